@@ -1,0 +1,11 @@
+#!/bin/sh
+# Installs what is missing, builds everything and runs every test.
+# GUI tests get a virtual display (Xvfb) and keychain tests a private
+# D-Bus session with an unlocked Secret Service, both started here.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh
+JOBS=$(nproc)
+cmake --preset debug
+cmake --build --preset debug -j "$JOBS"
+exec dbus-run-session -- sh scripts/test-session.sh

@@ -1,0 +1,82 @@
+#include "FileKeychain.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+// File format: {"<service>": {"<account>": "<secret>", ...}, ...}
+namespace {
+
+QJsonObject readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    return doc.isObject() ? doc.object() : QJsonObject{};
+}
+
+bool writeAll(const QString &path, const QJsonObject &root)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "keychain: cannot write" << path << ':' << file.errorString();
+        return false;
+    }
+    // Restrict before any secret is written.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        qWarning().noquote() << "keychain: cannot write" << path << ':' << file.errorString();
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+} // namespace
+
+FileKeychain::FileKeychain(const QString &filePath)
+    : m_filePath(filePath)
+{
+}
+
+bool FileKeychain::save(const QString &service, const QString &account, const QString &secret)
+{
+    QMutexLocker lock(&m_mutex);
+    QJsonObject root = readAll(m_filePath);
+    QJsonObject items = root.value(service).toObject();
+    items.insert(account, secret);
+    root.insert(service, items);
+    return writeAll(m_filePath, root);
+}
+
+std::optional<QString> FileKeychain::load(const QString &service, const QString &account)
+{
+    QMutexLocker lock(&m_mutex);
+    const QJsonValue v = readAll(m_filePath).value(service).toObject().value(account);
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+bool FileKeychain::remove(const QString &service, const QString &account)
+{
+    QMutexLocker lock(&m_mutex);
+    QJsonObject root = readAll(m_filePath);
+    QJsonObject items = root.value(service).toObject();
+    if (!items.contains(account))
+        return true;
+    items.remove(account);
+    if (items.isEmpty())
+        root.remove(service);
+    else
+        root.insert(service, items);
+    return writeAll(m_filePath, root);
+}

@@ -1,0 +1,216 @@
+#include "FakeHttpServer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <httplib.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace {
+
+QByteArray gzipCompress(const QByteArray &input)
+{
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    out.resize(int(deflateBound(&zs, uLong(input.size()))) + 32);
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+    zs.avail_in = uInt(input.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(int(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+} // namespace
+
+FakeResponse FakeResponse::json(const QByteArray &body, int status)
+{
+    FakeResponse r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
+FakeResponse FakeResponse::text(const QByteArray &body, const QByteArray &type, int status)
+{
+    FakeResponse r;
+    r.status = status;
+    r.body = body;
+    r.contentType = type;
+    return r;
+}
+
+struct FakeHttpServer::Impl
+{
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    mutable QMutex mutex;
+    std::map<std::pair<QString, QString>, Handler> routes;
+    std::map<QString, QString> directories;
+    QList<FakeRequest> log;
+
+    void handle(const httplib::Request &req, httplib::Response &res)
+    {
+        FakeRequest request;
+        request.method = QString::fromStdString(req.method);
+        request.path = QString::fromStdString(req.path);
+        for (const auto &[k, v] : req.params)
+            request.query.addQueryItem(QString::fromStdString(k), QString::fromStdString(v));
+        for (const auto &[k, v] : req.headers)
+            request.headers.insert(QString::fromStdString(k).toLower(), QString::fromStdString(v));
+        request.body = QByteArray::fromStdString(req.body);
+
+        Handler handler;
+        QString fileToServe;
+        {
+            QMutexLocker lock(&mutex);
+            log.append(request);
+            const auto it = routes.find({request.method, request.path});
+            if (it != routes.end()) {
+                handler = it->second;
+            } else {
+                for (const auto &[prefix, dir] : directories) {
+                    if (request.path.startsWith(prefix + QLatin1Char('/'))) {
+                        const QString rel = request.path.mid(prefix.size() + 1);
+                        if (!rel.contains(QLatin1String("..")))
+                            fileToServe = dir + QLatin1Char('/') + rel;
+                        break;
+                    }
+                }
+            }
+        }
+
+        if (handler) {
+            FakeResponse response = handler(request);
+            if (response.delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(response.delayMs));
+            res.status = response.status;
+            for (auto it = response.headers.cbegin(); it != response.headers.cend(); ++it)
+                res.set_header(it.key().toStdString(), it.value().toStdString());
+            QByteArray body = response.body;
+            if (response.gzip) {
+                body = gzipCompress(body);
+                res.set_header("Content-Encoding", "gzip");
+            }
+            res.set_content(body.toStdString(), response.contentType.toStdString());
+            return;
+        }
+
+        if (!fileToServe.isEmpty() && QFileInfo(fileToServe).isFile()) {
+            QFile file(fileToServe);
+            if (file.open(QIODevice::ReadOnly)) {
+                // httplib answers Range requests with 206 and Content-Range.
+                res.set_content(file.readAll().toStdString(), FakeHttpServer::mediaType(fileToServe).toStdString());
+                res.set_header("Accept-Ranges", "bytes");
+                return;
+            }
+        }
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+    }
+};
+
+FakeHttpServer::FakeHttpServer()
+    : d(std::make_unique<Impl>())
+{
+    auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
+    const std::string any = R"(/.*)";
+    d->server.Get(any, dispatch);
+    d->server.Post(any, dispatch);
+    d->server.Put(any, dispatch);
+    d->server.Delete(any, dispatch);
+    d->server.Options(any, dispatch);
+    d->server.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    d->port = d->server.bind_to_any_port("127.0.0.1");
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeHttpServer::~FakeHttpServer()
+{
+    d->server.stop();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+quint16 FakeHttpServer::port() const
+{
+    return quint16(d->port);
+}
+
+QString FakeHttpServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+}
+
+void FakeHttpServer::on(const QString &method, const QString &path, Handler handler)
+{
+    QMutexLocker lock(&d->mutex);
+    d->routes[{method.toUpper(), path}] = std::move(handler);
+}
+
+void FakeHttpServer::onGet(const QString &path, const FakeResponse &fixed)
+{
+    onGet(path, [fixed](const FakeRequest &) { return fixed; });
+}
+
+void FakeHttpServer::serveDirectory(const QString &urlPrefix, const QString &directory)
+{
+    QMutexLocker lock(&d->mutex);
+    QString prefix = urlPrefix;
+    while (prefix.endsWith(QLatin1Char('/')))
+        prefix.chop(1);
+    d->directories[prefix] = directory;
+}
+
+QList<FakeRequest> FakeHttpServer::requests() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->log;
+}
+
+int FakeHttpServer::requestCount(const QString &path) const
+{
+    QMutexLocker lock(&d->mutex);
+    int n = 0;
+    for (const FakeRequest &r : d->log)
+        n += r.path == path ? 1 : 0;
+    return n;
+}
+
+void FakeHttpServer::clearRequests()
+{
+    QMutexLocker lock(&d->mutex);
+    d->log.clear();
+}
+
+QByteArray FakeHttpServer::mediaType(const QString &fileName)
+{
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    static const QMap<QString, QByteArray> types{
+        {QStringLiteral("ts"), "video/mp2t"},
+        {QStringLiteral("mp4"), "video/mp4"},
+        {QStringLiteral("m4v"), "video/mp4"},
+        {QStringLiteral("mkv"), "video/x-matroska"},
+        {QStringLiteral("m3u8"), "application/vnd.apple.mpegurl"},
+        {QStringLiteral("m3u"), "audio/x-mpegurl"},
+        {QStringLiteral("vtt"), "text/vtt"},
+        {QStringLiteral("srt"), "application/x-subrip"},
+        {QStringLiteral("json"), "application/json"},
+        {QStringLiteral("xml"), "application/xml"},
+        {QStringLiteral("gz"), "application/gzip"},
+        {QStringLiteral("png"), "image/png"},
+        {QStringLiteral("jpg"), "image/jpeg"},
+    };
+    return types.value(ext, "application/octet-stream");
+}

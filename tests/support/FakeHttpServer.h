@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+
+// What the fake server received.
+struct FakeRequest
+{
+    QString method;
+    QString path;
+    QUrlQuery query;
+    QMap<QString, QString> headers; // names in lower case
+    QByteArray body;
+
+    QString header(const QString &name) const { return headers.value(name.toLower()); }
+};
+
+// What a route answers.
+struct FakeResponse
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QMap<QByteArray, QByteArray> headers;
+    int delayMs = 0;     // wait before answering
+    bool gzip = false;   // compress the body and send "Content-Encoding: gzip"
+
+    static FakeResponse json(const QByteArray &body, int status = 200);
+    static FakeResponse text(const QByteArray &body, const QByteArray &type = "text/plain", int status = 200);
+};
+
+// An HTTP server on 127.0.0.1 with an ephemeral port, running on its own
+// thread for the object's lifetime. Routes match the path exactly; an
+// unknown path answers 404. Handlers run on the server's thread.
+class FakeHttpServer
+{
+public:
+    using Handler = std::function<FakeResponse(const FakeRequest &)>;
+
+    FakeHttpServer();
+    ~FakeHttpServer();
+    FakeHttpServer(const FakeHttpServer &) = delete;
+    FakeHttpServer &operator=(const FakeHttpServer &) = delete;
+
+    quint16 port() const;
+    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString url(const QString &path) const { return baseUrl() + path; }
+
+    void on(const QString &method, const QString &path, Handler handler);
+    void onGet(const QString &path, Handler handler) { on(QStringLiteral("GET"), path, std::move(handler)); }
+    void onGet(const QString &path, const FakeResponse &fixed);
+    void onPost(const QString &path, Handler handler) { on(QStringLiteral("POST"), path, std::move(handler)); }
+
+    // Serves the files of `directory` below `urlPrefix` (e.g. "/media"),
+    // with byte ranges (206) and media types from the file extension.
+    void serveDirectory(const QString &urlPrefix, const QString &directory);
+
+    QList<FakeRequest> requests() const;
+    int requestCount(const QString &path) const;
+    void clearRequests();
+
+    // Media type used for static files, by extension ("ts" -> "video/mp2t").
+    static QByteArray mediaType(const QString &fileName);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
