@@ -1,5 +1,6 @@
 #include "FileKeychain.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -12,13 +13,29 @@
 // File format: {"<service>": {"<account>": "<secret>", ...}, ...}
 namespace {
 
+// The items of the file; an unreadable file is moved aside (never
+// overwritten) and reported, and the keychain starts empty.
 QJsonObject readAll(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    return doc.isObject() ? doc.object() : QJsonObject{};
+    if (file.open(QIODevice::ReadOnly)) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject())
+            return doc.object();
+        file.close();
+    }
+    QString aside = path + QStringLiteral(".corrupt-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = aside.section(QLatin1Char('~'), 0, 0) + QLatin1Char('~') + QString::number(n);
+    if (QFile::rename(path, aside))
+        qWarning().noquote() << "keychain: the file" << path << "cannot be read; it was moved to" << aside;
+    else
+        qWarning().noquote() << "keychain: the file" << path << "cannot be read nor moved aside";
+    return {};
 }
 
 bool writeAll(const QString &path, const QJsonObject &root)

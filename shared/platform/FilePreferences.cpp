@@ -11,43 +11,73 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
+#include <cmath>
+#include <limits>
+
 // File format: one JSON object; each key maps to {"t": type, "v": value}.
 // Types: "s" text, "i" whole number (as text, so 64-bit values survive),
-// "d" double, "b" Boolean, "t" date (ISO 8601 with milliseconds, UTC),
-// "r" raw data (base64), "l" list of texts.
+// "d" double (a JSON number; "nan", "inf" or "-inf" as text), "b" Boolean,
+// "t" date (ISO 8601 with milliseconds, UTC), "r" raw data (base64),
+// "l" list of texts.
 namespace {
+
+const QString kType = QStringLiteral("t");
+const QString kValue = QStringLiteral("v");
+
+QJsonValue encodeDouble(double d)
+{
+    if (std::isnan(d))
+        return QStringLiteral("nan");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    return d;
+}
+
+std::optional<double> decodeDouble(const QJsonValue &v)
+{
+    if (v.isDouble())
+        return v.toDouble();
+    const QString s = v.toString();
+    if (s == QLatin1String("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (s == QLatin1String("inf"))
+        return std::numeric_limits<double>::infinity();
+    if (s == QLatin1String("-inf"))
+        return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
 
 QJsonObject encode(const QVariant &v)
 {
     QJsonObject o;
     switch (v.typeId()) {
     case QMetaType::QString:
-        o[QStringLiteral("t")] = QStringLiteral("s");
-        o[QStringLiteral("v")] = v.toString();
+        o[kType] = QStringLiteral("s");
+        o[kValue] = v.toString();
         break;
     case QMetaType::LongLong:
-        o[QStringLiteral("t")] = QStringLiteral("i");
-        o[QStringLiteral("v")] = QString::number(v.toLongLong());
+        o[kType] = QStringLiteral("i");
+        o[kValue] = QString::number(v.toLongLong());
         break;
     case QMetaType::Double:
-        o[QStringLiteral("t")] = QStringLiteral("d");
-        o[QStringLiteral("v")] = v.toDouble();
+        o[kType] = QStringLiteral("d");
+        o[kValue] = encodeDouble(v.toDouble());
         break;
     case QMetaType::Bool:
-        o[QStringLiteral("t")] = QStringLiteral("b");
-        o[QStringLiteral("v")] = v.toBool();
+        o[kType] = QStringLiteral("b");
+        o[kValue] = v.toBool();
         break;
     case QMetaType::QDateTime:
-        o[QStringLiteral("t")] = QStringLiteral("t");
-        o[QStringLiteral("v")] = v.toDateTime().toUTC().toString(Qt::ISODateWithMs);
+        o[kType] = QStringLiteral("t");
+        o[kValue] = v.toDateTime().toUTC().toString(Qt::ISODateWithMs);
         break;
     case QMetaType::QByteArray:
-        o[QStringLiteral("t")] = QStringLiteral("r");
-        o[QStringLiteral("v")] = QString::fromLatin1(v.toByteArray().toBase64());
+        o[kType] = QStringLiteral("r");
+        o[kValue] = QString::fromLatin1(v.toByteArray().toBase64());
         break;
     case QMetaType::QStringList:
-        o[QStringLiteral("t")] = QStringLiteral("l");
-        o[QStringLiteral("v")] = QJsonArray::fromStringList(v.toStringList());
+        o[kType] = QStringLiteral("l");
+        o[kValue] = QJsonArray::fromStringList(v.toStringList());
         break;
     default:
         break;
@@ -60,8 +90,8 @@ std::optional<QVariant> decode(const QJsonValue &entry)
     if (!entry.isObject())
         return std::nullopt;
     const QJsonObject o = entry.toObject();
-    const QString t = o.value(QStringLiteral("t")).toString();
-    const QJsonValue v = o.value(QStringLiteral("v"));
+    const QString t = o.value(kType).toString();
+    const QJsonValue v = o.value(kValue);
     if (t == QLatin1String("s") && v.isString())
         return QVariant(v.toString());
     if (t == QLatin1String("i") && v.isString()) {
@@ -71,8 +101,11 @@ std::optional<QVariant> decode(const QJsonValue &entry)
             return QVariant::fromValue<qint64>(n);
         return std::nullopt;
     }
-    if (t == QLatin1String("d") && v.isDouble())
-        return QVariant(v.toDouble());
+    if (t == QLatin1String("d")) {
+        if (const auto d = decodeDouble(v))
+            return QVariant(*d);
+        return std::nullopt;
+    }
     if (t == QLatin1String("b") && v.isBool())
         return QVariant(v.toBool());
     if (t == QLatin1String("t") && v.isString()) {
@@ -81,8 +114,13 @@ std::optional<QVariant> decode(const QJsonValue &entry)
             return QVariant(d);
         return std::nullopt;
     }
-    if (t == QLatin1String("r") && v.isString())
-        return QVariant(QByteArray::fromBase64(v.toString().toLatin1()));
+    if (t == QLatin1String("r") && v.isString()) {
+        const auto decoded = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded)
+            return QVariant(*decoded);
+        return std::nullopt;
+    }
     if (t == QLatin1String("l") && v.isArray()) {
         QStringList list;
         for (const QJsonValue &item : v.toArray()) {
@@ -93,6 +131,17 @@ std::optional<QVariant> decode(const QJsonValue &entry)
         return QVariant(list);
     }
     return std::nullopt;
+}
+
+// A name next to `path` that no file has yet.
+QString asideName(const QString &path)
+{
+    const QString base = path + QStringLiteral(".corrupt-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
 }
 
 } // namespace
@@ -108,45 +157,79 @@ void FilePreferences::load()
     QFile file(m_filePath);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "preferences: cannot read" << m_filePath << ':' << file.errorString();
-        return;
+    bool corrupt = false;
+    QString reason;
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        file.close();
+    } else {
+        corrupt = true;
+        reason = file.errorString();
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
 
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    bool corrupt = error.error != QJsonParseError::NoError || !doc.isObject();
     QHash<QString, QVariant> values;
+    int dropped = 0;
     if (!corrupt) {
-        const QJsonObject root = doc.object();
-        for (auto it = root.begin(); it != root.end(); ++it) {
-            const auto v = decode(it.value());
-            if (!v) {
-                corrupt = true;
-                break;
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError) {
+            corrupt = true;
+            reason = error.errorString();
+        } else if (!doc.isObject()) {
+            corrupt = true;
+            reason = QStringLiteral("not a JSON object");
+        } else {
+            const QJsonObject root = doc.object();
+            for (auto it = root.begin(); it != root.end(); ++it) {
+                if (const auto v = decode(it.value()))
+                    values.insert(it.key(), *v);
+                else
+                    ++dropped;
             }
-            values.insert(it.key(), *v);
+            if (dropped > 0) {
+                corrupt = true;
+                reason = QStringLiteral("%1 unreadable entries").arg(dropped);
+            }
         }
     }
+
     if (corrupt) {
-        const QString aside = m_filePath + QStringLiteral(".corrupt-")
-            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-        const bool moved = QFile::rename(m_filePath, aside);
-        qWarning().noquote() << "preferences: the file" << m_filePath
-                             << "cannot be read; it was moved to"
-                             << (moved ? aside : QStringLiteral("(moving failed)"))
-                             << "and the preferences start empty";
-        return;
+        const QString aside = asideName(m_filePath);
+        if (QFile::rename(m_filePath, aside)) {
+            m_corruptFilePath = aside;
+            qWarning().noquote() << "preferences: the file" << m_filePath << "cannot be read (" + reason + ");"
+                                 << "it was moved to" << aside << "and" << values.size()
+                                 << "readable entries were kept";
+        } else {
+            // Never replace a file that could not be kept aside.
+            m_writable = false;
+            qWarning().noquote() << "preferences: the file" << m_filePath << "cannot be read (" + reason + ")"
+                                 << "nor moved aside; changes are kept in memory only";
+        }
     }
     m_values = std::move(values);
 }
 
-void FilePreferences::saveLocked()
+void FilePreferences::persist(quint64 generation)
 {
+    if (!m_writable)
+        return;
+    QMutexLocker writeLock(&m_writeMutex);
+    if (m_written >= generation)
+        return; // a later writer already stored this change
+
+    // Take the newest state: it holds this change and every one before it.
+    QHash<QString, QVariant> snapshot;
+    quint64 snapshotGeneration = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        snapshot = m_values;
+        snapshotGeneration = m_generation;
+    }
+
     QJsonObject root;
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)
         root.insert(it.key(), encode(it.value()));
 
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
@@ -156,8 +239,11 @@ void FilePreferences::saveLocked()
         return;
     }
     file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    if (!file.commit())
+    if (!file.commit()) {
         qWarning().noquote() << "preferences: cannot write" << m_filePath << ':' << file.errorString();
+        return;
+    }
+    m_written = snapshotGeneration;
 }
 
 QVariant FilePreferences::value(const QString &key) const
@@ -169,19 +255,33 @@ QVariant FilePreferences::value(const QString &key) const
 void FilePreferences::setValue(const QString &key, const QVariant &value)
 {
     const QVariant stored = normalized(value);
-    QMutexLocker lock(&m_mutex);
-    if (stored.isValid())
-        m_values.insert(key, stored);
-    else if (!m_values.remove(key))
+    if (value.isValid() && !stored.isValid()) {
+        qWarning().noquote() << "preferences: a value of type" << value.typeName() << "cannot be stored under"
+                             << key;
         return;
-    saveLocked();
+    }
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (stored.isValid())
+            m_values.insert(key, stored);
+        else if (!m_values.remove(key))
+            return;
+        generation = ++m_generation;
+    }
+    persist(generation);
 }
 
 void FilePreferences::remove(const QString &key)
 {
-    QMutexLocker lock(&m_mutex);
-    if (m_values.remove(key))
-        saveLocked();
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_values.remove(key))
+            return;
+        generation = ++m_generation;
+    }
+    persist(generation);
 }
 
 bool FilePreferences::contains(const QString &key) const

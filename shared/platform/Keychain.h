@@ -17,6 +17,8 @@ public:
     // Replaces the shared keychain (tests). The caller keeps ownership;
     // nullptr returns to the default.
     static void setShared(Keychain *keychain);
+    // The file that keeps the items where no Secret Service answers.
+    static QString fallbackFilePath();
 
     // Saves (replacing any item of the same service and account).
     virtual bool save(const QString &service, const QString &account, const QString &secret) = 0;

@@ -1,5 +1,6 @@
 #include "MemoryPreferences.h"
 
+#include <QDebug>
 #include <QMutexLocker>
 
 QVariant MemoryPreferences::value(const QString &key) const
@@ -11,6 +12,11 @@ QVariant MemoryPreferences::value(const QString &key) const
 void MemoryPreferences::setValue(const QString &key, const QVariant &value)
 {
     const QVariant stored = normalized(value);
+    if (value.isValid() && !stored.isValid()) {
+        qWarning().noquote() << "preferences: a value of type" << value.typeName() << "cannot be stored under"
+                             << key;
+        return;
+    }
     QMutexLocker lock(&m_mutex);
     if (stored.isValid())
         m_values.insert(key, stored);

@@ -26,7 +26,9 @@ public:
     // The stored value (QString, qint64, double, bool, QDateTime, QByteArray,
     // QStringList), or an invalid QVariant when the key is absent.
     virtual QVariant value(const QString &key) const = 0;
-    // Stores a value of one of the types above; an invalid QVariant removes.
+    // Stores a value of one of the types above (int, float and the like are
+    // widened); an invalid QVariant removes. A value of any other type is
+    // refused with a console warning and leaves the stored value as it was.
     virtual void setValue(const QString &key, const QVariant &value) = 0;
     virtual void remove(const QString &key) = 0;
     virtual bool contains(const QString &key) const = 0;

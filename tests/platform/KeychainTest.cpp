@@ -1,0 +1,202 @@
+#include "shared/platform/FileKeychain.h"
+#include "shared/platform/Keychain.h"
+#include "shared/platform/MemoryKeychain.h"
+#include "shared/platform/SecretServiceKeychain.h"
+#include "tests/support/MessageCapture.h"
+#include "tests/support/TestDirectories.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+int fileMode(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// The behaviour every back end shares: save replaces, load, delete, items
+// told apart by service and by account.
+void exerciseKeychain(Keychain &keychain, const QString &service)
+{
+    const QString other = service + QStringLiteral(".other");
+    const QString account = QStringLiteral("playlist_6F9619FF-8B86-D011-B42D-00C04FC964FF");
+
+    EXPECT_FALSE(keychain.load(service, account).has_value());
+    EXPECT_TRUE(keychain.remove(service, account)) << "deleting a missing item is not a failure";
+
+    ASSERT_TRUE(keychain.save(service, account, QStringLiteral("first")));
+    EXPECT_EQ(keychain.load(service, account), QStringLiteral("first"));
+
+    ASSERT_TRUE(keychain.save(service, account, QStringLiteral("şifre \"2\" ✓")));
+    EXPECT_EQ(keychain.load(service, account), QStringLiteral("şifre \"2\" ✓"));
+
+    ASSERT_TRUE(keychain.save(service, QStringLiteral("opensubtitles.token"), QStringLiteral("tok")));
+    ASSERT_TRUE(keychain.save(other, account, QStringLiteral("elsewhere")));
+    EXPECT_EQ(keychain.load(service, account), QStringLiteral("şifre \"2\" ✓"));
+    EXPECT_EQ(keychain.load(other, account), QStringLiteral("elsewhere"));
+    EXPECT_EQ(keychain.load(service, QStringLiteral("opensubtitles.token")), QStringLiteral("tok"));
+
+    // An empty secret is a value, not an absence.
+    ASSERT_TRUE(keychain.save(service, QStringLiteral("empty"), QString()));
+    EXPECT_EQ(keychain.load(service, QStringLiteral("empty")), QString());
+
+    EXPECT_TRUE(keychain.remove(service, account));
+    EXPECT_FALSE(keychain.load(service, account).has_value());
+    EXPECT_EQ(keychain.load(other, account), QStringLiteral("elsewhere"));
+    EXPECT_EQ(keychain.load(service, QStringLiteral("opensubtitles.token")), QStringLiteral("tok"));
+
+    for (const QString &a : {QStringLiteral("opensubtitles.token"), QStringLiteral("empty")})
+        EXPECT_TRUE(keychain.remove(service, a));
+    EXPECT_TRUE(keychain.remove(other, account));
+    EXPECT_FALSE(keychain.load(other, account).has_value());
+}
+
+QString uniqueService()
+{
+    return QStringLiteral("tv.zumli.test.%1.%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+} // namespace
+
+TEST(Keychain, MemoryKeychainBehavesLikeAKeychain)
+{
+    MemoryKeychain keychain;
+    exerciseKeychain(keychain, QStringLiteral("dur.azuvadu.redazodi"));
+}
+
+TEST(Keychain, FileKeychainBehavesLikeAKeychainAndSurvivesARestart)
+{
+    TestDirectories dirs;
+    const QString path = dirs.config() + QStringLiteral("/zumlitv/keychain.json");
+    {
+        FileKeychain keychain(path);
+        exerciseKeychain(keychain, QStringLiteral("dur.azuvadu.redazodi"));
+        ASSERT_TRUE(keychain.save(QStringLiteral("svc"), QStringLiteral("acc"), QStringLiteral("kept")));
+    }
+    FileKeychain again(path);
+    EXPECT_EQ(again.load(QStringLiteral("svc"), QStringLiteral("acc")), QStringLiteral("kept"));
+}
+
+TEST(Keychain, FileKeychainIsReadableOnlyByTheUser)
+{
+    TestDirectories dirs;
+    const QString path = dirs.config() + QStringLiteral("/zumlitv/keychain.json");
+    const mode_t previous = ::umask(0); // the most permissive process setting
+    {
+        FileKeychain keychain(path);
+        ASSERT_TRUE(keychain.save(QStringLiteral("svc"), QStringLiteral("acc"), QStringLiteral("secret")));
+    }
+    ::umask(previous);
+    EXPECT_EQ(fileMode(path), 0600);
+
+    // A file that someone widened is narrowed again by the next save.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    FileKeychain keychain(path);
+    ASSERT_TRUE(keychain.save(QStringLiteral("svc"), QStringLiteral("acc2"), QStringLiteral("secret2")));
+    EXPECT_EQ(fileMode(path), 0600);
+    // No temporary file with the secret is left beside it.
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("keychain.json")});
+}
+
+TEST(Keychain, AnUnreadableFileIsMovedAsideNotOverwritten)
+{
+    TestDirectories dirs;
+    const QString dir = dirs.config() + QStringLiteral("/zumlitv");
+    const QString path = dir + QStringLiteral("/keychain.json");
+    QDir().mkpath(dir);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"svc\": {\"acc\": \"sec");
+    }
+    MessageCapture messages;
+    FileKeychain keychain(path);
+    EXPECT_FALSE(keychain.load(QStringLiteral("svc"), QStringLiteral("acc")).has_value());
+    ASSERT_TRUE(keychain.save(QStringLiteral("svc"), QStringLiteral("acc"), QStringLiteral("new")));
+    EXPECT_EQ(keychain.load(QStringLiteral("svc"), QStringLiteral("acc")), QStringLiteral("new"));
+    const QStringList aside = QDir(dir).entryList({QStringLiteral("keychain.json.corrupt-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(dir + QLatin1Char('/') + aside[0]);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "{\"svc\": {\"acc\": \"sec");
+    EXPECT_EQ(messages.count(QStringLiteral("cannot be read")), 1);
+}
+
+// Runs against the Secret Service of the test session (scripts/test-session.sh
+// starts an unlocked gnome-keyring in a private D-Bus session).
+TEST(Keychain, SecretServiceKeychainStoresInTheRealSecretService)
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "no D-Bus session (run the tests through scripts/run-tests.sh)";
+    ASSERT_TRUE(SecretServiceKeychain::isAvailable())
+        << "a D-Bus session is running but no unlocked Secret Service answers";
+    SecretServiceKeychain keychain;
+    exerciseKeychain(keychain, uniqueService());
+
+    // Another instance (another process in real use) sees the same items.
+    const QString service = uniqueService();
+    ASSERT_TRUE(keychain.save(service, QStringLiteral("acc"), QStringLiteral("shared")));
+    EXPECT_EQ(SecretServiceKeychain().load(service, QStringLiteral("acc")), QStringLiteral("shared"));
+    EXPECT_TRUE(keychain.remove(service, QStringLiteral("acc")));
+
+    // The shared keychain of a session with a Secret Service is that service.
+    EXPECT_NE(dynamic_cast<SecretServiceKeychain *>(&Keychain::shared()), nullptr);
+}
+
+// Without a Secret Service the shared keychain is the 0600 file in the
+// configuration directory, announced once on the console. Checked in a
+// child process whose session bus address leads nowhere.
+TEST(Keychain, SharedKeychainFallsBackToAPrivateFile)
+{
+    TestDirectories dirs;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + dirs.root() + QStringLiteral("/no-bus"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dirs.config());
+    env.insert(QStringLiteral("ZUMLI_KEYCHAIN_FALLBACK_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Keychain.DISABLED_FallbackChild"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+
+    const QString path = dirs.config() + QStringLiteral("/zumlitv/keychain.json");
+    EXPECT_EQ(Keychain::fallbackFilePath().section(QLatin1Char('/'), -2), QStringLiteral("zumlitv/keychain.json"));
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(fileMode(path), 0600);
+    EXPECT_EQ(err.count(QStringLiteral("no Secret Service answers")), 1) << err.toStdString();
+    EXPECT_EQ(FileKeychain(path).load(QStringLiteral("svc"), QStringLiteral("acc2")), QStringLiteral("two"));
+}
+
+TEST(Keychain, DISABLED_FallbackChild)
+{
+    if (qEnvironmentVariableIsEmpty("ZUMLI_KEYCHAIN_FALLBACK_CHILD"))
+        GTEST_SKIP() << "only run by SharedKeychainFallsBackToAPrivateFile";
+    Keychain &keychain = Keychain::shared();
+    ASSERT_NE(dynamic_cast<FileKeychain *>(&keychain), nullptr);
+    ASSERT_EQ(&Keychain::shared(), &keychain); // probed once
+    ASSERT_TRUE(keychain.save(QStringLiteral("svc"), QStringLiteral("acc"), QStringLiteral("one")));
+    ASSERT_TRUE(Keychain::shared().save(QStringLiteral("svc"), QStringLiteral("acc2"), QStringLiteral("two")));
+    EXPECT_EQ(Keychain::shared().load(QStringLiteral("svc"), QStringLiteral("acc")), QStringLiteral("one"));
+}
