@@ -22,12 +22,13 @@ function(zumli_module target)
   endif()
 endfunction()
 
-# zumli_test(<name> LIBS <libs>... [SOURCES <files>...] [LABELS <labels>...])
+# zumli_test(<name> LIBS <libs>... [SOURCES <files>...] [LABELS <labels>...] [GUI])
 #   One GoogleTest executable per folder of tests/. Without SOURCES every
 #   .cpp of the calling folder is compiled. Each test case becomes a CTest
-#   test, discovered when CTest runs.
+#   test, discovered when CTest runs. GUI gives the tests a QGuiApplication
+#   (offscreen) instead of a QCoreApplication.
 function(zumli_test name)
-  cmake_parse_arguments(T "" "" "LIBS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "" "LIBS;SOURCES;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -35,7 +36,11 @@ function(zumli_test name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} zumli_test_support zumli_test_main)
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} zumli_test_support zumli_test_main_gui)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} zumli_test_support zumli_test_main)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -4,6 +4,9 @@
 
 int main(int argc, char **argv)
 {
+    // Tests draw off screen unless a display is asked for explicitly.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
