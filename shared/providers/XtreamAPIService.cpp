@@ -1,0 +1,750 @@
+#include "shared/providers/XtreamAPIService.h"
+
+#include "shared/model/JsonReader.h"
+#include "shared/providers/XtreamJson.h"
+#include "shared/providers/XtreamListDecoding.h"
+#include "shared/providers/XtreamLiveResponses.h"
+#include "shared/providers/XtreamMovieResponses.h"
+#include "shared/providers/XtreamSeriesResponses.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QPromise>
+#include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
+
+#include <atomic>
+#include <set>
+
+// ---------------------------------------------------------------------------
+// Transfers on the network thread
+
+struct XtreamAPIService::Transfer
+{
+    enum class Kind {
+        Response,  // an HTTP answer: `status` and `body`
+        Failed,    // the transfer failed: `error` describes it
+        NotHttp,   // an answer without an HTTP status
+        Cancelled, // the caller cancelled
+    };
+    Kind kind = Kind::Failed;
+    int status = 0;
+    QByteArray body;
+    QString error;
+};
+
+namespace {
+
+struct RequestHandle
+{
+    QUrl url;
+    QPromise<XtreamAPIService::Transfer> promise;
+    std::atomic<bool> cancelled{false};
+    // Network thread only:
+    QPointer<QNetworkReply> reply;
+    bool timedOut = false;
+    bool done = false;
+};
+
+QString timeoutDescription()
+{
+    return QStringLiteral("The request timed out.");
+}
+
+} // namespace
+
+// Owns the network manager; lives on the client's network thread.
+class XtreamNetworkWorker : public QObject
+{
+public:
+    XtreamNetworkWorker(XtreamAPIService::NetworkManagerFactory factory, std::chrono::milliseconds requestTimeout,
+                        std::chrono::milliseconds resourceTimeout)
+        : m_factory(std::move(factory)), m_requestTimeout(requestTimeout), m_resourceTimeout(resourceTimeout)
+    {
+        m_thread.setObjectName(QStringLiteral("XtreamNetwork"));
+        moveToThread(&m_thread);
+        m_thread.start();
+    }
+
+    ~XtreamNetworkWorker() override
+    {
+        // Abort what is still running and drop the manager on its own thread.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (const auto &weak : m_active) {
+                    if (auto handle = weak.lock(); handle && handle->reply)
+                        handle->reply->abort();
+                }
+                delete m_manager;
+                m_manager = nullptr;
+                moveToThread(nullptr);
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    void start(const std::shared_ptr<RequestHandle> &handle)
+    {
+        QMetaObject::invokeMethod(this, [this, handle] { begin(handle); }, Qt::QueuedConnection);
+    }
+
+    void cancel(const std::shared_ptr<RequestHandle> &handle)
+    {
+        handle->cancelled = true;
+        QMetaObject::invokeMethod(
+            this,
+            [handle] {
+                if (handle->reply)
+                    handle->reply->abort();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    using Transfer = XtreamAPIService::Transfer;
+
+    QNetworkAccessManager *manager()
+    {
+        if (!m_manager) {
+            m_manager = m_factory ? m_factory() : new QNetworkAccessManager;
+            m_manager->setParent(nullptr);
+        }
+        return m_manager;
+    }
+
+    static void finish(const std::shared_ptr<RequestHandle> &handle, Transfer transfer)
+    {
+        if (handle->done)
+            return;
+        handle->done = true;
+        handle->promise.addResult(std::move(transfer));
+        handle->promise.finish();
+    }
+
+    void begin(const std::shared_ptr<RequestHandle> &handle)
+    {
+        handle->promise.start();
+        if (handle->cancelled) {
+            finish(handle, Transfer{Transfer::Kind::Cancelled, 0, {}, {}});
+            return;
+        }
+        QNetworkReply *reply = manager()->get(QNetworkRequest(handle->url));
+        handle->reply = reply;
+        m_active.push_back(handle);
+
+        auto *idle = new QTimer(reply);
+        idle->setSingleShot(true);
+        idle->setInterval(m_requestTimeout);
+        auto *whole = new QTimer(reply);
+        whole->setSingleShot(true);
+        whole->setInterval(m_resourceTimeout);
+        auto expire = [handle, reply] {
+            handle->timedOut = true;
+            reply->abort();
+        };
+        QObject::connect(idle, &QTimer::timeout, reply, expire);
+        QObject::connect(whole, &QTimer::timeout, reply, expire);
+        QObject::connect(reply, &QNetworkReply::readyRead, idle, qOverload<>(&QTimer::start));
+        QObject::connect(reply, &QNetworkReply::downloadProgress, idle, qOverload<>(&QTimer::start));
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, qOverload<>(&QTimer::start));
+        QObject::connect(reply, &QNetworkReply::finished, this, [this, handle, reply, idle, whole] {
+            idle->stop();
+            whole->stop();
+            finish(handle, classify(*handle, reply));
+            std::erase_if(m_active, [&](const std::weak_ptr<RequestHandle> &w) {
+                auto h = w.lock();
+                return !h || h == handle;
+            });
+            reply->deleteLater();
+        });
+        idle->start();
+        whole->start();
+    }
+
+    // The HTTP status decides first: Qt reports 4xx and 5xx answers as errors
+    // too, but they are answers.
+    static Transfer classify(const RequestHandle &handle, QNetworkReply *reply)
+    {
+        if (handle.timedOut)
+            return Transfer{Transfer::Kind::Failed, 0, {}, timeoutDescription()};
+        if (handle.cancelled || reply->error() == QNetworkReply::OperationCanceledError)
+            return Transfer{Transfer::Kind::Cancelled, 0, {}, {}};
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) {
+            const int code = status.toInt();
+            if (code != 200 || reply->error() == QNetworkReply::NoError)
+                return Transfer{Transfer::Kind::Response, code, reply->readAll(), {}};
+            return Transfer{Transfer::Kind::Failed, code, {}, reply->errorString()};
+        }
+        if (reply->error() != QNetworkReply::NoError)
+            return Transfer{Transfer::Kind::Failed, 0, {}, reply->errorString()};
+        return Transfer{Transfer::Kind::NotHttp, 0, {}, {}};
+    }
+
+    QThread m_thread;
+    XtreamAPIService::NetworkManagerFactory m_factory;
+    std::chrono::milliseconds m_requestTimeout;
+    std::chrono::milliseconds m_resourceTimeout;
+    QNetworkAccessManager *m_manager = nullptr;
+    std::vector<std::weak_ptr<RequestHandle>> m_active;
+};
+
+// ---------------------------------------------------------------------------
+// Construction and credentials
+
+XtreamAPIService::XtreamAPIService() : XtreamAPIService(Options{}) {}
+
+XtreamAPIService::XtreamAPIService(Options options) : m_options(std::move(options))
+{
+    if (!m_options.sleeper) {
+        m_options.sleeper = [](std::chrono::milliseconds duration) -> QCoro::Task<> {
+            co_await QCoro::sleepFor(duration);
+        };
+    }
+    m_worker = std::make_unique<XtreamNetworkWorker>(m_options.networkManagerFactory, m_options.requestTimeout,
+                                                     m_options.resourceTimeout);
+}
+
+XtreamAPIService::~XtreamAPIService() = default;
+
+XtreamAPIService &XtreamAPIService::shared()
+{
+    static XtreamAPIService *instance = new XtreamAPIService();
+    return *instance;
+}
+
+void XtreamAPIService::configure(const QString &baseURL, const QString &username, const QString &password)
+{
+    QMutexLocker lock(&m_mutex);
+    m_credentials = Credentials{baseURL, username, password};
+}
+
+XtreamAPIService::Credentials XtreamAPIService::credentials() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_credentials;
+}
+
+std::optional<QString> XtreamAPIService::baseURL() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_credentials.baseURL;
+}
+
+std::optional<QString> XtreamAPIService::username() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_credentials.username;
+}
+
+std::optional<QString> XtreamAPIService::password() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_credentials.password;
+}
+
+void XtreamAPIService::setBaseURL(std::optional<QString> value)
+{
+    QMutexLocker lock(&m_mutex);
+    m_credentials.baseURL = std::move(value);
+}
+
+void XtreamAPIService::setUsername(std::optional<QString> value)
+{
+    QMutexLocker lock(&m_mutex);
+    m_credentials.username = std::move(value);
+}
+
+void XtreamAPIService::setPassword(std::optional<QString> value)
+{
+    QMutexLocker lock(&m_mutex);
+    m_credentials.password = std::move(value);
+}
+
+// ---------------------------------------------------------------------------
+// Addresses
+
+namespace {
+
+// A query value: everything but the unreserved characters is encoded, so
+// "&", "=", "+", "#" and blanks reach the server as written.
+QString queryValue(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+// A path segment: "/", "?", "#", "%" and blanks are encoded; the other
+// characters RFC 3986 allows in a segment stay.
+QString pathSegment(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!$&'()*+,;=:@")));
+}
+
+std::optional<QUrl> parseHttpURL(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+std::optional<QUrl> XtreamAPIService::requestURL(const Credentials &c, const QString &action)
+{
+    if (!c.baseURL || !c.username || !c.password)
+        return std::nullopt;
+    QString base = c.baseURL->trimmed();
+    if (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QString text = base + QLatin1String("/player_api.php?username=") + queryValue(*c.username)
+                   + QLatin1String("&password=") + queryValue(*c.password);
+    if (!action.isEmpty())
+        text += QLatin1String("&action=") + action;
+    return parseHttpURL(text);
+}
+
+std::optional<QUrl> XtreamAPIService::xmltvURL() const
+{
+    const Credentials c = credentials();
+    if (!c.baseURL || !c.username || !c.password)
+        return std::nullopt;
+    return parseHttpURL(*c.baseURL + QLatin1String("/xmltv.php?username=") + queryValue(*c.username)
+                        + QLatin1String("&password=") + queryValue(*c.password));
+}
+
+std::optional<QString> XtreamAPIService::streamURL(qint64 streamId, const QString &streamType,
+                                                   const std::optional<QString> &directSource,
+                                                   const std::optional<QString> &customSid,
+                                                   const std::optional<QString> &containerExtension,
+                                                   const std::optional<QString> &extensionOverride) const
+{
+    if (directSource && !directSource->isEmpty())
+        return *directSource;
+    const Credentials c = credentials();
+    if (!c.baseURL || !c.username || !c.password)
+        return std::nullopt;
+    const QString type = streamType.toLower();
+    const QString pathType = type == QLatin1String("raw") ? QStringLiteral("live") : type;
+    const QString name = customSid && !customSid->isEmpty() ? *customSid : QString::number(streamId);
+    QString extension;
+    if (extensionOverride && !extensionOverride->isEmpty())
+        extension = *extensionOverride;
+    else if (containerExtension && !containerExtension->isEmpty())
+        extension = *containerExtension;
+    else
+        extension = type == QLatin1String("live") ? QStringLiteral("ts") : QStringLiteral("m3u8");
+    return *c.baseURL + QLatin1Char('/') + pathType + QLatin1Char('/') + pathSegment(*c.username) + QLatin1Char('/')
+           + pathSegment(*c.password) + QLatin1Char('/') + name + QLatin1Char('.') + extension;
+}
+
+// ---------------------------------------------------------------------------
+// The request pipeline
+
+QCoro::Task<XtreamAPIService::Transfer> XtreamAPIService::transfer(QUrl url, std::stop_token stop)
+{
+    auto handle = std::make_shared<RequestHandle>();
+    handle->url = std::move(url);
+    QFuture<Transfer> future = handle->promise.future();
+    XtreamNetworkWorker *worker = m_worker.get();
+    std::stop_callback onStop(stop, [worker, handle] { worker->cancel(handle); });
+    worker->start(handle);
+    Transfer result = co_await future;
+    co_return result;
+}
+
+namespace {
+
+bool isPassedOn(APIError::Kind kind)
+{
+    switch (kind) {
+    case APIError::Kind::invalidURL:
+    case APIError::Kind::noData:
+    case APIError::Kind::decodingError:
+    case APIError::Kind::authenticationFailed:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct DecodeOutcome
+{
+    std::shared_ptr<void> value;
+    std::optional<APIError> apiError;
+    QString description;
+};
+
+} // namespace
+
+XtreamDecodeFailure::XtreamDecodeFailure()
+    : ZumliError(QStringLiteral("The data couldn’t be read because it isn’t in the correct format."))
+{
+}
+
+QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(QString action, bool sanitize,
+                                                                          ErasedDecoder decode, std::stop_token stop)
+{
+    const auto url = requestURL(credentials(), action);
+    if (!url)
+        throw APIError::invalidURL();
+
+    for (int attempt = 0;; ++attempt) {
+        if (stop.stop_requested())
+            throw APIError::networkError(APIError::cancellationDetail());
+
+        std::optional<APIError> apiFailure;
+        QString description;
+        const Transfer t = co_await transfer(*url, stop);
+        switch (t.kind) {
+        case Transfer::Kind::Cancelled:
+            throw APIError::networkError(APIError::cancellationDetail());
+        case Transfer::Kind::Failed:
+            description = t.error;
+            break;
+        case Transfer::Kind::NotHttp:
+            apiFailure = APIError::invalidResponse();
+            break;
+        case Transfer::Kind::Response:
+            if (t.status != 200) {
+                apiFailure = APIError::networkError(QStringLiteral("HTTP ") + QString::number(t.status));
+                break;
+            }
+            {
+                const QByteArray body = t.body;
+                DecodeOutcome outcome = co_await QtConcurrent::run([decode, body, sanitize]() -> DecodeOutcome {
+                    try {
+                        return DecodeOutcome{decode(body, sanitize), std::nullopt, {}};
+                    } catch (const APIError &e) {
+                        return DecodeOutcome{nullptr, e, {}};
+                    } catch (const ZumliError &e) {
+                        return DecodeOutcome{nullptr, std::nullopt, e.message()};
+                    } catch (const std::exception &e) {
+                        return DecodeOutcome{nullptr, std::nullopt, QString::fromUtf8(e.what())};
+                    }
+                });
+                if (outcome.value)
+                    co_return outcome.value;
+                apiFailure = std::move(outcome.apiError);
+                description = outcome.description;
+            }
+            break;
+        }
+
+        if (apiFailure && isPassedOn(apiFailure->kind()))
+            throw *apiFailure;
+        if (apiFailure)
+            description = apiFailure->errorDescription();
+        if (attempt + 1 < maxRetries) {
+            co_await m_options.sleeper(std::chrono::seconds(1LL << attempt));
+            continue;
+        }
+        throw APIError::networkError(description);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Decoding steps
+
+namespace XtreamDecoding {
+
+QList<Category> categories(const QByteArray &body, bool sanitize, Category::CategoryType type)
+{
+    auto list = decodeListLeniently<CategoryResponse>(body, sanitize, [type](CategoryResponse &&r) {
+        Category c;
+        c.id = xtreamFreshIdentifier();
+        c.categoryId = std::move(r.categoryId);
+        c.categoryName = std::move(r.categoryName);
+        c.categoryType = type;
+        return c;
+    });
+    if (!list)
+        throw APIError::decodingError();
+    return std::move(*list);
+}
+
+QList<Channel> liveStreams(const QByteArray &body, bool sanitize)
+{
+    auto list = decodeListLeniently<ChannelResponse>(body, sanitize,
+                                                     [](ChannelResponse &&r) { return std::move(r).toChannel(); });
+    if (!list)
+        throw APIError::decodingError();
+    return std::move(*list);
+}
+
+QList<EPGItem> shortEPG(const QByteArray &body, bool sanitize, const QString &channelId)
+{
+    XtreamJsonDocument doc;
+    if (!doc.parse(body))
+        throw XtreamDecodeFailure();
+    if (sanitize && !doc.sanitize()) {
+        if (!doc.parse(body))
+            throw XtreamDecodeFailure();
+    }
+    const XtreamJsonValue root = doc.root();
+    if (!root.isObject())
+        throw XtreamDecodeFailure();
+    QList<EPGResponse> entries;
+    for (const auto &[key, list] : root.members()) {
+        if (!list.isArray())
+            throw XtreamDecodeFailure();
+        for (const auto element : list.elements()) {
+            auto entry = EPGResponse::decode(element);
+            if (!entry)
+                throw XtreamDecodeFailure();
+            entries.append(std::move(*entry));
+        }
+    }
+    QList<EPGItem> items;
+    items.reserve(entries.size());
+    for (const auto &entry : entries)
+        items.append(entry.toEPGItem(channelId));
+    return items;
+}
+
+QList<Movie> movies(const QByteArray &body, bool sanitize)
+{
+    auto list = decodeListLeniently<MovieResponse>(body, sanitize,
+                                                   [](MovieResponse &&r) { return std::move(r).toMovie(); });
+    if (!list)
+        throw APIError::decodingError();
+    return std::move(*list);
+}
+
+Movie movieInfo(const QByteArray &body, bool sanitize)
+{
+    XtreamJsonDocument doc;
+    if (!doc.parse(body))
+        throw XtreamDecodeFailure();
+    if (sanitize && !doc.sanitize()) {
+        if (!doc.parse(body))
+            throw XtreamDecodeFailure();
+    }
+    if (auto info = VodInfoResponse::decode(doc.root()); info && (info->info || info->movieData))
+        return info->toMovie();
+    // A panel may answer with a flat film record instead; one that carries
+    // nothing at all is no film.
+    if (auto flat = MovieResponse::decode(doc.root()); flat && !flat->isEmpty())
+        return std::move(*flat).toMovie();
+    throw XtreamDecodeFailure();
+}
+
+QList<Series> series(const QByteArray &body, bool sanitize)
+{
+    auto list = decodeListLeniently<SeriesResponse>(body, sanitize,
+                                                    [](SeriesResponse &&r) { return std::move(r).toSeries(); });
+    if (!list)
+        throw APIError::decodingError();
+    return std::move(*list);
+}
+
+Series seriesInfo(const QByteArray &body, bool sanitize, qint64 seriesId)
+{
+    XtreamJsonDocument doc;
+    if (!doc.parse(body))
+        throw XtreamDecodeFailure();
+    if (sanitize && !doc.sanitize()) {
+        if (!doc.parse(body))
+            throw XtreamDecodeFailure();
+    }
+    auto info = SeriesInfoResponse::decode(doc.root());
+    if (!info)
+        throw XtreamDecodeFailure();
+    return info->toSeries(seriesId);
+}
+
+AccountInfo account(const QByteArray &body)
+{
+    auto decodeAccount = [](const QByteArray &json) {
+        const QJsonDocument document = QJsonDocument::fromJson(sanitizeJSONData(json));
+        if (!document.isObject())
+            throw APIError::decodingError();
+        try {
+            return AccountInfo::fromJson(document.object());
+        } catch (const ZumliError &) {
+            throw APIError::decodingError();
+        }
+    };
+
+    AccountInfo account;
+    XtreamJsonDocument doc;
+    const bool parsed = doc.parse(body);
+    const XtreamJsonValue root = doc.root();
+    bool decided = false;
+    if (parsed && root.isObject() && root.size() > 0) {
+        const XtreamJsonValue userInfo = root.member("user_info");
+        if (userInfo.isObject()) {
+            if (const auto json = userInfo.toCompactJson()) {
+                account = decodeAccount(QByteArray(json->data(), qsizetype(json->size())));
+                decided = true;
+            }
+        }
+        if (!decided && root.member("username").isPresent()) {
+            account = decodeAccount(body);
+            decided = true;
+        }
+        if (!decided) {
+            const XtreamJsonValue message = root.member("message");
+            if (message.isString())
+                throw APIError::networkError(message.toString());
+        }
+    }
+    if (!decided)
+        account = decodeAccount(body);
+    // An account the provider does not authorise ("auth" other than 1, as
+    // panels answer wrong or expired credentials) is no successful login.
+    if (account.auth != 1)
+        throw APIError::authenticationFailed();
+    return account;
+}
+
+} // namespace XtreamDecoding
+
+// ---------------------------------------------------------------------------
+// Operations
+
+QCoro::Task<AccountInfo> XtreamAPIService::authenticate(std::stop_token stop)
+{
+    const auto url = requestURL(credentials());
+    if (!url)
+        throw APIError::invalidURL();
+    if (stop.stop_requested())
+        throw APIError::networkError(APIError::cancellationDetail());
+    const Transfer t = co_await transfer(*url, stop);
+    switch (t.kind) {
+    case Transfer::Kind::Cancelled:
+        throw APIError::networkError(APIError::cancellationDetail());
+    case Transfer::Kind::Failed:
+        throw APIError::networkError(t.error);
+    case Transfer::Kind::NotHttp:
+        throw APIError::invalidResponse();
+    case Transfer::Kind::Response:
+        break;
+    }
+    if (t.status != 200) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = decoder(t.body);
+        if (decoder.hasError())
+            throw APIError::authenticationFailed();
+        throw APIError::networkError(QStringLiteral("HTTP ") + QString::number(t.status) + QStringLiteral(": ")
+                                     + text);
+    }
+    const QByteArray body = t.body;
+    // The answer is small; decoding it inline keeps the call to one hop.
+    co_return XtreamDecoding::account(body);
+}
+
+QCoro::Task<QList<Category>> XtreamAPIService::fetchCategories(QString action, Category::CategoryType type,
+                                                               std::stop_token stop)
+{
+    co_return co_await performRequest<QList<Category>>(
+        std::move(action), true,
+        [type](const QByteArray &body, bool sanitize) { return XtreamDecoding::categories(body, sanitize, type); },
+        std::move(stop));
+}
+
+namespace {
+
+QString actionArgument(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+QCoro::Task<QList<Category>> XtreamAPIService::fetchLiveCategories(std::stop_token stop)
+{
+    co_return co_await fetchCategories(QStringLiteral("get_live_categories"), Category::CategoryType::channel,
+                                       std::move(stop));
+}
+
+QCoro::Task<QList<Channel>> XtreamAPIService::fetchLiveStreams(std::stop_token stop)
+{
+    co_return co_await performRequest<QList<Channel>>(QStringLiteral("get_live_streams"), true,
+                                                      &XtreamDecoding::liveStreams, std::move(stop));
+}
+
+QCoro::Task<QList<Channel>> XtreamAPIService::fetchLiveStreamsInCategory(QString categoryId, std::stop_token stop)
+{
+    co_return co_await performRequest<QList<Channel>>(
+        QStringLiteral("get_live_streams&category_id=") + actionArgument(categoryId), true,
+        &XtreamDecoding::liveStreams, std::move(stop));
+}
+
+QCoro::Task<QList<EPGItem>> XtreamAPIService::fetchShortEPG(QString streamId, std::stop_token stop)
+{
+    co_return co_await performRequest<QList<EPGItem>>(
+        QStringLiteral("get_short_epg&stream_id=") + actionArgument(streamId), true,
+        [streamId](const QByteArray &body, bool sanitize) { return XtreamDecoding::shortEPG(body, sanitize, streamId); },
+        std::move(stop));
+}
+
+QCoro::Task<QList<Category>> XtreamAPIService::fetchMovieCategories(std::stop_token stop)
+{
+    co_return co_await fetchCategories(QStringLiteral("get_vod_categories"), Category::CategoryType::movie,
+                                       std::move(stop));
+}
+
+QCoro::Task<QList<Movie>> XtreamAPIService::fetchMovies(std::stop_token stop)
+{
+    co_return co_await performRequest<QList<Movie>>(QStringLiteral("get_vod_streams"), true, &XtreamDecoding::movies,
+                                                    std::move(stop));
+}
+
+QCoro::Task<QList<Movie>> XtreamAPIService::fetchMoviesInCategory(QString categoryId, std::stop_token stop)
+{
+    co_return co_await performRequest<QList<Movie>>(
+        QStringLiteral("get_vod_streams&category_id=") + actionArgument(categoryId), true, &XtreamDecoding::movies,
+        std::move(stop));
+}
+
+QCoro::Task<Movie> XtreamAPIService::fetchMovieInfo(qint64 vodId, std::stop_token stop)
+{
+    co_return co_await performRequest<Movie>(QStringLiteral("get_vod_info&vod_id=") + QString::number(vodId), true,
+                                             &XtreamDecoding::movieInfo, std::move(stop));
+}
+
+QCoro::Task<QList<Category>> XtreamAPIService::fetchSeriesCategories(std::stop_token stop)
+{
+    co_return co_await fetchCategories(QStringLiteral("get_series_categories"), Category::CategoryType::series,
+                                       std::move(stop));
+}
+
+QCoro::Task<QList<Series>> XtreamAPIService::fetchSeries(std::stop_token stop)
+{
+    co_return co_await performRequest<QList<Series>>(QStringLiteral("get_series"), true, &XtreamDecoding::series,
+                                                     std::move(stop));
+}
+
+QCoro::Task<QList<Series>> XtreamAPIService::fetchSeriesInCategory(QString categoryId, std::stop_token stop)
+{
+    co_return co_await performRequest<QList<Series>>(
+        QStringLiteral("get_series&category_id=") + actionArgument(categoryId), true, &XtreamDecoding::series,
+        std::move(stop));
+}
+
+QCoro::Task<Series> XtreamAPIService::fetchSeriesInfo(qint64 seriesId, std::stop_token stop)
+{
+    // The series information is read as received, without the clean-up.
+    co_return co_await performRequest<Series>(
+        QStringLiteral("get_series_info&series_id=") + QString::number(seriesId), false,
+        [seriesId](const QByteArray &body, bool sanitize) {
+            return XtreamDecoding::seriesInfo(body, sanitize, seriesId);
+        },
+        std::move(stop));
+}
