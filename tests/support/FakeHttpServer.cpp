@@ -29,7 +29,91 @@ QByteArray gzipCompress(const QByteArray &input)
     return out;
 }
 
+// A single byte range of a file of `size` bytes, RFC 9110 rules.
+struct ByteRange
+{
+    enum Kind { None, Satisfiable, Unsatisfiable } kind = None;
+    qint64 first = 0;
+    qint64 last = 0; // inclusive
+};
+
+ByteRange parseRange(const QString &header, qint64 size)
+{
+    ByteRange range;
+    const QString value = header.trimmed();
+    if (!value.startsWith(QLatin1String("bytes=")))
+        return range;
+    const QString spec = value.mid(6).trimmed();
+    if (spec.contains(QLatin1Char(',')))
+        return range; // several ranges: answer with the whole file
+    const qsizetype dash = spec.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return range;
+    const QString a = spec.left(dash).trimmed();
+    const QString b = spec.mid(dash + 1).trimmed();
+    bool okA = false;
+    bool okB = false;
+    const qint64 first = a.toLongLong(&okA);
+    const qint64 last = b.toLongLong(&okB);
+    if (a.isEmpty()) {
+        if (!okB || last <= 0) {
+            range.kind = b.isEmpty() ? ByteRange::None : ByteRange::Unsatisfiable;
+            return range;
+        }
+        range.first = qMax<qint64>(0, size - last);
+        range.last = size - 1;
+    } else {
+        if (!okA || first < 0 || (!b.isEmpty() && (!okB || last < first)))
+            return range; // malformed: ignored
+        range.first = first;
+        range.last = b.isEmpty() ? size - 1 : qMin(last, size - 1);
+    }
+    range.kind = (size > 0 && range.first < size) ? ByteRange::Satisfiable : ByteRange::Unsatisfiable;
+    return range;
+}
+
+// Answers with the file at `path`: whole, or the requested byte range.
+bool serveFile(const QString &path, const QString &rangeHeader, httplib::Response &res)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const std::string type = FakeHttpServer::mediaType(path).toStdString();
+    res.set_header("Accept-Ranges", "bytes");
+    const ByteRange range = parseRange(rangeHeader, size);
+    switch (range.kind) {
+    case ByteRange::None:
+        res.status = 200;
+        res.set_content(file.readAll().toStdString(), type);
+        break;
+    case ByteRange::Satisfiable:
+        file.seek(range.first);
+        res.status = 206;
+        res.set_header("Content-Range", QStringLiteral("bytes %1-%2/%3")
+                                            .arg(range.first)
+                                            .arg(range.last)
+                                            .arg(size)
+                                            .toStdString());
+        res.set_content(file.read(range.last - range.first + 1).toStdString(), type);
+        break;
+    case ByteRange::Unsatisfiable:
+        res.status = 416;
+        res.set_header("Content-Range", QStringLiteral("bytes */%1").arg(size).toStdString());
+        res.set_content("", type);
+        break;
+    }
+    return true;
+}
+
 } // namespace
+
+FakeResponse FakeResponse::file(const QString &path)
+{
+    FakeResponse r;
+    r.filePath = path;
+    return r;
+}
 
 FakeResponse FakeResponse::json(const QByteArray &body, int status)
 {
@@ -58,16 +142,24 @@ struct FakeHttpServer::Impl
     std::map<QString, QString> directories;
     QList<FakeRequest> log;
 
-    void handle(const httplib::Request &req, httplib::Response &res)
+    void handle(const httplib::Request &constReq, httplib::Response &res)
     {
+        // httplib would apply Range headers to every answer and compress text
+        // bodies by itself when the client accepts it; this server decides
+        // both itself. (The request object is not const; httplib only hands
+        // it over as such.)
+        auto &req = const_cast<httplib::Request &>(constReq);
+        req.ranges.clear();
+
         FakeRequest request;
         request.method = QString::fromStdString(req.method);
         request.path = QString::fromStdString(req.path);
         for (const auto &[k, v] : req.params)
             request.query.addQueryItem(QString::fromStdString(k), QString::fromStdString(v));
-        for (const auto &[k, v] : req.headers)
+        for (const auto &[k, v] : constReq.headers)
             request.headers.insert(QString::fromStdString(k).toLower(), QString::fromStdString(v));
         request.body = QByteArray::fromStdString(req.body);
+        req.headers.erase("Accept-Encoding");
 
         Handler handler;
         QString fileToServe;
@@ -93,9 +185,16 @@ struct FakeHttpServer::Impl
             FakeResponse response = handler(request);
             if (response.delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(response.delayMs));
-            res.status = response.status;
             for (auto it = response.headers.cbegin(); it != response.headers.cend(); ++it)
                 res.set_header(it.key().toStdString(), it.value().toStdString());
+            if (!response.filePath.isEmpty()) {
+                if (!serveFile(response.filePath, request.header(QStringLiteral("range")), res)) {
+                    res.status = 404;
+                    res.set_content("not found", "text/plain");
+                }
+                return;
+            }
+            res.status = response.status;
             QByteArray body = response.body;
             if (response.gzip) {
                 body = gzipCompress(body);
@@ -105,15 +204,8 @@ struct FakeHttpServer::Impl
             return;
         }
 
-        if (!fileToServe.isEmpty() && QFileInfo(fileToServe).isFile()) {
-            QFile file(fileToServe);
-            if (file.open(QIODevice::ReadOnly)) {
-                // httplib answers Range requests with 206 and Content-Range.
-                res.set_content(file.readAll().toStdString(), FakeHttpServer::mediaType(fileToServe).toStdString());
-                res.set_header("Accept-Ranges", "bytes");
-                return;
-            }
-        }
+        if (!fileToServe.isEmpty() && serveFile(fileToServe, request.header(QStringLiteral("range")), res))
+            return;
         res.status = 404;
         res.set_content("not found", "text/plain");
     }

@@ -32,14 +32,24 @@ struct FakeResponse
     QMap<QByteArray, QByteArray> headers;
     int delayMs = 0;     // wait before answering
     bool gzip = false;   // compress the body and send "Content-Encoding: gzip"
+    // When set, the file is served instead of `body`, with byte ranges and
+    // the media type of its extension (a stream address of a fake panel).
+    QString filePath;
 
     static FakeResponse json(const QByteArray &body, int status = 200);
     static FakeResponse text(const QByteArray &body, const QByteArray &type = "text/plain", int status = 200);
+    static FakeResponse file(const QString &path);
 };
 
 // An HTTP server on 127.0.0.1 with an ephemeral port, running on its own
-// thread for the object's lifetime. Routes match the path exactly; an
-// unknown path answers 404. Handlers run on the server's thread.
+// threads for the object's lifetime. Routes match method and path exactly
+// (the query is not part of the path); an unknown path answers 404.
+// Handlers run on the server's threads, several at once.
+//
+// Bodies are sent exactly as given: the server never compresses by itself
+// (only `gzip` does). Files (static or `FakeResponse::file`) honour a single
+// byte range with 206 and Content-Range (416 when it lies outside the file;
+// the server library itself answers 416 to several ranges or another unit).
 class FakeHttpServer
 {
 public:
