@@ -1,0 +1,1797 @@
+#include "shared/persistence/StorageService.h"
+
+#include "shared/model/JsonReader.h"
+#include "shared/model/JsonWriter.h"
+#include "shared/platform/Keychain.h"
+#include "shared/platform/Preferences.h"
+#include "shared/platform/StandardDirectories.h"
+#include "shared/services/Analytics.h"
+#include "shared/services/LocalizationManager.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Preference keys.
+const QString kPlaylists = u"playlists"_s;
+const QString kCurrentPlaylist = u"currentPlaylist"_s;
+const QString kSettings = u"settings"_s;
+const QString kTmdbMappings = u"tmdbIdMapping_v1"_s;
+const QString kEpgLastRefresh = u"epg_last_refresh_timestamp"_s;
+const QString kWatchHistory = u"watchHistory"_s;
+const QString kWatchPositions = u"watchPositions"_s;
+const char *const kFavoriteChannels = "favoriteChannels";
+const char *const kFavoriteMovies = "favoriteMovies";
+const char *const kFavoriteSeries = "favoriteSeries";
+const char *const kHiddenCategories = "hidden_categories";
+const char *const kFavoriteCategories = "favorite_categories";
+const char *const kLockedCategories = "locked_categories";
+// Catalogue values kept in the preferences before the cache files existed.
+const char *const kLegacyChannels = "cachedChannels";
+const char *const kLegacyMovies = "cachedMovies";
+const char *const kLegacySeries = "cachedSeries";
+const char *const kLegacyLiveCategories = "cachedLiveCategories";
+const char *const kLegacyMovieCategories = "cachedMovieCategories";
+const char *const kLegacySeriesCategories = "cachedSeriesCategories";
+const char *const kLegacyMetadata = "cacheTimestamp";
+
+// Files of a playlist's cache directory.
+const char *const kChannelsFile = "channels.json";
+const char *const kMoviesFile = "movies.json";
+const char *const kSeriesFile = "series.json";
+const char *const kLiveCategoriesFile = "live_categories.json";
+const char *const kMovieCategoriesFile = "movie_categories.json";
+const char *const kSeriesCategoriesFile = "series_categories.json";
+const char *const kMetadataFile = "cache_metadata.json";
+const char *const kChannelIndexFile = "channel_index.sqlite";
+const char *const kMovieIndexFile = "movie_index.sqlite";
+const char *const kSeriesIndexFile = "series_index.sqlite";
+
+constexpr qsizetype kHistoryLimit = 50;
+constexpr qint64 kPositionLifetimeSeconds = 2592000; // 30 days
+constexpr double kEpgRefreshSeconds = 3600;
+
+// What a lenient read of a stored value gave: the decodable part, whether
+// the bytes were JSON of the expected shape at all, and whether every
+// element decoded.
+template<typename C>
+struct Decoded
+{
+    C value;
+    bool parsed = false;
+    bool complete = false;
+};
+
+std::optional<QJsonDocument> parseJson(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document;
+}
+
+// A JSON array of records: the elements that decode, in order.
+template<typename T>
+Decoded<QList<T>> decodeListLeniently(const QByteArray &bytes)
+{
+    Decoded<QList<T>> result;
+    const auto document = parseJson(bytes);
+    if (!document || !document->isArray())
+        return result;
+    result.parsed = true;
+    result.complete = true;
+    const QJsonArray array = document->array();
+    result.value.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (!element.isObject()) {
+            result.complete = false;
+            continue;
+        }
+        try {
+            result.value.append(T::fromJson(element.toObject()));
+        } catch (const ZumliError &) {
+            result.complete = false;
+        }
+    }
+    return result;
+}
+
+// A JSON object of values: the members whose value `decode` accepts.
+template<typename V, typename Decode>
+Decoded<QMap<QString, V>> decodeMapLeniently(const QByteArray &bytes, Decode decode)
+{
+    Decoded<QMap<QString, V>> result;
+    const auto document = parseJson(bytes);
+    if (!document || !document->isObject())
+        return result;
+    result.parsed = true;
+    result.complete = true;
+    const QJsonObject object = document->object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        try {
+            if (std::optional<V> value = decode(it.value()))
+                result.value.insert(it.key(), std::move(*value));
+            else
+                result.complete = false;
+        } catch (const ZumliError &) {
+            result.complete = false;
+        }
+    }
+    return result;
+}
+
+Decoded<StorageService::WatchPositions> decodePositions(const QByteArray &bytes)
+{
+    return decodeMapLeniently<WatchPosition>(bytes, [](const QJsonValue &value) -> std::optional<WatchPosition> {
+        if (!value.isObject())
+            return std::nullopt;
+        return WatchPosition::fromJson(value.toObject());
+    });
+}
+
+// Category sets: a member that is not an array is dropped, and so is every
+// element of an array that is not a text.
+Decoded<StorageService::CategorySets> decodeCategorySets(const QByteArray &bytes)
+{
+    bool elementsComplete = true;
+    auto result = decodeMapLeniently<QStringList>(bytes, [&](const QJsonValue &value) -> std::optional<QStringList> {
+        if (!value.isArray())
+            return std::nullopt;
+        QStringList ids;
+        for (const QJsonValue &element : value.toArray()) {
+            if (element.isString())
+                ids.append(element.toString());
+            else
+                elementsComplete = false;
+        }
+        return ids;
+    });
+    result.complete = result.complete && elementsComplete;
+    return result;
+}
+
+Decoded<StorageService::TmdbMappings> decodeTmdbMappings(const QByteArray &bytes)
+{
+    return decodeMapLeniently<qint64>(bytes, [](const QJsonValue &value) -> std::optional<qint64> {
+        return JsonReader::intValue(value, u"tmdb id"_s);
+    });
+}
+
+QByteArray compact(const QJsonArray &array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// The records as a compact JSON array; none (logged) when one cannot be written.
+template<typename T>
+std::optional<QByteArray> encodeList(const QList<T> &records, const QString &what)
+{
+    try {
+        return compact(JsonWriter::encodeArray(records));
+    } catch (const ZumliError &error) {
+        qWarning().noquote() << "[Storage] could not encode" << what << ":" << error.message();
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> encodePositions(const StorageService::WatchPositions &positions)
+{
+    try {
+        QJsonObject object;
+        for (auto it = positions.begin(); it != positions.end(); ++it)
+            object.insert(it.key(), it.value().toJson());
+        return compact(object);
+    } catch (const ZumliError &error) {
+        qWarning().noquote() << "[Storage] could not encode the resume positions:" << error.message();
+        return std::nullopt;
+    }
+}
+
+QByteArray encodeCategorySets(const StorageService::CategorySets &sets)
+{
+    QJsonObject object;
+    for (auto it = sets.begin(); it != sets.end(); ++it)
+        object.insert(it.key(), QJsonArray::fromStringList(it.value()));
+    return compact(object);
+}
+
+QHash<QString, QSet<QString>> toSets(const StorageService::CategorySets &sets)
+{
+    QHash<QString, QSet<QString>> result;
+    for (auto it = sets.begin(); it != sets.end(); ++it)
+        result.insert(it.key(), QSet<QString>(it.value().begin(), it.value().end()));
+    return result;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning().noquote() << "[Storage] could not write" << path << ":" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void sortNewestFirst(QList<WatchHistoryItem> &items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const WatchHistoryItem &a, const WatchHistoryItem &b) { return a.watchedAt > b.watchedAt; });
+}
+
+bool isPlainFileNameByte(char c, bool first)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+        || (c == '.' && !first);
+}
+
+// "<backup>.<milliseconds>", the name of a second backup of one key.
+bool isTimestampedBackup(const QString &candidate, const QString &backup)
+{
+    if (!candidate.startsWith(backup + u'.') || candidate.size() == backup.size() + 1)
+        return false;
+    return std::all_of(candidate.begin() + backup.size() + 1, candidate.end(), [](QChar c) { return c.isDigit(); });
+}
+
+double secondsSince1970(const QDateTime &date)
+{
+    return static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0;
+}
+
+} // namespace
+
+// ---- shared instance, construction, publication ----
+
+StorageService &StorageService::shared()
+{
+    // Never released: the store lives until the process ends.
+    static StorageService *const instance = [] {
+        auto *store = new StorageService(
+            Preferences::shared(), Keychain::shared(), StandardDirectories::applicationSupport(), {},
+            [](const AnalyticsEvent &event) { Analytics::shared().track(event); },
+            [] { return LocalizationManager::shared().currentLanguage(); });
+        // Change signals are delivered on the main thread.
+        if (QCoreApplication *app = QCoreApplication::instance(); app && store->thread() != app->thread())
+            store->moveToThread(app->thread());
+        return store;
+    }();
+    return *instance;
+}
+
+StorageService::StorageService(Preferences &preferences, Keychain &keychain, QString applicationSupportDirectory,
+                               Clock clock, UsageEventSink usageEvents, LanguageSource language, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_keychain(keychain)
+    , m_applicationSupport(std::move(applicationSupportDirectory))
+    , m_clock(std::move(clock))
+    , m_usageEvents(std::move(usageEvents))
+    , m_language(std::move(language))
+{
+    m_rebuildPool.setMaxThreadCount(2);
+    m_rebuildPool.setThreadPriority(QThread::LowPriority);
+    // The stored active playlist, published first as stored (without its
+    // password) by the load itself, then with its password.
+    assignCurrentPlaylist(loadCurrentPlaylist());
+}
+
+StorageService::~StorageService()
+{
+    m_rebuildPool.waitForDone();
+}
+
+QDateTime StorageService::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
+}
+
+void StorageService::publish(void (StorageService::*signal)())
+{
+    auto deliver = [this, signal] {
+        (this->*signal)();
+        emit changed();
+    };
+    if (QThread::currentThread() == thread())
+        deliver();
+    else
+        QMetaObject::invokeMethod(this, deliver, Qt::QueuedConnection);
+}
+
+void StorageService::raise(std::atomic<int> &counter, void (StorageService::*signal)())
+{
+    counter.fetch_add(1);
+    publish(signal);
+}
+
+void StorageService::assignCurrentPlaylist(const std::optional<Playlist> &playlist)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_currentPlaylist = playlist;
+    }
+    publish(&StorageService::currentPlaylistChanged);
+}
+
+std::optional<Playlist> StorageService::currentPlaylist() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_currentPlaylist;
+}
+
+void StorageService::setCategoriesVersion(int value)
+{
+    m_categoriesVersion.store(value);
+    publish(&StorageService::categoriesVersionChanged);
+}
+
+void StorageService::setFavoritesVersion(int value)
+{
+    m_favoritesVersion.store(value);
+    publish(&StorageService::favoritesVersionChanged);
+}
+
+void StorageService::setHistoryVersion(int value)
+{
+    m_historyVersion.store(value);
+    publish(&StorageService::historyVersionChanged);
+}
+
+void StorageService::setIndexRebuilder(std::shared_ptr<IndexRebuilder> rebuilder)
+{
+    QMutexLocker lock(&m_rebuildMutex);
+    m_indexRebuilder = std::move(rebuilder);
+}
+
+bool StorageService::waitForIndexRebuilds(int msecs)
+{
+    return m_rebuildPool.waitForDone(msecs);
+}
+
+QString StorageService::undecodableBackupKey(const QString &key)
+{
+    return key + u".undecodable"_s;
+}
+
+void StorageService::writeGuarded(const QString &key, const QByteArray &bytes,
+                                  const std::function<bool(const QByteArray &)> &isComplete)
+{
+    const auto existing = m_preferences.data(key);
+    if (existing && *existing == bytes)
+        return;
+    if (existing && !isComplete(*existing)) {
+        QString backup = undecodableBackupKey(key);
+        const auto earlier = m_preferences.data(backup);
+        if (earlier && *earlier != *existing)
+            backup += u'.' + QString::number(now().toMSecsSinceEpoch());
+        m_preferences.setData(backup, *existing);
+        qWarning().noquote() << "[Storage] the stored value of" << key
+                             << "does not fully decode; its bytes are kept under" << backup;
+    }
+    m_preferences.setData(key, bytes);
+}
+
+// ---- scope keys and directories ----
+
+QString StorageService::storageScopeKey(const Playlist &playlist)
+{
+    if (playlist.playlistType == PlaylistType::m3u)
+        return u"m3u_"_s + playlist.id.toString(QUuid::WithoutBraces).toUpper();
+    return playlist.serverURL + u'_' + playlist.username;
+}
+
+QString StorageService::cacheFolderName(const QString &scopeKey)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = scopeKey.toUtf8();
+    QString name;
+    name.reserve(utf8.size());
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        if (isPlainFileNameByte(c, i == 0)) {
+            name += QLatin1Char(c);
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            name += u'%';
+            name += QLatin1Char(hex[byte >> 4]);
+            name += QLatin1Char(hex[byte & 0x0F]);
+        }
+    }
+    // File names are limited to 255 bytes. A long name keeps a readable head
+    // and ends in "~" (never part of an encoded name) and the key's hash.
+    constexpr qsizetype maxLength = 200;
+    if (name.size() > maxLength) {
+        QString head = name.left(120);
+        const qsizetype escape = head.lastIndexOf(u'%');
+        if (escape >= 0 && escape > head.size() - 3)
+            head.truncate(escape);
+        name = head + u'~'
+            + QString::fromLatin1(QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex());
+    }
+    return name;
+}
+
+std::optional<QString> StorageService::scopedKey(const QString &baseKey) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_currentPlaylist)
+        return std::nullopt;
+    return baseKey + u'_' + storageScopeKey(*m_currentPlaylist);
+}
+
+std::optional<QByteArray> StorageService::scopedData(const QString &key, const QString &legacyKey)
+{
+    QMutexLocker lock(&m_mutex);
+    if (auto bytes = m_preferences.data(key))
+        return bytes;
+    auto legacy = m_preferences.data(legacyKey);
+    if (!legacy)
+        return std::nullopt;
+    m_preferences.setData(key, *legacy);
+    m_preferences.remove(legacyKey);
+    return legacy;
+}
+
+QString StorageService::cacheRootDirectory() const
+{
+    if (m_applicationSupport.isEmpty())
+        return {};
+    return QDir::cleanPath(m_applicationSupport + u"/zumlitv/Cache"_s);
+}
+
+std::optional<QString> StorageService::cacheDirectoryFor(const QString &scopeKey)
+{
+    const QString root = cacheRootDirectory();
+    if (root.isEmpty())
+        return std::nullopt;
+    const QString name = cacheFolderName(scopeKey);
+    const QString path = root + u'/' + name;
+    // The name is encoded, so these never hold; they guard the rule that a
+    // cache directory is one folder directly inside the cache root.
+    if (name.isEmpty() || name == u"."_s || name == u".."_s || name.contains(u'/')
+        || QDir::cleanPath(path) != path) {
+        qWarning().noquote() << "[Storage] refused a cache directory outside" << root << ":" << path;
+        return std::nullopt;
+    }
+
+    QMutexLocker lock(&m_directoryMutex);
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        qWarning().noquote() << "[Storage] refused a cache directory that is a link:" << path;
+        return std::nullopt;
+    }
+    if (!info.exists()) {
+        if (!QDir().mkpath(path))
+            qWarning().noquote() << "[Storage] could not create the cache directory" << path;
+        migrateLegacyCacheFiles(path);
+    } else {
+        const QString resolvedRoot = QFileInfo(root).canonicalFilePath();
+        if (resolvedRoot.isEmpty() || info.canonicalFilePath() != resolvedRoot + u'/' + name) {
+            qWarning().noquote() << "[Storage] refused a cache directory that resolves outside" << root << ":"
+                                 << path;
+            return std::nullopt;
+        }
+    }
+    return path;
+}
+
+void StorageService::migrateLegacyCacheFiles(const QString &directory)
+{
+    const QString root = cacheRootDirectory();
+    const QDir rootDir(root);
+    if (!rootDir.exists())
+        return;
+    const QStringList names = rootDir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString &name : names) {
+        if (!name.endsWith(u".json"_s))
+            continue;
+        const QString target = directory + u'/' + name;
+        if (QFileInfo::exists(target))
+            continue;
+        if (!QFile::rename(root + u'/' + name, target))
+            qWarning().noquote() << "[Storage] could not move" << name << "into" << directory;
+    }
+}
+
+std::optional<QString> StorageService::cacheDirectory()
+{
+    const auto playlist = currentPlaylist();
+    if (!playlist)
+        return std::nullopt;
+    return cacheDirectoryFor(storageScopeKey(*playlist));
+}
+
+std::optional<QString> StorageService::indexFile(const char *fileName)
+{
+    const auto directory = cacheDirectory();
+    if (!directory)
+        return std::nullopt;
+    return *directory + u'/' + QLatin1StringView(fileName);
+}
+
+std::optional<QString> StorageService::channelIndexURL()
+{
+    return indexFile(kChannelIndexFile);
+}
+
+std::optional<QString> StorageService::movieIndexURL()
+{
+    return indexFile(kMovieIndexFile);
+}
+
+std::optional<QString> StorageService::seriesIndexURL()
+{
+    return indexFile(kSeriesIndexFile);
+}
+
+// ---- catalogue cache ----
+
+template<typename T>
+std::optional<QList<T>> StorageService::loadCatalogueFile(const QString &directory, const char *legacyKey,
+                                                          const char *fileName)
+{
+    const QString path = directory.isEmpty() ? QString() : directory + u'/' + QLatin1StringView(fileName);
+    if (!path.isEmpty()) {
+        if (const auto bytes = readFile(path)) {
+            try {
+                return JsonReader::decodeArrayBytes<T>(*bytes);
+            } catch (const ZumliError &error) {
+                qWarning().noquote() << "[Storage] could not read" << path << ":" << error.message();
+            }
+        }
+    }
+    const QString key = QLatin1StringView(legacyKey);
+    const auto legacy = m_preferences.data(key);
+    if (!legacy)
+        return std::nullopt;
+    QList<T> items;
+    try {
+        items = JsonReader::decodeArrayBytes<T>(*legacy);
+    } catch (const ZumliError &) {
+        return std::nullopt;
+    }
+    if (!path.isEmpty()) {
+        if (const auto bytes = encodeList(items, path))
+            writeFileAtomically(path, *bytes);
+    }
+    m_preferences.remove(key);
+    return items;
+}
+
+template<typename T>
+std::optional<QList<T>> StorageService::loadCatalogueValue(const char *legacyKey, const char *fileName)
+{
+    return loadCatalogueFile<T>(cacheDirectory().value_or(QString()), legacyKey, fileName);
+}
+
+std::optional<CacheMetadata> StorageService::loadCacheMetadataIn(const std::optional<QString> &directory)
+{
+    const QString path = directory ? *directory + u'/' + QLatin1StringView(kMetadataFile) : QString();
+    if (!path.isEmpty()) {
+        if (const auto bytes = readFile(path)) {
+            try {
+                return JsonReader::decodeObjectBytes<CacheMetadata>(*bytes);
+            } catch (const ZumliError &error) {
+                qWarning().noquote() << "[Storage] could not read" << path << ":" << error.message();
+            }
+        }
+    }
+    const QString key = QLatin1StringView(kLegacyMetadata);
+    const auto legacy = m_preferences.data(key);
+    if (!legacy)
+        return std::nullopt;
+    std::optional<CacheMetadata> metadata;
+    try {
+        metadata = JsonReader::decodeObjectBytes<CacheMetadata>(*legacy);
+    } catch (const ZumliError &) {
+        return std::nullopt;
+    }
+    if (!path.isEmpty())
+        writeFileAtomically(path, compact(metadata->toJson()));
+    m_preferences.remove(key);
+    return metadata;
+}
+
+std::optional<CacheMetadata> StorageService::loadCacheMetadata()
+{
+    return loadCacheMetadataIn(cacheDirectory());
+}
+
+void StorageService::updateCacheMetadataIn(const std::optional<QString> &directory, const QString &scopeKey,
+                                           std::optional<qint64> channelsCount, std::optional<qint64> moviesCount,
+                                           std::optional<qint64> seriesCount)
+{
+    // Saves of different kinds may finish at the same moment: each merge
+    // sees the counts the previous one wrote.
+    QMutexLocker lock(&m_metadataMutex);
+    const auto stored = loadCacheMetadataIn(directory);
+    CacheMetadata metadata;
+    metadata.playlistId = scopeKey;
+    metadata.timestamp = now();
+    metadata.channelsCount = channelsCount.value_or(stored ? stored->channelsCount : 0);
+    metadata.moviesCount = moviesCount.value_or(stored ? stored->moviesCount : 0);
+    metadata.seriesCount = seriesCount.value_or(stored ? stored->seriesCount : 0);
+    if (directory)
+        writeFileAtomically(*directory + u'/' + QLatin1StringView(kMetadataFile), compact(metadata.toJson()));
+}
+
+void StorageService::updateCacheMetadata(const QString &scopeKey, std::optional<qint64> channelsCount,
+                                         std::optional<qint64> moviesCount, std::optional<qint64> seriesCount)
+{
+    updateCacheMetadataIn(cacheDirectory(), scopeKey, channelsCount, moviesCount, seriesCount);
+}
+
+template<typename T>
+void StorageService::saveCatalogue(const QList<T> &items, const QList<Category> &categories,
+                                   const Playlist &playlist, bool rebuildIndex)
+{
+    const char *itemsFile = kChannelsFile;
+    const char *categoriesFile = kLiveCategoriesFile;
+    const char *indexName = kChannelIndexFile;
+    if constexpr (std::is_same_v<T, Movie>) {
+        itemsFile = kMoviesFile;
+        categoriesFile = kMovieCategoriesFile;
+        indexName = kMovieIndexFile;
+    } else if constexpr (std::is_same_v<T, Series>) {
+        itemsFile = kSeriesFile;
+        categoriesFile = kSeriesCategoriesFile;
+        indexName = kSeriesIndexFile;
+    }
+
+    // Only the active playlist's directory is written: a save for another
+    // playlist (or with none active) would otherwise replace the active
+    // playlist's catalogue, metadata and index.
+    const QString scopeKey = storageScopeKey(playlist);
+    const auto active = currentPlaylist();
+    if (!active || storageScopeKey(*active) != scopeKey) {
+        qInfo().noquote() << "[Storage]" << itemsFile << "of a playlist that is not the active one was not saved";
+        return;
+    }
+    const auto directory = cacheDirectoryFor(scopeKey);
+    if (!directory)
+        return;
+
+    if (const auto bytes = encodeList(items, QLatin1StringView(itemsFile)))
+        writeFileAtomically(*directory + u'/' + QLatin1StringView(itemsFile), *bytes);
+    if (const auto bytes = encodeList(categories, QLatin1StringView(categoriesFile)))
+        writeFileAtomically(*directory + u'/' + QLatin1StringView(categoriesFile), *bytes);
+
+    const qint64 count = items.size();
+    if constexpr (std::is_same_v<T, Channel>)
+        updateCacheMetadataIn(directory, scopeKey, count, std::nullopt, std::nullopt);
+    else if constexpr (std::is_same_v<T, Movie>)
+        updateCacheMetadataIn(directory, scopeKey, std::nullopt, count, std::nullopt);
+    else
+        updateCacheMetadataIn(directory, scopeKey, std::nullopt, std::nullopt, count);
+
+    if (!rebuildIndex)
+        return;
+    const QString indexPath = *directory + u'/' + QLatin1StringView(indexName);
+    scheduleRebuild(indexPath, [indexPath, items](IndexRebuilder &rebuilder) {
+        if constexpr (std::is_same_v<T, Channel>)
+            rebuilder.rebuildChannels(indexPath, items);
+        else if constexpr (std::is_same_v<T, Movie>)
+            rebuilder.rebuildMovies(indexPath, items);
+        else
+            rebuilder.rebuildSeries(indexPath, items);
+    });
+}
+
+void StorageService::scheduleRebuild(const QString &indexPath, std::function<void(IndexRebuilder &)> job)
+{
+    QMutexLocker lock(&m_rebuildMutex);
+    if (!m_indexRebuilder) {
+        qInfo().noquote() << "[Storage] no index rebuilder is installed;" << indexPath << "was not rebuilt";
+        return;
+    }
+    // A newer catalogue replaces a rebuild that has not started yet, and
+    // rebuilds of one file run one after another, so the index ends up
+    // holding the catalogue saved last.
+    m_pendingRebuilds.insert(indexPath, std::move(job));
+    if (m_activeRebuilds.contains(indexPath))
+        return;
+    m_activeRebuilds.insert(indexPath);
+    m_rebuildPool.start([this, indexPath] { runRebuilds(indexPath); });
+}
+
+void StorageService::runRebuilds(const QString &indexPath)
+{
+    for (;;) {
+        std::function<void(IndexRebuilder &)> job;
+        std::shared_ptr<IndexRebuilder> rebuilder;
+        {
+            QMutexLocker lock(&m_rebuildMutex);
+            auto it = m_pendingRebuilds.find(indexPath);
+            if (it == m_pendingRebuilds.end() || !m_indexRebuilder) {
+                m_pendingRebuilds.remove(indexPath);
+                m_activeRebuilds.remove(indexPath);
+                return;
+            }
+            job = std::move(it.value());
+            m_pendingRebuilds.erase(it);
+            rebuilder = m_indexRebuilder;
+        }
+        if (!QFileInfo(indexPath).absoluteDir().exists()) {
+            qInfo().noquote() << "[Storage] the cache directory of" << indexPath << "is gone; not rebuilt";
+            continue;
+        }
+        try {
+            job(*rebuilder);
+        } catch (const ZumliError &error) {
+            qWarning().noquote() << "[Storage] index rebuild of" << indexPath << "failed:" << error.message();
+        } catch (const std::exception &error) {
+            qWarning().noquote() << "[Storage] index rebuild of" << indexPath << "failed:" << error.what();
+        }
+    }
+}
+
+bool StorageService::catalogueBelongsToActive()
+{
+    const auto active = currentPlaylist();
+    if (!active)
+        return true;
+    const auto metadata = loadCacheMetadata();
+    return !metadata || metadata->playlistId == storageScopeKey(*active);
+}
+
+void StorageService::saveLiveData(const QList<Channel> &channels, const QList<Category> &categories,
+                                  const Playlist &playlist, bool rebuildIndex)
+{
+    saveCatalogue(channels, categories, playlist, rebuildIndex);
+}
+
+void StorageService::saveMovieData(const QList<Movie> &movies, const QList<Category> &categories,
+                                   const Playlist &playlist, bool rebuildIndex)
+{
+    saveCatalogue(movies, categories, playlist, rebuildIndex);
+}
+
+void StorageService::saveSeriesData(const QList<Series> &series, const QList<Category> &categories,
+                                    const Playlist &playlist, bool rebuildIndex)
+{
+    saveCatalogue(series, categories, playlist, rebuildIndex);
+}
+
+std::optional<QList<Category>> StorageService::loadCachedLiveCategories()
+{
+    if (!catalogueBelongsToActive())
+        return std::nullopt;
+    return loadCatalogueValue<Category>(kLegacyLiveCategories, kLiveCategoriesFile);
+}
+
+std::optional<QList<Category>> StorageService::loadCachedMovieCategories()
+{
+    if (!catalogueBelongsToActive())
+        return std::nullopt;
+    return loadCatalogueValue<Category>(kLegacyMovieCategories, kMovieCategoriesFile);
+}
+
+std::optional<QList<Category>> StorageService::loadCachedSeriesCategories()
+{
+    if (!catalogueBelongsToActive())
+        return std::nullopt;
+    return loadCatalogueValue<Category>(kLegacySeriesCategories, kSeriesCategoriesFile);
+}
+
+std::optional<StorageService::LiveCatalogue> StorageService::loadCachedLiveData()
+{
+    if (!catalogueBelongsToActive())
+        return std::nullopt;
+    auto channels = loadCatalogueValue<Channel>(kLegacyChannels, kChannelsFile);
+    if (!channels)
+        return std::nullopt;
+    auto categories = loadCatalogueValue<Category>(kLegacyLiveCategories, kLiveCategoriesFile);
+    if (!categories)
+        return std::nullopt;
+    return LiveCatalogue{std::move(*channels), std::move(*categories)};
+}
+
+std::optional<StorageService::MovieCatalogue> StorageService::loadCachedMovieData()
+{
+    if (!catalogueBelongsToActive())
+        return std::nullopt;
+    auto movies = loadCatalogueValue<Movie>(kLegacyMovies, kMoviesFile);
+    if (!movies)
+        return std::nullopt;
+    auto categories = loadCatalogueValue<Category>(kLegacyMovieCategories, kMovieCategoriesFile);
+    if (!categories)
+        return std::nullopt;
+    return MovieCatalogue{std::move(*movies), std::move(*categories)};
+}
+
+std::optional<StorageService::SeriesCatalogue> StorageService::loadCachedSeriesData()
+{
+    if (!catalogueBelongsToActive())
+        return std::nullopt;
+    auto series = loadCatalogueValue<Series>(kLegacySeries, kSeriesFile);
+    if (!series)
+        return std::nullopt;
+    auto categories = loadCatalogueValue<Category>(kLegacySeriesCategories, kSeriesCategoriesFile);
+    if (!categories)
+        return std::nullopt;
+    return SeriesCatalogue{std::move(*series), std::move(*categories)};
+}
+
+bool StorageService::isCacheValid(const Playlist &playlist)
+{
+    const auto metadata = loadCacheMetadata();
+    if (!metadata || metadata->playlistId != storageScopeKey(playlist))
+        return false;
+    const auto interval = intervalSeconds(loadSettings().autoRefreshInterval);
+    if (!interval)
+        return true;
+    return metadata->timestamp.msecsTo(now()) < *interval * 1000;
+}
+
+bool StorageService::shouldAutoRefresh(const Playlist &playlist)
+{
+    const auto interval = intervalSeconds(loadSettings().autoRefreshInterval);
+    if (!interval)
+        return false;
+    const auto metadata = loadCacheMetadata();
+    if (!metadata || metadata->playlistId != storageScopeKey(playlist))
+        return true;
+    return metadata->timestamp.msecsTo(now()) >= *interval * 1000;
+}
+
+std::optional<QString> StorageService::cacheAgeDescription()
+{
+    const auto metadata = loadCacheMetadata();
+    if (!metadata)
+        return std::nullopt;
+    const double age = static_cast<double>(metadata->timestamp.msecsTo(now())) / 1000.0;
+    const auto hours = static_cast<qint64>(std::trunc(age / 3600.0));
+    const auto minutes = static_cast<qint64>(std::trunc(std::fmod(age, 3600.0) / 60.0));
+    const bool turkish = (m_language ? m_language() : AppLanguage::turkish) == AppLanguage::turkish;
+    if (hours >= 1) {
+        return turkish ? u"%1 saat %2 dakika önce"_s.arg(hours).arg(minutes)
+                       : u"%1h %2m ago"_s.arg(hours).arg(minutes);
+    }
+    if (minutes < 1)
+        return turkish ? u"Az önce"_s : u"Just now"_s;
+    return turkish ? u"%1 dakika önce"_s.arg(minutes) : u"%1 min ago"_s.arg(minutes);
+}
+
+std::optional<StorageService::CacheSummary> StorageService::cacheSummary()
+{
+    const auto metadata = loadCacheMetadata();
+    if (!metadata)
+        return std::nullopt;
+    return CacheSummary{metadata->channelsCount, metadata->moviesCount, metadata->seriesCount, metadata->timestamp};
+}
+
+void StorageService::clearAllCaches()
+{
+    if (const auto directory = cacheDirectory()) {
+        {
+            // Rebuilds that have not started would only write into a
+            // directory that is going away.
+            QMutexLocker lock(&m_rebuildMutex);
+            const QString prefix = *directory + u'/';
+            for (auto it = m_pendingRebuilds.begin(); it != m_pendingRebuilds.end();) {
+                if (it.key().startsWith(prefix))
+                    it = m_pendingRebuilds.erase(it);
+                else
+                    ++it;
+            }
+        }
+        QMutexLocker lock(&m_directoryMutex);
+        if (!QDir(*directory).removeRecursively())
+            qWarning().noquote() << "[Storage] could not remove the cache directory" << *directory;
+    }
+    for (const char *key : {kLegacyChannels, kLegacyMovies, kLegacySeries, kLegacyLiveCategories,
+                            kLegacyMovieCategories, kLegacySeriesCategories, kLegacyMetadata})
+        m_preferences.remove(QLatin1StringView(key));
+}
+
+// ---- TMDB id map ----
+
+StorageService::TmdbMappings StorageService::loadTmdbMappingsLocked()
+{
+    if (!m_cachedTmdbMappings) {
+        TmdbMappings mappings;
+        if (const auto bytes = m_preferences.data(kTmdbMappings))
+            mappings = decodeTmdbMappings(*bytes).value;
+        m_cachedTmdbMappings = mappings;
+    }
+    return *m_cachedTmdbMappings;
+}
+
+void StorageService::saveTmdbMappingsLocked(const TmdbMappings &mappings)
+{
+    m_cachedTmdbMappings = mappings;
+    QJsonObject object;
+    for (auto it = mappings.begin(); it != mappings.end(); ++it)
+        object.insert(it.key(), it.value());
+    writeGuarded(kTmdbMappings, compact(object),
+                 [](const QByteArray &bytes) { return decodeTmdbMappings(bytes).complete; });
+}
+
+StorageService::TmdbMappings StorageService::loadTmdbMappings()
+{
+    QMutexLocker lock(&m_mutex);
+    return loadTmdbMappingsLocked();
+}
+
+void StorageService::saveTmdbMappings(const TmdbMappings &mappings)
+{
+    QMutexLocker lock(&m_mutex);
+    saveTmdbMappingsLocked(mappings);
+}
+
+std::optional<qint64> StorageService::tmdbIdForMovie(qint64 movieId)
+{
+    const TmdbMappings mappings = loadTmdbMappings();
+    const auto it = mappings.find(u"movie:"_s + QString::number(movieId));
+    return it == mappings.end() ? std::nullopt : std::optional<qint64>(*it);
+}
+
+std::optional<qint64> StorageService::tmdbIdForSeries(qint64 seriesId)
+{
+    const TmdbMappings mappings = loadTmdbMappings();
+    const auto it = mappings.find(u"series:"_s + QString::number(seriesId));
+    return it == mappings.end() ? std::nullopt : std::optional<qint64>(*it);
+}
+
+void StorageService::setTmdbIdForMovie(qint64 tmdbId, qint64 movieId)
+{
+    QMutexLocker lock(&m_mutex);
+    TmdbMappings mappings = loadTmdbMappingsLocked();
+    mappings.insert(u"movie:"_s + QString::number(movieId), tmdbId);
+    saveTmdbMappingsLocked(mappings);
+}
+
+void StorageService::setTmdbIdForSeries(qint64 tmdbId, qint64 seriesId)
+{
+    QMutexLocker lock(&m_mutex);
+    TmdbMappings mappings = loadTmdbMappingsLocked();
+    mappings.insert(u"series:"_s + QString::number(seriesId), tmdbId);
+    saveTmdbMappingsLocked(mappings);
+}
+
+void StorageService::removeTmdbIdForMovie(qint64 movieId)
+{
+    QMutexLocker lock(&m_mutex);
+    TmdbMappings mappings = loadTmdbMappingsLocked();
+    mappings.remove(u"movie:"_s + QString::number(movieId));
+    saveTmdbMappingsLocked(mappings);
+}
+
+void StorageService::removeTmdbIdForSeries(qint64 seriesId)
+{
+    QMutexLocker lock(&m_mutex);
+    TmdbMappings mappings = loadTmdbMappingsLocked();
+    mappings.remove(u"series:"_s + QString::number(seriesId));
+    saveTmdbMappingsLocked(mappings);
+}
+
+// ---- playlists ----
+
+void StorageService::savePlaylists(const QList<Playlist> &playlists)
+{
+    QMutexLocker lock(&m_mutex);
+    for (const Playlist &playlist : playlists) {
+        if (!playlist.password.isEmpty())
+            m_keychain.save(playlist.password, KeychainService::playlistAccount(playlist.id));
+    }
+    // The stored form: every field but the password.
+    const auto bytes = encodeList(playlists, kPlaylists);
+    if (!bytes)
+        return;
+    writeGuarded(kPlaylists, *bytes,
+                 [](const QByteArray &stored) { return decodeListLeniently<Playlist>(stored).complete; });
+}
+
+QList<Playlist> StorageService::loadPlaylists()
+{
+    QMutexLocker lock(&m_mutex);
+    const auto bytes = m_preferences.data(kPlaylists);
+    if (!bytes)
+        return {};
+    // Values of the older form carry the password; the stored form decodes
+    // through the same reader with an empty one.
+    auto decoded = decodeListLeniently<Playlist>(*bytes);
+    if (!decoded.parsed)
+        return {};
+    QList<Playlist> playlists = std::move(decoded.value);
+    for (const Playlist &playlist : std::as_const(playlists)) {
+        if (!playlist.password.isEmpty())
+            m_keychain.save(playlist.password, KeychainService::playlistAccount(playlist.id));
+    }
+    // Rewrites the value without passwords (keeping undecodable bytes aside).
+    savePlaylists(playlists);
+    for (Playlist &playlist : playlists) {
+        const auto password = m_keychain.load(KeychainService::playlistAccount(playlist.id));
+        if (password && !password->isEmpty())
+            playlist.password = *password;
+    }
+    return playlists;
+}
+
+void StorageService::setCurrentPlaylist(const std::optional<Playlist> &playlist)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (playlist) {
+            if (!playlist->password.isEmpty())
+                m_keychain.save(playlist->password, KeychainService::playlistAccount(playlist->id));
+            try {
+                m_preferences.setData(kCurrentPlaylist, compact(playlist->toJson()));
+            } catch (const ZumliError &error) {
+                qWarning().noquote() << "[Storage] could not encode the active playlist:" << error.message();
+            }
+        } else {
+            m_preferences.remove(kCurrentPlaylist);
+        }
+        m_currentPlaylist = playlist;
+        // The next history and position reads come from the new scope.
+        m_cachedWatchHistoryKey.reset();
+        m_cachedWatchHistory.reset();
+        m_cachedWatchPositionsKey.reset();
+        m_cachedWatchPositions.reset();
+    }
+    publish(&StorageService::currentPlaylistChanged);
+    raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
+    raise(m_historyVersion, &StorageService::historyVersionChanged);
+}
+
+std::optional<Playlist> StorageService::getCurrentPlaylist()
+{
+    if (auto playlist = currentPlaylist())
+        return playlist;
+    const auto loaded = loadCurrentPlaylist();
+    assignCurrentPlaylist(loaded);
+    return loaded;
+}
+
+std::optional<Playlist> StorageService::loadCurrentPlaylist()
+{
+    const auto bytes = m_preferences.data(kCurrentPlaylist);
+    if (!bytes)
+        return std::nullopt;
+    std::optional<Playlist> playlist;
+    try {
+        playlist = JsonReader::decodeObjectBytes<Playlist>(*bytes);
+    } catch (const ZumliError &error) {
+        qWarning().noquote() << "[Storage] the stored active playlist does not decode:" << error.message();
+        return std::nullopt;
+    }
+    const QString account = KeychainService::playlistAccount(playlist->id);
+    if (!playlist->password.isEmpty())
+        m_keychain.save(playlist->password, account);
+    // Rewrites the stored form (moving an older value's password out of it).
+    setCurrentPlaylist(playlist);
+    const auto password = m_keychain.load(account);
+    if (password && !password->isEmpty())
+        playlist->password = *password;
+    return playlist;
+}
+
+void StorageService::deletePlaylistPassword(const QUuid &playlistId)
+{
+    m_keychain.remove(KeychainService::playlistAccount(playlistId));
+}
+
+// ---- favourites ----
+
+template<typename T>
+QList<T> StorageService::readFavorites(const char *baseKey)
+{
+    QMutexLocker lock(&m_mutex);
+    const QString base = QLatin1StringView(baseKey);
+    const auto key = scopedKey(base);
+    if (!key)
+        return {};
+    const auto bytes = scopedData(*key, base);
+    if (!bytes)
+        return {};
+    return decodeListLeniently<T>(*bytes).value;
+}
+
+template<typename T>
+void StorageService::writeFavoritesLocked(const QString &key, const QList<T> &items)
+{
+    if (const auto bytes = encodeList(items, key)) {
+        writeGuarded(key, *bytes,
+                     [](const QByteArray &stored) { return decodeListLeniently<T>(stored).complete; });
+    }
+}
+
+template<typename T>
+void StorageService::saveFavorites(const char *baseKey, const QList<T> &items)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto key = scopedKey(QLatin1StringView(baseKey));
+        if (!key)
+            return;
+        writeFavoritesLocked(*key, items);
+    }
+    raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
+}
+
+template<typename T>
+void StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsContentType content)
+{
+    bool saved = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        QList<T> items = readFavorites<T>(baseKey);
+        const bool known = std::any_of(items.cbegin(), items.cend(), [&](const T &other) { return other.id == item.id; });
+        if (known)
+            return;
+        items.append(item);
+        if (const auto key = scopedKey(QLatin1StringView(baseKey))) {
+            writeFavoritesLocked(*key, items);
+            saved = true;
+        }
+    }
+    if (saved)
+        raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
+    if (m_usageEvents)
+        m_usageEvents(AnalyticsEvent::favoriteAdded(content));
+}
+
+template<typename T>
+void StorageService::removeFavorite(const char *baseKey, const T &item)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto key = scopedKey(QLatin1StringView(baseKey));
+        if (!key)
+            return;
+        QList<T> items = readFavorites<T>(baseKey);
+        items.removeIf([&](const T &other) { return other.id == item.id; });
+        writeFavoritesLocked(*key, items);
+    }
+    raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
+}
+
+template<typename T>
+bool StorageService::isFavorite(const char *baseKey, const T &item)
+{
+    const QList<T> items = readFavorites<T>(baseKey);
+    return std::any_of(items.cbegin(), items.cend(), [&](const T &other) { return other.id == item.id; });
+}
+
+void StorageService::saveFavoriteChannels(const QList<Channel> &channels)
+{
+    saveFavorites(kFavoriteChannels, channels);
+}
+
+QList<Channel> StorageService::getFavoriteChannels()
+{
+    return readFavorites<Channel>(kFavoriteChannels);
+}
+
+void StorageService::addFavoriteChannel(const Channel &channel)
+{
+    addFavorite(kFavoriteChannels, channel, AnalyticsContentType::channel);
+}
+
+void StorageService::removeFavoriteChannel(const Channel &channel)
+{
+    removeFavorite(kFavoriteChannels, channel);
+}
+
+bool StorageService::isFavoriteChannel(const Channel &channel)
+{
+    return isFavorite(kFavoriteChannels, channel);
+}
+
+void StorageService::saveFavoriteMovies(const QList<Movie> &movies)
+{
+    saveFavorites(kFavoriteMovies, movies);
+}
+
+QList<Movie> StorageService::getFavoriteMovies()
+{
+    return readFavorites<Movie>(kFavoriteMovies);
+}
+
+void StorageService::addFavoriteMovie(const Movie &movie)
+{
+    addFavorite(kFavoriteMovies, movie, AnalyticsContentType::movie);
+}
+
+void StorageService::removeFavoriteMovie(const Movie &movie)
+{
+    removeFavorite(kFavoriteMovies, movie);
+}
+
+bool StorageService::isFavoriteMovie(const Movie &movie)
+{
+    return isFavorite(kFavoriteMovies, movie);
+}
+
+void StorageService::saveFavoriteSeries(const QList<Series> &series)
+{
+    saveFavorites(kFavoriteSeries, series);
+}
+
+QList<Series> StorageService::getFavoriteSeries()
+{
+    return readFavorites<Series>(kFavoriteSeries);
+}
+
+void StorageService::addFavoriteSeries(const Series &series)
+{
+    addFavorite(kFavoriteSeries, series, AnalyticsContentType::series);
+}
+
+void StorageService::removeFavoriteSeries(const Series &series)
+{
+    removeFavorite(kFavoriteSeries, series);
+}
+
+bool StorageService::isFavoriteSeries(const Series &series)
+{
+    return isFavorite(kFavoriteSeries, series);
+}
+
+// ---- watch history ----
+
+QList<WatchHistoryItem> StorageService::readHistoryLocked(const QString &key)
+{
+    if (m_cachedWatchHistoryKey == key && m_cachedWatchHistory)
+        return *m_cachedWatchHistory;
+    QList<WatchHistoryItem> items;
+    if (const auto bytes = scopedData(key, kWatchHistory))
+        items = decodeListLeniently<WatchHistoryItem>(*bytes).value;
+    sortNewestFirst(items);
+    m_cachedWatchHistoryKey = key;
+    m_cachedWatchHistory = items;
+    return items;
+}
+
+void StorageService::writeHistoryLocked(const QString &key, QList<WatchHistoryItem> items)
+{
+    sortNewestFirst(items);
+    if (const auto bytes = encodeList(items, key)) {
+        writeGuarded(key, *bytes,
+                     [](const QByteArray &stored) { return decodeListLeniently<WatchHistoryItem>(stored).complete; });
+    }
+    m_cachedWatchHistoryKey = key;
+    m_cachedWatchHistory = std::move(items);
+}
+
+void StorageService::saveWatchHistory(const QList<WatchHistoryItem> &items)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto key = scopedKey(kWatchHistory);
+        if (!key)
+            return;
+        writeHistoryLocked(*key, items);
+    }
+    raise(m_historyVersion, &StorageService::historyVersionChanged);
+}
+
+QList<WatchHistoryItem> StorageService::getWatchHistory()
+{
+    QMutexLocker lock(&m_mutex);
+    const auto key = scopedKey(kWatchHistory);
+    if (!key)
+        return {};
+    return readHistoryLocked(*key);
+}
+
+void StorageService::addToWatchHistory(const WatchHistoryItem &item)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto key = scopedKey(kWatchHistory);
+        if (!key)
+            return;
+        QList<WatchHistoryItem> items = readHistoryLocked(*key);
+        items.removeIf([&](const WatchHistoryItem &other) { return other.id == item.id; });
+        items.prepend(item);
+        if (items.size() > kHistoryLimit)
+            items.resize(kHistoryLimit);
+        writeHistoryLocked(*key, std::move(items));
+    }
+    raise(m_historyVersion, &StorageService::historyVersionChanged);
+}
+
+void StorageService::removeFromWatchHistory(const WatchHistoryItem &item)
+{
+    bool positionRemoved = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto key = scopedKey(kWatchHistory);
+        const auto positionsKey = scopedKey(kWatchPositions);
+        if (!key || !positionsKey)
+            return;
+        QList<WatchHistoryItem> items = readHistoryLocked(*key);
+        items.removeIf([&](const WatchHistoryItem &other) { return other.id == item.id; });
+        writeHistoryLocked(*key, std::move(items));
+        WatchPositions positions = readPositionsLocked(*positionsKey);
+        if (positions.remove(item.id) > 0) {
+            writePositionsLocked(*positionsKey, positions);
+            positionRemoved = true;
+        }
+    }
+    raise(m_historyVersion, &StorageService::historyVersionChanged);
+    if (positionRemoved)
+        raise(m_historyVersion, &StorageService::historyVersionChanged);
+}
+
+void StorageService::clearWatchHistory()
+{
+    saveWatchHistory({});
+    saveWatchPositions({});
+}
+
+// ---- settings ----
+
+void StorageService::saveSettings(const AppSettings &settings)
+{
+    try {
+        m_preferences.setData(kSettings, compact(settings.toJson()));
+    } catch (const ZumliError &error) {
+        qWarning().noquote() << "[Storage] could not encode the settings:" << error.message();
+    }
+}
+
+AppSettings StorageService::loadSettings()
+{
+    const auto bytes = m_preferences.data(kSettings);
+    if (!bytes)
+        return {};
+    const auto document = parseJson(*bytes);
+    if (!document || !document->isObject())
+        return {};
+    AppSettings settings = AppSettings::fromJson(document->object());
+    // Parental control always locks the launch too.
+    if (settings.parentControlEnabled && !settings.parentLockOnLaunch) {
+        settings.parentLockOnLaunch = true;
+        saveSettings(settings);
+    }
+    return settings;
+}
+
+// ---- category sets ----
+
+StorageService::CategorySets StorageService::loadCategorySets(const char *key)
+{
+    const auto bytes = m_preferences.data(QLatin1StringView(key));
+    if (!bytes)
+        return {};
+    return decodeCategorySets(*bytes).value;
+}
+
+void StorageService::saveCategorySets(const char *key, CategoryCache &cache, const CategorySets &sets)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        writeGuarded(QLatin1StringView(key), encodeCategorySets(sets),
+                     [](const QByteArray &stored) { return decodeCategorySets(stored).complete; });
+        cache = toSets(sets);
+    }
+    raise(m_categoriesVersion, &StorageService::categoriesVersionChanged);
+}
+
+bool StorageService::categoryContains(const char *key, CategoryCache &cache, const QString &categoryId,
+                                      const QString &groupKey)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!cache)
+        cache = toSets(loadCategorySets(key));
+    const auto it = cache->constFind(groupKey);
+    return it != cache->cend() && it->contains(categoryId);
+}
+
+void StorageService::toggleCategory(const char *key, CategoryCache &cache, const QString &categoryId,
+                                    const QString &groupKey)
+{
+    CategorySets sets;
+    {
+        QMutexLocker lock(&m_mutex);
+        sets = loadCategorySets(key);
+        QStringList &ids = sets[groupKey];
+        if (ids.contains(categoryId))
+            ids.removeAll(categoryId);
+        else
+            ids.append(categoryId);
+        writeGuarded(QLatin1StringView(key), encodeCategorySets(sets),
+                     [](const QByteArray &stored) { return decodeCategorySets(stored).complete; });
+        cache = toSets(sets);
+    }
+    raise(m_categoriesVersion, &StorageService::categoriesVersionChanged);
+}
+
+void StorageService::saveHiddenCategories(const CategorySets &sets)
+{
+    saveCategorySets(kHiddenCategories, m_cachedHiddenCategories, sets);
+}
+
+StorageService::CategorySets StorageService::loadHiddenCategories()
+{
+    return loadCategorySets(kHiddenCategories);
+}
+
+void StorageService::saveFavoriteCategories(const CategorySets &sets)
+{
+    saveCategorySets(kFavoriteCategories, m_cachedFavoriteCategories, sets);
+}
+
+StorageService::CategorySets StorageService::loadFavoriteCategories()
+{
+    return loadCategorySets(kFavoriteCategories);
+}
+
+bool StorageService::isCategoryHidden(const QString &categoryId, const QString &groupKey)
+{
+    return categoryContains(kHiddenCategories, m_cachedHiddenCategories, categoryId, groupKey);
+}
+
+bool StorageService::isCategoryFavorite(const QString &categoryId, const QString &groupKey)
+{
+    return categoryContains(kFavoriteCategories, m_cachedFavoriteCategories, categoryId, groupKey);
+}
+
+QList<Category> StorageService::sortCategoriesFavoritesFirst(const QList<Category> &categories,
+                                                             const QString &groupKey)
+{
+    QSet<QString> favorites;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_cachedFavoriteCategories)
+            m_cachedFavoriteCategories = toSets(loadCategorySets(kFavoriteCategories));
+        favorites = m_cachedFavoriteCategories->value(groupKey);
+    }
+    if (favorites.isEmpty())
+        return categories;
+    QList<Category> first;
+    QList<Category> rest;
+    for (const Category &category : categories)
+        (favorites.contains(category.categoryId) ? first : rest).append(category);
+    return first + rest;
+}
+
+void StorageService::toggleCategoryHidden(const QString &categoryId, const QString &groupKey)
+{
+    toggleCategory(kHiddenCategories, m_cachedHiddenCategories, categoryId, groupKey);
+}
+
+void StorageService::toggleCategoryFavorite(const QString &categoryId, const QString &groupKey)
+{
+    toggleCategory(kFavoriteCategories, m_cachedFavoriteCategories, categoryId, groupKey);
+}
+
+void StorageService::saveLockedCategories(const CategorySets &sets)
+{
+    saveCategorySets(kLockedCategories, m_cachedLockedCategories, sets);
+}
+
+StorageService::CategorySets StorageService::loadLockedCategories()
+{
+    return loadCategorySets(kLockedCategories);
+}
+
+bool StorageService::isCategoryLocked(const QString &categoryId, const QString &groupKey)
+{
+    return categoryContains(kLockedCategories, m_cachedLockedCategories, categoryId, groupKey);
+}
+
+void StorageService::toggleCategoryLocked(const QString &categoryId, const QString &groupKey)
+{
+    toggleCategory(kLockedCategories, m_cachedLockedCategories, categoryId, groupKey);
+}
+
+// ---- resume positions ----
+
+QString StorageService::moviePositionKey(const Movie &movie)
+{
+    return u"movie_"_s + QString::number(movie.streamId);
+}
+
+QString StorageService::episodePositionKey(qint64 seriesId, qint64 season, qint64 episode)
+{
+    return u"episode_%1_%2_%3"_s.arg(seriesId).arg(season).arg(episode);
+}
+
+QString StorageService::channelPositionKey(const Channel &channel)
+{
+    return u"channel_"_s + (channel.streamId ? QString::number(*channel.streamId) : channel.id);
+}
+
+StorageService::WatchPositions StorageService::readPositionsLocked(const QString &key)
+{
+    if (m_cachedWatchPositionsKey == key && m_cachedWatchPositions)
+        return *m_cachedWatchPositions;
+    WatchPositions positions;
+    if (const auto bytes = scopedData(key, kWatchPositions))
+        positions = decodePositions(*bytes).value;
+    m_cachedWatchPositionsKey = key;
+    m_cachedWatchPositions = positions;
+    return positions;
+}
+
+void StorageService::writePositionsLocked(const QString &key, const WatchPositions &positions)
+{
+    if (const auto bytes = encodePositions(positions))
+        writeGuarded(key, *bytes, [](const QByteArray &stored) { return decodePositions(stored).complete; });
+    m_cachedWatchPositionsKey = key;
+    m_cachedWatchPositions = positions;
+}
+
+bool StorageService::changePositions(const std::function<bool(WatchPositions &)> &change)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto key = scopedKey(kWatchPositions);
+        if (!key)
+            return false;
+        WatchPositions positions = readPositionsLocked(*key);
+        if (!change(positions))
+            return false;
+        writePositionsLocked(*key, positions);
+    }
+    raise(m_historyVersion, &StorageService::historyVersionChanged);
+    return true;
+}
+
+StorageService::WatchPositions StorageService::loadWatchPositions()
+{
+    QMutexLocker lock(&m_mutex);
+    const auto key = scopedKey(kWatchPositions);
+    if (!key)
+        return {};
+    return readPositionsLocked(*key);
+}
+
+void StorageService::saveWatchPositions(const WatchPositions &positions)
+{
+    changePositions([&](WatchPositions &stored) {
+        stored = positions;
+        return true;
+    });
+}
+
+std::optional<WatchPosition> StorageService::positionFor(const QString &key)
+{
+    const WatchPositions positions = loadWatchPositions();
+    const auto it = positions.find(key);
+    if (it == positions.end())
+        return std::nullopt;
+    return *it;
+}
+
+void StorageService::removeWatchPosition(const QString &key)
+{
+    changePositions([&](WatchPositions &positions) { return positions.remove(key) > 0; });
+}
+
+void StorageService::removeEpisodePositions(const QString &seriesId)
+{
+    const QString prefix = u"episode_"_s + seriesId + u'_';
+    changePositions([&](WatchPositions &positions) {
+        bool removed = false;
+        for (auto it = positions.begin(); it != positions.end();) {
+            if (it.key().startsWith(prefix)) {
+                it = positions.erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
+        return removed;
+    });
+}
+
+void StorageService::saveMoviePosition(const Movie &movie, double position, std::optional<double> duration)
+{
+    const QString key = moviePositionKey(movie);
+    const QDateTime when = now();
+    changePositions([&](WatchPositions &positions) {
+        positions.insert(key, WatchPosition{key, position, duration, when});
+        return true;
+    });
+}
+
+std::optional<double> StorageService::moviePosition(const Movie &movie)
+{
+    const auto record = positionFor(moviePositionKey(movie));
+    return record ? std::optional<double>(record->position) : std::nullopt;
+}
+
+std::optional<double> StorageService::movieDuration(const Movie &movie)
+{
+    const auto record = positionFor(moviePositionKey(movie));
+    return record ? record->duration : std::nullopt;
+}
+
+std::optional<std::pair<double, double>> StorageService::movieProgress(const Movie &movie)
+{
+    const auto record = positionFor(moviePositionKey(movie));
+    if (!record || !record->duration)
+        return std::nullopt;
+    return std::pair(record->position, *record->duration);
+}
+
+void StorageService::removeMoviePosition(const Movie &movie)
+{
+    const QString key = moviePositionKey(movie);
+    changePositions([&](WatchPositions &positions) {
+        positions.remove(key);
+        return true;
+    });
+}
+
+void StorageService::saveEpisodePosition(qint64 seriesId, qint64 season, qint64 episode, double position,
+                                         std::optional<double> duration)
+{
+    const QString key = episodePositionKey(seriesId, season, episode);
+    const QDateTime when = now();
+    changePositions([&](WatchPositions &positions) {
+        positions.insert(key, WatchPosition{key, position, duration, when});
+        return true;
+    });
+}
+
+std::optional<double> StorageService::episodePosition(qint64 seriesId, qint64 season, qint64 episode)
+{
+    const auto record = positionFor(episodePositionKey(seriesId, season, episode));
+    return record ? std::optional<double>(record->position) : std::nullopt;
+}
+
+std::optional<double> StorageService::episodeDuration(qint64 seriesId, qint64 season, qint64 episode)
+{
+    const auto record = positionFor(episodePositionKey(seriesId, season, episode));
+    return record ? record->duration : std::nullopt;
+}
+
+std::optional<std::pair<double, double>> StorageService::episodeProgress(qint64 seriesId, qint64 season,
+                                                                         qint64 episode)
+{
+    const auto record = positionFor(episodePositionKey(seriesId, season, episode));
+    if (!record || !record->duration)
+        return std::nullopt;
+    return std::pair(record->position, *record->duration);
+}
+
+void StorageService::removeEpisodePosition(qint64 seriesId, qint64 season, qint64 episode)
+{
+    const QString key = episodePositionKey(seriesId, season, episode);
+    changePositions([&](WatchPositions &positions) {
+        positions.remove(key);
+        return true;
+    });
+}
+
+void StorageService::saveChannelPosition(const Channel &channel, double position, std::optional<double> duration)
+{
+    const QString key = channelPositionKey(channel);
+    const QDateTime when = now();
+    changePositions([&](WatchPositions &positions) {
+        positions.insert(key, WatchPosition{key, position, duration, when});
+        return true;
+    });
+}
+
+std::optional<double> StorageService::channelPosition(const Channel &channel)
+{
+    const auto record = positionFor(channelPositionKey(channel));
+    return record ? std::optional<double>(record->position) : std::nullopt;
+}
+
+void StorageService::pruneOldWatchPositions()
+{
+    const QDateTime cutoff = now().addSecs(-kPositionLifetimeSeconds);
+    changePositions([&](WatchPositions &positions) {
+        for (auto it = positions.begin(); it != positions.end();) {
+            if (it.value().updatedAt > cutoff)
+                ++it;
+            else
+                it = positions.erase(it);
+        }
+        return true;
+    });
+}
+
+void StorageService::clearWatchPositions()
+{
+    saveWatchPositions({});
+}
+
+// ---- programme guide and removal ----
+
+void StorageService::markEPGRefreshed()
+{
+    m_preferences.setNumber(kEpgLastRefresh, secondsSince1970(now()));
+}
+
+bool StorageService::needsEPGRefresh()
+{
+    const double stamp = m_preferences.number(kEpgLastRefresh).value_or(0);
+    if (!(stamp > 0))
+        return true;
+    return secondsSince1970(now()) - stamp >= kEpgRefreshSeconds;
+}
+
+bool StorageService::isEPGAutoUpdateEnabled()
+{
+    return loadSettings().epgAutoUpdate;
+}
+
+QList<EPGItem> StorageService::filterEPGByRetention(const QList<EPGItem> &items)
+{
+    const double days = static_cast<double>(loadSettings().epgRetentionDays);
+    const double cutoff = secondsSince1970(now()) + days * -24.0 * 60.0 * 60.0;
+    QList<EPGItem> kept;
+    for (const EPGItem &item : items) {
+        if (item.endTimestamp > cutoff)
+            kept.append(item);
+    }
+    return kept;
+}
+
+void StorageService::deletePlaylistData(const Playlist &playlist)
+{
+    m_keychain.remove(KeychainService::playlistAccount(playlist.id));
+    const QString scope = storageScopeKey(playlist);
+    const QString historyKey = kWatchHistory + u'_' + scope;
+    const QString positionsKey = kWatchPositions + u'_' + scope;
+    const QStringList keys{QLatin1StringView(kFavoriteChannels) + u'_' + scope,
+                           QLatin1StringView(kFavoriteMovies) + u'_' + scope,
+                           QLatin1StringView(kFavoriteSeries) + u'_' + scope, historyKey, positionsKey};
+    {
+        QMutexLocker lock(&m_mutex);
+        const QStringList stored = m_preferences.keys();
+        for (const QString &key : keys) {
+            m_preferences.remove(key);
+            // Undecodable values kept aside belong to the playlist as well.
+            const QString backup = undecodableBackupKey(key);
+            for (const QString &candidate : stored) {
+                if (candidate == backup || isTimestampedBackup(candidate, backup))
+                    m_preferences.remove(candidate);
+            }
+        }
+        // Forget the removed values in memory too, so that a later save
+        // cannot write them back.
+        if (m_cachedWatchHistoryKey == historyKey) {
+            m_cachedWatchHistoryKey.reset();
+            m_cachedWatchHistory.reset();
+        }
+        if (m_cachedWatchPositionsKey == positionsKey) {
+            m_cachedWatchPositionsKey.reset();
+            m_cachedWatchPositions.reset();
+        }
+    }
+    raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
+    raise(m_historyVersion, &StorageService::historyVersionChanged);
+    const auto active = currentPlaylist();
+    if (active && storageScopeKey(*active) == scope)
+        clearAllCaches();
+}
