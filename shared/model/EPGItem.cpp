@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -171,14 +172,29 @@ EPGItem::EPGItem(QString id, QString title, QString start, QString end, std::opt
 {
 }
 
+namespace {
+
+// Decoded entries carry whatever number was stored; one that names no
+// representable moment (not finite, or beyond the range of dates) gives an
+// invalid date instead of an undefined conversion.
+QDateTime dateFromSeconds(double seconds)
+{
+    constexpr double limitSeconds = 9.0e15 / 1000.0;
+    if (!std::isfinite(seconds) || std::fabs(seconds) > limitSeconds)
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
+}
+
+} // namespace
+
 QDateTime EPGItem::startDate() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(startTimestamp * 1000.0), Qt::UTC);
+    return dateFromSeconds(startTimestamp);
 }
 
 QDateTime EPGItem::endDate() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(endTimestamp * 1000.0), Qt::UTC);
+    return dateFromSeconds(endTimestamp);
 }
 
 EPGItem EPGItem::fromJson(const QJsonObject &object)

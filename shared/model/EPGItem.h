@@ -33,6 +33,8 @@ struct EPGItem
     EPGItem(QString id, QString title, QString start, QString end, std::optional<QString> description,
             QString epgId, QString channelId, std::optional<bool> hasArchive, std::optional<bool> nowPlaying);
 
+    // The instants of the timestamps (UTC); invalid when a decoded timestamp
+    // is not a finite number within the range of dates.
     QDateTime startDate() const;
     QDateTime endDate() const;
     // endTimestamp - startTimestamp, in seconds.

@@ -68,6 +68,10 @@ public:
     }
 
     static QJsonValue toValue(QLatin1StringView, const QString &value) { return value; }
+    // Literal texts are UTF-8 (and never taken for a Boolean).
+    static QJsonValue toValue(QLatin1StringView, const char *value) { return QString::fromUtf8(value); }
+    static QJsonValue toValue(QLatin1StringView, QStringView value) { return value.toString(); }
+    static QJsonValue toValue(QLatin1StringView, const QJsonValue &value) { return value; }
     static QJsonValue toValue(QLatin1StringView key, double value);
     static QJsonValue toValue(QLatin1StringView, bool value) { return value; }
     template<std::integral I>

@@ -147,6 +147,17 @@ TEST(EPGItem, StoredTimesSurviveAZoneChange)
     EXPECT_EQ(back.start, u"2024-03-01 20:00:00"_s);
 }
 
+TEST(EPGItem, StoredTimesOutsideTheRangeOfDatesGiveNoDate)
+{
+    const EPGItem item = EPGItem::fromJson(jsonObject(R"({"id": "p", "title": "T", "start": "x", "end": "y",
+        "epgId": "g", "channelId": "c", "startTimestamp": 1e300, "endTimestamp": -1e300})"));
+    EXPECT_FALSE(item.startDate().isValid());
+    EXPECT_FALSE(item.endDate().isValid());
+    const EPGItem half = EPGItem::fromJson(jsonObject(R"({"id": "p", "title": "T", "start": "x", "end": "y",
+        "epgId": "g", "channelId": "c", "startTimestamp": 1709312400.5, "endTimestamp": 0})"));
+    EXPECT_EQ(half.startDate().toMSecsSinceEpoch(), qint64(1709312400500));
+}
+
 TEST(EPGItem, OtherThreadsReadTheSameZone)
 {
     ScopedTimeZone zone("Europe/Istanbul");

@@ -203,11 +203,13 @@ TEST(JsonWriter, AbsentOptionalsAreLeftOutAndNonFiniteNumbersRefused)
         .put("count"_L1, qint64(3))
         .put("flag"_L1, false)
         .put("kind"_L1, ContentKind::episode)
+        .put("literal"_L1, "Akşam")
         .putOptional("none"_L1, std::optional<QString>())
         .putOptional("some"_L1, std::optional<double>(2.5))
         .putOptional("list"_L1, std::optional<QList<qint64>>(QList<qint64> {}));
     const QJsonObject object = w.take();
-    EXPECT_EQ(sortedKeys(object), (QStringList { u"count"_s, u"flag"_s, u"kind"_s, u"list"_s, u"some"_s, u"text"_s }));
+    EXPECT_EQ(sortedKeys(object), (QStringList { u"count"_s, u"flag"_s, u"kind"_s, u"list"_s, u"literal"_s, u"some"_s, u"text"_s }));
+    EXPECT_EQ(object.value("literal"_L1), QJsonValue(u"Akşam"_s));
     EXPECT_EQ(object.value("kind"_L1), QJsonValue(u"episode"_s));
     EXPECT_EQ(object.value("list"_L1), QJsonValue(QJsonArray()));
 
