@@ -32,7 +32,7 @@ QByteArray generateMovies(qsizetype count)
 {
     QRandomGenerator random(42);
     const QStringList genres { QStringLiteral("Drama"), QStringLiteral("Komedi"), QStringLiteral("Aksiyon"),
-                               QStringLiteral("Belgesel"), QStringLiteral("Bilim Kurgu") };
+        QStringLiteral("Belgesel"), QStringLiteral("Bilim Kurgu") };
     QJsonArray array;
     for (qsizetype i = 0; i < count; ++i) {
         const qint64 streamId = 100000 + i;
@@ -56,7 +56,8 @@ QByteArray generateMovies(qsizetype count)
             movie.genre = genres.at(i % genres.size());
             movie.releaseDate = QStringLiteral("%1-05-01").arg(1980 + i % 45);
             movie.duration = QStringLiteral("01:4%1:00").arg(i % 10);
-            movie.backdropPath = QStringList { QStringLiteral("http://img.example.com/b/%1.jpg").arg(streamId) };
+            movie.backdropPath
+                = QStringList { QStringLiteral("http://img.example.com/b/%1.jpg").arg(streamId) };
             movie.tmdbId = 500 + i;
         }
         array.append(movie.toJson());
@@ -75,7 +76,7 @@ QList<QPair<QString, QString>> generateProgrammeTimes(qsizetype count)
         const QDateTime start = first.addSecs((i % perChannel) * 1800);
         const QDateTime end = start.addSecs(1800);
         pairs.append({ start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                       end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+            end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
     }
     return pairs;
 }
@@ -101,7 +102,8 @@ int runMovies(const QByteArray &bytes, int rounds)
         count = movies.size();
 
         timer.restart();
-        const QByteArray written = QJsonDocument(JsonWriter::encodeArray(movies)).toJson(QJsonDocument::Compact);
+        const QByteArray written
+            = QJsonDocument(JsonWriter::encodeArray(movies)).toJson(QJsonDocument::Compact);
         encodeBest = qMin(encodeBest, msSince(timer));
         if (written.isEmpty())
             return 1;
@@ -127,8 +129,8 @@ int runProgrammes(qsizetype count, int rounds)
         timer.start();
         double sum = 0;
         for (const auto &[start, end] : pairs) {
-            const EPGItem item(QString(), QString(), start, end, std::nullopt, QString(), QString(), std::nullopt,
-                               std::nullopt);
+            const EPGItem item(QString(), QString(), start, end, std::nullopt, QString(), QString(),
+                std::nullopt, std::nullopt);
             sum += item.duration();
         }
         best = qMin(best, msSince(timer));
@@ -141,7 +143,8 @@ int runProgrammes(qsizetype count, int rounds)
     QElapsedTimer timer;
     timer.start();
     for (qsizetype i = 0; i < sample; ++i) {
-        const QDateTime general = QDateTime::fromString(pairs.at(i).first, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime general
+            = QDateTime::fromString(pairs.at(i).first, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (general.toSecsSinceEpoch() != qint64(EPGItem::wallClockTimestamp(pairs.at(i).first)))
             ++mismatches;
     }
@@ -151,9 +154,9 @@ int runProgrammes(qsizetype count, int rounds)
         << QTimeZone::systemTimeZoneId() << " (best of " << rounds << ")\n";
     out << "  make entries         " << QString::number(best, 'f', 1) << " ms ("
         << QString::number(best * 1e6 / qMax<qsizetype>(pairs.size(), 1), 'f', 0) << " ns per entry)\n";
-    out << "  general parser, " << sample << " texts with check: "
-        << QString::number(generalMs * 1e6 / qMax<qsizetype>(sample, 1), 'f', 0) << " ns per text, "
-        << mismatches << " disagreements\n";
+    out << "  general parser, " << sample
+        << " texts with check: " << QString::number(generalMs * 1e6 / qMax<qsizetype>(sample, 1), 'f', 0)
+        << " ns per text, " << mismatches << " disagreements\n";
     out << "  (total duration " << QString::number(checksum, 'f', 0) << " s)\n";
     out.flush();
     return mismatches == 0 ? 0 : 1;

@@ -18,8 +18,7 @@ QString toRaw(Category::CategoryType type)
     return {};
 }
 
-template<>
-std::optional<Category::CategoryType> fromRaw<Category::CategoryType>(QStringView raw)
+template<> std::optional<Category::CategoryType> fromRaw<Category::CategoryType>(QStringView raw)
 {
     if (raw == u"channel")
         return Category::CategoryType::channel;

@@ -15,8 +15,8 @@ struct Category
 {
     enum class CategoryType {
         channel, // "channel"
-        movie,   // "movie"
-        series,  // "series"
+        movie, // "movie"
+        series, // "series"
     };
 
     QString id;
@@ -32,16 +32,14 @@ struct Category
 };
 
 QString toRaw(Category::CategoryType type);
-template<>
-std::optional<Category::CategoryType> fromRaw<Category::CategoryType>(QStringView raw);
+template<> std::optional<Category::CategoryType> fromRaw<Category::CategoryType>(QStringView raw);
 
 inline size_t qHash(const Category &category, size_t seed = 0) noexcept
 {
     return qHash(category.id, seed);
 }
 
-template<>
-struct std::hash<Category>
+template<> struct std::hash<Category>
 {
     size_t operator()(const Category &category) const noexcept { return qHash(category.id); }
 };

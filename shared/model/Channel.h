@@ -39,8 +39,7 @@ inline size_t qHash(const Channel &channel, size_t seed = 0) noexcept
     return qHash(channel.id, seed);
 }
 
-template<>
-struct std::hash<Channel>
+template<> struct std::hash<Channel>
 {
     size_t operator()(const Channel &channel) const noexcept { return qHash(channel.id); }
 };

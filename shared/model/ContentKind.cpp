@@ -15,8 +15,7 @@ QString toRaw(ContentKind kind)
     return {};
 }
 
-template<>
-std::optional<ContentKind> fromRaw<ContentKind>(QStringView raw)
+template<> std::optional<ContentKind> fromRaw<ContentKind>(QStringView raw)
 {
     if (raw == u"liveChannel")
         return ContentKind::liveChannel;

@@ -7,10 +7,9 @@
 // What a playback request plays. The raw value is also its JSON form.
 enum class ContentKind {
     liveChannel, // "liveChannel"
-    movie,       // "movie"
-    episode,     // "episode"
+    movie, // "movie"
+    episode, // "episode"
 };
 
 QString toRaw(ContentKind kind);
-template<>
-std::optional<ContentKind> fromRaw<ContentKind>(QStringView raw);
+template<> std::optional<ContentKind> fromRaw<ContentKind>(QStringView raw);

@@ -95,7 +95,8 @@ private:
     {
         const char *tz = std::getenv("TZ");
         const bool tzSet = tz != nullptr;
-        bool changed = !m_initialised || tzSet != m_tzSet || (tzSet && std::strcmp(tz, m_tz.constData()) != 0);
+        bool changed
+            = !m_initialised || tzSet != m_tzSet || (tzSet && std::strcmp(tz, m_tz.constData()) != 0);
         struct timespec now;
         clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
         if (now.tv_sec != m_checkedAt)
@@ -157,7 +158,7 @@ double EPGItem::wallClockTimestamp(QStringView text)
 }
 
 EPGItem::EPGItem(QString id, QString title, QString start, QString end, std::optional<QString> description,
-                 QString epgId, QString channelId, std::optional<bool> hasArchive, std::optional<bool> nowPlaying)
+    QString epgId, QString channelId, std::optional<bool> hasArchive, std::optional<bool> nowPlaying)
     : id(std::move(id))
     , title(std::move(title))
     , start(std::move(start))
@@ -169,8 +170,7 @@ EPGItem::EPGItem(QString id, QString title, QString start, QString end, std::opt
     , endTimestamp(wallClockTimestamp(this->end))
     , hasArchive(hasArchive)
     , nowPlaying(nowPlaying)
-{
-}
+{ }
 
 namespace {
 

@@ -31,7 +31,7 @@ struct EPGItem
     // below or by decoding.
     EPGItem() = default;
     EPGItem(QString id, QString title, QString start, QString end, std::optional<QString> description,
-            QString epgId, QString channelId, std::optional<bool> hasArchive, std::optional<bool> nowPlaying);
+        QString epgId, QString channelId, std::optional<bool> hasArchive, std::optional<bool> nowPlaying);
 
     // The instants of the timestamps (UTC); invalid when a decoded timestamp
     // is not a finite number within the range of dates.

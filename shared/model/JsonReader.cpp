@@ -30,7 +30,7 @@ QString typeName(const QJsonValue &value)
 [[noreturn]] void throwMismatch(const QString &key, const QJsonValue &value, const char *expected)
 {
     throw JsonDecodeError(JsonDecodeError::Kind::typeMismatch, key,
-                          QStringLiteral("expected %1, found %2").arg(QLatin1StringView(expected), typeName(value)));
+        QStringLiteral("expected %1, found %2").arg(QLatin1StringView(expected), typeName(value)));
 }
 
 int digitsValue(QStringView text, qsizetype from, qsizetype count, bool *ok)
@@ -265,8 +265,8 @@ QList<T> readList(const QJsonArray &array, QLatin1StringView key, Read read)
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue element = array.at(i);
         if (element.isNull())
-            throw JsonDecodeError(JsonDecodeError::Kind::valueNotFound,
-                                  QString(key) + QStringLiteral("[%1]").arg(i));
+            throw JsonDecodeError(
+                JsonDecodeError::Kind::valueNotFound, QString(key) + QStringLiteral("[%1]").arg(i));
         result.append(read(element, QString(key) + QStringLiteral("[%1]").arg(i)));
     }
     return result;
@@ -318,8 +318,8 @@ QUuid JsonReader::requiredUuid(QLatin1StringView key) const
     const QString text = requiredString(key);
     if (auto uuid = uuidFromText(text))
         return *uuid;
-    throw JsonDecodeError(JsonDecodeError::Kind::dataCorrupted, QString(key),
-                          QStringLiteral("not a UUID: \"%1\"").arg(text));
+    throw JsonDecodeError(
+        JsonDecodeError::Kind::dataCorrupted, QString(key), QStringLiteral("not a UUID: \"%1\"").arg(text));
 }
 
 std::optional<QUuid> JsonReader::optionalUuid(QLatin1StringView key) const
@@ -329,8 +329,8 @@ std::optional<QUuid> JsonReader::optionalUuid(QLatin1StringView key) const
         return std::nullopt;
     if (auto uuid = uuidFromText(*text))
         return uuid;
-    throw JsonDecodeError(JsonDecodeError::Kind::dataCorrupted, QString(key),
-                          QStringLiteral("not a UUID: \"%1\"").arg(*text));
+    throw JsonDecodeError(
+        JsonDecodeError::Kind::dataCorrupted, QString(key), QStringLiteral("not a UUID: \"%1\"").arg(*text));
 }
 
 QDateTime JsonReader::requiredDate(QLatin1StringView key) const
@@ -339,7 +339,7 @@ QDateTime JsonReader::requiredDate(QLatin1StringView key) const
     if (auto date = dateFromText(text))
         return *date;
     throw JsonDecodeError(JsonDecodeError::Kind::dataCorrupted, QString(key),
-                          QStringLiteral("not an ISO 8601 date: \"%1\"").arg(text));
+        QStringLiteral("not an ISO 8601 date: \"%1\"").arg(text));
 }
 
 std::optional<QDateTime> JsonReader::optionalDate(QLatin1StringView key) const
@@ -350,13 +350,13 @@ std::optional<QDateTime> JsonReader::optionalDate(QLatin1StringView key) const
     if (auto date = dateFromText(*text))
         return date;
     throw JsonDecodeError(JsonDecodeError::Kind::dataCorrupted, QString(key),
-                          QStringLiteral("not an ISO 8601 date: \"%1\"").arg(*text));
+        QStringLiteral("not an ISO 8601 date: \"%1\"").arg(*text));
 }
 
 void JsonReader::throwUnknownRaw(QLatin1StringView key, const QString &raw)
 {
-    throw JsonDecodeError(JsonDecodeError::Kind::dataCorrupted, QString(key),
-                          QStringLiteral("unknown value \"%1\"").arg(raw));
+    throw JsonDecodeError(
+        JsonDecodeError::Kind::dataCorrupted, QString(key), QStringLiteral("unknown value \"%1\"").arg(raw));
 }
 
 void JsonReader::throwElementTypeMismatch(const QJsonValue &value, const char *expected)
@@ -374,7 +374,7 @@ QJsonDocument JsonReader::parseDocument(const QByteArray &bytes)
     QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         throw JsonDecodeError(JsonDecodeError::Kind::dataCorrupted, QString(),
-                              QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
+            QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
     return document;
 }
 
@@ -382,7 +382,8 @@ QJsonObject JsonReader::documentObject(const QByteArray &bytes)
 {
     const QJsonDocument document = parseDocument(bytes);
     if (!document.isObject())
-        throw JsonDecodeError(JsonDecodeError::Kind::typeMismatch, QString(), QStringLiteral("expected an object"));
+        throw JsonDecodeError(
+            JsonDecodeError::Kind::typeMismatch, QString(), QStringLiteral("expected an object"));
     return document.object();
 }
 
@@ -390,7 +391,8 @@ QJsonArray JsonReader::documentArray(const QByteArray &bytes)
 {
     const QJsonDocument document = parseDocument(bytes);
     if (!document.isArray())
-        throw JsonDecodeError(JsonDecodeError::Kind::typeMismatch, QString(), QStringLiteral("expected an array"));
+        throw JsonDecodeError(
+            JsonDecodeError::Kind::typeMismatch, QString(), QStringLiteral("expected an array"));
     return document.array();
 }
 

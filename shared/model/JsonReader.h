@@ -23,9 +23,9 @@ class JsonDecodeError : public ZumliError
 {
 public:
     enum class Kind {
-        keyNotFound,   // a required key is missing
+        keyNotFound, // a required key is missing
         valueNotFound, // a required key holds null
-        typeMismatch,  // a value of the wrong JSON type
+        typeMismatch, // a value of the wrong JSON type
         dataCorrupted, // a value of the right type that is not valid (enum raw value, UUID, date, syntax)
     };
 
@@ -64,7 +64,9 @@ private:
 class JsonReader
 {
 public:
-    explicit JsonReader(const QJsonObject &object) : m_object(object) { }
+    explicit JsonReader(const QJsonObject &object)
+        : m_object(object)
+    { }
 
     const QJsonObject &object() const { return m_object; }
     // True when the key is present and not null.
@@ -105,16 +107,14 @@ public:
 
     // Enumerations with text raw values (see RawValue.h): an unknown raw
     // value throws dataCorrupted.
-    template<typename E>
-    E requiredEnum(QLatin1StringView key) const
+    template<typename E> E requiredEnum(QLatin1StringView key) const
     {
         const QString raw = requiredString(key);
         if (auto value = fromRaw<E>(raw))
             return *value;
         throwUnknownRaw(key, raw);
     }
-    template<typename E>
-    std::optional<E> optionalEnum(QLatin1StringView key) const
+    template<typename E> std::optional<E> optionalEnum(QLatin1StringView key) const
     {
         const auto raw = optionalString(key);
         if (!raw)
@@ -126,28 +126,24 @@ public:
 
     // Nested records: `T::fromJson(const QJsonObject &)` decodes each object;
     // a failure inside carries this key in front of its path.
-    template<typename T>
-    T requiredRecord(QLatin1StringView key) const
+    template<typename T> T requiredRecord(QLatin1StringView key) const
     {
         const QJsonObject object = requiredObject(key);
         return nested(key, [&] { return T::fromJson(object); });
     }
-    template<typename T>
-    std::optional<T> optionalRecord(QLatin1StringView key) const
+    template<typename T> std::optional<T> optionalRecord(QLatin1StringView key) const
     {
         const auto object = optionalObject(key);
         if (!object)
             return std::nullopt;
         return nested(key, [&] { return T::fromJson(*object); });
     }
-    template<typename T>
-    QList<T> requiredRecordList(QLatin1StringView key) const
+    template<typename T> QList<T> requiredRecordList(QLatin1StringView key) const
     {
         const QJsonArray array = requiredArray(key);
         return nested(key, [&] { return decodeArray<T>(array); });
     }
-    template<typename T>
-    std::optional<QList<T>> optionalRecordList(QLatin1StringView key) const
+    template<typename T> std::optional<QList<T>> optionalRecordList(QLatin1StringView key) const
     {
         const auto array = optionalArray(key);
         if (!array)
@@ -157,8 +153,7 @@ public:
 
     // An array whose every element is an object decoded by T::fromJson; the
     // first failing element fails the whole array (its index in the path).
-    template<typename T>
-    static QList<T> decodeArray(const QJsonArray &array)
+    template<typename T> static QList<T> decodeArray(const QJsonArray &array)
     {
         QList<T> result;
         result.reserve(array.size());
@@ -179,13 +174,11 @@ public:
     // Parses JSON bytes; a syntax error throws dataCorrupted.
     static QJsonDocument parseDocument(const QByteArray &bytes);
     // Convenience: parses bytes holding one object / one array of objects.
-    template<typename T>
-    static T decodeObjectBytes(const QByteArray &bytes)
+    template<typename T> static T decodeObjectBytes(const QByteArray &bytes)
     {
         return T::fromJson(documentObject(bytes));
     }
-    template<typename T>
-    static QList<T> decodeArrayBytes(const QByteArray &bytes)
+    template<typename T> static QList<T> decodeArrayBytes(const QByteArray &bytes)
     {
         return decodeArray<T>(documentArray(bytes));
     }
@@ -209,8 +202,7 @@ private:
     // The value of an optional key, or an undefined value when missing/null.
     QJsonValue optionalValue(QLatin1StringView key) const;
 
-    template<typename F>
-    static auto nested(QLatin1StringView key, F &&decode) -> decltype(decode())
+    template<typename F> static auto nested(QLatin1StringView key, F &&decode) -> decltype(decode())
     {
         try {
             return decode();

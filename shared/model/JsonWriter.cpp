@@ -5,8 +5,7 @@
 JsonEncodeError::JsonEncodeError(QString key)
     : ZumliError(QStringLiteral("Value for key \"%1\" cannot be written as JSON").arg(key))
     , m_key(std::move(key))
-{
-}
+{ }
 
 QJsonValue JsonWriter::toValue(QLatin1StringView key, double value)
 {

@@ -37,14 +37,12 @@ class JsonWriter
 public:
     JsonWriter() = default;
 
-    template<typename T>
-    JsonWriter &put(QLatin1StringView key, const T &value)
+    template<typename T> JsonWriter &put(QLatin1StringView key, const T &value)
     {
         m_object.insert(key, toValue(key, value));
         return *this;
     }
-    template<typename T>
-    JsonWriter &putOptional(QLatin1StringView key, const std::optional<T> &value)
+    template<typename T> JsonWriter &putOptional(QLatin1StringView key, const std::optional<T> &value)
     {
         if (value)
             m_object.insert(key, toValue(key, *value));
@@ -58,8 +56,7 @@ public:
     static QString dateText(const QDateTime &date);
 
     // Encodes each record of a list with its toJson().
-    template<typename T>
-    static QJsonArray encodeArray(const QList<T> &records)
+    template<typename T> static QJsonArray encodeArray(const QList<T> &records)
     {
         QJsonArray array;
         for (const T &record : records)
@@ -75,8 +72,7 @@ public:
     static QJsonValue toValue(QLatin1StringView key, double value);
     static QJsonValue toValue(QLatin1StringView, bool value) { return value; }
     template<std::integral I>
-        requires(!std::same_as<I, bool>)
-    static QJsonValue toValue(QLatin1StringView, I value)
+    requires(!std::same_as<I, bool>) static QJsonValue toValue(QLatin1StringView, I value)
     {
         return QJsonValue(static_cast<qint64>(value));
     }
@@ -88,8 +84,7 @@ public:
     {
         return QJsonArray::fromStringList(value);
     }
-    template<typename T>
-    static QJsonValue toValue(QLatin1StringView key, const QList<T> &values)
+    template<typename T> static QJsonValue toValue(QLatin1StringView key, const QList<T> &values)
     {
         QJsonArray array;
         for (const T &value : values)
@@ -97,17 +92,16 @@ public:
         return array;
     }
     template<typename T>
-        requires requires(const T &t) { { t.toJson() } -> std::convertible_to<QJsonObject>; }
-    static QJsonValue toValue(QLatin1StringView, const T &record)
+    requires requires(const T &t)
     {
-        return record.toJson();
+        {
+            t.toJson()
+            } -> std::convertible_to<QJsonObject>;
     }
+    static QJsonValue toValue(QLatin1StringView, const T &record) { return record.toJson(); }
     template<typename E>
-        requires std::is_enum_v<E>
-    static QJsonValue toValue(QLatin1StringView, E value)
-    {
-        return toRaw(value);
-    }
+    requires std::is_enum_v<E>
+    static QJsonValue toValue(QLatin1StringView, E value) { return toRaw(value); }
 
 private:
     QJsonObject m_object;

@@ -6,8 +6,7 @@ M3UError::M3UError(Kind kind, std::optional<int> statusCode)
     : ZumliError(describe(kind, statusCode))
     , m_kind(kind)
     , m_statusCode(statusCode)
-{
-}
+{ }
 
 M3UError M3UError::httpError(int statusCode)
 {

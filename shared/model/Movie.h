@@ -50,8 +50,7 @@ inline size_t qHash(const Movie &movie, size_t seed = 0) noexcept
     return qHash(movie.id, seed);
 }
 
-template<>
-struct std::hash<Movie>
+template<> struct std::hash<Movie>
 {
     size_t operator()(const Movie &movie) const noexcept { return qHash(movie.id); }
 };

@@ -14,11 +14,11 @@ class PlaybackError : public ZumliError
 {
 public:
     enum class Kind {
-        codecUnsupported,  // payload: optional codec name
-        networkFailed,     // payload: optional detail
-        unknown,           // payload: message
+        codecUnsupported, // payload: optional codec name
+        networkFailed, // payload: optional detail
+        unknown, // payload: message
         formatUnsupported, // no payload
-        startupTimeout,    // no payload
+        startupTimeout, // no payload
     };
 
     static PlaybackError codecUnsupported(std::optional<QString> name = std::nullopt);

@@ -15,8 +15,7 @@ QString toRaw(PlayerKind kind)
     return {};
 }
 
-template<>
-std::optional<PlayerKind> fromRaw<PlayerKind>(QStringView raw)
+template<> std::optional<PlayerKind> fromRaw<PlayerKind>(QStringView raw)
 {
     if (raw == u"avplayer")
         return PlayerKind::avplayer;

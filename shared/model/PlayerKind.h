@@ -9,13 +9,12 @@
 // text of the matching engine choice of the settings record.
 enum class PlayerKind {
     avplayer, // "avplayer", shown as "AVPlayer": the platform media player engine
-    vlc,      // "vlc", shown as "VLC": the libvlc engine
-    mpv,      // "mpv", shown as "MPV": the libmpv engine
+    vlc, // "vlc", shown as "VLC": the libvlc engine
+    mpv, // "mpv", shown as "MPV": the libmpv engine
 };
 
 QString toRaw(PlayerKind kind);
-template<>
-std::optional<PlayerKind> fromRaw<PlayerKind>(QStringView raw);
+template<> std::optional<PlayerKind> fromRaw<PlayerKind>(QStringView raw);
 // The name shown to the user and sent with usage events.
 QString displayName(PlayerKind kind);
 // Every case, in declaration order.

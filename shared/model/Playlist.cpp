@@ -16,8 +16,7 @@ QString toRaw(PlaylistType type)
     return {};
 }
 
-template<>
-std::optional<PlaylistType> fromRaw<PlaylistType>(QStringView raw)
+template<> std::optional<PlaylistType> fromRaw<PlaylistType>(QStringView raw)
 {
     if (raw == u"xtreamCodes")
         return PlaylistType::xtreamCodes;
@@ -37,7 +36,8 @@ Playlist Playlist::fromJson(const QJsonObject &object)
     playlist.password = r.optionalString("password"_L1).value_or(QString());
     playlist.isActive = r.requiredBool("isActive"_L1);
     playlist.createdAt = r.requiredDate("createdAt"_L1);
-    playlist.playlistType = r.optionalEnum<PlaylistType>("playlistType"_L1).value_or(PlaylistType::xtreamCodes);
+    playlist.playlistType
+        = r.optionalEnum<PlaylistType>("playlistType"_L1).value_or(PlaylistType::xtreamCodes);
     playlist.m3uURL = r.optionalString("m3uURL"_L1);
     return playlist;
 }

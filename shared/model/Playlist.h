@@ -12,12 +12,11 @@
 // Which kind of source a playlist is. The raw value is also its JSON form.
 enum class PlaylistType {
     xtreamCodes, // "xtreamCodes": an Xtream Codes account (serverURL, username, password)
-    m3u,         // "m3u": an M3U / M3U8 link held in m3uURL
+    m3u, // "m3u": an M3U / M3U8 link held in m3uURL
 };
 
 QString toRaw(PlaylistType type);
-template<>
-std::optional<PlaylistType> fromRaw<PlaylistType>(QStringView raw);
+template<> std::optional<PlaylistType> fromRaw<PlaylistType>(QStringView raw);
 
 // One playlist source the user has added. Build it with all nine fields in
 // order (designated initialisers); `id` is its fixed identity and must not be

@@ -10,5 +10,4 @@
 //   template<> std::optional<E> fromRaw<E>(QStringView raw);
 // fromRaw matches the raw values exactly (case-sensitive) and gives none for
 // any other text. The generic JSON reader uses fromRaw<E> to read enum keys.
-template<typename E>
-std::optional<E> fromRaw(QStringView raw);
+template<typename E> std::optional<E> fromRaw(QStringView raw);

@@ -54,8 +54,7 @@ inline size_t qHash(const Series &series, size_t seed = 0) noexcept
     return qHash(series.id, seed);
 }
 
-template<>
-struct std::hash<Series>
+template<> struct std::hash<Series>
 {
     size_t operator()(const Series &series) const noexcept { return qHash(series.id); }
 };

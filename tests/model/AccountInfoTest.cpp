@@ -87,7 +87,7 @@ TEST(AccountInfo, ReadsTheProvidersSnakeCaseKeys)
     AccountInfo full = AccountInfo::fromJson(jsonObject(R"({"exp_date": "1", "is_trial": "0",
         "created_at": "2", "max_connections": "3", "active_cons": 4})"));
     EXPECT_EQ(sortedKeys(full.toJson()),
-              sorted({ u"exp_date"_s, u"is_trial"_s, u"created_at"_s, u"max_connections"_s, u"active_cons"_s }));
+        sorted({ u"exp_date"_s, u"is_trial"_s, u"created_at"_s, u"max_connections"_s, u"active_cons"_s }));
 }
 
 TEST(AccountInfo, RejectsValuesOfAnotherJsonType)
@@ -97,9 +97,10 @@ TEST(AccountInfo, RejectsValuesOfAnotherJsonType)
         { "exp_date as number", R"({"exp_date": 1735689600})", Kind::typeMismatch, "exp_date" },
         { "max_connections as number", R"({"max_connections": 2})", Kind::typeMismatch, "max_connections" },
         { "active_cons as digits", R"({"active_cons": "0"})", Kind::typeMismatch, "active_cons" },
-        { "formats as text", R"({"allowed_output_formats": "ts"})", Kind::typeMismatch, "allowed_output_formats" },
+        { "formats as text", R"({"allowed_output_formats": "ts"})", Kind::typeMismatch,
+            "allowed_output_formats" },
         { "format as number", R"({"allowed_output_formats": ["ts", 3]})", Kind::typeMismatch,
-          "allowed_output_formats[1]" },
+            "allowed_output_formats[1]" },
         { "is_trial as Boolean", R"({"is_trial": false})", Kind::typeMismatch, "is_trial" },
     };
     for (const DecodeFailure &f : failures)

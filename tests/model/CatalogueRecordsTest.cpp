@@ -45,7 +45,8 @@ const char *const fullEpisodeInfo = R"({"tmdbId": 9, "releasedate": "2020-01-02"
     "duration": "00:45:00", "videoQuality": "1080p", "audio": "aac", "audioChannels": "stereo", "rating": "8",
     "rating5based": 4})";
 
-const char *const fullSeries = R"({"id": "s1", "num": 3, "name": "Dizi", "streamType": "series", "streamId": 77,
+const char *const fullSeries
+    = R"({"id": "s1", "num": 3, "name": "Dizi", "streamType": "series", "streamId": 77,
     "streamIcon": "http://img/s.jpg", "rating": "8.1", "rating5based": 4.05, "added": "1680000000",
     "lastModified": "1690000000", "categoryId": "20", "categoryIds": [20], "containerExtension": "mp4",
     "customSid": "x", "directSource": "y", "plot": "Series plot", "cast": "D", "director": "E", "genre": "Comedy",
@@ -74,14 +75,14 @@ const char *const fullAccountInfo = R"({"username": "u", "password": "p", "messa
     "status": "Active", "exp_date": "1735689600", "is_trial": "0", "active_cons": 0,
     "created_at": "1600000000", "max_connections": "2", "allowed_output_formats": ["m3u8", "ts"]})";
 
-const char *const fullUser = R"({"id": "0B5E3F4A-9C1D-4E2F-8A7B-6C5D4E3F2A1B", "username": "u", "password": "p",
+const char *const fullUser
+    = R"({"id": "0B5E3F4A-9C1D-4E2F-8A7B-6C5D4E3F2A1B", "username": "u", "password": "p",
     "serverURL": "http://example.com:8080", "expiresAt": "2025-01-01T00:00:00Z",
     "accountInfo": {"status": "Active", "exp_date": "1735689600", "auth": 1}})";
 
 // Reading then writing gives back exactly the same JSON object; reading the
 // written form again gives the same object once more.
-template<typename T>
-void expectRoundTrip(const char *json)
+template<typename T> void expectRoundTrip(const char *json)
 {
     SCOPED_TRACE(json);
     const QJsonObject original = jsonObject(json);
@@ -109,7 +110,8 @@ TEST(CatalogueRecords, EveryRecordRoundTripsWithAllFields)
 TEST(CatalogueRecords, OnlyRequiredFieldsRoundTripAndWriteNoOtherKey)
 {
     // Absent optionals are written as no key at all (never null).
-    expectRoundTrip<Category>(R"({"id": "c", "categoryId": "1", "categoryName": "N", "categoryType": "series"})");
+    expectRoundTrip<Category>(
+        R"({"id": "c", "categoryId": "1", "categoryName": "N", "categoryType": "series"})");
     expectRoundTrip<Channel>(R"({"id": "c", "num": 1, "name": "N", "streamType": "live"})");
     expectRoundTrip<ChannelCategory>(R"({"id": "c", "categoryName": "N", "categoryId": "1"})");
     expectRoundTrip<Movie>(R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 5})");
@@ -177,14 +179,14 @@ TEST(CatalogueRecords, FieldsLandWhereTheirKeysSay)
 
 TEST(CatalogueRecords, ListsKeepEmptyApartFromAbsent)
 {
-    const Movie empty = Movie::fromJson(
-        jsonObject(R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 5, "categoryIds": []})"));
+    const Movie empty = Movie::fromJson(jsonObject(
+        R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 5, "categoryIds": []})"));
     ASSERT_TRUE(empty.categoryIds.has_value());
     EXPECT_TRUE(empty.categoryIds->isEmpty());
     EXPECT_EQ(empty.toJson().value("categoryIds"_L1), QJsonValue(QJsonArray()));
 
-    const Movie absent
-        = Movie::fromJson(jsonObject(R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 5})"));
+    const Movie absent = Movie::fromJson(
+        jsonObject(R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 5})"));
     EXPECT_FALSE(absent.categoryIds.has_value());
     EXPECT_FALSE(absent.toJson().contains("categoryIds"_L1));
 }
@@ -215,24 +217,28 @@ TEST(CatalogueRecords, UnknownKeysAreIgnoredAndKeyCaseMatters)
 TEST(CatalogueRecords, CategoryRejectsWhatIsNotItsForm)
 {
     const DecodeFailure failures[] = {
-        { "missing id", R"({"categoryId": "1", "categoryName": "N", "categoryType": "movie"})", Kind::keyNotFound, "id" },
+        { "missing id", R"({"categoryId": "1", "categoryName": "N", "categoryType": "movie"})",
+            Kind::keyNotFound, "id" },
         { "null name", R"({"id": "c", "categoryId": "1", "categoryName": null, "categoryType": "movie"})",
-          Kind::valueNotFound, "categoryName" },
-        { "number as categoryId", R"({"id": "c", "categoryId": 1, "categoryName": "N", "categoryType": "movie"})",
-          Kind::typeMismatch, "categoryId" },
+            Kind::valueNotFound, "categoryName" },
+        { "number as categoryId",
+            R"({"id": "c", "categoryId": 1, "categoryName": "N", "categoryType": "movie"})",
+            Kind::typeMismatch, "categoryId" },
         { "parentId as text", R"({"id": "c", "categoryId": "1", "categoryName": "N", "parentId": "5",
-            "categoryType": "movie"})", Kind::typeMismatch, "parentId" },
-        { "capitalised type", R"({"id": "c", "categoryId": "1", "categoryName": "N", "categoryType": "Channel"})",
-          Kind::dataCorrupted, "categoryType" },
+            "categoryType": "movie"})",
+            Kind::typeMismatch, "parentId" },
+        { "capitalised type",
+            R"({"id": "c", "categoryId": "1", "categoryName": "N", "categoryType": "Channel"})",
+            Kind::dataCorrupted, "categoryType" },
         { "unknown type", R"({"id": "c", "categoryId": "1", "categoryName": "N", "categoryType": "live"})",
-          Kind::dataCorrupted, "categoryType" },
+            Kind::dataCorrupted, "categoryType" },
         { "missing type", R"({"id": "c", "categoryId": "1", "categoryName": "N"})", Kind::keyNotFound,
-          "categoryType" },
+            "categoryType" },
     };
     for (const DecodeFailure &f : failures)
         expectDecodeFailure<Category>(f);
-    const Category noParent = Category::fromJson(
-        jsonObject(R"({"id": "c", "categoryId": "1", "categoryName": "N", "parentId": null, "categoryType": "channel"})"));
+    const Category noParent = Category::fromJson(jsonObject(
+        R"({"id": "c", "categoryId": "1", "categoryName": "N", "parentId": null, "categoryType": "channel"})"));
     EXPECT_FALSE(noParent.parentId.has_value());
     EXPECT_EQ(noParent.categoryType, Category::CategoryType::channel);
 }
@@ -240,17 +246,22 @@ TEST(CatalogueRecords, CategoryRejectsWhatIsNotItsForm)
 TEST(CatalogueRecords, ChannelRejectsWhatIsNotItsForm)
 {
     const DecodeFailure failures[] = {
-        { "num as text", R"({"id": "c", "num": "12", "name": "N", "streamType": "live"})", Kind::typeMismatch, "num" },
-        { "num with fraction", R"({"id": "c", "num": 1.5, "name": "N", "streamType": "live"})", Kind::typeMismatch,
-          "num" },
+        { "num as text", R"({"id": "c", "num": "12", "name": "N", "streamType": "live"})", Kind::typeMismatch,
+            "num" },
+        { "num with fraction", R"({"id": "c", "num": 1.5, "name": "N", "streamType": "live"})",
+            Kind::typeMismatch, "num" },
         { "missing streamType", R"({"id": "c", "num": 1, "name": "N"})", Kind::keyNotFound, "streamType" },
-        { "id as number", R"({"id": 5, "num": 1, "name": "N", "streamType": "live"})", Kind::typeMismatch, "id" },
-        { "optional streamId as text", R"({"id": "c", "num": 1, "name": "N", "streamType": "live", "streamId": "9"})",
-          Kind::typeMismatch, "streamId" },
-        { "optional icon as number", R"({"id": "c", "num": 1, "name": "N", "streamType": "live", "streamIcon": 3})",
-          Kind::typeMismatch, "streamIcon" },
-        { "tvArchive as Boolean", R"({"id": "c", "num": 1, "name": "N", "streamType": "live", "tvArchive": true})",
-          Kind::typeMismatch, "tvArchive" },
+        { "id as number", R"({"id": 5, "num": 1, "name": "N", "streamType": "live"})", Kind::typeMismatch,
+            "id" },
+        { "optional streamId as text",
+            R"({"id": "c", "num": 1, "name": "N", "streamType": "live", "streamId": "9"})",
+            Kind::typeMismatch, "streamId" },
+        { "optional icon as number",
+            R"({"id": "c", "num": 1, "name": "N", "streamType": "live", "streamIcon": 3})",
+            Kind::typeMismatch, "streamIcon" },
+        { "tvArchive as Boolean",
+            R"({"id": "c", "num": 1, "name": "N", "streamType": "live", "tvArchive": true})",
+            Kind::typeMismatch, "tvArchive" },
     };
     for (const DecodeFailure &f : failures)
         expectDecodeFailure<Channel>(f);
@@ -262,21 +273,27 @@ TEST(CatalogueRecords, MovieRejectsWhatIsNotItsForm)
 {
     const DecodeFailure failures[] = {
         { "missing streamId", R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "plot": "p"})",
-          Kind::keyNotFound, "streamId" },
-        { "streamId as text", R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": "123"})",
-          Kind::typeMismatch, "streamId" },
+            Kind::keyNotFound, "streamId" },
+        { "streamId as text",
+            R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": "123"})",
+            Kind::typeMismatch, "streamId" },
         { "null streamId", R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": null})",
-          Kind::valueNotFound, "streamId" },
+            Kind::valueNotFound, "streamId" },
         { "rating5based as text", R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 1,
-            "rating5based": "4.0"})", Kind::typeMismatch, "rating5based" },
+            "rating5based": "4.0"})",
+            Kind::typeMismatch, "rating5based" },
         { "rating as number", R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 1,
-            "rating": 7})", Kind::typeMismatch, "rating" },
+            "rating": 7})",
+            Kind::typeMismatch, "rating" },
         { "categoryIds of texts", R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 1,
-            "categoryIds": [1, "2"]})", Kind::typeMismatch, "categoryIds[1]" },
+            "categoryIds": [1, "2"]})",
+            Kind::typeMismatch, "categoryIds[1]" },
         { "backdropPath as text", R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 1,
-            "backdropPath": "http://img"})", Kind::typeMismatch, "backdropPath" },
+            "backdropPath": "http://img"})",
+            Kind::typeMismatch, "backdropPath" },
         { "tmdbId with fraction", R"({"id": "m", "num": 1, "name": "N", "streamType": "movie", "streamId": 1,
-            "tmdbId": 603.5})", Kind::typeMismatch, "tmdbId" },
+            "tmdbId": 603.5})",
+            Kind::typeMismatch, "tmdbId" },
     };
     for (const DecodeFailure &f : failures)
         expectDecodeFailure<Movie>(f);
@@ -285,32 +302,38 @@ TEST(CatalogueRecords, MovieRejectsWhatIsNotItsForm)
 TEST(CatalogueRecords, SeriesFailsWholeOnAnyNestedFault)
 {
     const DecodeFailure failures[] = {
-        { "missing streamId", R"({"id": "s", "num": 1, "name": "N", "streamType": "series"})", Kind::keyNotFound,
-          "streamId" },
-        { "streamId as digits", R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": "77"})",
-          Kind::typeMismatch, "streamId" },
+        { "missing streamId", R"({"id": "s", "num": 1, "name": "N", "streamType": "series"})",
+            Kind::keyNotFound, "streamId" },
+        { "streamId as digits",
+            R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": "77"})",
+            Kind::typeMismatch, "streamId" },
         { "seasons not a list", R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": 1,
-            "seasons": {}})", Kind::typeMismatch, "seasons" },
-        { "season without number", R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": 1,
-            "seasons": [{"id": "a", "episodeCount": 1, "name": "S"}]})", Kind::keyNotFound,
-          "seasons[0].seasonNumber" },
-        { "episode without title", R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": 1,
+            "seasons": {}})",
+            Kind::typeMismatch, "seasons" },
+        { "season without number",
+            R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": 1,
+            "seasons": [{"id": "a", "episodeCount": 1, "name": "S"}]})",
+            Kind::keyNotFound, "seasons[0].seasonNumber" },
+        { "episode without title",
+            R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": 1,
             "seasons": [{"id": "a", "episodeCount": 2, "name": "S", "seasonNumber": 1, "episodes": [
               {"id": "e1", "num": 1, "title": "T", "containerExtension": "mp4"},
-              {"id": "e2", "num": 2, "containerExtension": "mp4"}]}]})", Kind::keyNotFound,
-          "seasons[0].episodes[1].title" },
-        { "info with text tmdbId", R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": 1,
+              {"id": "e2", "num": 2, "containerExtension": "mp4"}]}]})",
+            Kind::keyNotFound, "seasons[0].episodes[1].title" },
+        { "info with text tmdbId",
+            R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": 1,
             "seasons": [{"id": "a", "episodeCount": 1, "name": "S", "seasonNumber": 1, "episodes": [
               {"id": "e1", "num": 1, "title": "T", "containerExtension": "mp4", "info": {"tmdbId": "9"}}]}]})",
-          Kind::typeMismatch, "seasons[0].episodes[0].info.tmdbId" },
+            Kind::typeMismatch, "seasons[0].episodes[0].info.tmdbId" },
         { "null season in list", R"({"id": "s", "num": 1, "name": "N", "streamType": "series", "streamId": 1,
-            "seasons": [null]})", Kind::valueNotFound, "seasons[0]" },
+            "seasons": [null]})",
+            Kind::valueNotFound, "seasons[0]" },
     };
     for (const DecodeFailure &f : failures)
         expectDecodeFailure<Series>(f);
 
     expectDecodeFailure<Episode>({ "missing containerExtension", R"({"id": "e", "num": 1, "title": "T"})",
-                                   Kind::keyNotFound, "containerExtension" });
+        Kind::keyNotFound, "containerExtension" });
     const Episode noInfo = Episode::fromJson(
         jsonObject(R"({"id": "e", "num": 1, "title": "T", "containerExtension": "mp4", "info": null})"));
     EXPECT_FALSE(noInfo.info.has_value());
@@ -337,18 +360,20 @@ TEST(CatalogueRecords, EpgRecordsRequireTheirStoredTimes)
 {
     const DecodeFailure failures[] = {
         { "no startTimestamp", R"({"id": "p", "title": "T", "start": "2024-03-01 20:00:00", "end": "y",
-            "epgId": "g", "channelId": "c", "endTimestamp": 1})", Kind::keyNotFound, "startTimestamp" },
+            "epgId": "g", "channelId": "c", "endTimestamp": 1})",
+            Kind::keyNotFound, "startTimestamp" },
         { "timestamp as text", R"({"id": "p", "title": "T", "start": "x", "end": "y", "epgId": "g",
-            "channelId": "c", "startTimestamp": "1", "endTimestamp": 1})", Kind::typeMismatch, "startTimestamp" },
+            "channelId": "c", "startTimestamp": "1", "endTimestamp": 1})",
+            Kind::typeMismatch, "startTimestamp" },
         { "hasArchive as number", R"({"id": "p", "title": "T", "start": "x", "end": "y", "epgId": "g",
-            "channelId": "c", "startTimestamp": 1, "endTimestamp": 1, "hasArchive": 1})", Kind::typeMismatch,
-          "hasArchive" },
+            "channelId": "c", "startTimestamp": 1, "endTimestamp": 1, "hasArchive": 1})",
+            Kind::typeMismatch, "hasArchive" },
     };
     for (const DecodeFailure &f : failures)
         expectDecodeFailure<EPGItem>(f);
     expectDecodeFailure<EPGListings>({ "no listings", "{}", Kind::keyNotFound, "epgListings" });
-    expectDecodeFailure<EPGListings>({ "bad entry", R"({"epgListings": {"k": [{"id": "p"}]}})", Kind::keyNotFound,
-                                       "epgListings.k[0].title" });
+    expectDecodeFailure<EPGListings>({ "bad entry", R"({"epgListings": {"k": [{"id": "p"}]}})",
+        Kind::keyNotFound, "epgListings.k[0].title" });
     expectDecodeFailure<EPGListings>(
         { "list not an array", R"({"epgListings": {"k": {}}})", Kind::typeMismatch, "epgListings.k" });
 }
@@ -356,12 +381,14 @@ TEST(CatalogueRecords, EpgRecordsRequireTheirStoredTimes)
 TEST(CatalogueRecords, UserNeedsItsCredentials)
 {
     const DecodeFailure failures[] = {
-        { "bad id", R"({"id": "x", "username": "u", "password": "p", "serverURL": "s"})", Kind::dataCorrupted, "id" },
-        { "no password", R"({"id": "0B5E3F4A-9C1D-4E2F-8A7B-6C5D4E3F2A1B", "username": "u", "serverURL": "s"})",
-          Kind::keyNotFound, "password" },
+        { "bad id", R"({"id": "x", "username": "u", "password": "p", "serverURL": "s"})", Kind::dataCorrupted,
+            "id" },
+        { "no password",
+            R"({"id": "0B5E3F4A-9C1D-4E2F-8A7B-6C5D4E3F2A1B", "username": "u", "serverURL": "s"})",
+            Kind::keyNotFound, "password" },
         { "nested account fault", R"({"id": "0B5E3F4A-9C1D-4E2F-8A7B-6C5D4E3F2A1B", "username": "u",
-            "password": "p", "serverURL": "s", "accountInfo": {"auth": "1"}})", Kind::typeMismatch,
-          "accountInfo.auth" },
+            "password": "p", "serverURL": "s", "accountInfo": {"auth": "1"}})",
+            Kind::typeMismatch, "accountInfo.auth" },
     };
     for (const DecodeFailure &f : failures)
         expectDecodeFailure<User>(f);
@@ -405,17 +432,18 @@ TEST(Playlist, ToleratesMissingPasswordAndType)
 TEST(Playlist, NeverWritesThePassword)
 {
     const Playlist playlist { .id = QUuid::fromString(u"0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b"_s),
-                              .name = u"Ev"_s,
-                              .serverURL = u"http://example.com:8080"_s,
-                              .username = u"ali"_s,
-                              .password = u"s3cret"_s,
-                              .isActive = false,
-                              .createdAt = QDateTime(QDate(2026, 12, 12), QTime(3, 56, 39), Qt::UTC),
-                              .playlistType = PlaylistType::xtreamCodes,
-                              .m3uURL = std::nullopt };
+        .name = u"Ev"_s,
+        .serverURL = u"http://example.com:8080"_s,
+        .username = u"ali"_s,
+        .password = u"s3cret"_s,
+        .isActive = false,
+        .createdAt = QDateTime(QDate(2026, 12, 12), QTime(3, 56, 39), Qt::UTC),
+        .playlistType = PlaylistType::xtreamCodes,
+        .m3uURL = std::nullopt };
     const QJsonObject written = throughBytes(playlist.toJson());
-    EXPECT_EQ(sortedKeys(written), sorted({ u"id"_s, u"name"_s, u"serverURL"_s, u"username"_s, u"isActive"_s,
-                                            u"createdAt"_s, u"playlistType"_s }));
+    EXPECT_EQ(sortedKeys(written),
+        sorted({ u"id"_s, u"name"_s, u"serverURL"_s, u"username"_s, u"isActive"_s, u"createdAt"_s,
+            u"playlistType"_s }));
     EXPECT_EQ(written.value("id"_L1).toString(), u"0B5E3F4A-9C1D-4E2F-8A7B-6C5D4E3F2A1B"_s);
     EXPECT_EQ(written.value("createdAt"_L1).toString(), u"2026-12-12T03:56:39Z"_s);
     EXPECT_EQ(written.value("playlistType"_L1).toString(), u"xtreamCodes"_s);
@@ -443,29 +471,36 @@ TEST(Playlist, NeverWritesThePassword)
 TEST(Playlist, RejectsWhatIsNotItsForm)
 {
     const DecodeFailure failures[] = {
-        { "type in capitals", R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
+        { "type in capitals",
+            R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
             "username": "u", "isActive": true, "createdAt": "2026-12-12T03:56:39Z", "playlistType": "M3U"})",
-          Kind::dataCorrupted, "playlistType" },
+            Kind::dataCorrupted, "playlistType" },
         { "unknown type", R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
             "username": "u", "isActive": true, "createdAt": "2026-12-12T03:56:39Z", "playlistType": "xtream"})",
-          Kind::dataCorrupted, "playlistType" },
+            Kind::dataCorrupted, "playlistType" },
         { "no isActive", R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
-            "username": "u", "createdAt": "2026-12-12T03:56:39Z"})", Kind::keyNotFound, "isActive" },
+            "username": "u", "createdAt": "2026-12-12T03:56:39Z"})",
+            Kind::keyNotFound, "isActive" },
         { "no createdAt", R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
-            "username": "u", "isActive": true})", Kind::keyNotFound, "createdAt" },
-        { "isActive as text", R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
-            "username": "u", "isActive": "true", "createdAt": "2026-12-12T03:56:39Z"})", Kind::typeMismatch,
-          "isActive" },
+            "username": "u", "isActive": true})",
+            Kind::keyNotFound, "createdAt" },
+        { "isActive as text",
+            R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
+            "username": "u", "isActive": "true", "createdAt": "2026-12-12T03:56:39Z"})",
+            Kind::typeMismatch, "isActive" },
         { "id no UUID", R"({"id": "ev-1", "name": "Ev", "serverURL": "s", "username": "u", "isActive": true,
-            "createdAt": "2026-12-12T03:56:39Z"})", Kind::dataCorrupted, "id" },
+            "createdAt": "2026-12-12T03:56:39Z"})",
+            Kind::dataCorrupted, "id" },
         { "name as number", R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": 5, "serverURL": "s",
-            "username": "u", "isActive": true, "createdAt": "2026-12-12T03:56:39Z"})", Kind::typeMismatch, "name" },
+            "username": "u", "isActive": true, "createdAt": "2026-12-12T03:56:39Z"})",
+            Kind::typeMismatch, "name" },
         { "null username", R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
-            "username": null, "isActive": true, "createdAt": "2026-12-12T03:56:39Z"})", Kind::valueNotFound,
-          "username" },
-        { "password as number", R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
+            "username": null, "isActive": true, "createdAt": "2026-12-12T03:56:39Z"})",
+            Kind::valueNotFound, "username" },
+        { "password as number",
+            R"({"id": "0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b", "name": "Ev", "serverURL": "s",
             "username": "u", "password": 1234, "isActive": true, "createdAt": "2026-12-12T03:56:39Z"})",
-          Kind::typeMismatch, "password" },
+            Kind::typeMismatch, "password" },
     };
     for (const DecodeFailure &f : failures)
         expectDecodeFailure<Playlist>(f);
@@ -473,16 +508,14 @@ TEST(Playlist, RejectsWhatIsNotItsForm)
 
 // ---- identity ----
 
-template<typename T>
-class IdentityByIdTest : public ::testing::Test
+template<typename T> class IdentityByIdTest : public ::testing::Test
 {
 };
 
 using IdentifiedRecords = ::testing::Types<Category, Channel, Movie, Series>;
 TYPED_TEST_SUITE(IdentityByIdTest, IdentifiedRecords);
 
-template<typename T>
-T recordNamed(const QString &id, const QString &name)
+template<typename T> T recordNamed(const QString &id, const QString &name)
 {
     T record;
     record.id = id;

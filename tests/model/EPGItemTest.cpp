@@ -16,7 +16,8 @@ double utcSeconds(int y, int mo, int d, int h, int mi, int s = 0)
 
 EPGItem entry(const QString &start, const QString &end)
 {
-    return EPGItem(u"id"_s, u"Haberler"_s, start, end, std::nullopt, u"g"_s, u"ch"_s, std::nullopt, std::nullopt);
+    return EPGItem(
+        u"id"_s, u"Haberler"_s, start, end, std::nullopt, u"g"_s, u"ch"_s, std::nullopt, std::nullopt);
 }
 
 struct WallClockCase
@@ -79,22 +80,22 @@ TEST(EPGItem, TheZoneIsReadWhenEachEntryIsMade)
 TEST(EPGItem, TextsOffThePatternGiveZeroAndStayAsGiven)
 {
     const char *const texts[] = {
-        "2024-03-01T20:00:00",       // T between date and time
-        "2024-03-01 20:00",          // no seconds
+        "2024-03-01T20:00:00", // T between date and time
+        "2024-03-01 20:00", // no seconds
         "2024-03-01 20:00:00+03:00", // zone offset
         "2024-03-01 20:00:00 +0300", // zone offset after a blank
-        "2024-03-01 20:00:00.000",   // fractional seconds
-        "2024/03/01 20:00:00",       // other separators
-        "2024-3-01 20:00:00",        // one-digit month
-        " 2024-03-01 20:00:00",      // leading blank
-        "2024-03-01  20:00:00",      // two blanks
-        "2024-02-30 20:00:00",       // no such day
-        "2023-02-29 20:00:00",       // no leap day that year
-        "2024-13-01 20:00:00",       // no such month
-        "2024-03-01 24:00:00",       // no such hour
-        "2024-03-01 20:60:00",       // no such minute
-        "2024-03-01 20:00:60",       // no such second
-        "2024-03-01 2O:00:00",       // a letter among the digits
+        "2024-03-01 20:00:00.000", // fractional seconds
+        "2024/03/01 20:00:00", // other separators
+        "2024-3-01 20:00:00", // one-digit month
+        " 2024-03-01 20:00:00", // leading blank
+        "2024-03-01  20:00:00", // two blanks
+        "2024-02-30 20:00:00", // no such day
+        "2023-02-29 20:00:00", // no leap day that year
+        "2024-13-01 20:00:00", // no such month
+        "2024-03-01 24:00:00", // no such hour
+        "2024-03-01 20:60:00", // no such minute
+        "2024-03-01 20:00:60", // no such second
+        "2024-03-01 2O:00:00", // a letter among the digits
         "",
     };
     for (const char *zoneName : { "UTC", "Europe/Istanbul" }) {
@@ -115,7 +116,7 @@ TEST(EPGItem, ConstructorKeepsEveryGivenField)
 {
     ScopedTimeZone zone("UTC");
     const EPGItem item(u"p1"_s, u"Haberler"_s, u"2024-03-01 20:00:00"_s, u"2024-03-01 21:30:00"_s, u"Akşam"_s,
-                       u"g1"_s, u"kanal7.tr"_s, true, false);
+        u"g1"_s, u"kanal7.tr"_s, true, false);
     EXPECT_EQ(item.id, u"p1"_s);
     EXPECT_EQ(item.title, u"Haberler"_s);
     EXPECT_EQ(item.start, u"2024-03-01 20:00:00"_s);

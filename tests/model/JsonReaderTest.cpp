@@ -1,5 +1,5 @@
-#include "shared/model/ContentKind.h"
 #include "shared/model/JsonReader.h"
+#include "shared/model/ContentKind.h"
 #include "shared/model/JsonWriter.h"
 #include "tests/model/ModelTestSupport.h"
 
@@ -13,8 +13,7 @@ using Kind = JsonDecodeError::Kind;
 
 namespace {
 
-template<typename F>
-std::optional<Kind> failureKind(F &&read)
+template<typename F> std::optional<Kind> failureKind(F &&read)
 {
     try {
         read();
@@ -66,9 +65,9 @@ TEST(JsonReader, DoublesAcceptAnyJsonNumberButNoText)
     EXPECT_EQ(JsonReader(jsonObject(R"({"d": 4.0})")).requiredDouble("d"_L1), 4.0);
     EXPECT_EQ(JsonReader(jsonObject(R"({"d": -1.25})")).optionalDouble("d"_L1), -1.25);
     EXPECT_EQ(failureKind([] { JsonReader(jsonObject(R"({"d": "4.0"})")).requiredDouble("d"_L1); }),
-              Kind::typeMismatch);
+        Kind::typeMismatch);
     EXPECT_EQ(failureKind([] { JsonReader(jsonObject(R"({"d": false})")).optionalDouble("d"_L1); }),
-              Kind::typeMismatch);
+        Kind::typeMismatch);
 }
 
 TEST(JsonReader, MissingAndNullKeys)
@@ -101,7 +100,8 @@ TEST(JsonReader, NoConversionBetweenJsonTypes)
 
 TEST(JsonReader, ListElementsAreStrictAndNamedByIndex)
 {
-    const JsonReader r(jsonObject(R"({"ints": [1, 2.5], "texts": ["a", null], "good": [3, 4.0], "empty": []})"));
+    const JsonReader r(
+        jsonObject(R"({"ints": [1, 2.5], "texts": ["a", null], "good": [3, 4.0], "empty": []})"));
     EXPECT_EQ(r.requiredIntList("good"_L1), (QList<qint64> { 3, 4 }));
     EXPECT_EQ(r.optionalIntList("empty"_L1), QList<qint64>());
     try {
@@ -128,10 +128,10 @@ TEST(JsonReader, UuidsReadInEitherCaseAndWriteUpperCase)
     EXPECT_EQ(JsonWriter::uuidText(expected), u"0B5E3F4A-9C1D-4E2F-8A7B-6C5D4E3F2A1B"_s);
     const char16_t *invalid[] = {
         u"{0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1b}", // braces
-        u"0b5e3f4a9c1d4e2f8a7b6c5d4e3f2a1b",       // no hyphens
-        u"0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1",    // short
-        u"0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1g",   // not hex
-        u"0b5e3f4a-9c1d-4e2f-8a7b_6c5d4e3f2a1b",   // wrong separator
+        u"0b5e3f4a9c1d4e2f8a7b6c5d4e3f2a1b", // no hyphens
+        u"0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1", // short
+        u"0b5e3f4a-9c1d-4e2f-8a7b-6c5d4e3f2a1g", // not hex
+        u"0b5e3f4a-9c1d-4e2f-8a7b_6c5d4e3f2a1b", // wrong separator
         u"",
     };
     for (const char16_t *text : invalid) {
@@ -139,7 +139,7 @@ TEST(JsonReader, UuidsReadInEitherCaseAndWriteUpperCase)
         EXPECT_EQ(JsonReader::uuidFromText(QStringView(text)), std::nullopt);
     }
     EXPECT_EQ(failureKind([] { JsonReader(jsonObject(R"({"id": "not-a-uuid"})")).requiredUuid("id"_L1); }),
-              Kind::dataCorrupted);
+        Kind::dataCorrupted);
 }
 
 TEST(JsonReader, DatesUseIsoTextInWholeSeconds)
@@ -156,11 +156,11 @@ TEST(JsonReader, DatesUseIsoTextInWholeSeconds)
     EXPECT_EQ(JsonWriter::dateText(QDateTime::fromMSecsSinceEpoch(-500, Qt::UTC)), u"1969-12-31T23:59:59Z"_s);
 
     const char16_t *invalid[] = {
-        u"2026-12-12T03:56:39",      // no zone
-        u"2026-12-12T03:56:39.5Z",   // fraction
-        u"2026-12-12 03:56:39Z",     // blank instead of T
-        u"2026-02-30T03:56:39Z",     // no such day
-        u"2026-12-12T24:00:00Z",     // no such hour
+        u"2026-12-12T03:56:39", // no zone
+        u"2026-12-12T03:56:39.5Z", // fraction
+        u"2026-12-12 03:56:39Z", // blank instead of T
+        u"2026-02-30T03:56:39Z", // no such day
+        u"2026-12-12T24:00:00Z", // no such hour
         u"2026-12-12T03:56:39+0300", // offset without colon
         u"",
     };
@@ -169,22 +169,22 @@ TEST(JsonReader, DatesUseIsoTextInWholeSeconds)
         EXPECT_EQ(JsonReader::dateFromText(QStringView(text)), std::nullopt);
     }
     EXPECT_EQ(failureKind([] { JsonReader(jsonObject(R"({"d": "yesterday"})")).requiredDate("d"_L1); }),
-              Kind::dataCorrupted);
+        Kind::dataCorrupted);
     EXPECT_EQ(failureKind([] { JsonReader(jsonObject(R"({"d": 1700000000})")).optionalDate("d"_L1); }),
-              Kind::typeMismatch);
+        Kind::typeMismatch);
 }
 
 TEST(JsonReader, EnumsReadOnlyTheirExactRawValues)
 {
     EXPECT_EQ(JsonReader(jsonObject(R"({"k": "liveChannel"})")).requiredEnum<ContentKind>("k"_L1),
-              ContentKind::liveChannel);
+        ContentKind::liveChannel);
     EXPECT_EQ(JsonReader(jsonObject(R"({"k": null})")).optionalEnum<ContentKind>("k"_L1), std::nullopt);
     for (const char *json : { R"({"k": "LiveChannel"})", R"({"k": "live"})", R"({"k": ""})" }) {
         SCOPED_TRACE(json);
         EXPECT_EQ(failureKind([&] { JsonReader(jsonObject(json)).requiredEnum<ContentKind>("k"_L1); }),
-                  Kind::dataCorrupted);
+            Kind::dataCorrupted);
         EXPECT_EQ(failureKind([&] { JsonReader(jsonObject(json)).optionalEnum<ContentKind>("k"_L1); }),
-                  Kind::dataCorrupted);
+            Kind::dataCorrupted);
     }
 }
 
@@ -208,7 +208,8 @@ TEST(JsonWriter, AbsentOptionalsAreLeftOutAndNonFiniteNumbersRefused)
         .putOptional("some"_L1, std::optional<double>(2.5))
         .putOptional("list"_L1, std::optional<QList<qint64>>(QList<qint64> {}));
     const QJsonObject object = w.take();
-    EXPECT_EQ(sortedKeys(object), (QStringList { u"count"_s, u"flag"_s, u"kind"_s, u"list"_s, u"literal"_s, u"some"_s, u"text"_s }));
+    EXPECT_EQ(sortedKeys(object),
+        (QStringList { u"count"_s, u"flag"_s, u"kind"_s, u"list"_s, u"literal"_s, u"some"_s, u"text"_s }));
     EXPECT_EQ(object.value("literal"_L1), QJsonValue(u"Akşam"_s));
     EXPECT_EQ(object.value("kind"_L1), QJsonValue(u"episode"_s));
     EXPECT_EQ(object.value("list"_L1), QJsonValue(QJsonArray()));

@@ -14,19 +14,22 @@ TEST(M3UError, TurkishTextsByCase)
         { M3UError::notM3UFormat(), u"Geçerli bir M3U playlist değil"_s },
         { M3UError::noChannelsFound(), u"Playlist'te kanal bulunamadı"_s },
         { M3UError::httpError(401),
-          u"Giriş reddedildi (HTTP 401) \u2014 kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s },
+            u"Giriş reddedildi (HTTP 401) \u2014 kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s },
         { M3UError::httpError(403),
-          u"Giriş reddedildi (HTTP 403) \u2014 kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s },
-        { M3UError::httpError(404), u"Adres bulunamadı (HTTP 404) \u2014 link doğru mu, panel hala aktif mi?"_s },
+            u"Giriş reddedildi (HTTP 403) \u2014 kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s },
+        { M3UError::httpError(404),
+            u"Adres bulunamadı (HTTP 404) \u2014 link doğru mu, panel hala aktif mi?"_s },
         { M3UError::httpError(429),
-          u"Çok fazla istek (HTTP 429) \u2014 provider seni geçici olarak limitledi, birkaç dakika bekle."_s },
+            u"Çok fazla istek (HTTP 429) \u2014 provider seni geçici olarak limitledi, birkaç dakika bekle."_s },
         { M3UError::httpError(500), u"Provider sunucu hatası (HTTP 500) \u2014 biraz sonra tekrar dene."_s },
         { M3UError::httpError(503), u"Provider sunucu hatası (HTTP 503) \u2014 biraz sonra tekrar dene."_s },
         { M3UError::httpError(511), u"Provider sunucu hatası (HTTP 511) \u2014 biraz sonra tekrar dene."_s },
         { M3UError::httpError(512),
-          u"Provider isteği reddetti (HTTP 512). Olası sebepler: aboneliğin başka cihazda açık, max bağlantı "
-          u"limiti aşılmış, ya da provider bu uygulamayı tanımıyor. Aynı bilgilerle 'Xtream Codes' seçeneğiyle "
-          u"eklemeyi dene."_s },
+            u"Provider isteği reddetti (HTTP 512). Olası sebepler: aboneliğin başka cihazda açık, max "
+            u"bağlantı "
+            u"limiti aşılmış, ya da provider bu uygulamayı tanımıyor. Aynı bilgilerle 'Xtream Codes' "
+            u"seçeneğiyle "
+            u"eklemeyi dene."_s },
         { M3UError::httpError(410), u"Sunucu hatası (HTTP 410)"_s },
         { M3UError::httpError(499), u"Sunucu hatası (HTTP 499)"_s },
         { M3UError::httpError(513), u"Sunucu hatası (HTTP 513)"_s },

@@ -67,8 +67,7 @@ inline std::string kindName(JsonDecodeError::Kind kind)
 }
 
 // Decodes with T::fromJson and checks that it throws the expected error.
-template<typename T>
-void expectDecodeFailure(const DecodeFailure &failure)
+template<typename T> void expectDecodeFailure(const DecodeFailure &failure)
 {
     SCOPED_TRACE(failure.name);
     const QJsonObject object = jsonObject(failure.json);

@@ -15,7 +15,8 @@ namespace {
 
 TEST(PlayerKind, RawValuesAndDisplayNames)
 {
-    EXPECT_EQ(allPlayerKinds(), (QList<PlayerKind> { PlayerKind::avplayer, PlayerKind::vlc, PlayerKind::mpv }));
+    EXPECT_EQ(
+        allPlayerKinds(), (QList<PlayerKind> { PlayerKind::avplayer, PlayerKind::vlc, PlayerKind::mpv }));
     const QStringList raws { u"avplayer"_s, u"vlc"_s, u"mpv"_s };
     const QStringList names { u"AVPlayer"_s, u"VLC"_s, u"MPV"_s };
     for (int i = 0; i < 3; ++i) {
@@ -25,7 +26,8 @@ TEST(PlayerKind, RawValuesAndDisplayNames)
         EXPECT_EQ(fromRaw<PlayerKind>(raws.at(i)), kind);
     }
     for (const char16_t *text : { u"VLC", u"auto", u"AVPlayer", u"Mpv", u"", u"vlc " })
-        EXPECT_EQ(fromRaw<PlayerKind>(QStringView(text)), std::nullopt) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(fromRaw<PlayerKind>(QStringView(text)), std::nullopt)
+            << QString::fromUtf16(text).toStdString();
     // Usable as a key (the coordinator remembers engines per request).
     QHash<PlayerKind, int> counts { { PlayerKind::vlc, 1 } };
     EXPECT_EQ(counts.value(PlayerKind::vlc), 1);
@@ -43,12 +45,14 @@ TEST(ContentKind, RawValuesAreItsJsonForm)
         EXPECT_EQ(fromRaw<ContentKind>(QStringView(raw)), kind);
     }
     for (const char16_t *text : { u"live", u"LiveChannel", u"liveChannels", u"Movie", u"" })
-        EXPECT_EQ(fromRaw<ContentKind>(QStringView(text)), std::nullopt) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(fromRaw<ContentKind>(QStringView(text)), std::nullopt)
+            << QString::fromUtf16(text).toStdString();
 }
 
 TEST(PlaybackRequest, ComparedByValue)
 {
-    const PlaybackRequest base { u"55"_s, u"Film"_s, u"http://h/movie/u/p/55.mkv"_s, ContentKind::movie, 12.5 };
+    const PlaybackRequest base { u"55"_s, u"Film"_s, u"http://h/movie/u/p/55.mkv"_s, ContentKind::movie,
+        12.5 };
     PlaybackRequest same = base;
     EXPECT_EQ(base, same);
 
@@ -77,7 +81,7 @@ TEST(PlaybackError, EqualityByKindAndPayload)
     EXPECT_EQ(PlaybackError::codecUnsupported(u"hevc"_s), PlaybackError::codecUnsupported(u"hevc"_s));
     EXPECT_NE(PlaybackError::codecUnsupported(u""_s), PlaybackError::codecUnsupported());
     EXPECT_EQ(PlaybackError::unknown(u"No engine could play this stream"_s),
-              PlaybackError::unknown(u"No engine could play this stream"_s));
+        PlaybackError::unknown(u"No engine could play this stream"_s));
     EXPECT_NE(PlaybackError::unknown(u"a"_s), PlaybackError::unknown(u"b"_s));
     EXPECT_EQ(PlaybackError::formatUnsupported(), PlaybackError::formatUnsupported());
     EXPECT_NE(PlaybackError::formatUnsupported(), PlaybackError::startupTimeout());
@@ -112,7 +116,7 @@ TEST(PlaybackError, PayloadsAndEngineSpecificFailures)
     EXPECT_EQ(codec.detail(), std::nullopt);
     EXPECT_EQ(PlaybackError::networkFailed(u"d"_s).detail(), u"d"_s);
     EXPECT_EQ(PlaybackError::unknown(u"No engine could play this stream"_s).message(),
-              u"No engine could play this stream"_s);
+        u"No engine could play this stream"_s);
 
     // Thrown and caught as the project's error base, keeping its value.
     try {
