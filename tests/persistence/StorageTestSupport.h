@@ -185,3 +185,10 @@ auto ids(const List &records)
         result.append(record.id);
     return result;
 }
+
+inline QStringList sortedKeys(const QJsonObject &object)
+{
+    QStringList keys = object.keys();
+    keys.sort();
+    return keys;
+}
