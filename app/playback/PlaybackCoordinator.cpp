@@ -1,0 +1,581 @@
+#include "app/playback/PlaybackCoordinator.h"
+
+#include "app/playback/EngineBadgeModel.h"
+#include "app/playback/PlaybackLoadFailureReporting.h"
+#include "app/playback/PlaybackService.h"
+#include "app/playback/StatusToastModel.h"
+#include "shared/persistence/StorageService.h"
+#include "shared/services/Analytics.h"
+#include "shared/services/AnalyticsEvent.h"
+#include "shared/services/AnalyticsFailReasons.h"
+#include "shared/services/WatchMilestoneTracker.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QThread>
+#include <QUrl>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+const QString PlaybackCoordinator::noEngineMessage = u"No engine could play this stream"_s;
+
+namespace {
+
+constexpr PlaybackClock::Duration startPollInterval = 200ms;
+constexpr PlaybackClock::Duration milestoneInterval = 2000ms;
+
+bool isFilmOrEpisode(const PlaybackRequest &request)
+{
+    return request.contentKind == ContentKind::movie || request.contentKind == ContentKind::episode;
+}
+
+std::optional<PlayerKind> fixedEngine(AppSettings::PlayerEngine setting)
+{
+    switch (setting) {
+    case AppSettings::PlayerEngine::automatic:
+        return std::nullopt;
+    case AppSettings::PlayerEngine::vlc:
+        return PlayerKind::vlc;
+    case AppSettings::PlayerEngine::avplayer:
+        return PlayerKind::avplayer;
+    case AppSettings::PlayerEngine::mpv:
+        return PlayerKind::mpv;
+    }
+    return std::nullopt;
+}
+
+// `first` followed by `rest` without `first`.
+QList<PlayerKind> leading(PlayerKind first, const QList<PlayerKind> &rest)
+{
+    QList<PlayerKind> order{first};
+    for (PlayerKind kind : rest) {
+        if (kind != first)
+            order.append(kind);
+    }
+    return order;
+}
+
+void assertMainThread()
+{
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+// Stands in for an engine that this build does not provide yet: it never
+// reports playing, so its attempts run out their limit and fall back.
+class UnavailablePlaybackEngine final : public PlaybackEngine
+{
+public:
+    explicit UnavailablePlaybackEngine(PlayerKind kind) : m_kind(kind) {}
+    PlayerKind kind() const override { return m_kind; }
+    bool isPlaying() const override { return false; }
+    bool isBuffering() const override { return false; }
+    double currentTime() const override { return 0; }
+    double duration() const override { return 0; }
+    float playbackRate() const override { return m_rate; }
+    float volume() const override { return m_volume; }
+    void load(const PlaybackRequest &) override {}
+    void pause() override {}
+    void play() override {}
+    void stop() override {}
+    void seek(double) override {}
+    void setVolume(float volume) override { m_volume = volume; }
+    void setRate(float rate) override { m_rate = rate; }
+
+private:
+    PlayerKind m_kind;
+    float m_volume = 1.0f;
+    float m_rate = 1.0f;
+};
+
+PlaybackEngine *&sharedEngineSlot(PlayerKind kind)
+{
+    static PlaybackEngine *engines[3] = {nullptr, nullptr, nullptr};
+    return engines[static_cast<int>(kind)];
+}
+
+} // namespace
+
+// ---- CoordinatorState ----
+
+PlaybackCoordinator::CoordinatorState PlaybackCoordinator::CoordinatorState::loading(PlayerKind engine, int attempt)
+{
+    CoordinatorState state(Kind::loading);
+    state.m_engine = engine;
+    state.m_attempt = attempt;
+    return state;
+}
+
+PlaybackCoordinator::CoordinatorState PlaybackCoordinator::CoordinatorState::playing(PlayerKind engine)
+{
+    CoordinatorState state(Kind::playing);
+    state.m_engine = engine;
+    return state;
+}
+
+PlaybackCoordinator::CoordinatorState
+PlaybackCoordinator::CoordinatorState::failed(std::optional<PlaybackError> lastError)
+{
+    CoordinatorState state(Kind::failed);
+    state.m_lastError = std::move(lastError);
+    return state;
+}
+
+QString PlaybackCoordinator::CoordinatorState::description() const
+{
+    switch (m_kind) {
+    case Kind::loading:
+        return u"loading(%1, %2)"_s.arg(toRaw(*m_engine)).arg(m_attempt);
+    case Kind::playing:
+        return u"playing(%1)"_s.arg(toRaw(*m_engine));
+    case Kind::failed:
+        return u"failed(%1)"_s.arg(m_lastError ? QString::fromUtf8(m_lastError->what()) : u"nil"_s);
+    case Kind::idle:
+        return u"idle"_s;
+    }
+    return {};
+}
+
+// ---- shared instance ----
+
+void PlaybackCoordinator::setSharedEngine(PlaybackEngine *engine)
+{
+    if (engine)
+        sharedEngineSlot(engine->kind()) = engine;
+}
+
+PlaybackCoordinator &PlaybackCoordinator::shared()
+{
+    static PlaybackCoordinator *instance = [] {
+        auto engineFor = [](PlayerKind kind) -> PlaybackEngine * {
+            if (PlaybackEngine *engine = sharedEngineSlot(kind))
+                return engine;
+            if (kind == PlayerKind::avplayer)
+                return &PlaybackService::shared();
+            return new UnavailablePlaybackEngine(kind); // lives as long as the process
+        };
+        Engines engines{engineFor(PlayerKind::avplayer), engineFor(PlayerKind::vlc), engineFor(PlayerKind::mpv)};
+        return new PlaybackCoordinator(
+            engines, [] { return StorageService::shared().loadSettings(); }, Analytics::shared(),
+            PlaybackClock::system());
+    }();
+    return *instance;
+}
+
+void PlaybackCoordinator::registerQmlTypes()
+{
+    const char *uri = "ZumliTV.Playback";
+    qmlRegisterSingletonType<PlaybackCoordinator>(uri, 1, 0, "PlaybackCoordinator",
+                                                  [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                      QObject *object = &PlaybackCoordinator::shared();
+                                                      QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+                                                      return object;
+                                                  });
+    qmlRegisterSingletonType<PlaybackService>(uri, 1, 0, "PlaybackService",
+                                              [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                  QObject *object = &PlaybackService::shared();
+                                                  QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+                                                  return object;
+                                              });
+    qmlRegisterType<StatusToastModel>(uri, 1, 0, "StatusToastModel");
+    qmlRegisterType<EngineBadgeModel>(uri, 1, 0, "EngineBadgeModel");
+}
+
+// ---- construction ----
+
+PlaybackCoordinator::PlaybackCoordinator(Engines engines, SettingsSource settings, Analytics &analytics,
+                                         PlaybackClock &clock, QObject *parent)
+    : QObject(parent), m_engines(engines), m_settings(std::move(settings)), m_analytics(analytics), m_clock(clock)
+{
+    Q_ASSERT(m_engines.avplayer && m_engines.vlc && m_engines.mpv);
+    if (!m_settings)
+        m_settings = [] { return AppSettings(); };
+}
+
+PlaybackCoordinator::~PlaybackCoordinator()
+{
+    cancelLoad();
+    cancelMilestones();
+}
+
+// ---- rules ----
+
+PlaybackClock::Duration PlaybackCoordinator::startLimit(ContentKind content, PlayerKind engine)
+{
+    const bool live = content == ContentKind::liveChannel;
+    switch (engine) {
+    case PlayerKind::avplayer:
+        return live ? 8s : 3s;
+    case PlayerKind::vlc:
+        return live ? 12s : 18s;
+    case PlayerKind::mpv:
+        return live ? 6s : 30s;
+    }
+    return 0s;
+}
+
+QList<PlayerKind> PlaybackCoordinator::defaultOrder(const PlaybackRequest &request)
+{
+    if (request.contentKind == ContentKind::liveChannel)
+        return {PlayerKind::vlc, PlayerKind::avplayer, PlayerKind::mpv};
+    const QUrl url(request.streamURL, QUrl::StrictMode);
+    if (url.isValid() && !request.streamURL.isEmpty()) {
+        const QString lastComponent = url.path().section(u'/', -1);
+        const qsizetype dot = lastComponent.lastIndexOf(u'.');
+        const QString extension = dot > 0 ? lastComponent.mid(dot + 1).toLower() : QString();
+        if (extension == u"mkv")
+            return {PlayerKind::vlc, PlayerKind::mpv, PlayerKind::avplayer};
+    }
+    return {PlayerKind::vlc, PlayerKind::avplayer, PlayerKind::mpv};
+}
+
+QString PlaybackCoordinator::userFacingName(PlayerKind kind)
+{
+    // The platform player here is Qt Multimedia; the stored value and the
+    // usage events keep "avplayer" / "AVPlayer".
+    if (kind == PlayerKind::avplayer)
+        return u"Qt Multimedia"_s;
+    return displayName(kind);
+}
+
+QString PlaybackCoordinator::fallbackText(PlayerKind from, PlayerKind to)
+{
+    return userFacingName(from) + u" couldn't play this stream — trying "_s + userFacingName(to) + u"…"_s;
+}
+
+QList<PlayerKind> PlaybackCoordinator::baseOrder(const PlaybackRequest &request) const
+{
+    const AppSettings settings = m_settings();
+    if (const std::optional<PlayerKind> fixed = fixedEngine(settings.playerEngine))
+        return leading(*fixed, defaultOrder(request));
+    const auto cached = m_streamEngineCache.constFind(request.id);
+    if (cached != m_streamEngineCache.constEnd())
+        return leading(*cached, {PlayerKind::avplayer, PlayerKind::vlc, PlayerKind::mpv});
+    return defaultOrder(request);
+}
+
+QList<PlayerKind> PlaybackCoordinator::applyFallbackFilter(QList<PlayerKind> order,
+                                                           const PlaybackRequest &request) const
+{
+    const AppSettings settings = m_settings();
+    if (!settings.autoFallbackEnabled && request.contentKind == ContentKind::liveChannel && !order.isEmpty())
+        return {order.first()};
+    return order;
+}
+
+// ---- engines ----
+
+PlaybackEngine &PlaybackCoordinator::engine(PlayerKind kind) const
+{
+    switch (kind) {
+    case PlayerKind::avplayer:
+        return *m_engines.avplayer;
+    case PlayerKind::vlc:
+        return *m_engines.vlc;
+    case PlayerKind::mpv:
+        return *m_engines.mpv;
+    }
+    return *m_engines.avplayer;
+}
+
+PlaybackEngine *PlaybackCoordinator::activeEngine() const
+{
+    return m_activeKind ? &engine(*m_activeKind) : nullptr;
+}
+
+std::optional<PlayerKind> PlaybackCoordinator::rememberedEngine(const QString &requestId) const
+{
+    const auto found = m_streamEngineCache.constFind(requestId);
+    if (found == m_streamEngineCache.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void PlaybackCoordinator::stopAllEngines()
+{
+    m_engines.avplayer->stop();
+    m_engines.vlc->stop();
+    m_engines.mpv->stop();
+}
+
+void PlaybackCoordinator::stopAllEnginesExcept(PlayerKind kept)
+{
+    for (PlayerKind kind : {PlayerKind::avplayer, PlayerKind::vlc, PlayerKind::mpv}) {
+        if (kind != kept)
+            engine(kind).stop();
+    }
+}
+
+// ---- play / stop ----
+
+struct PlaybackCoordinator::Attempt
+{
+    quint64 generation = 0;
+    QList<PlayerKind> order;
+    PlaybackRequest request;
+    int index = 0; // into order; the attempt number is index + 1
+    PlaybackClock::Duration deadline{0};
+    PlayerKind engine() const { return order.at(index); }
+};
+
+void PlaybackCoordinator::play(const PlaybackRequest &request, std::optional<PlayerKind> preferred)
+{
+    assertMainThread();
+    cancelLoad();
+    stopAllEngines();
+
+    setCurrentRequest(request);
+    setActiveKind(std::nullopt);
+    setFallbackInProgress(false);
+    setFallbackReason(std::nullopt);
+
+    startMilestoneTracking(request);
+
+    const QList<PlayerKind> base = baseOrder(request);
+    QList<PlayerKind> order;
+    if (preferred == PlayerKind::vlc && isFilmOrEpisode(request)) {
+        m_streamEngineCache.insert(request.id, PlayerKind::vlc);
+        order = {PlayerKind::vlc};
+    } else if (preferred) {
+        order = applyFallbackFilter(leading(*preferred, base), request);
+    } else {
+        order = applyFallbackFilter(base, request);
+    }
+
+    auto attempt = std::make_shared<Attempt>();
+    attempt->generation = m_loadGeneration;
+    attempt->order = order;
+    attempt->request = request;
+    QPointer<PlaybackCoordinator> self(this);
+    m_loadCall = m_clock.schedule(0ms, [self, attempt] {
+        if (self)
+            self->runAttempt(attempt);
+    });
+}
+
+void PlaybackCoordinator::stop()
+{
+    assertMainThread();
+    cancelLoad();
+    cancelMilestones();
+    m_milestoneTracker.reset();
+    stopAllEngines();
+    setCurrentRequest(std::nullopt);
+    setActiveKind(std::nullopt);
+    setState(CoordinatorState::idle());
+    setFallbackInProgress(false);
+    setFallbackReason(std::nullopt);
+}
+
+void PlaybackCoordinator::cancelLoad()
+{
+    ++m_loadGeneration;
+    m_loadCall.cancel();
+    m_loadCall = {};
+}
+
+void PlaybackCoordinator::cancelMilestones()
+{
+    ++m_milestoneGeneration;
+    m_milestoneCall.cancel();
+    m_milestoneCall = {};
+}
+
+// ---- attempt loop ----
+
+void PlaybackCoordinator::runAttempt(std::shared_ptr<Attempt> attempt)
+{
+    if (attempt->generation != m_loadGeneration)
+        return; // cancelled: publish nothing
+    const PlayerKind current = attempt->engine();
+    stopAllEnginesExcept(current);
+    setActiveKind(current);
+    setState(CoordinatorState::loading(current, attempt->index + 1));
+    if (attempt->index > 0) {
+        const PlayerKind previous = attempt->order.at(attempt->index - 1);
+        setFallbackInProgress(true);
+        setFallbackReason(fallbackText(previous, current));
+        m_analytics.track(AnalyticsEvent::engineFallback(
+            displayName(previous), displayName(current), analyticsContentType(attempt->request.contentKind)));
+    }
+    engine(current).load(attempt->request);
+    attempt->deadline = m_clock.now() + startLimit(attempt->request.contentKind, current);
+    pollStart(attempt);
+}
+
+void PlaybackCoordinator::pollStart(std::shared_ptr<Attempt> attempt)
+{
+    if (attempt->generation != m_loadGeneration)
+        return;
+    if (m_clock.now() >= attempt->deadline) {
+        finishAttempt(attempt, false);
+        return;
+    }
+    if (engine(attempt->engine()).isActivelyPlaying()) {
+        finishAttempt(attempt, true);
+        return;
+    }
+    QPointer<PlaybackCoordinator> self(this);
+    m_loadCall = m_clock.schedule(startPollInterval, [self, attempt] {
+        if (self)
+            self->pollStart(attempt);
+    });
+}
+
+void PlaybackCoordinator::finishAttempt(std::shared_ptr<Attempt> attempt, bool confirmed)
+{
+    if (attempt->generation != m_loadGeneration)
+        return;
+    const PlayerKind current = attempt->engine();
+    const PlaybackRequest &request = attempt->request;
+
+    bool started = confirmed;
+    if (!started && current == PlayerKind::mpv && isFilmOrEpisode(request)) {
+        // A slow libmpv start of a film is kept alive when libmpv is the
+        // chosen engine, unless libmpv already knows the stream cannot be
+        // loaded at all: that attempt has failed.
+        const bool chosen = m_settings().playerEngine == AppSettings::PlayerEngine::mpv;
+        const auto *reporter = dynamic_cast<const PlaybackLoadFailureReporting *>(&engine(current));
+        const bool loadFailed = reporter && reporter->hasFailedToLoad();
+        started = chosen && !loadFailed;
+    }
+    if (!started && current == PlayerKind::vlc && attempt->order == QList<PlayerKind>{PlayerKind::vlc}
+        && isFilmOrEpisode(request)) {
+        started = true;
+    }
+
+    if (started) {
+        markPlaying(current, request);
+        return;
+    }
+    if (attempt->index + 1 >= attempt->order.size()) {
+        markFailed(current, request);
+        return;
+    }
+    ++attempt->index;
+    runAttempt(attempt);
+}
+
+void PlaybackCoordinator::markPlaying(PlayerKind engineKind, const PlaybackRequest &request)
+{
+    m_streamEngineCache.insert(request.id, engineKind);
+    setState(CoordinatorState::playing(engineKind));
+    setFallbackInProgress(false);
+    m_analytics.track(AnalyticsEvent::playbackStart(analyticsContentType(request.contentKind), displayName(engineKind)));
+}
+
+void PlaybackCoordinator::markFailed(PlayerKind lastEngine, const PlaybackRequest &request)
+{
+    const PlaybackError error = PlaybackError::unknown(noEngineMessage);
+    setState(CoordinatorState::failed(error));
+    setFallbackInProgress(false);
+    m_analytics.track(AnalyticsEvent::playbackFailed(analyticsContentType(request.contentKind),
+                                                     analyticsPlaybackFailReason(error), displayName(lastEngine)));
+    // The last engine tried may still be connecting or may start late: stop
+    // it so that no sound plays under the failure screen. activeKind keeps
+    // naming it.
+    engine(lastEngine).stop();
+}
+
+// ---- milestones ----
+
+void PlaybackCoordinator::startMilestoneTracking(const PlaybackRequest &request)
+{
+    cancelMilestones();
+    m_milestoneTracker =
+        std::make_unique<WatchMilestoneTracker>(analyticsContentType(request.contentKind), m_analytics);
+    const quint64 generation = m_milestoneGeneration;
+    QPointer<PlaybackCoordinator> self(this);
+    m_milestoneCall = m_clock.schedule(milestoneInterval, [self, generation] {
+        if (self)
+            self->milestoneTick(generation);
+    });
+}
+
+void PlaybackCoordinator::milestoneTick(quint64 generation)
+{
+    if (generation != m_milestoneGeneration)
+        return;
+    if (m_state.kind() == CoordinatorState::Kind::playing && m_activeKind && m_milestoneTracker) {
+        const PlaybackEngine &active = engine(*m_activeKind);
+        m_milestoneTracker->update(active.currentTime(), active.duration());
+    }
+    QPointer<PlaybackCoordinator> self(this);
+    m_milestoneCall = m_clock.schedule(milestoneInterval, [self, generation] {
+        if (self)
+            self->milestoneTick(generation);
+    });
+}
+
+// ---- published values ----
+
+void PlaybackCoordinator::setActiveKind(std::optional<PlayerKind> kind)
+{
+    if (m_activeKind == kind)
+        return;
+    m_activeKind = kind;
+    emit activeKindChanged();
+}
+
+void PlaybackCoordinator::setState(const CoordinatorState &state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void PlaybackCoordinator::setFallbackInProgress(bool value)
+{
+    if (m_fallbackInProgress == value)
+        return;
+    m_fallbackInProgress = value;
+    emit fallbackInProgressChanged();
+}
+
+void PlaybackCoordinator::setFallbackReason(const std::optional<QString> &reason)
+{
+    if (m_fallbackReason == reason)
+        return;
+    m_fallbackReason = reason;
+    emit fallbackReasonChanged();
+}
+
+void PlaybackCoordinator::setCurrentRequest(const std::optional<PlaybackRequest> &request)
+{
+    if (m_currentRequest == request)
+        return;
+    m_currentRequest = request;
+    emit currentRequestChanged();
+}
+
+QString PlaybackCoordinator::activeKindRaw() const
+{
+    return m_activeKind ? toRaw(*m_activeKind) : QString();
+}
+
+QString PlaybackCoordinator::stateName() const
+{
+    switch (m_state.kind()) {
+    case CoordinatorState::Kind::loading:
+        return u"loading"_s;
+    case CoordinatorState::Kind::playing:
+        return u"playing"_s;
+    case CoordinatorState::Kind::failed:
+        return u"failed"_s;
+    case CoordinatorState::Kind::idle:
+        return u"idle"_s;
+    }
+    return {};
+}
+
+QString PlaybackCoordinator::stateEngine() const
+{
+    return m_state.engine() ? toRaw(*m_state.engine()) : QString();
+}
+
+QString PlaybackCoordinator::errorMessage() const
+{
+    return m_state.lastError() ? m_state.lastError()->message() : QString();
+}

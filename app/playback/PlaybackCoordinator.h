@@ -1,0 +1,219 @@
+#pragma once
+
+#include "app/playback/PlaybackClock.h"
+#include "shared/model/PlaybackEngine.h"
+#include "shared/model/PlaybackError.h"
+#include "shared/model/PlaybackRequest.h"
+#include "shared/model/PlayerKind.h"
+#include "shared/persistence/AppSettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Analytics;
+class WatchMilestoneTracker;
+
+// The one entry through which the player screens play a stream. For a
+// request it orders the three engines (by content kind, the address's
+// extension, the engine setting and the engine that last started the same
+// request id), starts the first, polls it every 0.2 s against a start limit
+// that depends on the engine and the content kind, and falls back to the
+// next engine with a status text when the start is not confirmed in time.
+// While a stream plays it feeds the watch milestones every 2 s. It reports
+// "playback_start", "engine_fallback" and "playback_failed".
+//
+// Main thread only. Both loops run on the injected clock; every operation
+// returns without waiting for the stream.
+class PlaybackCoordinator : public QObject
+{
+    Q_OBJECT
+    // Raw value of the engine being started or playing; empty for none.
+    Q_PROPERTY(QString activeKind READ activeKindRaw NOTIFY activeKindChanged)
+    // "idle", "loading", "playing" or "failed".
+    Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
+    // Raw value of the engine of a loading or playing state; empty otherwise.
+    Q_PROPERTY(QString stateEngine READ stateEngine NOTIFY stateChanged)
+    // Attempt number of a loading state (1 for the first engine); 0 otherwise.
+    Q_PROPERTY(int attempt READ attempt NOTIFY stateChanged)
+    // The failure text of a failed state; empty otherwise.
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(bool fallbackInProgress READ fallbackInProgress NOTIFY fallbackInProgressChanged)
+    // The last fallback text; empty for none.
+    Q_PROPERTY(QString fallbackReason READ fallbackReasonText NOTIFY fallbackReasonChanged)
+
+public:
+    // Progress of the current request.
+    class CoordinatorState
+    {
+    public:
+        enum class Kind { loading, playing, failed, idle };
+
+        static CoordinatorState loading(PlayerKind engine, int attempt);
+        static CoordinatorState playing(PlayerKind engine);
+        static CoordinatorState failed(std::optional<PlaybackError> lastError);
+        static CoordinatorState idle() { return CoordinatorState(Kind::idle); }
+
+        Kind kind() const { return m_kind; }
+        // The engine of loading and playing.
+        std::optional<PlayerKind> engine() const { return m_engine; }
+        // The attempt number of loading (from 1); 0 otherwise.
+        int attempt() const { return m_attempt; }
+        // The error of failed.
+        const std::optional<PlaybackError> &lastError() const { return m_lastError; }
+
+        // "loading(vlc, 2)", "playing(mpv)", "failed(…)", "idle".
+        QString description() const;
+
+        friend bool operator==(const CoordinatorState &a, const CoordinatorState &b)
+        {
+            return a.m_kind == b.m_kind && a.m_engine == b.m_engine && a.m_attempt == b.m_attempt
+                && a.m_lastError == b.m_lastError;
+        }
+
+    private:
+        explicit CoordinatorState(Kind kind) : m_kind(kind) {}
+        Kind m_kind;
+        std::optional<PlayerKind> m_engine;
+        int m_attempt = 0;
+        std::optional<PlaybackError> m_lastError;
+    };
+
+    // The engines the coordinator drives, held for its whole life (not owned).
+    struct Engines
+    {
+        PlaybackEngine *avplayer = nullptr;
+        PlaybackEngine *vlc = nullptr;
+        PlaybackEngine *mpv = nullptr;
+    };
+
+    // Reads the stored settings afresh at each decision that needs them.
+    using SettingsSource = std::function<AppSettings()>;
+
+    // The text published in `failed`.
+    static const QString noEngineMessage; // "No engine could play this stream"
+
+    // The coordinator of the running program, made on first use and never
+    // released. Its platform engine is PlaybackService::shared(); the libvlc
+    // and libmpv engines are those handed to setSharedEngine() before the
+    // first call; a kind without one gets a stand-in that never starts (its
+    // attempts run out their limit and fall back). Settings come from
+    // StorageService::shared(), events go to Analytics::shared().
+    static PlaybackCoordinator &shared();
+    // Installs the engine the shared coordinator uses for `engine->kind()`.
+    // Only effective before the first call of shared().
+    static void setSharedEngine(PlaybackEngine *engine);
+    // Registers the playback types for QML under "ZumliTV.Playback" 1.0:
+    // the singletons PlaybackCoordinator and PlaybackService (the shared
+    // instances, made when QML first uses them) and the creatable
+    // StatusToastModel and EngineBadgeModel.
+    static void registerQmlTypes();
+
+    // Every engine must be set; the clock and analytics outlive the
+    // coordinator.
+    PlaybackCoordinator(Engines engines, SettingsSource settings, Analytics &analytics,
+                        PlaybackClock &clock = PlaybackClock::system(), QObject *parent = nullptr);
+    ~PlaybackCoordinator() override;
+
+    // Replaces whatever runs with `request` and starts the attempts (after
+    // this call returns). The screens pass no preferred engine.
+    void play(const PlaybackRequest &request, std::optional<PlayerKind> preferred = std::nullopt);
+    // Cancels the request's work, stops all three engines and returns to idle.
+    Q_INVOKABLE void stop();
+
+    // The engine of activeKind; none while activeKind is none. Names the
+    // engine being tried as soon as its attempt begins.
+    PlaybackEngine *activeEngine() const;
+    std::optional<PlayerKind> activeKind() const { return m_activeKind; }
+    const CoordinatorState &state() const { return m_state; }
+    bool fallbackInProgress() const { return m_fallbackInProgress; }
+    const std::optional<QString> &fallbackReason() const { return m_fallbackReason; }
+    const std::optional<PlaybackRequest> &currentRequest() const { return m_currentRequest; }
+
+    PlaybackEngine &avPlayerService() const { return *m_engines.avplayer; }
+    PlaybackEngine &vlcService() const { return *m_engines.vlc; }
+    PlaybackEngine &mpvService() const { return *m_engines.mpv; }
+    PlaybackEngine &engine(PlayerKind kind) const;
+
+    // The engine that last started `requestId` in this process, if any.
+    std::optional<PlayerKind> rememberedEngine(const QString &requestId) const;
+
+    // ---- the decision rules, also used by tests ----
+    // Start limit of `engine` for `content`.
+    static PlaybackClock::Duration startLimit(ContentKind content, PlayerKind engine);
+    // Engine order for a request before settings and memory.
+    static QList<PlayerKind> defaultOrder(const PlaybackRequest &request);
+    // The name of an engine in texts the user reads ("Qt Multimedia", "VLC",
+    // "MPV"); usage events use displayName() of the model.
+    static QString userFacingName(PlayerKind kind);
+    // "<A> couldn't play this stream — trying <B>…".
+    static QString fallbackText(PlayerKind from, PlayerKind to);
+
+    // QML forms of the published values.
+    QString activeKindRaw() const;
+    QString stateName() const;
+    QString stateEngine() const;
+    int attempt() const { return m_state.attempt(); }
+    QString errorMessage() const;
+    QString fallbackReasonText() const { return m_fallbackReason.value_or(QString()); }
+
+signals:
+    void activeKindChanged();
+    void stateChanged();
+    void fallbackInProgressChanged();
+    void fallbackReasonChanged();
+    void currentRequestChanged();
+
+private:
+    struct Attempt;
+
+    QList<PlayerKind> baseOrder(const PlaybackRequest &request) const;
+    QList<PlayerKind> applyFallbackFilter(QList<PlayerKind> order, const PlaybackRequest &request) const;
+    void stopAllEngines();
+    void stopAllEnginesExcept(PlayerKind kept);
+
+    void runAttempt(std::shared_ptr<Attempt> attempt);
+    void pollStart(std::shared_ptr<Attempt> attempt);
+    void finishAttempt(std::shared_ptr<Attempt> attempt, bool confirmed);
+    void markPlaying(PlayerKind engine, const PlaybackRequest &request);
+    void markFailed(PlayerKind lastEngine, const PlaybackRequest &request);
+
+    void startMilestoneTracking(const PlaybackRequest &request);
+    void milestoneTick(quint64 generation);
+
+    void cancelLoad();
+    void cancelMilestones();
+
+    void setActiveKind(std::optional<PlayerKind> kind);
+    void setState(const CoordinatorState &state);
+    void setFallbackInProgress(bool value);
+    void setFallbackReason(const std::optional<QString> &reason);
+    void setCurrentRequest(const std::optional<PlaybackRequest> &request);
+
+    Engines m_engines;
+    SettingsSource m_settings;
+    Analytics &m_analytics;
+    PlaybackClock &m_clock;
+
+    std::optional<PlayerKind> m_activeKind;
+    CoordinatorState m_state = CoordinatorState::idle();
+    bool m_fallbackInProgress = false;
+    std::optional<QString> m_fallbackReason;
+    std::optional<PlaybackRequest> m_currentRequest;
+
+    QHash<QString, PlayerKind> m_streamEngineCache;
+
+    // The attempt loop and the milestone loop: a generation number that
+    // cancellation moves on (a resumed step of an older loop sees it and
+    // ends) and the pending timer of each.
+    quint64 m_loadGeneration = 0;
+    ScheduledCall m_loadCall;
+    quint64 m_milestoneGeneration = 0;
+    ScheduledCall m_milestoneCall;
+    std::unique_ptr<WatchMilestoneTracker> m_milestoneTracker;
+};
