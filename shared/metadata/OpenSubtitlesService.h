@@ -4,6 +4,7 @@
 #include "OpenSubtitlesRecords.h"
 
 #include <QCoro/QCoroTask>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -15,7 +16,6 @@ class Keychain;
 class Preferences;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 
 // Client of the OpenSubtitles REST API version 1: subtitle searches, the
 // download of a chosen file into the temporary directory, and the login and

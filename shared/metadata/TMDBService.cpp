@@ -348,7 +348,8 @@ QCoro::Task<QByteArray> TMDBService::fetchJson(QString path, QueryItems items, Q
     if (credential(QStringLiteral("TMDB_API_KEY")).isEmpty() && credential(QStringLiteral("TMDB_ACCESS_TOKEN")).isEmpty())
         throw TMDBError(TMDBError::Kind::requestFailed); // nothing configured: TMDB would refuse it
     m_log->log(logMessage);
-    const Exchange response = co_await exchange(makeRequest(*url));
+    const QNetworkRequest request = makeRequest(*url);
+    const Exchange response = co_await exchange(request);
     if (response.transportError)
         throw *response.transportError;
     if (!response.isHttp || response.status != 200)
@@ -413,8 +414,8 @@ QCoro::Task<QList<TMDBSearchResult>> TMDBService::search(bool series, QString qu
         items.append({series ? QStringLiteral("first_air_date_year") : QStringLiteral("year"), *year});
     const QString message = (series ? QStringLiteral("search series '") : QStringLiteral("search movie '")) + query
                             + QStringLiteral("' year=") + (year ? *year : QStringLiteral("nil"));
-    const QByteArray body = co_await fetchJson(series ? QStringLiteral("/search/tv") : QStringLiteral("/search/movie"),
-                                               items, message);
+    const QString path = series ? QStringLiteral("/search/tv") : QStringLiteral("/search/movie");
+    const QByteArray body = co_await fetchJson(path, items, message);
     const QList<TMDBSearchResult> results = JsonReader::decodeObjectBytes<TMDBSearchResponse>(body).results;
     remember(m_searchCache, key, results, generationAtStart, true);
     co_return results;
@@ -436,7 +437,8 @@ QCoro::Task<T> TMDBService::fetchDetail(QHash<QString, T> &cache, QString prefix
     QueryItems items;
     items.append({QString(QLatin1String("append_to_response")), kAppended});
     const QString message = QLatin1String("detail ") + kind + QString::number(id);
-    const QByteArray body = co_await fetchJson(path + QString::number(id), items, message);
+    const QString fullPath = path + QString::number(id);
+    const QByteArray body = co_await fetchJson(fullPath, items, message);
     const T detail = JsonReader::decodeObjectBytes<T>(body);
     remember(cache, key, detail, generationAtStart, true);
     co_return detail;
@@ -462,7 +464,10 @@ QCoro::Task<T> TMDBService::fetchDetailLite(QHash<QString, T> &cache, QString pr
         remember(cache, liteKey, *stored, generationAtStart, false);
         co_return *stored;
     }
-    const QByteArray body = co_await fetchJson(path + number, {}, QString(QLatin1String("detail-lite ")) + kind + number);
+    const QString fullPath = path + number;
+    const QString message = QLatin1String("detail-lite ") + kind + number;
+    const QueryItems none;
+    const QByteArray body = co_await fetchJson(fullPath, none, message);
     const T detail = JsonReader::decodeObjectBytes<T>(body);
     remember(cache, liteKey, detail, generationAtStart, true);
     co_return detail;
@@ -510,47 +515,59 @@ QCoro::Task<std::optional<qint64>> TMDBService::bestSeriesMatch(QString title, s
 QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetail(QString title, std::optional<QString> year,
                                                                         std::optional<qint64> tmdbId)
 {
-    if (tmdbId)
-        co_return co_await fetchMovieDetail(*tmdbId);
+    if (tmdbId) {
+        TMDBMovieDetail detail = co_await fetchMovieDetail(*tmdbId);
+        co_return detail;
+    }
     const std::optional<qint64> id = co_await bestMovieMatch(std::move(title), std::move(year));
     if (!id)
         co_return std::nullopt;
-    co_return co_await fetchMovieDetail(*id);
+    TMDBMovieDetail detail = co_await fetchMovieDetail(*id);
+    co_return detail;
 }
 
 QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetailLite(QString title,
                                                                             std::optional<QString> year,
                                                                             std::optional<qint64> tmdbId)
 {
-    if (tmdbId)
-        co_return co_await fetchMovieDetailLite(*tmdbId);
+    if (tmdbId) {
+        TMDBMovieDetail detail = co_await fetchMovieDetailLite(*tmdbId);
+        co_return detail;
+    }
     const std::optional<qint64> id = co_await bestMovieMatch(std::move(title), std::move(year));
     if (!id)
         co_return std::nullopt;
-    co_return co_await fetchMovieDetailLite(*id);
+    TMDBMovieDetail detail = co_await fetchMovieDetailLite(*id);
+    co_return detail;
 }
 
 QCoro::Task<std::optional<TMDBSeriesDetail>> TMDBService::findSeriesDetail(QString title, std::optional<QString> year,
                                                                           std::optional<qint64> tmdbId)
 {
-    if (tmdbId)
-        co_return co_await fetchSeriesDetail(*tmdbId);
+    if (tmdbId) {
+        TMDBSeriesDetail detail = co_await fetchSeriesDetail(*tmdbId);
+        co_return detail;
+    }
     const std::optional<qint64> id = co_await bestSeriesMatch(std::move(title), std::move(year));
     if (!id)
         co_return std::nullopt;
-    co_return co_await fetchSeriesDetail(*id);
+    TMDBSeriesDetail detail = co_await fetchSeriesDetail(*id);
+    co_return detail;
 }
 
 QCoro::Task<std::optional<TMDBSeriesDetail>> TMDBService::findSeriesDetailLite(QString title,
                                                                               std::optional<QString> year,
                                                                               std::optional<qint64> tmdbId)
 {
-    if (tmdbId)
-        co_return co_await fetchSeriesDetailLite(*tmdbId);
+    if (tmdbId) {
+        TMDBSeriesDetail detail = co_await fetchSeriesDetailLite(*tmdbId);
+        co_return detail;
+    }
     const std::optional<qint64> id = co_await bestSeriesMatch(std::move(title), std::move(year));
     if (!id)
         co_return std::nullopt;
-    co_return co_await fetchSeriesDetailLite(*id);
+    TMDBSeriesDetail detail = co_await fetchSeriesDetailLite(*id);
+    co_return detail;
 }
 
 // ---------------------------------------------------------------- episode, person
@@ -560,10 +577,10 @@ QCoro::Task<TMDBEpisodeDetail> TMDBService::fetchEpisodeDetail(qint64 seriesId, 
     const QString series = QString::number(seriesId);
     const QString s = QString::number(season);
     const QString e = QString::number(episode);
-    const QByteArray body = co_await fetchJson(QStringLiteral("/tv/") + series + QStringLiteral("/season/") + s
-                                                   + QStringLiteral("/episode/") + e,
-                                               {}, QStringLiteral("episode tv/") + series + QStringLiteral("/s") + s
-                                                       + QStringLiteral("/e") + e);
+    const QString path = QStringLiteral("/tv/") + series + QStringLiteral("/season/") + s + QStringLiteral("/episode/") + e;
+    const QString message = QStringLiteral("episode tv/") + series + QStringLiteral("/s") + s + QStringLiteral("/e") + e;
+    const QueryItems none;
+    const QByteArray body = co_await fetchJson(path, none, message);
     co_return JsonReader::decodeObjectBytes<TMDBEpisodeDetail>(body);
 }
 
@@ -573,9 +590,10 @@ QCoro::Task<TMDBPersonDetail> TMDBService::fetchPersonDetailInLanguage(qint64 id
     if (language)
         items.append({QStringLiteral("language"), *language});
     const QString number = QString::number(id);
-    const QByteArray body = co_await fetchJson(QStringLiteral("/person/") + number, items,
-                                               QStringLiteral("person/") + number + QStringLiteral(" lang=")
-                                                   + (language ? *language : languageCode()));
+    const QString path = QStringLiteral("/person/") + number;
+    const QString shownLanguage = language ? *language : languageCode();
+    const QString message = QStringLiteral("person/") + number + QStringLiteral(" lang=") + shownLanguage;
+    const QByteArray body = co_await fetchJson(path, items, message);
     co_return JsonReader::decodeObjectBytes<TMDBPersonDetail>(body);
 }
 
@@ -590,11 +608,13 @@ QCoro::Task<TMDBPersonDetail> TMDBService::fetchPersonDetail(qint64 id)
         remember(m_personCache, key, *stored, generationAtStart, false);
         co_return *stored;
     }
-    TMDBPersonDetail person = co_await fetchPersonDetailInLanguage(id, std::nullopt);
+    const std::optional<QString> noLanguage;
+    TMDBPersonDetail person = co_await fetchPersonDetailInLanguage(id, noLanguage);
     if (isBlank(person.biography) && !language.toLower().startsWith(QLatin1String("en"))) {
         std::optional<TMDBPersonDetail> english;
         try {
-            english = co_await fetchPersonDetailInLanguage(id, QStringLiteral("en-US"));
+            const std::optional<QString> englishCode = QStringLiteral("en-US");
+            english = co_await fetchPersonDetailInLanguage(id, englishCode);
         } catch (const std::exception &) {
             // The English biography is a bonus: its failure keeps the record as it is.
         }

@@ -165,7 +165,14 @@ QString normalizeForComparison(const QString &input)
     QString text = input.toLower();
     text = removeRepeatedly(text, e.squareGroup);
     text = removeRepeatedly(text, e.roundGroup);
-    return text.trimmed().normalized(QString::NormalizationForm_C);
+    text = text.trimmed().normalized(QString::NormalizationForm_C);
+    // The language-independent lower case turns Turkish "İ" into "i" with a
+    // combining dot and "I" into "i", while "ı" stays: fold the three to "i"
+    // so "İSTANBUL HATIRASI", "İstanbul Hatırası" and "istanbul hatirasi"
+    // compare equal.
+    text.replace(QStringLiteral("i\u0307"), QStringLiteral("i"));
+    text.replace(QChar(0x0131), QLatin1Char('i'));
+    return text;
 }
 
 QSet<QString> wordSet(const QString &text)
@@ -305,8 +312,10 @@ QCoro::Task<std::optional<qint64>> findBestMatch(QString title, std::optional<QS
 
     const QString query = cleanTitle(title);
     QList<TMDBSearchResult> results = co_await search(query, y);
-    if (results.isEmpty() && y)
-        results = co_await search(query, std::nullopt);
+    if (results.isEmpty() && y) {
+        const std::optional<QString> noYear;
+        results = co_await search(query, noYear);
+    }
     if (const auto match = bestMatch(results, y, query))
         co_return match->id;
     co_return std::nullopt;

@@ -14,7 +14,8 @@
 // Part Two HD") into TMDB search queries and chooses one search result by
 // comparing titles and years. The regular expressions are compiled once per
 // process; texts are compared in Unicode composed form (NFC), lower-cased
-// without language rules, with words made of letters, marks and numbers.
+// without language rules but with the Turkish dotted and dotless i folded to
+// "i", with words made of letters, marks and numbers.
 namespace TMDBTitleMatcher {
 
 // The first "(yyyy)", "[yyyy]" or blank-delimited four-digit group; its text
@@ -30,7 +31,8 @@ QString cleanTitlePart(const QString &text);
 // trailing quality and language tags removed, trimmed, blanks collapsed.
 QString cleanTitle(const QString &text);
 
-// Lower-cased, bracketed groups removed, trimmed, in composed form.
+// Lower-cased, bracketed groups removed, trimmed, in composed form, "i̇" and
+// "ı" folded to "i".
 QString normalizeForComparison(const QString &text);
 
 // The words of the comparison form of `text`.
