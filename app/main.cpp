@@ -5,6 +5,8 @@
 #include <QTextStream>
 #include <clocale>
 
+#include "app/platform/QuitOnSignals.h"
+#include "app/playback/PlaybackCoordinator.h"
 #include "shared/platform/ApplicationInfo.h"
 
 int main(int argc, char *argv[])
@@ -20,12 +22,19 @@ int main(int argc, char *argv[])
     // The libmpv view renders through OpenGL inside the scene graph.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
+    // The platform player engine runs on Qt Multimedia's GStreamer back end.
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("zumlitv"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("ZumliTV"));
     QGuiApplication::setApplicationVersion(ApplicationInfo::version());
+    // SIGTERM/SIGINT/SIGHUP end the event loop like closing the window.
+    QuitOnSignals::install();
     // libmpv refuses to start under a numeric locale other than "C".
     std::setlocale(LC_NUMERIC, "C");
+
+    PlaybackCoordinator::registerQmlTypes();
 
     QQmlApplicationEngine engine;
     QObject::connect(

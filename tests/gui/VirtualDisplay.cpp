@@ -1,0 +1,70 @@
+#include "VirtualDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+VirtualDisplay::VirtualDisplay()
+{
+    const QString given = qEnvironmentVariable("ZUMLI_TEST_DISPLAY");
+    if (!given.isEmpty()) {
+        m_name = given;
+        return;
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        m_error = QStringLiteral("Xvfb is not installed (scripts/install-deps.sh installs it)");
+        return;
+    }
+    for (int number = 140; number < 200 && m_name.isEmpty(); ++number) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+            || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            continue;
+        m_xvfb = std::make_unique<QProcess>();
+        m_xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_xvfb->start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_xvfb->waitForStarted(5000)) {
+            m_error = QStringLiteral("could not start Xvfb: ") + m_xvfb->errorString();
+            m_xvfb.reset();
+            return;
+        }
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        QDeadlineTimer deadline(10000);
+        // waitForFinished() notices an early exit (display taken) without an event loop.
+        while (!QFileInfo::exists(socket) && !m_xvfb->waitForFinished(20) && !deadline.hasExpired()) {
+        }
+        if (QFileInfo::exists(socket) && m_xvfb->state() == QProcess::Running)
+            m_name = QStringLiteral(":%1").arg(number);
+        else
+            m_xvfb.reset(); // taken meanwhile: try the next number
+    }
+    if (m_name.isEmpty())
+        m_error = QStringLiteral("could not start Xvfb");
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_xvfb) {
+        m_xvfb->terminate();
+        if (!m_xvfb->waitForFinished(5000))
+            m_xvfb->kill();
+        m_xvfb->waitForFinished(2000);
+    }
+}
+
+bool VirtualDisplay::grab(const QString &pngPath, QString *error) const
+{
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                            QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-y"),
+                                            QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-draw_mouse"),
+                                            QStringLiteral("0"), QStringLiteral("-i"),
+                                            m_name, QStringLiteral("-frames:v"), QStringLiteral("1"), pngPath});
+    const bool ok = ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit
+        && ffmpeg.exitCode() == 0;
+    if (!ok && error)
+        *error = QString::fromLocal8Bit(ffmpeg.readAll());
+    return ok;
+}

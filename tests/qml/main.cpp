@@ -1,0 +1,23 @@
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+// Each test file's engine finds the application's QML module, which this
+// executable carries in its resources under qrc:/ZumliTV.
+class QmlTestSetup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+};
+
+int main(int argc, char **argv)
+{
+    // Off screen unless a display is asked for explicitly.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTEST_SET_MAIN_SOURCE_PATH
+    QmlTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, "zumli_qml", nullptr, &setup);
+}
+
+#include "main.moc"
