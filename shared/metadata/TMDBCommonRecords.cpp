@@ -1,13 +1,12 @@
 #include "TMDBCommonRecords.h"
 
+#include "TMDBText.h"
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
-#include "TMDBText.h"
 
 using namespace Qt::StringLiterals;
 
 #include <QStringList>
-
 
 TMDBGenre TMDBGenre::fromJson(const QJsonObject &object)
 {
@@ -26,8 +25,7 @@ QJsonObject TMDBGenre::toJson() const
 }
 
 namespace {
-template<typename T>
-T companyFromJson(const QJsonObject &object)
+template<typename T> T companyFromJson(const QJsonObject &object)
 {
     const JsonReader r(object);
     T c;
@@ -38,8 +36,7 @@ T companyFromJson(const QJsonObject &object)
     return c;
 }
 
-template<typename T>
-QJsonObject companyToJson(const T &c)
+template<typename T> QJsonObject companyToJson(const T &c)
 {
     JsonWriter w;
     w.put("id"_L1, c.id).put("name"_L1, c.name);

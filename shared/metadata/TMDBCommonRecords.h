@@ -121,7 +121,7 @@ struct TMDBVideo
     std::optional<QUrl> thumbnailURL() const;
 
     // The video site's origins.
-    static QString videoWebOrigin();   // "https://www.youtube.com"
+    static QString videoWebOrigin(); // "https://www.youtube.com"
     static QString videoImageOrigin(); // "https://img.youtube.com"
 
     static TMDBVideo fromJson(const QJsonObject &object);

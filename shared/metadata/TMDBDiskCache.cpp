@@ -9,7 +9,9 @@
 #include <QSaveFile>
 
 TMDBDiskCache::TMDBDiskCache(DirectoryProvider directory, Clock clock, qint64 maxAgeSeconds)
-    : m_directory(std::move(directory)), m_clock(std::move(clock)), m_maxAgeSeconds(maxAgeSeconds)
+    : m_directory(std::move(directory))
+    , m_clock(std::move(clock))
+    , m_maxAgeSeconds(maxAgeSeconds)
 {
     if (!m_directory)
         m_directory = &TMDBDiskCache::defaultDirectory;

@@ -5,7 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 TMDBEpisodeDetail TMDBEpisodeDetail::fromJson(const QJsonObject &object)
 {
     const JsonReader r(object);

@@ -12,9 +12,9 @@ public:
     enum class Kind { invalidURL, requestFailed, decodingFailed, notFound };
 
     explicit TMDBError(Kind kind)
-        : ZumliError(description(kind)), m_kind(kind)
-    {
-    }
+        : ZumliError(description(kind))
+        , m_kind(kind)
+    { }
 
     Kind kind() const { return m_kind; }
     bool operator==(const TMDBError &other) const { return m_kind == other.m_kind; }

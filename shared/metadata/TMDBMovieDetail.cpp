@@ -5,7 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 std::optional<QString> TMDBMovieDetail::releaseYear() const
 {
     return TMDBRecordText::yearOf(releaseDate);
@@ -18,7 +17,8 @@ std::optional<QString> TMDBMovieDetail::runtimeText() const
     const qint64 minutes = *runtime;
     if (minutes < 60)
         return QString::number(minutes) + QStringLiteral("dk");
-    return QString::number(minutes / 60) + QStringLiteral("s ") + QString::number(minutes % 60) + QStringLiteral("dk");
+    return QString::number(minutes / 60) + QStringLiteral("s ") + QString::number(minutes % 60)
+        + QStringLiteral("dk");
 }
 
 std::optional<QString> TMDBMovieDetail::genreText() const

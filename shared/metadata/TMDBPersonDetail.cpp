@@ -1,15 +1,14 @@
 #include "TMDBPersonDetail.h"
 
+#include "TMDBText.h"
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
-#include "TMDBText.h"
 
 using namespace Qt::StringLiterals;
 
-
 QString TMDBPersonCredit::displayTitle() const
 {
-    for (const auto *candidate : {&title, &name, &originalTitle, &originalName}) {
+    for (const auto *candidate : { &title, &name, &originalTitle, &originalName }) {
         if (*candidate)
             return **candidate;
     }

@@ -4,8 +4,7 @@
 
 TMDBRequestLog::TMDBRequestLog(Sink sink)
     : m_sink(std::move(sink))
-{
-}
+{ }
 
 TMDBRequestLog &TMDBRequestLog::shared()
 {
@@ -17,7 +16,8 @@ quint64 TMDBRequestLog::log(const QString &message)
 {
     QMutexLocker lock(&m_mutex);
     const quint64 number = ++m_counter;
-    const QString line = QStringLiteral("[TMDB-NET] #") + QString::number(number) + QLatin1Char(' ') + message;
+    const QString line
+        = QStringLiteral("[TMDB-NET] #") + QString::number(number) + QLatin1Char(' ') + message;
     if (m_sink)
         m_sink(line);
     else

@@ -5,7 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 TMDBSearchResult TMDBSearchResult::fromJson(const QJsonObject &object)
 {
     const JsonReader r(object);

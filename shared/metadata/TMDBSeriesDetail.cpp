@@ -5,7 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 std::optional<QString> TMDBSeriesDetail::firstAirYear() const
 {
     return TMDBRecordText::yearOf(firstAirDate);

@@ -28,15 +28,13 @@
 namespace {
 
 // How each cached value is written to and read from its disk file.
-template<typename T>
-struct CacheCodec
+template<typename T> struct CacheCodec
 {
     static T decode(const QByteArray &bytes) { return JsonReader::decodeObjectBytes<T>(bytes); }
     static QJsonDocument encode(const T &value) { return QJsonDocument(value.toJson()); }
 };
 
-template<>
-struct CacheCodec<QList<TMDBSearchResult>>
+template<> struct CacheCodec<QList<TMDBSearchResult>>
 {
     static QList<TMDBSearchResult> decode(const QByteArray &bytes)
     {
@@ -121,10 +119,9 @@ QString TMDBService::toRaw(ProfileSize size)
 }
 
 namespace {
-template<typename Size>
-std::optional<Size> sizeFromRaw(const QString &raw)
+template<typename Size> std::optional<Size> sizeFromRaw(const QString &raw)
 {
-    for (Size s : {Size::small, Size::medium, Size::large, Size::original}) {
+    for (Size s : { Size::small, Size::medium, Size::large, Size::original }) {
         if (TMDBService::toRaw(s) == raw)
             return s;
     }
@@ -150,17 +147,18 @@ std::optional<TMDBService::ProfileSize> TMDBService::profileSizeFromRaw(const QS
 // ---------------------------------------------------------------- set-up
 
 TMDBService::TMDBService(TMDBServiceOptions options, QObject *parent)
-    : QObject(parent),
-      m_options(std::move(options)),
-      m_disk(m_options.cacheDirectory, m_options.clock, qint64(diskCacheMaxAge)),
-      m_log(m_options.requestLog ? m_options.requestLog : &TMDBRequestLog::shared()),
-      m_network(new QNetworkAccessManager(this))
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_disk(m_options.cacheDirectory, m_options.clock, qint64(diskCacheMaxAge))
+    , m_log(m_options.requestLog ? m_options.requestLog : &TMDBRequestLog::shared())
+    , m_network(new QNetworkAccessManager(this))
 {
     if (!m_options.appLanguage)
         m_options.appLanguage = &TMDBService::currentAppLanguage;
     if (!m_options.credential)
         m_options.credential = &ApplicationInfo::value;
-    NotificationCenter *center = m_options.notifications ? m_options.notifications : &NotificationCenter::shared();
+    NotificationCenter *center
+        = m_options.notifications ? m_options.notifications : &NotificationCenter::shared();
     center->observe(QStringLiteral("languageDidChange"), this, [this](const QVariant &) { clearCache(); });
 }
 
@@ -242,8 +240,7 @@ std::optional<T> TMDBService::memoryLookup(const QHash<QString, T> &cache, const
     return *it;
 }
 
-template<typename T>
-std::optional<T> TMDBService::loadFromDisk(const QString &key) const
+template<typename T> std::optional<T> TMDBService::loadFromDisk(const QString &key) const
 {
     const std::optional<QByteArray> bytes = m_disk.read(key);
     if (!bytes)
@@ -256,8 +253,8 @@ std::optional<T> TMDBService::loadFromDisk(const QString &key) const
 }
 
 template<typename T>
-void TMDBService::remember(QHash<QString, T> &cache, const QString &key, const T &value, quint64 generation,
-                           bool writeToDisk)
+void TMDBService::remember(
+    QHash<QString, T> &cache, const QString &key, const T &value, quint64 generation, bool writeToDisk)
 {
     QMutexLocker lock(&m_mutex);
     if (generation != m_generation)
@@ -275,12 +272,11 @@ std::optional<QUrl> TMDBService::makeURL(const QString &path, const QueryItems &
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         return std::nullopt;
     QueryItems all = items;
-    all.append({QStringLiteral("api_key"), credential(QStringLiteral("TMDB_API_KEY"))});
-    const bool hasLanguage = std::any_of(all.cbegin(), all.cend(), [](const auto &item) {
-        return item.first == QLatin1String("language");
-    });
+    all.append({ QStringLiteral("api_key"), credential(QStringLiteral("TMDB_API_KEY")) });
+    const bool hasLanguage = std::any_of(
+        all.cbegin(), all.cend(), [](const auto &item) { return item.first == QLatin1String("language"); });
     if (!hasLanguage)
-        all.append({QStringLiteral("language"), languageCode()});
+        all.append({ QStringLiteral("language"), languageCode() });
     QStringList parts;
     for (const auto &[name, value] : all)
         parts.append(percentEncoded(name) + QLatin1Char('=') + percentEncoded(value));
@@ -293,7 +289,8 @@ std::optional<QUrl> TMDBService::makeURL(const QString &path, const QueryItems &
 QNetworkRequest TMDBService::makeRequest(const QUrl &url) const
 {
     QNetworkRequest request(url);
-    request.setRawHeader("Authorization", "Bearer " + credential(QStringLiteral("TMDB_ACCESS_TOKEN")).toUtf8());
+    request.setRawHeader(
+        "Authorization", "Bearer " + credential(QStringLiteral("TMDB_ACCESS_TOKEN")).toUtf8());
     request.setRawHeader("Content-Type", "application/json");
     request.setTransferTimeout(m_options.requestTimeoutMs);
     return request;
@@ -323,8 +320,8 @@ QCoro::Task<TMDBService::Exchange> TMDBService::exchange(QNetworkRequest request
                 // itself; an HTTP error status is judged by its status.
                 // The transfer time-out is the only abort of these replies.
                 if (error != QNetworkReply::NoError && (int(error) < 200 || !status.isValid())) {
-                    result->transportError =
-                        URLError::fromReply(*reply, error == QNetworkReply::OperationCanceledError);
+                    result->transportError
+                        = URLError::fromReply(*reply, error == QNetworkReply::OperationCanceledError);
                 } else {
                     result->body = reply->readAll();
                 }
@@ -336,7 +333,7 @@ QCoro::Task<TMDBService::Exchange> TMDBService::exchange(QNetworkRequest request
     co_await done;
     if (!result->finished)
         throw URLError(URLError::Code::cancelled, QStringLiteral("The request was cancelled"),
-                       QNetworkReply::OperationCanceledError);
+            QNetworkReply::OperationCanceledError);
     co_return *result;
 }
 
@@ -345,7 +342,8 @@ QCoro::Task<QByteArray> TMDBService::fetchJson(QString path, QueryItems items, Q
     const std::optional<QUrl> url = makeURL(path, items);
     if (!url)
         throw TMDBError(TMDBError::Kind::invalidURL);
-    if (credential(QStringLiteral("TMDB_API_KEY")).isEmpty() && credential(QStringLiteral("TMDB_ACCESS_TOKEN")).isEmpty())
+    if (credential(QStringLiteral("TMDB_API_KEY")).isEmpty()
+        && credential(QStringLiteral("TMDB_ACCESS_TOKEN")).isEmpty())
         throw TMDBError(TMDBError::Kind::requestFailed); // nothing configured: TMDB would refuse it
     m_log->log(logMessage);
     const QNetworkRequest request = makeRequest(*url);
@@ -398,22 +396,23 @@ QCoro::Task<QList<TMDBSearchResult>> TMDBService::searchSeries(QString query, st
     return search(true, std::move(query), std::move(year));
 }
 
-QCoro::Task<QList<TMDBSearchResult>> TMDBService::search(bool series, QString query, std::optional<QString> year)
+QCoro::Task<QList<TMDBSearchResult>> TMDBService::search(
+    bool series, QString query, std::optional<QString> year)
 {
     const quint64 generationAtStart = generation();
-    const QString key = (series ? QStringLiteral("search_tv_") : QStringLiteral("search_")) + query + QLatin1Char('_')
-                        + year.value_or(QString()) + QLatin1Char('_') + languageCode();
+    const QString key = (series ? QStringLiteral("search_tv_") : QStringLiteral("search_")) + query
+        + QLatin1Char('_') + year.value_or(QString()) + QLatin1Char('_') + languageCode();
     if (auto hit = memoryLookup(m_searchCache, key))
         co_return *hit;
     if (auto stored = loadFromDisk<QList<TMDBSearchResult>>(key)) {
         remember(m_searchCache, key, *stored, generationAtStart, false);
         co_return *stored;
     }
-    QueryItems items{{QStringLiteral("query"), query}};
+    QueryItems items { { QStringLiteral("query"), query } };
     if (year && !year->isEmpty())
-        items.append({series ? QStringLiteral("first_air_date_year") : QStringLiteral("year"), *year});
-    const QString message = (series ? QStringLiteral("search series '") : QStringLiteral("search movie '")) + query
-                            + QStringLiteral("' year=") + (year ? *year : QStringLiteral("nil"));
+        items.append({ series ? QStringLiteral("first_air_date_year") : QStringLiteral("year"), *year });
+    const QString message = (series ? QStringLiteral("search series '") : QStringLiteral("search movie '"))
+        + query + QStringLiteral("' year=") + (year ? *year : QStringLiteral("nil"));
     const QString path = series ? QStringLiteral("/search/tv") : QStringLiteral("/search/movie");
     const QByteArray body = co_await fetchJson(path, items, message);
     const QList<TMDBSearchResult> results = JsonReader::decodeObjectBytes<TMDBSearchResponse>(body).results;
@@ -424,7 +423,8 @@ QCoro::Task<QList<TMDBSearchResult>> TMDBService::search(bool series, QString qu
 // ---------------------------------------------------------------- details
 
 template<typename T>
-QCoro::Task<T> TMDBService::fetchDetail(QHash<QString, T> &cache, QString prefix, QString path, QString kind, qint64 id)
+QCoro::Task<T> TMDBService::fetchDetail(
+    QHash<QString, T> &cache, QString prefix, QString path, QString kind, qint64 id)
 {
     const quint64 generationAtStart = generation();
     const QString key = prefix + QString::number(id) + QLatin1Char('_') + languageCode();
@@ -435,7 +435,7 @@ QCoro::Task<T> TMDBService::fetchDetail(QHash<QString, T> &cache, QString prefix
         co_return *stored;
     }
     QueryItems items;
-    items.append({QString(QLatin1String("append_to_response")), kAppended});
+    items.append({ QString(QLatin1String("append_to_response")), kAppended });
     const QString message = QLatin1String("detail ") + kind + QString::number(id);
     const QString fullPath = path + QString::number(id);
     const QByteArray body = co_await fetchJson(fullPath, items, message);
@@ -445,15 +445,16 @@ QCoro::Task<T> TMDBService::fetchDetail(QHash<QString, T> &cache, QString prefix
 }
 
 template<typename T>
-QCoro::Task<T> TMDBService::fetchDetailLite(QHash<QString, T> &cache, QString prefix, QString path, QString kind,
-                                            qint64 id)
+QCoro::Task<T> TMDBService::fetchDetailLite(
+    QHash<QString, T> &cache, QString prefix, QString path, QString kind, qint64 id)
 {
     const quint64 generationAtStart = generation();
     const QString number = QString::number(id);
     const QString fullKey = prefix + number + QLatin1Char('_') + languageCode();
     if (auto hit = memoryLookup(cache, fullKey))
         co_return *hit;
-    const QString liteKey = prefix + QString(QLatin1String("lite_")) + number + QLatin1Char('_') + languageCode();
+    const QString liteKey
+        = prefix + QString(QLatin1String("lite_")) + number + QLatin1Char('_') + languageCode();
     if (auto hit = memoryLookup(cache, liteKey))
         co_return *hit;
     if (auto stored = loadFromDisk<T>(fullKey)) {
@@ -475,45 +476,48 @@ QCoro::Task<T> TMDBService::fetchDetailLite(QHash<QString, T> &cache, QString pr
 
 QCoro::Task<TMDBMovieDetail> TMDBService::fetchMovieDetail(qint64 id)
 {
-    return fetchDetail(m_movieCache, QStringLiteral("movie_"), QStringLiteral("/movie/"), QStringLiteral("movie/"), id);
+    return fetchDetail(
+        m_movieCache, QStringLiteral("movie_"), QStringLiteral("/movie/"), QStringLiteral("movie/"), id);
 }
 
 QCoro::Task<TMDBMovieDetail> TMDBService::fetchMovieDetailLite(qint64 id)
 {
-    return fetchDetailLite(m_movieCache, QStringLiteral("movie_"), QStringLiteral("/movie/"), QStringLiteral("movie/"),
-                           id);
+    return fetchDetailLite(
+        m_movieCache, QStringLiteral("movie_"), QStringLiteral("/movie/"), QStringLiteral("movie/"), id);
 }
 
 QCoro::Task<TMDBSeriesDetail> TMDBService::fetchSeriesDetail(qint64 id)
 {
-    return fetchDetail(m_seriesCache, QStringLiteral("series_"), QStringLiteral("/tv/"), QStringLiteral("tv/"), id);
+    return fetchDetail(
+        m_seriesCache, QStringLiteral("series_"), QStringLiteral("/tv/"), QStringLiteral("tv/"), id);
 }
 
 QCoro::Task<TMDBSeriesDetail> TMDBService::fetchSeriesDetailLite(qint64 id)
 {
-    return fetchDetailLite(m_seriesCache, QStringLiteral("series_"), QStringLiteral("/tv/"), QStringLiteral("tv/"), id);
+    return fetchDetailLite(
+        m_seriesCache, QStringLiteral("series_"), QStringLiteral("/tv/"), QStringLiteral("tv/"), id);
 }
 
 // ---------------------------------------------------------------- matching
 
 QCoro::Task<std::optional<qint64>> TMDBService::bestMovieMatch(QString title, std::optional<QString> year)
 {
-    return TMDBTitleMatcher::findBestMatch(std::move(title), std::move(year),
-                                           [this](QString query, std::optional<QString> y) {
-                                               return searchMovies(std::move(query), std::move(y));
-                                           });
+    return TMDBTitleMatcher::findBestMatch(
+        std::move(title), std::move(year), [this](QString query, std::optional<QString> y) {
+            return searchMovies(std::move(query), std::move(y));
+        });
 }
 
 QCoro::Task<std::optional<qint64>> TMDBService::bestSeriesMatch(QString title, std::optional<QString> year)
 {
-    return TMDBTitleMatcher::findBestMatch(std::move(title), std::move(year),
-                                           [this](QString query, std::optional<QString> y) {
-                                               return searchSeries(std::move(query), std::move(y));
-                                           });
+    return TMDBTitleMatcher::findBestMatch(
+        std::move(title), std::move(year), [this](QString query, std::optional<QString> y) {
+            return searchSeries(std::move(query), std::move(y));
+        });
 }
 
-QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetail(QString title, std::optional<QString> year,
-                                                                        std::optional<qint64> tmdbId)
+QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetail(
+    QString title, std::optional<QString> year, std::optional<qint64> tmdbId)
 {
     if (tmdbId) {
         TMDBMovieDetail detail = co_await fetchMovieDetail(*tmdbId);
@@ -526,9 +530,8 @@ QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetail(QString
     co_return detail;
 }
 
-QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetailLite(QString title,
-                                                                            std::optional<QString> year,
-                                                                            std::optional<qint64> tmdbId)
+QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetailLite(
+    QString title, std::optional<QString> year, std::optional<qint64> tmdbId)
 {
     if (tmdbId) {
         TMDBMovieDetail detail = co_await fetchMovieDetailLite(*tmdbId);
@@ -541,8 +544,8 @@ QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetailLite(QSt
     co_return detail;
 }
 
-QCoro::Task<std::optional<TMDBSeriesDetail>> TMDBService::findSeriesDetail(QString title, std::optional<QString> year,
-                                                                          std::optional<qint64> tmdbId)
+QCoro::Task<std::optional<TMDBSeriesDetail>> TMDBService::findSeriesDetail(
+    QString title, std::optional<QString> year, std::optional<qint64> tmdbId)
 {
     if (tmdbId) {
         TMDBSeriesDetail detail = co_await fetchSeriesDetail(*tmdbId);
@@ -555,9 +558,8 @@ QCoro::Task<std::optional<TMDBSeriesDetail>> TMDBService::findSeriesDetail(QStri
     co_return detail;
 }
 
-QCoro::Task<std::optional<TMDBSeriesDetail>> TMDBService::findSeriesDetailLite(QString title,
-                                                                              std::optional<QString> year,
-                                                                              std::optional<qint64> tmdbId)
+QCoro::Task<std::optional<TMDBSeriesDetail>> TMDBService::findSeriesDetailLite(
+    QString title, std::optional<QString> year, std::optional<qint64> tmdbId)
 {
     if (tmdbId) {
         TMDBSeriesDetail detail = co_await fetchSeriesDetailLite(*tmdbId);
@@ -577,18 +579,21 @@ QCoro::Task<TMDBEpisodeDetail> TMDBService::fetchEpisodeDetail(qint64 seriesId, 
     const QString series = QString::number(seriesId);
     const QString s = QString::number(season);
     const QString e = QString::number(episode);
-    const QString path = QStringLiteral("/tv/") + series + QStringLiteral("/season/") + s + QStringLiteral("/episode/") + e;
-    const QString message = QStringLiteral("episode tv/") + series + QStringLiteral("/s") + s + QStringLiteral("/e") + e;
+    const QString path
+        = QStringLiteral("/tv/") + series + QStringLiteral("/season/") + s + QStringLiteral("/episode/") + e;
+    const QString message
+        = QStringLiteral("episode tv/") + series + QStringLiteral("/s") + s + QStringLiteral("/e") + e;
     const QueryItems none;
     const QByteArray body = co_await fetchJson(path, none, message);
     co_return JsonReader::decodeObjectBytes<TMDBEpisodeDetail>(body);
 }
 
-QCoro::Task<TMDBPersonDetail> TMDBService::fetchPersonDetailInLanguage(qint64 id, std::optional<QString> language)
+QCoro::Task<TMDBPersonDetail> TMDBService::fetchPersonDetailInLanguage(
+    qint64 id, std::optional<QString> language)
 {
-    QueryItems items{{QStringLiteral("append_to_response"), QStringLiteral("combined_credits")}};
+    QueryItems items { { QStringLiteral("append_to_response"), QStringLiteral("combined_credits") } };
     if (language)
-        items.append({QStringLiteral("language"), *language});
+        items.append({ QStringLiteral("language"), *language });
     const QString number = QString::number(id);
     const QString path = QStringLiteral("/person/") + number;
     const QString shownLanguage = language ? *language : languageCode();
@@ -629,17 +634,17 @@ QCoro::Task<TMDBPersonDetail> TMDBService::fetchPersonDetail(qint64 id)
 
 namespace {
 const QPair<const char *, LocalizedKey> kDepartments[] = {
-    {"Acting", LocalizedKey::departmentActing},
-    {"Directing", LocalizedKey::departmentDirecting},
-    {"Writing", LocalizedKey::departmentWriting},
-    {"Production", LocalizedKey::departmentProduction},
-    {"Sound", LocalizedKey::departmentSound},
-    {"Art", LocalizedKey::departmentArt},
-    {"Camera", LocalizedKey::departmentCamera},
-    {"Editing", LocalizedKey::departmentEditing},
-    {"Costume & Make-Up", LocalizedKey::departmentCostumeMakeUp},
-    {"Visual Effects", LocalizedKey::departmentVisualEffects},
-    {"Crew", LocalizedKey::departmentCrew},
+    { "Acting", LocalizedKey::departmentActing },
+    { "Directing", LocalizedKey::departmentDirecting },
+    { "Writing", LocalizedKey::departmentWriting },
+    { "Production", LocalizedKey::departmentProduction },
+    { "Sound", LocalizedKey::departmentSound },
+    { "Art", LocalizedKey::departmentArt },
+    { "Camera", LocalizedKey::departmentCamera },
+    { "Editing", LocalizedKey::departmentEditing },
+    { "Costume & Make-Up", LocalizedKey::departmentCostumeMakeUp },
+    { "Visual Effects", LocalizedKey::departmentVisualEffects },
+    { "Crew", LocalizedKey::departmentCrew },
 };
 } // namespace
 
@@ -648,12 +653,13 @@ std::optional<QString> TMDBService::localizedDepartment(const std::optional<QStr
     return localizedDepartment(department, currentAppLanguage());
 }
 
-std::optional<QString> TMDBService::localizedDepartment(const std::optional<QString> &department,
-                                                        const QString &appLanguage)
+std::optional<QString> TMDBService::localizedDepartment(
+    const std::optional<QString> &department, const QString &appLanguage)
 {
     if (!department || department->isEmpty())
         return std::nullopt;
-    const AppLanguage language = appLanguage == QLatin1String("en") ? AppLanguage::english : AppLanguage::turkish;
+    const AppLanguage language
+        = appLanguage == QLatin1String("en") ? AppLanguage::english : AppLanguage::turkish;
     for (const auto &[name, key] : kDepartments) {
         if (*department == QLatin1String(name))
             return LocalizationManager::text(key, language);
@@ -666,7 +672,8 @@ std::optional<QString> TMDBService::formattedDate(const std::optional<QString> &
     return formattedDate(date, currentAppLanguage());
 }
 
-std::optional<QString> TMDBService::formattedDate(const std::optional<QString> &date, const QString &appLanguage)
+std::optional<QString> TMDBService::formattedDate(
+    const std::optional<QString> &date, const QString &appLanguage)
 {
     if (!date || date->isEmpty())
         return std::nullopt;

@@ -95,7 +95,7 @@ public:
     // The one instance of the process, owned by the main thread.
     static TMDBService &shared();
 
-    QString baseURL() const;      // API address with "/3"
+    QString baseURL() const; // API address with "/3"
     QString imageBaseURL() const; // image address with "/t/p"
 
     // "en-US" when the interface language is English, else "tr-TR".
@@ -120,8 +120,10 @@ public:
     std::optional<QUrl> profileURL(const std::optional<QString> &path, ProfileSize size) const;
 
     // Searches (results cached per query, year and language).
-    QCoro::Task<QList<TMDBSearchResult>> searchMovies(QString query, std::optional<QString> year = std::nullopt);
-    QCoro::Task<QList<TMDBSearchResult>> searchSeries(QString query, std::optional<QString> year = std::nullopt);
+    QCoro::Task<QList<TMDBSearchResult>> searchMovies(
+        QString query, std::optional<QString> year = std::nullopt);
+    QCoro::Task<QList<TMDBSearchResult>> searchSeries(
+        QString query, std::optional<QString> year = std::nullopt);
 
     // Film details: full (credits, videos, similar, recommendations
     // appended) and lite (a cached full detail serves a lite request).
@@ -130,23 +132,21 @@ public:
     // From a catalogue title: the known id when given, else the best match;
     // none when nothing matches.
     QCoro::Task<std::optional<TMDBMovieDetail>> findMovieDetail(QString title,
-                                                               std::optional<QString> year = std::nullopt,
-                                                               std::optional<qint64> tmdbId = std::nullopt);
+        std::optional<QString> year = std::nullopt, std::optional<qint64> tmdbId = std::nullopt);
     QCoro::Task<std::optional<TMDBMovieDetail>> findMovieDetailLite(QString title,
-                                                                   std::optional<QString> year = std::nullopt,
-                                                                   std::optional<qint64> tmdbId = std::nullopt);
+        std::optional<QString> year = std::nullopt, std::optional<qint64> tmdbId = std::nullopt);
     // The TMDB id of the film that best matches a catalogue title.
-    QCoro::Task<std::optional<qint64>> bestMovieMatch(QString title, std::optional<QString> year = std::nullopt);
+    QCoro::Task<std::optional<qint64>> bestMovieMatch(
+        QString title, std::optional<QString> year = std::nullopt);
 
     QCoro::Task<TMDBSeriesDetail> fetchSeriesDetail(qint64 id);
     QCoro::Task<TMDBSeriesDetail> fetchSeriesDetailLite(qint64 id);
     QCoro::Task<std::optional<TMDBSeriesDetail>> findSeriesDetail(QString title,
-                                                                 std::optional<QString> year = std::nullopt,
-                                                                 std::optional<qint64> tmdbId = std::nullopt);
+        std::optional<QString> year = std::nullopt, std::optional<qint64> tmdbId = std::nullopt);
     QCoro::Task<std::optional<TMDBSeriesDetail>> findSeriesDetailLite(QString title,
-                                                                     std::optional<QString> year = std::nullopt,
-                                                                     std::optional<qint64> tmdbId = std::nullopt);
-    QCoro::Task<std::optional<qint64>> bestSeriesMatch(QString title, std::optional<QString> year = std::nullopt);
+        std::optional<QString> year = std::nullopt, std::optional<qint64> tmdbId = std::nullopt);
+    QCoro::Task<std::optional<qint64>> bestSeriesMatch(
+        QString title, std::optional<QString> year = std::nullopt);
 
     // One episode; never cached.
     QCoro::Task<TMDBEpisodeDetail> fetchEpisodeDetail(qint64 seriesId, qint64 season, qint64 episode);
@@ -155,19 +155,21 @@ public:
     // the English record when the interface is not English. Cached.
     QCoro::Task<TMDBPersonDetail> fetchPersonDetail(qint64 id);
     // A person in the given language (else the interface's); not cached.
-    QCoro::Task<TMDBPersonDetail> fetchPersonDetailInLanguage(qint64 id, std::optional<QString> language = std::nullopt);
+    QCoro::Task<TMDBPersonDetail> fetchPersonDetailInLanguage(
+        qint64 id, std::optional<QString> language = std::nullopt);
 
     // The display text of a TMDB department ("Directing" -> "Yönetmen" in
     // Turkish); other texts unchanged; none for absent or empty input.
     // `appLanguage` is "tr" or "en"; without it the shared
     // LocalizationManager's current language is used.
     static std::optional<QString> localizedDepartment(const std::optional<QString> &department);
-    static std::optional<QString> localizedDepartment(const std::optional<QString> &department,
-                                                      const QString &appLanguage);
+    static std::optional<QString> localizedDepartment(
+        const std::optional<QString> &department, const QString &appLanguage);
     // "1990-05-17" as a long date ("May 17, 1990" / "17 Mayıs 1990"); other
     // texts unchanged; none for absent or empty input.
     static std::optional<QString> formattedDate(const std::optional<QString> &date);
-    static std::optional<QString> formattedDate(const std::optional<QString> &date, const QString &appLanguage);
+    static std::optional<QString> formattedDate(
+        const std::optional<QString> &date, const QString &appLanguage);
 
     // The shared LocalizationManager's current language, "tr" or "en".
     static QString currentAppLanguage();
@@ -177,9 +179,11 @@ private:
 
     QCoro::Task<QList<TMDBSearchResult>> search(bool series, QString query, std::optional<QString> year);
     template<typename T>
-    QCoro::Task<T> fetchDetail(QHash<QString, T> &cache, QString prefix, QString path, QString kind, qint64 id);
+    QCoro::Task<T> fetchDetail(
+        QHash<QString, T> &cache, QString prefix, QString path, QString kind, qint64 id);
     template<typename T>
-    QCoro::Task<T> fetchDetailLite(QHash<QString, T> &cache, QString prefix, QString path, QString kind, qint64 id);
+    QCoro::Task<T> fetchDetailLite(
+        QHash<QString, T> &cache, QString prefix, QString path, QString kind, qint64 id);
 
     // Builds, logs, sends and checks one request; gives the parsed body.
     QCoro::Task<QByteArray> fetchJson(QString path, QueryItems items, QString logMessage);
@@ -187,10 +191,10 @@ private:
 
     template<typename T>
     std::optional<T> memoryLookup(const QHash<QString, T> &cache, const QString &key) const;
+    template<typename T> std::optional<T> loadFromDisk(const QString &key) const;
     template<typename T>
-    std::optional<T> loadFromDisk(const QString &key) const;
-    template<typename T>
-    void remember(QHash<QString, T> &cache, const QString &key, const T &value, quint64 generation, bool writeToDisk);
+    void remember(
+        QHash<QString, T> &cache, const QString &key, const T &value, quint64 generation, bool writeToDisk);
     quint64 generation() const;
     QString credential(const QString &key) const;
 

@@ -40,19 +40,36 @@ struct Expressions
     Expressions()
     {
         static const char *const part[] = {
-            "\\s*-\\s*\\d{4}\\s*$", "\\s+HD\\s*$",     "\\s+4K\\s*$",     "\\s+UHD\\s*$",
-            "\\s+BluRay\\s*$",      "\\s+WEB-DL\\s*$", "\\s+HDTV\\s*$",   "\\s+CAM\\s*$",
-            "\\s+TS\\s*$",          "\\s+DVDRip\\s*$", "\\s+BRRip\\s*$",  "\\s+HDRip\\s*$",
-            "\\s+WEBRip\\s*$",      "\\s+Türkçe\\s*Dublaj\\s*$", "\\s+Altyazılı\\s*$",
-            "\\s+TR\\s+SUB\\s*$",   "\\s+TR\\s*$",     "\\s+ENG\\s*$",    "\\s+DUAL\\s*$",
-            "\\s+x264\\s*$",        "\\s+x265\\s*$",   "\\s+HEVC\\s*$",   "\\s+10bit\\s*$",
+            "\\s*-\\s*\\d{4}\\s*$",
+            "\\s+HD\\s*$",
+            "\\s+4K\\s*$",
+            "\\s+UHD\\s*$",
+            "\\s+BluRay\\s*$",
+            "\\s+WEB-DL\\s*$",
+            "\\s+HDTV\\s*$",
+            "\\s+CAM\\s*$",
+            "\\s+TS\\s*$",
+            "\\s+DVDRip\\s*$",
+            "\\s+BRRip\\s*$",
+            "\\s+HDRip\\s*$",
+            "\\s+WEBRip\\s*$",
+            "\\s+Türkçe\\s*Dublaj\\s*$",
+            "\\s+Altyazılı\\s*$",
+            "\\s+TR\\s+SUB\\s*$",
+            "\\s+TR\\s*$",
+            "\\s+ENG\\s*$",
+            "\\s+DUAL\\s*$",
+            "\\s+x264\\s*$",
+            "\\s+x265\\s*$",
+            "\\s+HEVC\\s*$",
+            "\\s+10bit\\s*$",
             "\\s+HDR\\s*$",
         };
         for (const char *p : part)
             partSuffixes.append(compiled(QString::fromUtf8(p), true));
         // The whole-title cleaning uses the quality and language tags only:
         // entries 2-7 and 16-18 of the piece table.
-        for (int index : {2, 3, 4, 5, 6, 7, 16, 17, 18})
+        for (int index : { 2, 3, 4, 5, 6, 7, 16, 17, 18 })
             titleSuffixes.append(partSuffixes.at(index - 1));
     }
 };
@@ -122,7 +139,8 @@ bool withinOneYear(qint64 a, qint64 b)
 
 std::optional<QString> extractYear(const QString &title)
 {
-    const QRegularExpressionMatch m = expressions().year.match(title.normalized(QString::NormalizationForm_C));
+    const QRegularExpressionMatch m
+        = expressions().year.match(title.normalized(QString::NormalizationForm_C));
     if (!m.hasMatch())
         return std::nullopt;
     const auto number = TMDBText::decimalInteger(m.captured(1));
@@ -203,8 +221,8 @@ QSet<QString> wordSet(const QString &text)
 std::optional<qint64> resultYear(const TMDBSearchResult &result)
 {
     const QString date = result.releaseDate ? *result.releaseDate
-                         : result.firstAirDate ? *result.firstAirDate
-                                               : QString();
+        : result.firstAirDate               ? *result.firstAirDate
+                                            : QString();
     const auto head = TMDBText::leadingCharacters(date, 4);
     if (!head)
         return std::nullopt;
@@ -216,7 +234,7 @@ bool hasExactTitle(const TMDBSearchResult &result, const QString &key)
     if (key.isEmpty())
         return false;
     const QString composedKey = key.normalized(QString::NormalizationForm_C);
-    for (const auto *field : {&result.title, &result.originalTitle, &result.name, &result.originalName}) {
+    for (const auto *field : { &result.title, &result.originalTitle, &result.name, &result.originalName }) {
         if (*field && normalizeForComparison(**field) == composedKey)
             return true;
     }
@@ -229,7 +247,7 @@ double titleSimilarity(const QString &query, const TMDBSearchResult &result)
     if (queryWords.isEmpty())
         return 0.0;
     double best = 0.0;
-    for (const auto *field : {&result.title, &result.originalTitle, &result.name, &result.originalName}) {
+    for (const auto *field : { &result.title, &result.originalTitle, &result.name, &result.originalName }) {
         if (!*field)
             continue;
         const QSet<QString> words = wordSet(**field);
@@ -242,9 +260,8 @@ double titleSimilarity(const QString &query, const TMDBSearchResult &result)
     return best;
 }
 
-std::optional<TMDBSearchResult> bestMatch(const QList<TMDBSearchResult> &results,
-                                          const std::optional<QString> &year,
-                                          const QString &query)
+std::optional<TMDBSearchResult> bestMatch(
+    const QList<TMDBSearchResult> &results, const std::optional<QString> &year, const QString &query)
 {
     if (results.isEmpty())
         return std::nullopt;
@@ -294,7 +311,8 @@ std::optional<TMDBSearchResult> bestMatch(const QList<TMDBSearchResult> &results
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<qint64>> findBestMatch(QString title, std::optional<QString> year, SearchFunction search)
+QCoro::Task<std::optional<qint64>> findBestMatch(
+    QString title, std::optional<QString> year, SearchFunction search)
 {
     const std::optional<QString> y = year ? year : extractYear(title);
 

@@ -53,16 +53,16 @@ double titleSimilarity(const QString &query, const TMDBSearchResult &result);
 // year, else the first exact one); else, with a year, the first result of
 // that year or within one year when it is similar enough; else the first
 // result when similar enough (similarity >= 0.5).
-std::optional<TMDBSearchResult> bestMatch(const QList<TMDBSearchResult> &results,
-                                          const std::optional<QString> &year,
-                                          const QString &query);
+std::optional<TMDBSearchResult> bestMatch(
+    const QList<TMDBSearchResult> &results, const std::optional<QString> &year, const QString &query);
 
-using SearchFunction =
-    std::function<QCoro::Task<QList<TMDBSearchResult>>(QString query, std::optional<QString> year)>;
+using SearchFunction
+    = std::function<QCoro::Task<QList<TMDBSearchResult>>(QString query, std::optional<QString> year)>;
 
 // Searches the pieces of a " - " title in order, then the whole cleaned
 // title (once more without the year when that finds nothing) and returns the
 // id of the first match. A search error ends the operation.
-QCoro::Task<std::optional<qint64>> findBestMatch(QString title, std::optional<QString> year, SearchFunction search);
+QCoro::Task<std::optional<qint64>> findBestMatch(
+    QString title, std::optional<QString> year, SearchFunction search);
 
 } // namespace TMDBTitleMatcher

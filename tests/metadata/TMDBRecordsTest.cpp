@@ -17,14 +17,12 @@
 
 namespace {
 
-template<typename T>
-T decode(const QByteArray &json)
+template<typename T> T decode(const QByteArray &json)
 {
     return JsonReader::decodeObjectBytes<T>(json);
 }
 
-template<typename T>
-bool decodes(const QByteArray &json)
+template<typename T> bool decodes(const QByteArray &json)
 {
     try {
         decode<T>(json);
@@ -57,76 +55,108 @@ TEST(TMDBRecords, StrictDecodingAcceptsAndRejectsAsSpecified)
 {
     const QByteArray fullVideo = R"({"id":"v","key":"k","name":"n","site":"YouTube","type":"Trailer"})";
     const DecodeCase cases[] = {
-        {"page without results", [] { return decodes<TMDBSearchResponse>(R"({"page":1})"); }, false},
-        {"page with null results", [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":null})"); }, false},
-        {"page with empty results", [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[]})"); }, true},
-        {"page with null total_pages",
-         [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[],"total_pages":null})"); }, true},
-        {"page as string", [] { return decodes<TMDBSearchResponse>(R"({"page":"1","results":[]})"); }, false},
-        {"result without id", [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[{"title":"a"}]})"); },
-         false},
-        {"result with null id",
-         [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[{"id":null}]})"); }, false},
-        {"result id as string",
-         [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[{"id":1},{"id":"2"}]})"); }, false},
-        {"result id with a fraction",
-         [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[{"id":1.5}]})"); }, false},
-        {"adult as 0", [] { return decodes<TMDBSearchResult>(R"({"id":1,"adult":0})"); }, false},
-        {"vote_average as string", [] { return decodes<TMDBSearchResult>(R"({"id":1,"vote_average":"7.1"})"); },
-         false},
-        {"vote_average whole number", [] { return decodes<TMDBSearchResult>(R"({"id":1,"vote_average":7})"); },
-         true},
-        {"genre_ids with a string", [] { return decodes<TMDBSearchResult>(R"({"id":1,"genre_ids":[1,"2"]})"); },
-         false},
-        {"film title null", [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":null})"); }, false},
-        {"film tagline null", [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","tagline":null})"); },
-         true},
-        {"film with a video missing its name",
-         [&] {
-             return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","videos":{"results":[)" + fullVideo
-                                             + R"(,{"id":"v","key":"k","site":"YouTube","type":"Trailer"}]}})");
-         },
-         false},
-        {"film with complete videos",
-         [&] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","videos":{"results":[)" + fullVideo + "]}}"); },
-         true},
-        {"cast member with null character",
-         [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","credits":{"cast":[{"id":2,"name":"A","character":null}]}})"); },
-         true},
-        {"cast member with null name",
-         [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","credits":{"cast":[{"id":2,"name":null}]}})"); },
-         false},
-        {"genre without name",
-         [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","genres":[{"id":3}]})"); }, false},
-        {"company with a string id",
-         [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","production_companies":[{"id":"3","name":"C"}]})"); },
-         false},
-        {"country without iso code",
-         [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","production_countries":[{"name":"Türkiye"}]})"); },
-         true},
-        {"country without name",
-         [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","production_countries":[{"iso_3166_1":"TR"}]})"); },
-         false},
-        {"similar page without results",
-         [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","similar":{"page":1}})"); }, false},
-        {"series without name", [] { return decodes<TMDBSeriesDetail>(R"({"id":1})"); }, false},
-        {"series network without name",
-         [] { return decodes<TMDBSeriesDetail>(R"({"id":1,"name":"S","networks":[{"id":2}]})"); }, false},
-        {"series creator", [] { return decodes<TMDBSeriesDetail>(R"({"id":1,"name":"S","created_by":[{"id":2,"name":"C"}]})"); },
-         true},
-        {"episode without episode_number",
-         [] { return decodes<TMDBEpisodeDetail>(R"({"id":1,"season_number":1})"); }, false},
-        {"episode without season_number",
-         [] { return decodes<TMDBEpisodeDetail>(R"({"id":1,"episode_number":1})"); }, false},
-        {"episode with null runtime",
-         [] { return decodes<TMDBEpisodeDetail>(R"({"id":1,"episode_number":2,"season_number":1,"runtime":null})"); },
-         true},
-        {"person without name", [] { return decodes<TMDBPersonDetail>(R"({"id":1})"); }, false},
-        {"person credit without id",
-         [] { return decodes<TMDBPersonDetail>(R"({"id":1,"name":"P","combined_credits":{"cast":[{"title":"x"}]}})"); },
-         false},
-        {"top level array", [] { return decodes<TMDBMovieDetail>(R"([{"id":1,"title":"T"}])"); }, false},
-        {"malformed", [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":)"); }, false},
+        { "page without results", [] { return decodes<TMDBSearchResponse>(R"({"page":1})"); }, false },
+        { "page with null results",
+            [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":null})"); }, false },
+        { "page with empty results", [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[]})"); },
+            true },
+        { "page with null total_pages",
+            [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[],"total_pages":null})"); },
+            true },
+        { "page as string", [] { return decodes<TMDBSearchResponse>(R"({"page":"1","results":[]})"); },
+            false },
+        { "result without id",
+            [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[{"title":"a"}]})"); }, false },
+        { "result with null id",
+            [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[{"id":null}]})"); }, false },
+        { "result id as string",
+            [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[{"id":1},{"id":"2"}]})"); },
+            false },
+        { "result id with a fraction",
+            [] { return decodes<TMDBSearchResponse>(R"({"page":1,"results":[{"id":1.5}]})"); }, false },
+        { "adult as 0", [] { return decodes<TMDBSearchResult>(R"({"id":1,"adult":0})"); }, false },
+        { "vote_average as string",
+            [] { return decodes<TMDBSearchResult>(R"({"id":1,"vote_average":"7.1"})"); }, false },
+        { "vote_average whole number",
+            [] { return decodes<TMDBSearchResult>(R"({"id":1,"vote_average":7})"); }, true },
+        { "genre_ids with a string",
+            [] { return decodes<TMDBSearchResult>(R"({"id":1,"genre_ids":[1,"2"]})"); }, false },
+        { "film title null", [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":null})"); }, false },
+        { "film tagline null",
+            [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","tagline":null})"); }, true },
+        { "film with a video missing its name",
+            [&] {
+                return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","videos":{"results":[)" + fullVideo
+                    + R"(,{"id":"v","key":"k","site":"YouTube","type":"Trailer"}]}})");
+            },
+            false },
+        { "film with complete videos",
+            [&] {
+                return decodes<TMDBMovieDetail>(
+                    R"({"id":1,"title":"T","videos":{"results":[)" + fullVideo + "]}}");
+            },
+            true },
+        { "cast member with null character",
+            [] {
+                return decodes<TMDBMovieDetail>(
+                    R"({"id":1,"title":"T","credits":{"cast":[{"id":2,"name":"A","character":null}]}})");
+            },
+            true },
+        { "cast member with null name",
+            [] {
+                return decodes<TMDBMovieDetail>(
+                    R"({"id":1,"title":"T","credits":{"cast":[{"id":2,"name":null}]}})");
+            },
+            false },
+        { "genre without name",
+            [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","genres":[{"id":3}]})"); }, false },
+        { "company with a string id",
+            [] {
+                return decodes<TMDBMovieDetail>(
+                    R"({"id":1,"title":"T","production_companies":[{"id":"3","name":"C"}]})");
+            },
+            false },
+        { "country without iso code",
+            [] {
+                return decodes<TMDBMovieDetail>(
+                    R"({"id":1,"title":"T","production_countries":[{"name":"Türkiye"}]})");
+            },
+            true },
+        { "country without name",
+            [] {
+                return decodes<TMDBMovieDetail>(
+                    R"({"id":1,"title":"T","production_countries":[{"iso_3166_1":"TR"}]})");
+            },
+            false },
+        { "similar page without results",
+            [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":"T","similar":{"page":1}})"); }, false },
+        { "series without name", [] { return decodes<TMDBSeriesDetail>(R"({"id":1})"); }, false },
+        { "series network without name",
+            [] { return decodes<TMDBSeriesDetail>(R"({"id":1,"name":"S","networks":[{"id":2}]})"); }, false },
+        { "series creator",
+            [] {
+                return decodes<TMDBSeriesDetail>(R"({"id":1,"name":"S","created_by":[{"id":2,"name":"C"}]})");
+            },
+            true },
+        { "episode without episode_number",
+            [] { return decodes<TMDBEpisodeDetail>(R"({"id":1,"season_number":1})"); }, false },
+        { "episode without season_number",
+            [] { return decodes<TMDBEpisodeDetail>(R"({"id":1,"episode_number":1})"); }, false },
+        { "episode with null runtime",
+            [] {
+                return decodes<TMDBEpisodeDetail>(
+                    R"({"id":1,"episode_number":2,"season_number":1,"runtime":null})");
+            },
+            true },
+        { "person without name", [] { return decodes<TMDBPersonDetail>(R"({"id":1})"); }, false },
+        { "person credit without id",
+            [] {
+                return decodes<TMDBPersonDetail>(
+                    R"({"id":1,"name":"P","combined_credits":{"cast":[{"title":"x"}]}})");
+            },
+            false },
+        { "top level array", [] { return decodes<TMDBMovieDetail>(R"([{"id":1,"title":"T"}])"); }, false },
+        { "malformed", [] { return decodes<TMDBMovieDetail>(R"({"id":1,"title":)"); }, false },
     };
     for (const DecodeCase &c : cases)
         EXPECT_EQ(c.decodes(), c.expected) << c.name;
@@ -148,7 +178,8 @@ TEST(TMDBRecords, DecodedValuesAndAbsentFields)
     EXPECT_FALSE(film.credits->cast->first().character.has_value());
     EXPECT_FALSE(film.credits->crew.has_value());
 
-    const auto episode = decode<TMDBEpisodeDetail>(R"({"id":1,"episode_number":2,"season_number":1,"runtime":null})");
+    const auto episode
+        = decode<TMDBEpisodeDetail>(R"({"id":1,"episode_number":2,"season_number":1,"runtime":null})");
     EXPECT_EQ(episode.episodeNumber, 2);
     EXPECT_FALSE(episode.runtime.has_value());
 }
@@ -179,7 +210,8 @@ TEST(TMDBRecords, EncodingWritesOnlyListedPresentFieldsAndRoundTrips)
     EXPECT_FALSE(encoded.contains(QLatin1String("popularity")));
     EXPECT_FALSE(encoded.contains(QLatin1String("tagline")));
     EXPECT_FALSE(encoded.contains(QLatin1String("homepage")));
-    EXPECT_FALSE(encoded.value(QLatin1String("genres")).toArray().at(0).toObject().contains(QLatin1String("extra")));
+    EXPECT_FALSE(
+        encoded.value(QLatin1String("genres")).toArray().at(0).toObject().contains(QLatin1String("extra")));
     EXPECT_FALSE(encoded.value(QLatin1String("production_companies"))
                      .toArray()
                      .at(0)
@@ -194,7 +226,9 @@ TEST(TMDBRecords, EncodingWritesOnlyListedPresentFieldsAndRoundTrips)
                      .contains(QLatin1String("cast_id")));
     EXPECT_EQ(encoded.value(QLatin1String("original_title")).toString(), QStringLiteral("Fight Club"));
     EXPECT_EQ(encoded.value(QLatin1String("adult")), QJsonValue(false));
-    EXPECT_EQ(encoded.value(QLatin1String("similar")).toObject().value(QLatin1String("total_pages")).toInteger(), 3);
+    EXPECT_EQ(
+        encoded.value(QLatin1String("similar")).toObject().value(QLatin1String("total_pages")).toInteger(),
+        3);
 
     // Decoding the encoding gives the same record.
     const TMDBMovieDetail again = decode<TMDBMovieDetail>(compact(encoded));
@@ -218,13 +252,13 @@ TEST(TMDBRecords, EncodingWritesOnlyListedPresentFieldsAndRoundTrips)
     EXPECT_EQ(personJson.value(QLatin1String("biography")).toString(), QString());
     EXPECT_EQ(decode<TMDBPersonDetail>(compact(personJson)).toJson(), personJson);
 
-    const QJsonObject episodeJson =
-        decode<TMDBEpisodeDetail>(R"({"id":5,"episode_number":3,"season_number":2,"still_path":"/s.jpg","crew":[]})")
-            .toJson();
-    EXPECT_EQ(episodeJson, (QJsonObject{{QStringLiteral("id"), 5},
-                                        {QStringLiteral("episode_number"), 3},
-                                        {QStringLiteral("season_number"), 2},
-                                        {QStringLiteral("still_path"), QStringLiteral("/s.jpg")}}));
+    const QJsonObject episodeJson = decode<TMDBEpisodeDetail>(
+        R"({"id":5,"episode_number":3,"season_number":2,"still_path":"/s.jpg","crew":[]})")
+                                        .toJson();
+    EXPECT_EQ(episodeJson,
+        (QJsonObject { { QStringLiteral("id"), 5 }, { QStringLiteral("episode_number"), 3 },
+            { QStringLiteral("season_number"), 2 },
+            { QStringLiteral("still_path"), QStringLiteral("/s.jpg") } }));
 }
 
 TEST(TMDBRecords, RuntimeAndYearTexts)
@@ -234,12 +268,18 @@ TEST(TMDBRecords, RuntimeAndYearTexts)
         const char *runtime;
         std::optional<QString> text;
     } runtimes[] = {
-        {"null", std::nullopt},           {"0", std::nullopt},           {"-5", std::nullopt},
-        {"1", QStringLiteral("1dk")},     {"59", QStringLiteral("59dk")}, {"60", QStringLiteral("1s 0dk")},
-        {"61", QStringLiteral("1s 1dk")}, {"135", QStringLiteral("2s 15dk")},
+        { "null", std::nullopt },
+        { "0", std::nullopt },
+        { "-5", std::nullopt },
+        { "1", QStringLiteral("1dk") },
+        { "59", QStringLiteral("59dk") },
+        { "60", QStringLiteral("1s 0dk") },
+        { "61", QStringLiteral("1s 1dk") },
+        { "135", QStringLiteral("2s 15dk") },
     };
     for (const auto &c : runtimes) {
-        const auto film = decode<TMDBMovieDetail>(QByteArray(R"({"id":1,"title":"T","runtime":)") + c.runtime + "}");
+        const auto film
+            = decode<TMDBMovieDetail>(QByteArray(R"({"id":1,"title":"T","runtime":)") + c.runtime + "}");
         EXPECT_EQ(film.runtimeText(), c.text) << c.runtime;
     }
 
@@ -248,22 +288,22 @@ TEST(TMDBRecords, RuntimeAndYearTexts)
         const char *date;
         std::optional<QString> year;
     } years[] = {
-        {"null", std::nullopt},
-        {R"("")", std::nullopt},
-        {R"("199")", std::nullopt},
-        {R"("1999-10-15")", QStringLiteral("1999")},
-        {R"("abcd")", QStringLiteral("abcd")},
+        { "null", std::nullopt },
+        { R"("")", std::nullopt },
+        { R"("199")", std::nullopt },
+        { R"("1999-10-15")", QStringLiteral("1999") },
+        { R"("abcd")", QStringLiteral("abcd") },
         // Characters, not UTF-16 units: an accented letter written as two
         // code points counts once.
-        {R"("e\u0301bcd-x")", QString::fromUtf8("e\u0301bcd")},
-        {R"("e\u0301bc")", std::nullopt},
+        { R"("e\u0301bcd-x")", QString::fromUtf8("e\u0301bcd") },
+        { R"("e\u0301bc")", std::nullopt },
     };
     for (const auto &c : years) {
-        const auto film =
-            decode<TMDBMovieDetail>(QByteArray(R"({"id":1,"title":"T","release_date":)") + c.date + "}");
+        const auto film
+            = decode<TMDBMovieDetail>(QByteArray(R"({"id":1,"title":"T","release_date":)") + c.date + "}");
         EXPECT_EQ(film.releaseYear(), c.year) << c.date;
-        const auto series =
-            decode<TMDBSeriesDetail>(QByteArray(R"({"id":1,"name":"S","first_air_date":)") + c.date + "}");
+        const auto series
+            = decode<TMDBSeriesDetail>(QByteArray(R"({"id":1,"name":"S","first_air_date":)") + c.date + "}");
         EXPECT_EQ(series.firstAirYear(), c.year) << c.date;
     }
 }
@@ -272,9 +312,10 @@ TEST(TMDBRecords, GenreDirectorWritersCastAndTrailer)
 {
     EXPECT_EQ(decode<TMDBMovieDetail>(R"({"id":1,"title":"T"})").genreText(), std::nullopt);
     EXPECT_EQ(decode<TMDBMovieDetail>(R"({"id":1,"title":"T","genres":[]})").genreText(), QString());
-    EXPECT_EQ(decode<TMDBSeriesDetail>(R"({"id":1,"name":"S","genres":[{"id":1,"name":"Dram"},{"id":2,"name":"Suç"}]})")
+    EXPECT_EQ(decode<TMDBSeriesDetail>(
+                  R"({"id":1,"name":"S","genres":[{"id":1,"name":"Dram"},{"id":2,"name":"Suç"}]})")
                   .genreText(),
-              QString::fromUtf8("Dram, Suç"));
+        QString::fromUtf8("Dram, Suç"));
 
     EXPECT_EQ(decode<TMDBMovieDetail>(R"({"id":1,"title":"T"})").director(), std::nullopt);
     EXPECT_EQ(decode<TMDBMovieDetail>(R"({"id":1,"title":"T","credits":{}})").director(), std::nullopt);
@@ -283,30 +324,35 @@ TEST(TMDBRecords, GenreDirectorWritersCastAndTrailer)
                                 {"id":3,"name":"First","job":"Director"},
                                 {"id":4,"name":"Second","job":"Director"}])")
                   .director(),
-              QStringLiteral("First"));
+        QStringLiteral("First"));
     EXPECT_EQ(movieWithCrew(R"([{"id":1,"name":"Lower","job":"director"}])").director(), std::nullopt);
 
-    EXPECT_EQ(decode<TMDBMovieDetail>(R"({"id":1,"title":"T","credits":{"cast":[]}})").writerNames(), std::nullopt);
-    EXPECT_EQ(movieWithCrew(R"([{"id":1,"name":"A","department":"Writing"},{"id":9,"name":"X","department":"Directing"},
+    EXPECT_EQ(
+        decode<TMDBMovieDetail>(R"({"id":1,"title":"T","credits":{"cast":[]}})").writerNames(), std::nullopt);
+    EXPECT_EQ(movieWithCrew(
+                  R"([{"id":1,"name":"A","department":"Writing"},{"id":9,"name":"X","department":"Directing"},
                                 {"id":1,"name":"A","department":"Writing","job":"Novel"},
                                 {"id":2,"name":"B","department":"Writing"},{"id":3,"name":"C","department":"Writing"},
                                 {"id":4,"name":"D","department":"Writing"}])")
                   .writerNames(),
-              (QStringList{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(movieWithCrew(R"([{"id":9,"name":"X","department":"Directing"}])").writerNames(), QStringList());
+        (QStringList { QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B") }));
+    EXPECT_EQ(
+        movieWithCrew(R"([{"id":9,"name":"X","department":"Directing"}])").writerNames(), QStringList());
 
     QByteArray cast = "[";
     for (int i = 0; i < 25; ++i)
         cast += QByteArray(i ? "," : "") + R"({"id":)" + QByteArray::number(i) + R"(,"name":"N","order":)"
-                + QByteArray::number(100 - i) + "}";
+            + QByteArray::number(100 - i) + "}";
     cast += "]";
     const auto withCast = decode<TMDBMovieDetail>(R"({"id":1,"title":"T","credits":{"cast":)" + cast + "}}");
     ASSERT_EQ(withCast.topCast().size(), 10);
     EXPECT_EQ(withCast.topCast().first().id, 0);
     EXPECT_EQ(withCast.topCast().last().id, 9);
     EXPECT_TRUE(decode<TMDBMovieDetail>(R"({"id":1,"title":"T"})").topCast().isEmpty());
-    EXPECT_EQ(decode<TMDBSeriesDetail>(R"({"id":1,"name":"S","credits":{"cast":[{"id":5,"name":"A"}]}})").topCast().size(),
-              1);
+    EXPECT_EQ(decode<TMDBSeriesDetail>(R"({"id":1,"name":"S","credits":{"cast":[{"id":5,"name":"A"}]}})")
+                  .topCast()
+                  .size(),
+        1);
 
     const auto trailer = decode<TMDBMovieDetail>(R"({"id":1,"title":"T","videos":{"results":[
         {"id":"1","key":"teaser","name":"n","site":"YouTube","type":"Teaser"},
@@ -321,12 +367,13 @@ TEST(TMDBRecords, GenreDirectorWritersCastAndTrailer)
 TEST(TMDBRecords, VideoAddresses)
 {
     const auto video = [](const QByteArray &site, const QByteArray &key) {
-        return decode<TMDBVideo>(R"({"id":"1","name":"n","type":"Trailer","site":")" + site + R"(","key":")" + key
-                                 + R"("})");
+        return decode<TMDBVideo>(
+            R"({"id":"1","name":"n","type":"Trailer","site":")" + site + R"(","key":")" + key + R"("})");
     };
-    EXPECT_EQ(video("YouTube", "BdJKm16Co6M").youtubeURL(), QUrl(QStringLiteral("https://www.youtube.com/watch?v=BdJKm16Co6M")));
+    EXPECT_EQ(video("YouTube", "BdJKm16Co6M").youtubeURL(),
+        QUrl(QStringLiteral("https://www.youtube.com/watch?v=BdJKm16Co6M")));
     EXPECT_EQ(video("YouTube", "BdJKm16Co6M").thumbnailURL(),
-              QUrl(QStringLiteral("https://img.youtube.com/vi/BdJKm16Co6M/hqdefault.jpg")));
+        QUrl(QStringLiteral("https://img.youtube.com/vi/BdJKm16Co6M/hqdefault.jpg")));
     EXPECT_EQ(video("Vimeo", "123").youtubeURL(), std::nullopt);
     EXPECT_EQ(video("Vimeo", "123").thumbnailURL(), std::nullopt);
     EXPECT_EQ(video("youtube", "abc").youtubeURL(), std::nullopt);
@@ -344,17 +391,18 @@ TEST(TMDBRecords, PersonCreditDisplayValues)
         bool isMovie;
         bool isTV;
     } cases[] = {
-        {R"({"id":1,"media_type":"movie","title":"Film","name":"Name","release_date":"1999-10-15"})",
-         QStringLiteral("Film"), QStringLiteral("1999"), true, false},
-        {R"({"id":1,"media_type":"movie","title":"","name":"Name"})", QString(), std::nullopt, true, false},
-        {R"({"id":1,"media_type":"tv","name":"Dizi","original_name":"Series","first_air_date":"2011-04-17"})",
-         QString::fromUtf8("Dizi"), QStringLiteral("2011"), false, true},
-        {R"({"id":1,"original_title":"Orig","original_name":"OrigName"})", QStringLiteral("Orig"), std::nullopt,
-         false, false},
-        {R"({"id":1,"original_name":"OrigName","release_date":"","first_air_date":"2011-04-17"})",
-         QStringLiteral("OrigName"), std::nullopt, false, false},
-        {R"({"id":1,"media_type":"TV","first_air_date":"2011"})", QString(), QStringLiteral("2011"), false, false},
-        {R"({"id":1,"release_date":"201"})", QString(), std::nullopt, false, false},
+        { R"({"id":1,"media_type":"movie","title":"Film","name":"Name","release_date":"1999-10-15"})",
+            QStringLiteral("Film"), QStringLiteral("1999"), true, false },
+        { R"({"id":1,"media_type":"movie","title":"","name":"Name"})", QString(), std::nullopt, true, false },
+        { R"({"id":1,"media_type":"tv","name":"Dizi","original_name":"Series","first_air_date":"2011-04-17"})",
+            QString::fromUtf8("Dizi"), QStringLiteral("2011"), false, true },
+        { R"({"id":1,"original_title":"Orig","original_name":"OrigName"})", QStringLiteral("Orig"),
+            std::nullopt, false, false },
+        { R"({"id":1,"original_name":"OrigName","release_date":"","first_air_date":"2011-04-17"})",
+            QStringLiteral("OrigName"), std::nullopt, false, false },
+        { R"({"id":1,"media_type":"TV","first_air_date":"2011"})", QString(), QStringLiteral("2011"), false,
+            false },
+        { R"({"id":1,"release_date":"201"})", QString(), std::nullopt, false, false },
     };
     for (const auto &c : cases) {
         const auto credit = decode<TMDBPersonCredit>(c.json);

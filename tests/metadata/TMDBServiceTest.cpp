@@ -1,5 +1,5 @@
-#include "shared/metadata/TMDBRequestLog.h"
 #include "shared/metadata/TMDBService.h"
+#include "shared/metadata/TMDBRequestLog.h"
 #include "shared/model/JsonReader.h"
 #include "shared/platform/NotificationCenter.h"
 #include "shared/services/URLError.h"
@@ -30,8 +30,7 @@
 
 namespace {
 
-template<typename T>
-struct Outcome
+template<typename T> struct Outcome
 {
     std::optional<T> value;
     std::exception_ptr error;
@@ -44,21 +43,18 @@ struct Outcome
                 std::rethrow_exception(error);
         } catch (const TMDBError &e) {
             return e.kind();
-        } catch (...) {
-        }
+        } catch (...) { }
         return std::nullopt;
     }
 
-    template<typename E>
-    bool threw() const
+    template<typename E> bool threw() const
     {
         try {
             if (error)
                 std::rethrow_exception(error);
         } catch (const E &) {
             return true;
-        } catch (...) {
-        }
+        } catch (...) { }
         return false;
     }
 
@@ -69,14 +65,12 @@ struct Outcome
                 std::rethrow_exception(error);
         } catch (const ZumliError &e) {
             return e.message();
-        } catch (...) {
-        }
+        } catch (...) { }
         return QString();
     }
 };
 
-template<typename T>
-QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
+template<typename T> QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
 {
     Outcome<T> outcome;
     try {
@@ -88,8 +82,7 @@ QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
 }
 
 // Runs a task to its end, value or error.
-template<typename T>
-Outcome<T> run(QCoro::Task<T> &&task)
+template<typename T> Outcome<T> run(QCoro::Task<T> &&task)
 {
     return QCoro::waitFor(capture(std::move(task)));
 }
@@ -106,8 +99,8 @@ class TMDBServiceTest : public ::testing::Test
 protected:
     FakeTmdbServer server;
     QTemporaryDir caches;
-    std::atomic<qint64> nowMs{kStart.toMSecsSinceEpoch()};
-    std::atomic<bool> english{false};
+    std::atomic<qint64> nowMs { kStart.toMSecsSinceEpoch() };
+    std::atomic<bool> english { false };
     QString apiKey = QStringLiteral("KEY123");
     QString token = QStringLiteral("TOKEN456");
     QString apiOrigin;
@@ -126,13 +119,16 @@ protected:
     TMDBServiceOptions options()
     {
         TMDBServiceOptions o;
-        o.endpoints = TMDBEndpoints::withOrigins(apiOrigin.isEmpty() ? server.origin() : apiOrigin, server.origin());
+        o.endpoints
+            = TMDBEndpoints::withOrigins(apiOrigin.isEmpty() ? server.origin() : apiOrigin, server.origin());
         const QString dir = cacheDir();
         o.cacheDirectory = [dir] { return dir; };
         o.clock = [this] { return QDateTime::fromMSecsSinceEpoch(nowMs.load(), QTimeZone::utc()); };
         o.appLanguage = [this] { return english ? QStringLiteral("en") : QStringLiteral("tr"); };
         o.credential = [this](const QString &key) {
-            return key == QLatin1String("TMDB_API_KEY") ? apiKey : key == QLatin1String("TMDB_ACCESS_TOKEN") ? token : QString();
+            return key == QLatin1String("TMDB_API_KEY")     ? apiKey
+                : key == QLatin1String("TMDB_ACCESS_TOKEN") ? token
+                                                            : QString();
         };
         o.requestLog = log.get();
         o.notifications = &notifications;
@@ -146,22 +142,23 @@ protected:
     void SetUp() override
     {
         restart();
-        server.addMovie(QJsonObject{
-            {QStringLiteral("id"), 5},
-            {QStringLiteral("title"), QStringLiteral("Example")},
-            {QStringLiteral("release_date"), QStringLiteral("2010-01-01")},
-            {QStringLiteral("runtime"), 135},
-            {QStringLiteral("credits"),
-             QJsonObject{{QStringLiteral("crew"),
-                          QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
-                                                 {QStringLiteral("name"), QStringLiteral("D")},
-                                                 {QStringLiteral("job"), QStringLiteral("Director")}}}}}},
-            {QStringLiteral("videos"), QJsonObject{{QStringLiteral("results"), QJsonArray{}}}},
+        server.addMovie(QJsonObject {
+            { QStringLiteral("id"), 5 },
+            { QStringLiteral("title"), QStringLiteral("Example") },
+            { QStringLiteral("release_date"), QStringLiteral("2010-01-01") },
+            { QStringLiteral("runtime"), 135 },
+            { QStringLiteral("credits"),
+                QJsonObject { { QStringLiteral("crew"),
+                    QJsonArray { QJsonObject { { QStringLiteral("id"), 1 },
+                        { QStringLiteral("name"), QStringLiteral("D") },
+                        { QStringLiteral("job"), QStringLiteral("Director") } } } } } },
+            { QStringLiteral("videos"), QJsonObject { { QStringLiteral("results"), QJsonArray {} } } },
         });
-        server.addSeries(QJsonObject{{QStringLiteral("id"), 7},
-                                     {QStringLiteral("name"), QString::fromUtf8("Muhteşem Yüzyıl")},
-                                     {QStringLiteral("credits"), QJsonObject{}}});
-        server.addEpisode(7, 1, 2, parse(R"({"id":70,"episode_number":2,"season_number":1,"name":"Bölüm 2"})"));
+        server.addSeries(QJsonObject { { QStringLiteral("id"), 7 },
+            { QStringLiteral("name"), QString::fromUtf8("Muhteşem Yüzyıl") },
+            { QStringLiteral("credits"), QJsonObject {} } });
+        server.addEpisode(
+            7, 1, 2, parse(R"({"id":70,"episode_number":2,"season_number":1,"name":"Bölüm 2"})"));
     }
 
     QStringList logLines()
@@ -187,38 +184,55 @@ TEST_F(TMDBServiceTest, ExactAddressesOfEveryOperation)
         std::function<bool()> call; // true when it failed as a dropped exchange
         QByteArray target;
     } cases[] = {
-        {"film search with a year",
-         [&] { return run(service->searchMovies(QString::fromUtf8("Örnek & Co+ 1/2"), QStringLiteral("2010"))).threw<URLError>(); },
-         "/3/search/movie?query=%C3%96rnek%20%26%20Co%2B%201%2F2&year=2010&api_key=KEY123&language=tr-TR"},
-        {"film search with an empty year",
-         [&] { return run(service->searchMovies(QStringLiteral("Example"), QString(""))).threw<URLError>(); },
-         "/3/search/movie?query=Example&api_key=KEY123&language=tr-TR"},
-        {"series search",
-         [&] { return run(service->searchSeries(QStringLiteral("Example"), QStringLiteral("2011"))).threw<URLError>(); },
-         "/3/search/tv?query=Example&first_air_date_year=2011&api_key=KEY123&language=tr-TR"},
-        {"film detail", [&] { return run(service->fetchMovieDetail(5)).threw<URLError>(); },
-         "/3/movie/5?append_to_response=credits%2Cvideos%2Csimilar%2Crecommendations&api_key=KEY123&language=tr-TR"},
-        {"film detail lite", [&] { return run(service->fetchMovieDetailLite(5)).threw<URLError>(); },
-         "/3/movie/5?api_key=KEY123&language=tr-TR"},
-        {"series detail", [&] { return run(service->fetchSeriesDetail(7)).threw<URLError>(); },
-         "/3/tv/7?append_to_response=credits%2Cvideos%2Csimilar%2Crecommendations&api_key=KEY123&language=tr-TR"},
-        {"series detail lite", [&] { return run(service->fetchSeriesDetailLite(7)).threw<URLError>(); },
-         "/3/tv/7?api_key=KEY123&language=tr-TR"},
-        {"episode", [&] { return run(service->fetchEpisodeDetail(7, 1, 2)).threw<URLError>(); },
-         "/3/tv/7/season/1/episode/2?api_key=KEY123&language=tr-TR"},
-        {"person", [&] { return run(service->fetchPersonDetailInLanguage(9)).threw<URLError>(); },
-         "/3/person/9?append_to_response=combined_credits&api_key=KEY123&language=tr-TR"},
-        {"person in a language",
-         [&] { return run(service->fetchPersonDetailInLanguage(9, QStringLiteral("en-US"))).threw<URLError>(); },
-         "/3/person/9?append_to_response=combined_credits&language=en-US&api_key=KEY123"},
-        {"English interface",
-         [&] {
-             english = true;
-             const bool failed = run(service->fetchMovieDetailLite(5)).threw<URLError>();
-             english = false;
-             return failed;
-         },
-         "/3/movie/5?api_key=KEY123&language=en-US"},
+        { "film search with a year",
+            [&] {
+                return run(
+                    service->searchMovies(QString::fromUtf8("Örnek & Co+ 1/2"), QStringLiteral("2010")))
+                    .threw<URLError>();
+            },
+            "/3/search/"
+            "movie?query=%C3%96rnek%20%26%20Co%2B%201%2F2&year=2010&api_key=KEY123&language=tr-TR" },
+        { "film search with an empty year",
+            [&] {
+                return run(service->searchMovies(QStringLiteral("Example"), QString(""))).threw<URLError>();
+            },
+            "/3/search/movie?query=Example&api_key=KEY123&language=tr-TR" },
+        { "series search",
+            [&] {
+                return run(service->searchSeries(QStringLiteral("Example"), QStringLiteral("2011")))
+                    .threw<URLError>();
+            },
+            "/3/search/tv?query=Example&first_air_date_year=2011&api_key=KEY123&language=tr-TR" },
+        { "film detail", [&] { return run(service->fetchMovieDetail(5)).threw<URLError>(); },
+            "/3/movie/"
+            "5?append_to_response=credits%2Cvideos%2Csimilar%2Crecommendations&api_key=KEY123&language=tr-"
+            "TR" },
+        { "film detail lite", [&] { return run(service->fetchMovieDetailLite(5)).threw<URLError>(); },
+            "/3/movie/5?api_key=KEY123&language=tr-TR" },
+        { "series detail", [&] { return run(service->fetchSeriesDetail(7)).threw<URLError>(); },
+            "/3/tv/"
+            "7?append_to_response=credits%2Cvideos%2Csimilar%2Crecommendations&api_key=KEY123&language=tr-"
+            "TR" },
+        { "series detail lite", [&] { return run(service->fetchSeriesDetailLite(7)).threw<URLError>(); },
+            "/3/tv/7?api_key=KEY123&language=tr-TR" },
+        { "episode", [&] { return run(service->fetchEpisodeDetail(7, 1, 2)).threw<URLError>(); },
+            "/3/tv/7/season/1/episode/2?api_key=KEY123&language=tr-TR" },
+        { "person", [&] { return run(service->fetchPersonDetailInLanguage(9)).threw<URLError>(); },
+            "/3/person/9?append_to_response=combined_credits&api_key=KEY123&language=tr-TR" },
+        { "person in a language",
+            [&] {
+                return run(service->fetchPersonDetailInLanguage(9, QStringLiteral("en-US")))
+                    .threw<URLError>();
+            },
+            "/3/person/9?append_to_response=combined_credits&language=en-US&api_key=KEY123" },
+        { "English interface",
+            [&] {
+                english = true;
+                const bool failed = run(service->fetchMovieDetailLite(5)).threw<URLError>();
+                english = false;
+                return failed;
+            },
+            "/3/movie/5?api_key=KEY123&language=en-US" },
     };
     for (const auto &c : cases) {
         const qsizetype before = server.droppedRequests().size();
@@ -234,12 +248,14 @@ TEST_F(TMDBServiceTest, ExactAddressesOfEveryOperation)
 
 TEST_F(TMDBServiceTest, RequestsReachTheServerWithTheirItemsAndHeaders)
 {
-    server.addMovieResults(QString::fromUtf8("Örnek & Co+"), QJsonArray{FakeTmdbServer::result(1, QStringLiteral("A"), QStringLiteral("2010-02-02"))});
+    server.addMovieResults(QString::fromUtf8("Örnek & Co+"),
+        QJsonArray { FakeTmdbServer::result(1, QStringLiteral("A"), QStringLiteral("2010-02-02")) });
     const auto found = run(service->searchMovies(QString::fromUtf8("Örnek & Co+"), QStringLiteral("2010")));
     ASSERT_TRUE(found.value) << found.message().toStdString();
     ASSERT_EQ(found.value->size(), 1);
     const FakeRequest request = server.requests(QStringLiteral("/search/movie")).last();
-    EXPECT_EQ(request.query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded), QString::fromUtf8("Örnek & Co+"));
+    EXPECT_EQ(request.query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded),
+        QString::fromUtf8("Örnek & Co+"));
     EXPECT_EQ(request.query.queryItemValue(QStringLiteral("year")), QStringLiteral("2010"));
     EXPECT_EQ(request.query.queryItemValue(QStringLiteral("api_key")), QStringLiteral("KEY123"));
     EXPECT_EQ(request.query.queryItemValue(QStringLiteral("language")), QStringLiteral("tr-TR"));
@@ -267,12 +283,12 @@ TEST_F(TMDBServiceTest, OnlyStatus200IsAccepted)
         FakeTmdbServer::Failure failure;
         int value;
     } cases[] = {
-        {"201", FakeTmdbServer::Failure::status, 201},
-        {"204", FakeTmdbServer::Failure::status, 204},
-        {"304", FakeTmdbServer::Failure::status, 304},
-        {"401 with TMDB's body", FakeTmdbServer::Failure::unauthorized, 0},
-        {"404 with TMDB's body", FakeTmdbServer::Failure::notFound, 0},
-        {"500", FakeTmdbServer::Failure::serverError, 0},
+        { "201", FakeTmdbServer::Failure::status, 201 },
+        { "204", FakeTmdbServer::Failure::status, 204 },
+        { "304", FakeTmdbServer::Failure::status, 304 },
+        { "401 with TMDB's body", FakeTmdbServer::Failure::unauthorized, 0 },
+        { "404 with TMDB's body", FakeTmdbServer::Failure::notFound, 0 },
+        { "500", FakeTmdbServer::Failure::serverError, 0 },
     };
     for (const auto &c : cases) {
         server.fail(QStringLiteral("/movie/5"), c.failure, c.value);
@@ -360,18 +376,20 @@ TEST_F(TMDBServiceTest, EveryRequestIsNumberedAndNamed)
     run(service->fetchEpisodeDetail(7, 1, 2));
     run(service->fetchPersonDetailInLanguage(9));
     run(service->fetchPersonDetailInLanguage(9, QStringLiteral("en-US")));
-    EXPECT_EQ(logLines().join(QLatin1Char('\n')), (QStringList{
-                              QStringLiteral("[TMDB-NET] #1 search movie 'Example' year=nil"),
-                              QStringLiteral("[TMDB-NET] #2 search movie 'Other' year="),
-                              QStringLiteral("[TMDB-NET] #3 search series 'Dizi' year=2010"),
-                              QStringLiteral("[TMDB-NET] #4 detail movie/5"),
-                              QStringLiteral("[TMDB-NET] #5 detail-lite movie/6"),
-                              QStringLiteral("[TMDB-NET] #6 detail tv/7"),
-                              QStringLiteral("[TMDB-NET] #7 detail-lite tv/8"),
-                              QStringLiteral("[TMDB-NET] #8 episode tv/7/s1/e2"),
-                              QStringLiteral("[TMDB-NET] #9 person/9 lang=tr-TR"),
-                              QStringLiteral("[TMDB-NET] #10 person/9 lang=en-US"),
-                          }.join(QLatin1Char('\n'))));
+    EXPECT_EQ(logLines().join(QLatin1Char('\n')),
+        (QStringList {
+            QStringLiteral("[TMDB-NET] #1 search movie 'Example' year=nil"),
+            QStringLiteral("[TMDB-NET] #2 search movie 'Other' year="),
+            QStringLiteral("[TMDB-NET] #3 search series 'Dizi' year=2010"),
+            QStringLiteral("[TMDB-NET] #4 detail movie/5"),
+            QStringLiteral("[TMDB-NET] #5 detail-lite movie/6"),
+            QStringLiteral("[TMDB-NET] #6 detail tv/7"),
+            QStringLiteral("[TMDB-NET] #7 detail-lite tv/8"),
+            QStringLiteral("[TMDB-NET] #8 episode tv/7/s1/e2"),
+            QStringLiteral("[TMDB-NET] #9 person/9 lang=tr-TR"),
+            QStringLiteral("[TMDB-NET] #10 person/9 lang=en-US"),
+        }
+                .join(QLatin1Char('\n'))));
     // A failed request still counts; the counter belongs to the log, not the client.
     restart();
     run(service->fetchMovieDetail(404));
@@ -384,13 +402,14 @@ TEST_F(TMDBServiceTest, NumbersStayUniqueAndOrderedUnderConcurrentRequests)
     constexpr int threads = 3;
     constexpr int onMain = 6;
     for (int i = 0; i < onMain + threads * perThread; ++i)
-        server.addMovieResults(QStringLiteral("q%1").arg(i), QJsonArray{FakeTmdbServer::result(i, QStringLiteral("q%1").arg(i))});
+        server.addMovieResults(QStringLiteral("q%1").arg(i),
+            QJsonArray { FakeTmdbServer::result(i, QStringLiteral("q%1").arg(i)) });
     server.fail(QStringLiteral("/search/movie"), FakeTmdbServer::Failure::slow, 30);
 
     // Worker threads await the client with their own event loops while the
     // main thread runs its own requests at the same time.
-    std::atomic<int> finished{0};
-    std::atomic<int> succeeded{0};
+    std::atomic<int> finished { 0 };
+    std::atomic<int> succeeded { 0 };
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
@@ -421,7 +440,8 @@ TEST_F(TMDBServiceTest, NumbersStayUniqueAndOrderedUnderConcurrentRequests)
     const QStringList all = logLines();
     ASSERT_EQ(all.size(), total);
     QSet<QString> queries;
-    static const QRegularExpression line(QStringLiteral("^\\[TMDB-NET\\] #(\\d+) search movie '(q\\d+)' year=nil$"));
+    static const QRegularExpression line(
+        QStringLiteral("^\\[TMDB-NET\\] #(\\d+) search movie '(q\\d+)' year=nil$"));
     for (int i = 0; i < all.size(); ++i) {
         const auto m = line.match(all.at(i));
         ASSERT_TRUE(m.hasMatch()) << all.at(i).toStdString();
@@ -464,7 +484,8 @@ TEST_F(TMDBServiceTest, MemoryCacheServesRepeatsWithoutRequests)
 
 TEST_F(TMDBServiceTest, DiskCacheSurvivesARestartForSevenDays)
 {
-    server.addMovieResults(QStringLiteral("Example"), QJsonArray{FakeTmdbServer::result(5, QStringLiteral("Example"))});
+    server.addMovieResults(
+        QStringLiteral("Example"), QJsonArray { FakeTmdbServer::result(5, QStringLiteral("Example")) });
     run(service->searchMovies(QStringLiteral("Example")));
     run(service->fetchMovieDetail(5));
     // The search file holds the bare result list.
@@ -502,16 +523,17 @@ TEST_F(TMDBServiceTest, CorruptOrUndecodableDiskEntriesAreMisses)
         const char *file;
         QByteArray content;
     } entries[] = {
-        {"movie_5_tr-TR.json", "{\"id\":5,\"title\":"},
-        {"series_7_tr-TR.json", "{\"id\":\"7\",\"name\":\"x\"}"},
-        {"search_Example__tr-TR.json", "{\"page\":1,\"results\":[]}"}, // a page, not a list
+        { "movie_5_tr-TR.json", "{\"id\":5,\"title\":" },
+        { "series_7_tr-TR.json", "{\"id\":\"7\",\"name\":\"x\"}" },
+        { "search_Example__tr-TR.json", "{\"page\":1,\"results\":[]}" }, // a page, not a list
     };
     for (const auto &e : entries) {
         QFile f(cacheDir() + QLatin1Char('/') + QLatin1String(e.file));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(e.content);
     }
-    server.addMovieResults(QStringLiteral("Example"), QJsonArray{FakeTmdbServer::result(5, QStringLiteral("Example"))});
+    server.addMovieResults(
+        QStringLiteral("Example"), QJsonArray { FakeTmdbServer::result(5, QStringLiteral("Example")) });
     EXPECT_EQ(run(service->fetchMovieDetail(5)).value->title, QStringLiteral("Example"));
     EXPECT_EQ(run(service->fetchSeriesDetail(7)).value->id, 7);
     EXPECT_EQ(run(service->searchMovies(QStringLiteral("Example"))).value->size(), 1);
@@ -525,10 +547,10 @@ TEST_F(TMDBServiceTest, CorruptOrUndecodableDiskEntriesAreMisses)
 
 TEST_F(TMDBServiceTest, KeysThatAreNoFileNamesStayInsideTheFolder)
 {
-    const QStringList queries{QStringLiteral("../../escape"), QStringLiteral("a/b"), QStringLiteral(".hidden"),
-                              QStringLiteral("100%"), QString(300, QLatin1Char('x'))};
+    const QStringList queries { QStringLiteral("../../escape"), QStringLiteral("a/b"),
+        QStringLiteral(".hidden"), QStringLiteral("100%"), QString(300, QLatin1Char('x')) };
     for (const QString &q : queries)
-        server.addMovieResults(q, QJsonArray{FakeTmdbServer::result(1, q)});
+        server.addMovieResults(q, QJsonArray { FakeTmdbServer::result(1, q) });
     for (const QString &q : queries)
         EXPECT_EQ(run(service->searchMovies(q)).value->size(), 1) << q.left(20).toStdString();
     EXPECT_EQ(cacheFiles().size(), queries.size());
@@ -558,9 +580,10 @@ TEST_F(TMDBServiceTest, LanguageChangeEmptiesBothCaches)
     server.clearRequests();
     run(service->fetchMovieDetail(5));
     ASSERT_EQ(server.requests(QStringLiteral("/movie/5")).size(), 1);
-    EXPECT_EQ(server.requests(QStringLiteral("/movie/5")).first().query.queryItemValue(QStringLiteral("language")),
-              QStringLiteral("en-US"));
-    EXPECT_EQ(cacheFiles(), QStringList{QStringLiteral("movie_5_en-US.json")});
+    EXPECT_EQ(
+        server.requests(QStringLiteral("/movie/5")).first().query.queryItemValue(QStringLiteral("language")),
+        QStringLiteral("en-US"));
+    EXPECT_EQ(cacheFiles(), QStringList { QStringLiteral("movie_5_en-US.json") });
 
     // Back in Turkish after another change, the earlier entries are gone from memory too.
     english = false;
@@ -590,20 +613,22 @@ TEST_F(TMDBServiceTest, PersonBiographyFallsBackToEnglish)
 {
     server.addPerson(parse(R"({"id":9,"name":"Kişi","biography":" \n\t ","birthday":"1963-12-18",
                                "combined_credits":{"cast":[{"id":1,"media_type":"movie","title":"Film"}]}})"),
-                     QStringLiteral("tr-TR"));
-    server.addPerson(parse(R"({"id":9,"name":"Person","biography":"  English biography.\n","birthday":"1963-12-18"})"),
-                     QStringLiteral("en-US"));
+        QStringLiteral("tr-TR"));
+    server.addPerson(
+        parse(R"({"id":9,"name":"Person","biography":"  English biography.\n","birthday":"1963-12-18"})"),
+        QStringLiteral("en-US"));
     const auto person = run(service->fetchPersonDetail(9));
     ASSERT_TRUE(person.value);
     EXPECT_EQ(person.value->biography, QStringLiteral("  English biography.\n")); // taken untrimmed
-    EXPECT_EQ(person.value->name, QString::fromUtf8("Kişi"));                     // the rest stays Turkish
+    EXPECT_EQ(person.value->name, QString::fromUtf8("Kişi")); // the rest stays Turkish
     EXPECT_TRUE(person.value->combinedCredits.has_value());
     const QList<FakeRequest> requests = server.requests(QStringLiteral("/person/9"));
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(requests.at(1).query.allQueryItemValues(QStringLiteral("language")), QStringList{QStringLiteral("en-US")});
+    EXPECT_EQ(requests.at(1).query.allQueryItemValues(QStringLiteral("language")),
+        QStringList { QStringLiteral("en-US") });
     EXPECT_EQ(requests.at(1).query.queryItemValue(QStringLiteral("append_to_response")),
-              QStringLiteral("combined_credits"));
-    EXPECT_EQ(cacheFiles(), QStringList{QStringLiteral("person_9_tr-TR.json")});
+        QStringLiteral("combined_credits"));
+    EXPECT_EQ(cacheFiles(), QStringList { QStringLiteral("person_9_tr-TR.json") });
 
     // Cached with the completed biography, also across a restart.
     restart();
@@ -644,7 +669,8 @@ TEST_F(TMDBServiceTest, PersonEnglishFallbackFailureOrEmptyKeepsTheRecord)
 TEST_F(TMDBServiceTest, FindOperations)
 {
     // A known id skips the search.
-    EXPECT_EQ(run(service->findMovieDetail(QStringLiteral("Whatever"), std::nullopt, 5)).value.value()->id, 5);
+    EXPECT_EQ(
+        run(service->findMovieDetail(QStringLiteral("Whatever"), std::nullopt, 5)).value.value()->id, 5);
     EXPECT_TRUE(server.requests(QStringLiteral("/search/movie")).isEmpty());
 
     // No match: none, and no detail request.
@@ -656,8 +682,8 @@ TEST_F(TMDBServiceTest, FindOperations)
 
     // A catalogue title with tags finds the series by its original name.
     server.addSeriesResults(QStringLiteral("Magnificent Century"),
-                            QJsonArray{parse(R"({"id":7,"name":"Muhteşem Yüzyıl","original_name":"Magnificent Century",
-                                                  "first_air_date":"2011-01-05"})")});
+        QJsonArray { parse(R"({"id":7,"name":"Muhteşem Yüzyıl","original_name":"Magnificent Century",
+                                                  "first_air_date":"2011-01-05"})") });
     const auto series = run(service->findSeriesDetailLite(QStringLiteral("Magnificent Century (2011) HD")));
     ASSERT_TRUE(series.value && series.value->has_value());
     EXPECT_EQ((*series.value)->id, 7);
@@ -666,7 +692,8 @@ TEST_F(TMDBServiceTest, FindOperations)
 
     // An error of the search is passed on.
     server.fail(QStringLiteral("/search/movie"), FakeTmdbServer::Failure::serverError);
-    EXPECT_EQ(run(service->findMovieDetailLite(QStringLiteral("Another"))).tmdbKind(), TMDBError::Kind::requestFailed);
+    EXPECT_EQ(run(service->findMovieDetailLite(QStringLiteral("Another"))).tmdbKind(),
+        TMDBError::Kind::requestFailed);
     const auto nothing = run(service->bestSeriesMatch(QString::fromUtf8("Muhteşem Yüzyıl")));
     ASSERT_TRUE(nothing.value);
     EXPECT_FALSE(nothing.value->has_value());
@@ -686,9 +713,10 @@ TEST_F(TMDBServiceTest, MissingCredentials)
     EXPECT_EQ(run(service->fetchSeriesDetailLite(7)).tmdbKind(), TMDBError::Kind::requestFailed);
     EXPECT_EQ(run(service->fetchEpisodeDetail(7, 1, 2)).tmdbKind(), TMDBError::Kind::requestFailed);
     EXPECT_EQ(run(service->fetchPersonDetail(9)).tmdbKind(), TMDBError::Kind::requestFailed);
-    EXPECT_EQ(run(service->findMovieDetail(QStringLiteral("Example"))).tmdbKind(), TMDBError::Kind::requestFailed);
+    EXPECT_EQ(
+        run(service->findMovieDetail(QStringLiteral("Example"))).tmdbKind(), TMDBError::Kind::requestFailed);
     EXPECT_EQ(run(service->findSeriesDetail(QStringLiteral("Example"), std::nullopt, 7)).tmdbKind(),
-              TMDBError::Kind::requestFailed);
+        TMDBError::Kind::requestFailed);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(logLines().isEmpty());
 
@@ -715,15 +743,15 @@ TEST_F(TMDBServiceTest, ImageAddresses)
 {
     EXPECT_EQ(service->posterURL(std::nullopt, TMDBService::PosterSize::large), std::nullopt);
     EXPECT_EQ(service->posterURL(QStringLiteral("/abc.jpg"), TMDBService::PosterSize::large),
-              QUrl(server.origin() + QStringLiteral("/t/p/w500/abc.jpg")));
+        QUrl(server.origin() + QStringLiteral("/t/p/w500/abc.jpg")));
     EXPECT_EQ(service->backdropURL(QStringLiteral("/b.jpg"), TMDBService::BackdropSize::large),
-              QUrl(server.origin() + QStringLiteral("/t/p/w1280/b.jpg")));
+        QUrl(server.origin() + QStringLiteral("/t/p/w1280/b.jpg")));
     EXPECT_EQ(service->profileURL(QStringLiteral("/p.jpg"), TMDBService::ProfileSize::large),
-              QUrl(server.origin() + QStringLiteral("/t/p/h632/p.jpg")));
+        QUrl(server.origin() + QStringLiteral("/t/p/h632/p.jpg")));
     EXPECT_EQ(service->profileURL(QStringLiteral("/p.jpg"), TMDBService::ProfileSize::small),
-              QUrl(server.origin() + QStringLiteral("/t/p/w45/p.jpg")));
+        QUrl(server.origin() + QStringLiteral("/t/p/w45/p.jpg")));
     EXPECT_EQ(TMDBEndpoints().imageBaseURL() + QStringLiteral("/w500/abc.jpg"),
-              QStringLiteral("https://image.tmdb.org/t/p/w500/abc.jpg"));
+        QStringLiteral("https://image.tmdb.org/t/p/w500/abc.jpg"));
     EXPECT_EQ(TMDBEndpoints().baseURL(), QStringLiteral("https://api.themoviedb.org/3"));
 
     const struct
@@ -733,10 +761,14 @@ TEST_F(TMDBServiceTest, ImageAddresses)
         TMDBService::ProfileSize profile;
         const char *raws[3];
     } sizes[] = {
-        {TMDBService::PosterSize::small, TMDBService::BackdropSize::small, TMDBService::ProfileSize::small, {"w185", "w300", "w45"}},
-        {TMDBService::PosterSize::medium, TMDBService::BackdropSize::medium, TMDBService::ProfileSize::medium, {"w342", "w780", "w185"}},
-        {TMDBService::PosterSize::large, TMDBService::BackdropSize::large, TMDBService::ProfileSize::large, {"w500", "w1280", "h632"}},
-        {TMDBService::PosterSize::original, TMDBService::BackdropSize::original, TMDBService::ProfileSize::original, {"original", "original", "original"}},
+        { TMDBService::PosterSize::small, TMDBService::BackdropSize::small, TMDBService::ProfileSize::small,
+            { "w185", "w300", "w45" } },
+        { TMDBService::PosterSize::medium, TMDBService::BackdropSize::medium,
+            TMDBService::ProfileSize::medium, { "w342", "w780", "w185" } },
+        { TMDBService::PosterSize::large, TMDBService::BackdropSize::large, TMDBService::ProfileSize::large,
+            { "w500", "w1280", "h632" } },
+        { TMDBService::PosterSize::original, TMDBService::BackdropSize::original,
+            TMDBService::ProfileSize::original, { "original", "original", "original" } },
     };
     for (const auto &s : sizes) {
         EXPECT_EQ(TMDBService::toRaw(s.poster), QLatin1String(s.raws[0]));
@@ -752,7 +784,8 @@ TEST_F(TMDBServiceTest, ImageAddresses)
     // The fake image service answers the poster address.
     server.addImage(QStringLiteral("w500"), QStringLiteral("/abc.jpg"), QByteArray("\xff\xd8jpeg", 6));
     QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(*service->posterURL(QStringLiteral("/abc.jpg"), TMDBService::PosterSize::large)));
+    QNetworkReply *reply = network.get(
+        QNetworkRequest(*service->posterURL(QStringLiteral("/abc.jpg"), TMDBService::PosterSize::large)));
     QCoro::waitFor(qCoro(reply).waitForFinished());
     EXPECT_EQ(reply->readAll(), QByteArray("\xff\xd8jpeg", 6));
     reply->deleteLater();
@@ -778,21 +811,23 @@ TEST(TMDBDisplayTexts, DepartmentsAndDates)
         std::optional<QString> turkish;
         std::optional<QString> english;
     } departments[] = {
-        {std::nullopt, std::nullopt, std::nullopt},
-        {QString(""), std::nullopt, std::nullopt},
-        {QStringLiteral("Acting"), QStringLiteral("Oyuncu"), QStringLiteral("Acting")},
-        {QStringLiteral("Directing"), QString::fromUtf8("Yönetmen"), QStringLiteral("Directing")},
-        {QStringLiteral("Writing"), QStringLiteral("Senarist"), QStringLiteral("Writing")},
-        {QStringLiteral("Production"), QString::fromUtf8("Yapımcı"), QStringLiteral("Production")},
-        {QStringLiteral("Sound"), QStringLiteral("Ses"), QStringLiteral("Sound")},
-        {QStringLiteral("Art"), QString::fromUtf8("Sanat Yönetmeni"), QStringLiteral("Art")},
-        {QStringLiteral("Camera"), QStringLiteral("Kamera"), QStringLiteral("Camera")},
-        {QStringLiteral("Editing"), QStringLiteral("Kurgu"), QStringLiteral("Editing")},
-        {QStringLiteral("Costume & Make-Up"), QString::fromUtf8("Kostüm & Makyaj"), QStringLiteral("Costume & Make-Up")},
-        {QStringLiteral("Visual Effects"), QString::fromUtf8("Görsel Efekt"), QStringLiteral("Visual Effects")},
-        {QStringLiteral("Crew"), QStringLiteral("Ekip"), QStringLiteral("Crew")},
-        {QStringLiteral("directing"), QStringLiteral("directing"), QStringLiteral("directing")},
-        {QStringLiteral("Lighting"), QStringLiteral("Lighting"), QStringLiteral("Lighting")},
+        { std::nullopt, std::nullopt, std::nullopt },
+        { QString(""), std::nullopt, std::nullopt },
+        { QStringLiteral("Acting"), QStringLiteral("Oyuncu"), QStringLiteral("Acting") },
+        { QStringLiteral("Directing"), QString::fromUtf8("Yönetmen"), QStringLiteral("Directing") },
+        { QStringLiteral("Writing"), QStringLiteral("Senarist"), QStringLiteral("Writing") },
+        { QStringLiteral("Production"), QString::fromUtf8("Yapımcı"), QStringLiteral("Production") },
+        { QStringLiteral("Sound"), QStringLiteral("Ses"), QStringLiteral("Sound") },
+        { QStringLiteral("Art"), QString::fromUtf8("Sanat Yönetmeni"), QStringLiteral("Art") },
+        { QStringLiteral("Camera"), QStringLiteral("Kamera"), QStringLiteral("Camera") },
+        { QStringLiteral("Editing"), QStringLiteral("Kurgu"), QStringLiteral("Editing") },
+        { QStringLiteral("Costume & Make-Up"), QString::fromUtf8("Kostüm & Makyaj"),
+            QStringLiteral("Costume & Make-Up") },
+        { QStringLiteral("Visual Effects"), QString::fromUtf8("Görsel Efekt"),
+            QStringLiteral("Visual Effects") },
+        { QStringLiteral("Crew"), QStringLiteral("Ekip"), QStringLiteral("Crew") },
+        { QStringLiteral("directing"), QStringLiteral("directing"), QStringLiteral("directing") },
+        { QStringLiteral("Lighting"), QStringLiteral("Lighting"), QStringLiteral("Lighting") },
     };
     for (const auto &d : departments) {
         EXPECT_EQ(TMDBService::localizedDepartment(d.department, QStringLiteral("tr")), d.turkish);
@@ -805,12 +840,13 @@ TEST(TMDBDisplayTexts, DepartmentsAndDates)
         std::optional<QString> turkish;
         std::optional<QString> english;
     } dates[] = {
-        {std::nullopt, std::nullopt, std::nullopt},
-        {QString(""), std::nullopt, std::nullopt},
-        {QStringLiteral("1990"), QStringLiteral("1990"), QStringLiteral("1990")},
-        {QStringLiteral("1990-05-17"), QString::fromUtf8("17 Mayıs 1990"), QStringLiteral("May 17, 1990")},
-        {QStringLiteral("2001-12-01"), QString::fromUtf8("1 Aralık 2001"), QStringLiteral("December 1, 2001")},
-        {QStringLiteral("1990-13-01"), QStringLiteral("1990-13-01"), QStringLiteral("1990-13-01")},
+        { std::nullopt, std::nullopt, std::nullopt },
+        { QString(""), std::nullopt, std::nullopt },
+        { QStringLiteral("1990"), QStringLiteral("1990"), QStringLiteral("1990") },
+        { QStringLiteral("1990-05-17"), QString::fromUtf8("17 Mayıs 1990"), QStringLiteral("May 17, 1990") },
+        { QStringLiteral("2001-12-01"), QString::fromUtf8("1 Aralık 2001"),
+            QStringLiteral("December 1, 2001") },
+        { QStringLiteral("1990-13-01"), QStringLiteral("1990-13-01"), QStringLiteral("1990-13-01") },
     };
     for (const auto &d : dates) {
         EXPECT_EQ(TMDBService::formattedDate(d.date, QStringLiteral("tr")), d.turkish);

@@ -13,8 +13,8 @@
 #include <thread>
 
 namespace {
-const QStringList kAppendedParts{QStringLiteral("credits"), QStringLiteral("videos"), QStringLiteral("similar"),
-                                 QStringLiteral("recommendations"), QStringLiteral("combined_credits")};
+const QStringList kAppendedParts { QStringLiteral("credits"), QStringLiteral("videos"),
+    QStringLiteral("similar"), QStringLiteral("recommendations"), QStringLiteral("combined_credits") };
 
 QByteArray compact(const QJsonObject &object)
 {
@@ -30,7 +30,7 @@ public:
     Dropper()
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
@@ -62,7 +62,7 @@ private:
     void run()
     {
         while (!m_stop) {
-            pollfd p{m_socket, POLLIN, 0};
+            pollfd p { m_socket, POLLIN, 0 };
             if (::poll(&p, 1, 50) <= 0)
                 continue;
             const int client = ::accept(m_socket, nullptr, nullptr);
@@ -71,7 +71,7 @@ private:
             QByteArray head;
             char buffer[4096];
             while (!head.contains("\r\n\r\n")) {
-                pollfd c{client, POLLIN, 0};
+                pollfd c { client, POLLIN, 0 };
                 if (::poll(&c, 1, 2000) <= 0)
                     break;
                 const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
@@ -92,7 +92,7 @@ private:
 
     int m_socket = -1;
     quint16 m_port = 0;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop { false };
     std::thread m_thread;
     mutable QMutex m_mutex;
     QList<QByteArray> m_heads;
@@ -101,7 +101,7 @@ private:
 FakeTmdbServer::FakeTmdbServer()
     : m_dropper(std::make_unique<Dropper>())
 {
-    m_routes = {QStringLiteral("/search/movie"), QStringLiteral("/search/tv")};
+    m_routes = { QStringLiteral("/search/movie"), QStringLiteral("/search/tv") };
     addSearch(QStringLiteral("/search/movie"), "year", "release_date");
     addSearch(QStringLiteral("/search/tv"), "first_air_date_year", "first_air_date");
 }
@@ -154,7 +154,8 @@ FakeResponse FakeTmdbServer::answer(const QString &apiPath, const std::function<
     case Failure::typeViolation: {
         QJsonObject object = body();
         if (object.contains(QLatin1String("id")))
-            object.insert(QStringLiteral("id"), QString::number(object.value(QLatin1String("id")).toInteger()));
+            object.insert(
+                QStringLiteral("id"), QString::number(object.value(QLatin1String("id")).toInteger()));
         else
             object.insert(QStringLiteral("page"), QStringLiteral("1"));
         return FakeResponse::json(compact(object));
@@ -165,8 +166,8 @@ FakeResponse FakeTmdbServer::answer(const QString &apiPath, const std::function<
         return response;
     }
     case Failure::status:
-        return FakeResponse::json(failing.value == 204 || failing.value == 304 ? QByteArray() : compact(body()),
-                                  failing.value);
+        return FakeResponse::json(
+            failing.value == 204 || failing.value == 304 ? QByteArray() : compact(body()), failing.value);
     }
     return FakeResponse::json(compact(body()));
 }
@@ -188,10 +189,8 @@ void FakeTmdbServer::addSearch(const QString &apiPath, const char *yearItem, con
                 if (year.isEmpty() || r.toObject().value(QLatin1String(dateKey)).toString().startsWith(year))
                     results.append(r);
             }
-            return QJsonObject{{QStringLiteral("page"), 1},
-                               {QStringLiteral("results"), results},
-                               {QStringLiteral("total_pages"), 1},
-                               {QStringLiteral("total_results"), results.size()}};
+            return QJsonObject { { QStringLiteral("page"), 1 }, { QStringLiteral("results"), results },
+                { QStringLiteral("total_pages"), 1 }, { QStringLiteral("total_results"), results.size() } };
         });
     });
 }
@@ -277,7 +276,7 @@ void FakeTmdbServer::addImage(const QString &size, const QString &path, const QB
 void FakeTmdbServer::fail(const QString &apiPath, Failure failure, int value)
 {
     QMutexLocker lock(&m_mutex);
-    m_failures.insert(apiPath, Failing{failure, value});
+    m_failures.insert(apiPath, Failing { failure, value });
     if (m_routes.contains(apiPath))
         return;
     // A path without content gets a route too: it fails as asked while the
@@ -290,7 +289,7 @@ void FakeTmdbServer::fail(const QString &apiPath, Failure failure, int value)
             if (m_failures.value(apiPath).failure == Failure::none)
                 return FakeResponse::json(notFoundBody(), 404);
         }
-        return answer(apiPath, [] { return QJsonObject{{QStringLiteral("id"), 1}}; });
+        return answer(apiPath, [] { return QJsonObject { { QStringLiteral("id"), 1 } }; });
     });
 }
 
@@ -320,7 +319,7 @@ int FakeTmdbServer::requestCount(const QString &apiPath) const
 
 QJsonObject FakeTmdbServer::result(qint64 id, const QString &title, const QString &date)
 {
-    QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("title"), title}};
+    QJsonObject o { { QStringLiteral("id"), id }, { QStringLiteral("title"), title } };
     if (!date.isEmpty())
         o.insert(QStringLiteral("release_date"), date);
     return o;
@@ -328,7 +327,7 @@ QJsonObject FakeTmdbServer::result(qint64 id, const QString &title, const QStrin
 
 QJsonObject FakeTmdbServer::seriesResult(qint64 id, const QString &name, const QString &date)
 {
-    QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
+    QJsonObject o { { QStringLiteral("id"), id }, { QStringLiteral("name"), name } };
     if (!date.isEmpty())
         o.insert(QStringLiteral("first_air_date"), date);
     return o;
@@ -336,5 +335,5 @@ QJsonObject FakeTmdbServer::seriesResult(qint64 id, const QString &name, const Q
 
 QJsonObject FakeTmdbServer::movie(qint64 id, const QString &title)
 {
-    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("title"), title}};
+    return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("title"), title } };
 }

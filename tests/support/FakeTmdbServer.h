@@ -27,14 +27,23 @@
 class FakeTmdbServer
 {
 public:
-    enum class Failure { none, unauthorized, notFound, serverError, malformedJson, typeViolation, slow, status };
+    enum class Failure {
+        none,
+        unauthorized,
+        notFound,
+        serverError,
+        malformedJson,
+        typeViolation,
+        slow,
+        status
+    };
 
     FakeTmdbServer();
     ~FakeTmdbServer();
     FakeTmdbServer(const FakeTmdbServer &) = delete;
     FakeTmdbServer &operator=(const FakeTmdbServer &) = delete;
 
-    QString origin() const;         // "http://127.0.0.1:<port>"
+    QString origin() const; // "http://127.0.0.1:<port>"
     QString droppingOrigin() const; // see above
     // The raw request heads (request line and headers, exactly as sent)
     // that reached the dropping server, in order.
