@@ -35,8 +35,13 @@ QCoro::Task<UpdateStatus> RemoteForceUpdateService::checkForUpdate()
                                         QStringLiteral("1.0.0"));
     const QString current = m_currentVersion();
 
-    if (force && VersionComparer::compare(current, minimum) == -1)
-        co_return UpdateStatus::forceUpdate(latest);
+    if (force && VersionComparer::compare(current, minimum) == -1) {
+        // The newest version is named; a configuration whose newest version
+        // lies below its own minimum (typically a minimum raised without the
+        // newest version) names the minimum instead, never an older version.
+        const bool latestBelowMinimum = VersionComparer::compare(latest, minimum) == -1;
+        co_return UpdateStatus::forceUpdate(latestBelowMinimum ? minimum : latest);
+    }
     if (VersionComparer::compare(current, latest) == -1)
         co_return UpdateStatus::updateAvailable(latest);
     co_return UpdateStatus::upToDate();

@@ -67,6 +67,10 @@ TEST(ForceUpdateService, DecisionTable)
         {R"({"latest_version":"2.3"})", "2.3.1", "upToDate"},
         {R"({"latest_version":null,"minimum_version":["x"]})", "1.0.0", "upToDate"}, // unusable values: defaults
         {R"({"minimum_version":2,"latest_version":2.5})", "1.9", "forceUpdate 2.5"}, // numbers read as texts
+        // A raised minimum without a newer latest version names the minimum,
+        // not the default latest version below it.
+        {R"({"minimum_version":"2.0"})", "1.5", "forceUpdate 2.0"},
+        {R"({"minimum_version":"2.0","latest_version":"1.8"})", "1.5", "forceUpdate 2.0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.config);
