@@ -53,16 +53,16 @@ int characterCount(const QString &text)
 std::pair<char32_t, int> codePointAt(const QString &text, qsizetype i)
 {
     if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return {QChar::surrogateToUcs4(text[i], text[i + 1]), 2};
-    return {text[i].unicode(), 1};
+        return { QChar::surrogateToUcs4(text[i], text[i + 1]), 2 };
+    return { text[i].unicode(), 1 };
 }
 
 // The code point ending just before `end` and its length in UTF-16 units.
 std::pair<char32_t, int> codePointBefore(const QString &text, qsizetype end)
 {
     if (text[end - 1].isLowSurrogate() && end - 2 >= 0 && text[end - 2].isHighSurrogate())
-        return {QChar::surrogateToUcs4(text[end - 2], text[end - 1]), 2};
-    return {text[end - 1].unicode(), 1};
+        return { QChar::surrogateToUcs4(text[end - 2], text[end - 1]), 2 };
+    return { text[end - 1].unicode(), 1 };
 }
 
 int channel(quint64 value)

@@ -19,8 +19,7 @@ public:
     Sender(QUrl url, int transferTimeoutMs)
         : m_url(std::move(url))
         , m_transferTimeoutMs(transferTimeoutMs)
-    {
-    }
+    { }
 
     void post(const QByteArray &body)
     {
@@ -39,10 +38,10 @@ public:
 private:
     static void reportFailureOnce(const QString &reason)
     {
-        static std::atomic<bool> reported{false};
+        static std::atomic<bool> reported { false };
         if (!reported.exchange(true))
             qWarning().noquote() << "analytics: the collector did not take an event (" + reason
-                                        + "); further failures are not reported";
+                    + "); further failures are not reported";
     }
 
     QUrl m_url;
@@ -70,8 +69,7 @@ QJsonValue optionalText(const std::optional<QString> &text)
 
 HostedAnalyticsBackend::HostedAnalyticsBackend()
     : HostedAnalyticsBackend(ApplicationInfo::value(QStringLiteral("ANALYTICS_COLLECTOR_URL")))
-{
-}
+{ }
 
 HostedAnalyticsBackend::HostedAnalyticsBackend(QString collectorUrl, int transferTimeoutMs)
     : m_url(collectorUrl.trimmed())
@@ -114,22 +112,21 @@ QJsonObject HostedAnalyticsBackend::eventDocument(const QString &name, const Ana
     QJsonObject values;
     for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
         values.insert(it.key(), jsonOf(it.value()));
-    return QJsonObject{{QStringLiteral("type"), QStringLiteral("event")},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("parameters"), values}};
+    return QJsonObject { { QStringLiteral("type"), QStringLiteral("event") },
+        { QStringLiteral("name"), name }, { QStringLiteral("parameters"), values } };
 }
 
-QJsonObject HostedAnalyticsBackend::userPropertyDocument(const std::optional<QString> &value, const QString &name)
+QJsonObject HostedAnalyticsBackend::userPropertyDocument(
+    const std::optional<QString> &value, const QString &name)
 {
-    return QJsonObject{{QStringLiteral("type"), QStringLiteral("user_property")},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("value"), optionalText(value)}};
+    return QJsonObject { { QStringLiteral("type"), QStringLiteral("user_property") },
+        { QStringLiteral("name"), name }, { QStringLiteral("value"), optionalText(value) } };
 }
 
 QJsonObject HostedAnalyticsBackend::userIDDocument(const std::optional<QString> &userID)
 {
-    return QJsonObject{{QStringLiteral("type"), QStringLiteral("user_id")},
-                       {QStringLiteral("user_id"), optionalText(userID)}};
+    return QJsonObject { { QStringLiteral("type"), QStringLiteral("user_id") },
+        { QStringLiteral("user_id"), optionalText(userID) } };
 }
 
 void HostedAnalyticsBackend::send(const QJsonObject &document)

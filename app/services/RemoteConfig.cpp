@@ -46,7 +46,8 @@ std::optional<RemoteConfig::Value> valueOf(const QJsonValue &json)
 
 RemoteConfig &RemoteConfig::shared()
 {
-    static RemoteConfig *instance = new RemoteConfig(ApplicationInfo::value(QStringLiteral("REMOTE_CONFIG_URL")));
+    static RemoteConfig *instance
+        = new RemoteConfig(ApplicationInfo::value(QStringLiteral("REMOTE_CONFIG_URL")));
     return *instance;
 }
 
@@ -55,8 +56,7 @@ RemoteConfig::RemoteConfig(QString url, QNetworkAccessManager *network, Clock cl
     , m_url(std::move(url))
     , m_network(network ? network : new QNetworkAccessManager(this))
     , m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentDateTimeUtc))
-{
-}
+{ }
 
 QCoro::Task<RemoteConfig::FetchStatus> RemoteConfig::fetchAndActivate()
 {
@@ -109,5 +109,5 @@ RemoteConfig::Value RemoteConfig::value(const QString &key) const
         }
         return value;
     }
-    return Value{};
+    return Value {};
 }

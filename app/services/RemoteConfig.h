@@ -21,15 +21,15 @@ class RemoteConfig : public QObject
     Q_OBJECT
 public:
     enum class FetchStatus {
-        fetched,   // new values came from the server
+        fetched, // new values came from the server
         throttled, // answered from values fetched earlier
-        failed,    // no URL, transport failure, bad status or not a JSON object
+        failed, // no URL, transport failure, bad status or not a JSON object
     };
 
     enum class Source {
-        remote,       // the last successful fetch holds the key
+        remote, // the last successful fetch holds the key
         defaultValue, // an in-app default holds it
-        staticValue,  // neither: empty text, false
+        staticValue, // neither: empty text, false
     };
 
     struct Value
@@ -45,8 +45,8 @@ public:
 
     // An empty `url` makes every fetch fail. Without a network manager the
     // object makes its own; without a clock it uses the system clock.
-    explicit RemoteConfig(QString url, QNetworkAccessManager *network = nullptr, Clock clock = {},
-                          QObject *parent = nullptr);
+    explicit RemoteConfig(
+        QString url, QNetworkAccessManager *network = nullptr, Clock clock = {}, QObject *parent = nullptr);
 
     void setMinimumFetchInterval(qint64 seconds) { m_minimumFetchInterval = seconds; }
     qint64 minimumFetchInterval() const { return m_minimumFetchInterval; }

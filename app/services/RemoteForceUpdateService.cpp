@@ -12,13 +12,14 @@ RemoteForceUpdateService &RemoteForceUpdateService::shared()
 
 RemoteForceUpdateService::RemoteForceUpdateService(RemoteConfig &config, VersionSource currentVersion)
     : m_config(config)
-    , m_currentVersion(currentVersion ? std::move(currentVersion) : VersionSource(&AppVersionHelper::currentVersion))
+    , m_currentVersion(
+          currentVersion ? std::move(currentVersion) : VersionSource(&AppVersionHelper::currentVersion))
 {
     m_config.setMinimumFetchInterval(3600);
     m_config.setDefaults({
-        {QStringLiteral("minimum_version"), QStringLiteral("1.0.0")},
-        {QStringLiteral("latest_version"), QStringLiteral("1.0.0")},
-        {QStringLiteral("force_update_enabled"), true},
+        { QStringLiteral("minimum_version"), QStringLiteral("1.0.0") },
+        { QStringLiteral("latest_version"), QStringLiteral("1.0.0") },
+        { QStringLiteral("force_update_enabled"), true },
     });
 }
 
@@ -28,11 +29,12 @@ QCoro::Task<UpdateStatus> RemoteForceUpdateService::checkForUpdate()
     if (status == RemoteConfig::FetchStatus::failed)
         co_return UpdateStatus::upToDate();
 
-    const bool force = configBool(QStringLiteral("mac_force_update_enabled"), QStringLiteral("force_update_enabled"));
-    const QString minimum = configString(QStringLiteral("mac_minimum_version"), QStringLiteral("minimum_version"),
-                                         QStringLiteral("1.0.0"));
-    const QString latest = configString(QStringLiteral("mac_latest_version"), QStringLiteral("latest_version"),
-                                        QStringLiteral("1.0.0"));
+    const bool force
+        = configBool(QStringLiteral("mac_force_update_enabled"), QStringLiteral("force_update_enabled"));
+    const QString minimum = configString(
+        QStringLiteral("mac_minimum_version"), QStringLiteral("minimum_version"), QStringLiteral("1.0.0"));
+    const QString latest = configString(
+        QStringLiteral("mac_latest_version"), QStringLiteral("latest_version"), QStringLiteral("1.0.0"));
     const QString current = m_currentVersion();
 
     if (force && VersionComparer::compare(current, minimum) == -1) {
@@ -47,8 +49,8 @@ QCoro::Task<UpdateStatus> RemoteForceUpdateService::checkForUpdate()
     co_return UpdateStatus::upToDate();
 }
 
-QString RemoteForceUpdateService::configString(const QString &platformKey, const QString &generalKey,
-                                               const QString &fallback) const
+QString RemoteForceUpdateService::configString(
+    const QString &platformKey, const QString &generalKey, const QString &fallback) const
 {
     if (const QString text = m_config.value(platformKey).text; !text.isEmpty())
         return text;

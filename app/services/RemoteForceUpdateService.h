@@ -27,7 +27,8 @@ public:
 
     // The platform key's text when not empty, else the general key's, else
     // `fallback`.
-    QString configString(const QString &platformKey, const QString &generalKey, const QString &fallback) const;
+    QString configString(
+        const QString &platformKey, const QString &generalKey, const QString &fallback) const;
     // The platform key's Boolean when it has a value of its own or a default,
     // else the general key's.
     bool configBool(const QString &platformKey, const QString &generalKey) const;

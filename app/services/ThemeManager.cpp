@@ -4,7 +4,6 @@
 #include "app/platform/SystemAppearance.h"
 #include "shared/platform/Preferences.h"
 
-
 namespace {
 
 QFont systemFont(int pointSize, QFont::Weight weight)
@@ -20,7 +19,8 @@ QFont systemFont(int pointSize, QFont::Weight weight)
 ThemeManager &ThemeManager::shared()
 {
     static ThemeManager *instance = [] {
-        auto *manager = new ThemeManager(Preferences::shared(), [] { return SystemAppearance::shared().isDark(); });
+        auto *manager
+            = new ThemeManager(Preferences::shared(), [] { return SystemAppearance::shared().isDark(); });
         manager->observeSystemAppearance(SystemAppearance::shared());
         return manager;
     }();

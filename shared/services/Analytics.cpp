@@ -12,8 +12,7 @@ Analytics &Analytics::shared()
 
 Analytics::Analytics(QString appVersion)
     : m_appVersion(std::move(appVersion))
-{
-}
+{ }
 
 void Analytics::addBackend(std::shared_ptr<AnalyticsTracking> backend)
 {
@@ -73,5 +72,5 @@ QString Analytics::makeAppVersion(const QString &shortVersion, const QString &bu
 {
     const QString unknown = QStringLiteral("?");
     return (shortVersion.isEmpty() ? unknown : shortVersion) + QStringLiteral(" (")
-           + (buildNumber.isEmpty() ? unknown : buildNumber) + QLatin1Char(')');
+        + (buildNumber.isEmpty() ? unknown : buildNumber) + QLatin1Char(')');
 }

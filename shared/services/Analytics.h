@@ -47,7 +47,7 @@ private:
     QList<std::shared_ptr<AnalyticsTracking>> backends() const;
 
     const QString m_appVersion;
-    std::atomic<bool> m_enabled{true};
+    std::atomic<bool> m_enabled { true };
     mutable QMutex m_mutex;
     QList<std::shared_ptr<AnalyticsTracking>> m_backends;
 };

@@ -14,8 +14,7 @@ std::optional<E> matchRaw(QStringView raw, const std::pair<E, const char16_t *> 
     return std::nullopt;
 }
 
-template<typename E, std::size_t N>
-QString rawOf(E value, const std::pair<E, const char16_t *> (&table)[N])
+template<typename E, std::size_t N> QString rawOf(E value, const std::pair<E, const char16_t *> (&table)[N])
 {
     for (const auto &[candidate, text] : table) {
         if (candidate == value)
@@ -25,33 +24,33 @@ QString rawOf(E value, const std::pair<E, const char16_t *> (&table)[N])
 }
 
 const std::pair<AnalyticsContentType, const char16_t *> kContentTypes[] = {
-    {AnalyticsContentType::channel, u"channel"},
-    {AnalyticsContentType::movie, u"movie"},
-    {AnalyticsContentType::series, u"series"},
+    { AnalyticsContentType::channel, u"channel" },
+    { AnalyticsContentType::movie, u"movie" },
+    { AnalyticsContentType::series, u"series" },
 };
 
 const std::pair<AnalyticsPlaylistType, const char16_t *> kPlaylistTypes[] = {
-    {AnalyticsPlaylistType::m3u, u"m3u"},
-    {AnalyticsPlaylistType::xtreamAPI, u"xtream_api"},
+    { AnalyticsPlaylistType::m3u, u"m3u" },
+    { AnalyticsPlaylistType::xtreamAPI, u"xtream_api" },
 };
 
 const std::pair<AnalyticsAddFailReason, const char16_t *> kAddFailReasons[] = {
-    {AnalyticsAddFailReason::invalidURL, u"invalid_url"},
-    {AnalyticsAddFailReason::authFailed, u"auth_failed"},
-    {AnalyticsAddFailReason::http403, u"http_403"},
-    {AnalyticsAddFailReason::http512, u"http_512"},
-    {AnalyticsAddFailReason::timeout, u"timeout"},
-    {AnalyticsAddFailReason::parseError, u"parse_error"},
-    {AnalyticsAddFailReason::emptyPlaylist, u"empty_playlist"},
-    {AnalyticsAddFailReason::unknown, u"unknown"},
+    { AnalyticsAddFailReason::invalidURL, u"invalid_url" },
+    { AnalyticsAddFailReason::authFailed, u"auth_failed" },
+    { AnalyticsAddFailReason::http403, u"http_403" },
+    { AnalyticsAddFailReason::http512, u"http_512" },
+    { AnalyticsAddFailReason::timeout, u"timeout" },
+    { AnalyticsAddFailReason::parseError, u"parse_error" },
+    { AnalyticsAddFailReason::emptyPlaylist, u"empty_playlist" },
+    { AnalyticsAddFailReason::unknown, u"unknown" },
 };
 
 const std::pair<AnalyticsPlaybackFailReason, const char16_t *> kPlaybackFailReasons[] = {
-    {AnalyticsPlaybackFailReason::codecUnsupported, u"codec_unsupported"},
-    {AnalyticsPlaybackFailReason::formatUnsupported, u"format_unsupported"},
-    {AnalyticsPlaybackFailReason::networkFailed, u"network_failed"},
-    {AnalyticsPlaybackFailReason::timeout, u"timeout"},
-    {AnalyticsPlaybackFailReason::unknown, u"unknown"},
+    { AnalyticsPlaybackFailReason::codecUnsupported, u"codec_unsupported" },
+    { AnalyticsPlaybackFailReason::formatUnsupported, u"format_unsupported" },
+    { AnalyticsPlaybackFailReason::networkFailed, u"network_failed" },
+    { AnalyticsPlaybackFailReason::timeout, u"timeout" },
+    { AnalyticsPlaybackFailReason::unknown, u"unknown" },
 };
 
 QString engineOrUnknown(const std::optional<QString> &engine)
@@ -70,16 +69,20 @@ QString analyticsValueText(const AnalyticsValue &value)
     return std::get<bool>(value) ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString toRaw(AnalyticsContentType value) { return rawOf(value, kContentTypes); }
-template<>
-std::optional<AnalyticsContentType> fromRaw<AnalyticsContentType>(QStringView raw)
+QString toRaw(AnalyticsContentType value)
+{
+    return rawOf(value, kContentTypes);
+}
+template<> std::optional<AnalyticsContentType> fromRaw<AnalyticsContentType>(QStringView raw)
 {
     return matchRaw(raw, kContentTypes);
 }
 
-QString toRaw(AnalyticsPlaylistType value) { return rawOf(value, kPlaylistTypes); }
-template<>
-std::optional<AnalyticsPlaylistType> fromRaw<AnalyticsPlaylistType>(QStringView raw)
+QString toRaw(AnalyticsPlaylistType value)
+{
+    return rawOf(value, kPlaylistTypes);
+}
+template<> std::optional<AnalyticsPlaylistType> fromRaw<AnalyticsPlaylistType>(QStringView raw)
 {
     return matchRaw(raw, kPlaylistTypes);
 }
@@ -87,9 +90,12 @@ std::optional<AnalyticsPlaylistType> fromRaw<AnalyticsPlaylistType>(QStringView 
 AnalyticsContentType analyticsContentType(ContentKind kind)
 {
     switch (kind) {
-    case ContentKind::liveChannel: return AnalyticsContentType::channel;
-    case ContentKind::movie: return AnalyticsContentType::movie;
-    case ContentKind::episode: return AnalyticsContentType::series;
+    case ContentKind::liveChannel:
+        return AnalyticsContentType::channel;
+    case ContentKind::movie:
+        return AnalyticsContentType::movie;
+    case ContentKind::episode:
+        return AnalyticsContentType::series;
     }
     return AnalyticsContentType::channel;
 }
@@ -99,16 +105,20 @@ AnalyticsPlaylistType analyticsPlaylistType(PlaylistType type)
     return type == PlaylistType::xtreamCodes ? AnalyticsPlaylistType::xtreamAPI : AnalyticsPlaylistType::m3u;
 }
 
-QString toRaw(AnalyticsAddFailReason value) { return rawOf(value, kAddFailReasons); }
-template<>
-std::optional<AnalyticsAddFailReason> fromRaw<AnalyticsAddFailReason>(QStringView raw)
+QString toRaw(AnalyticsAddFailReason value)
+{
+    return rawOf(value, kAddFailReasons);
+}
+template<> std::optional<AnalyticsAddFailReason> fromRaw<AnalyticsAddFailReason>(QStringView raw)
 {
     return matchRaw(raw, kAddFailReasons);
 }
 
-QString toRaw(AnalyticsPlaybackFailReason value) { return rawOf(value, kPlaybackFailReasons); }
-template<>
-std::optional<AnalyticsPlaybackFailReason> fromRaw<AnalyticsPlaybackFailReason>(QStringView raw)
+QString toRaw(AnalyticsPlaybackFailReason value)
+{
+    return rawOf(value, kPlaybackFailReasons);
+}
+template<> std::optional<AnalyticsPlaybackFailReason> fromRaw<AnalyticsPlaybackFailReason>(QStringView raw)
 {
     return matchRaw(raw, kPlaybackFailReasons);
 }
@@ -127,8 +137,8 @@ AnalyticsEvent AnalyticsEvent::playlistAddAttempt(AnalyticsPlaylistType type)
     return event;
 }
 
-AnalyticsEvent AnalyticsEvent::playlistAddSuccess(AnalyticsPlaylistType type, qint64 channels, qint64 movies,
-                                                  qint64 series)
+AnalyticsEvent AnalyticsEvent::playlistAddSuccess(
+    AnalyticsPlaylistType type, qint64 channels, qint64 movies, qint64 series)
 {
     AnalyticsEvent event(Kind::playlistAddSuccess);
     event.m_playlistType = type;
@@ -146,7 +156,8 @@ AnalyticsEvent AnalyticsEvent::playlistAddFailed(AnalyticsPlaylistType type, Ana
     return event;
 }
 
-AnalyticsEvent AnalyticsEvent::playbackStart(AnalyticsContentType content, const std::optional<QString> &engine)
+AnalyticsEvent AnalyticsEvent::playbackStart(
+    AnalyticsContentType content, const std::optional<QString> &engine)
 {
     AnalyticsEvent event(Kind::playbackStart);
     event.m_content = content;
@@ -154,8 +165,8 @@ AnalyticsEvent AnalyticsEvent::playbackStart(AnalyticsContentType content, const
     return event;
 }
 
-AnalyticsEvent AnalyticsEvent::playbackFailed(AnalyticsContentType content, AnalyticsPlaybackFailReason reason,
-                                              const std::optional<QString> &engine)
+AnalyticsEvent AnalyticsEvent::playbackFailed(
+    AnalyticsContentType content, AnalyticsPlaybackFailReason reason, const std::optional<QString> &engine)
 {
     AnalyticsEvent event(Kind::playbackFailed);
     event.m_content = content;
@@ -164,7 +175,8 @@ AnalyticsEvent AnalyticsEvent::playbackFailed(AnalyticsContentType content, Anal
     return event;
 }
 
-AnalyticsEvent AnalyticsEvent::engineFallback(const QString &from, const QString &to, AnalyticsContentType content)
+AnalyticsEvent AnalyticsEvent::engineFallback(
+    const QString &from, const QString &to, AnalyticsContentType content)
 {
     AnalyticsEvent event(Kind::engineFallback);
     event.m_text = from;
@@ -223,34 +235,68 @@ AnalyticsEvent AnalyticsEvent::screenView(const QString &name)
     return event;
 }
 
-AnalyticsEvent AnalyticsEvent::appOpen() { return AnalyticsEvent(Kind::appOpen); }
-AnalyticsEvent AnalyticsEvent::returnOpen() { return AnalyticsEvent(Kind::returnOpen); }
-AnalyticsEvent AnalyticsEvent::onboardingStart() { return AnalyticsEvent(Kind::onboardingStart); }
-AnalyticsEvent AnalyticsEvent::epgOpened() { return AnalyticsEvent(Kind::epgOpened); }
-AnalyticsEvent AnalyticsEvent::reviewPromptShown() { return AnalyticsEvent(Kind::reviewPromptShown); }
+AnalyticsEvent AnalyticsEvent::appOpen()
+{
+    return AnalyticsEvent(Kind::appOpen);
+}
+AnalyticsEvent AnalyticsEvent::returnOpen()
+{
+    return AnalyticsEvent(Kind::returnOpen);
+}
+AnalyticsEvent AnalyticsEvent::onboardingStart()
+{
+    return AnalyticsEvent(Kind::onboardingStart);
+}
+AnalyticsEvent AnalyticsEvent::epgOpened()
+{
+    return AnalyticsEvent(Kind::epgOpened);
+}
+AnalyticsEvent AnalyticsEvent::reviewPromptShown()
+{
+    return AnalyticsEvent(Kind::reviewPromptShown);
+}
 
 QString AnalyticsEvent::name() const
 {
     switch (m_kind) {
-    case Kind::playlistTypeSelected: return QStringLiteral("playlist_type_selected");
-    case Kind::playlistAddAttempt: return QStringLiteral("playlist_add_attempt");
-    case Kind::playlistAddSuccess: return QStringLiteral("playlist_add_success");
-    case Kind::playlistAddFailed: return QStringLiteral("playlist_add_failed");
-    case Kind::playbackStart: return QStringLiteral("playback_start");
-    case Kind::playbackFailed: return QStringLiteral("playback_failed");
-    case Kind::engineFallback: return QStringLiteral("engine_fallback");
-    case Kind::watch60s: return QStringLiteral("watch_60s");
-    case Kind::watch5min: return QStringLiteral("watch_5min");
-    case Kind::watchComplete: return QStringLiteral("watch_complete");
-    case Kind::favoriteAdded: return QStringLiteral("favorite_added");
-    case Kind::searchUsed: return QStringLiteral("search_used");
-    case Kind::subtitleSearch: return QStringLiteral("subtitle_search");
-    case Kind::screenView: return QStringLiteral("screen_view");
-    case Kind::appOpen: return QStringLiteral("app_open");
-    case Kind::returnOpen: return QStringLiteral("return_open");
-    case Kind::onboardingStart: return QStringLiteral("onboarding_start");
-    case Kind::epgOpened: return QStringLiteral("epg_opened");
-    case Kind::reviewPromptShown: return QStringLiteral("review_prompt_shown");
+    case Kind::playlistTypeSelected:
+        return QStringLiteral("playlist_type_selected");
+    case Kind::playlistAddAttempt:
+        return QStringLiteral("playlist_add_attempt");
+    case Kind::playlistAddSuccess:
+        return QStringLiteral("playlist_add_success");
+    case Kind::playlistAddFailed:
+        return QStringLiteral("playlist_add_failed");
+    case Kind::playbackStart:
+        return QStringLiteral("playback_start");
+    case Kind::playbackFailed:
+        return QStringLiteral("playback_failed");
+    case Kind::engineFallback:
+        return QStringLiteral("engine_fallback");
+    case Kind::watch60s:
+        return QStringLiteral("watch_60s");
+    case Kind::watch5min:
+        return QStringLiteral("watch_5min");
+    case Kind::watchComplete:
+        return QStringLiteral("watch_complete");
+    case Kind::favoriteAdded:
+        return QStringLiteral("favorite_added");
+    case Kind::searchUsed:
+        return QStringLiteral("search_used");
+    case Kind::subtitleSearch:
+        return QStringLiteral("subtitle_search");
+    case Kind::screenView:
+        return QStringLiteral("screen_view");
+    case Kind::appOpen:
+        return QStringLiteral("app_open");
+    case Kind::returnOpen:
+        return QStringLiteral("return_open");
+    case Kind::onboardingStart:
+        return QStringLiteral("onboarding_start");
+    case Kind::epgOpened:
+        return QStringLiteral("epg_opened");
+    case Kind::reviewPromptShown:
+        return QStringLiteral("review_prompt_shown");
     }
     return QString();
 }

@@ -12,29 +12,40 @@
 // The kind of content an event is about, sent under "content_type".
 enum class AnalyticsContentType { channel, movie, series };
 QString toRaw(AnalyticsContentType value);
-template<>
-std::optional<AnalyticsContentType> fromRaw<AnalyticsContentType>(QStringView raw);
+template<> std::optional<AnalyticsContentType> fromRaw<AnalyticsContentType>(QStringView raw);
 // liveChannel is reported as channel, movie as movie, episode as series.
 AnalyticsContentType analyticsContentType(ContentKind kind);
 
 // The kind of playlist, sent under "type".
 enum class AnalyticsPlaylistType { m3u, xtreamAPI };
 QString toRaw(AnalyticsPlaylistType value);
-template<>
-std::optional<AnalyticsPlaylistType> fromRaw<AnalyticsPlaylistType>(QStringView raw);
+template<> std::optional<AnalyticsPlaylistType> fromRaw<AnalyticsPlaylistType>(QStringView raw);
 AnalyticsPlaylistType analyticsPlaylistType(PlaylistType type);
 
 // Why adding a playlist failed, sent under "reason" of "playlist_add_failed".
-enum class AnalyticsAddFailReason { invalidURL, authFailed, http403, http512, timeout, parseError, emptyPlaylist, unknown };
+enum class AnalyticsAddFailReason {
+    invalidURL,
+    authFailed,
+    http403,
+    http512,
+    timeout,
+    parseError,
+    emptyPlaylist,
+    unknown
+};
 QString toRaw(AnalyticsAddFailReason value);
-template<>
-std::optional<AnalyticsAddFailReason> fromRaw<AnalyticsAddFailReason>(QStringView raw);
+template<> std::optional<AnalyticsAddFailReason> fromRaw<AnalyticsAddFailReason>(QStringView raw);
 
 // Why playback failed, sent under "reason" of "playback_failed".
-enum class AnalyticsPlaybackFailReason { codecUnsupported, formatUnsupported, networkFailed, timeout, unknown };
+enum class AnalyticsPlaybackFailReason {
+    codecUnsupported,
+    formatUnsupported,
+    networkFailed,
+    timeout,
+    unknown
+};
 QString toRaw(AnalyticsPlaybackFailReason value);
-template<>
-std::optional<AnalyticsPlaybackFailReason> fromRaw<AnalyticsPlaybackFailReason>(QStringView raw);
+template<> std::optional<AnalyticsPlaybackFailReason> fromRaw<AnalyticsPlaybackFailReason>(QStringView raw);
 
 // One usage event: its name and the parameters it sends. Built by the
 // reporter and handed to Analytics::track; the parameters are computed only
@@ -66,12 +77,14 @@ public:
 
     static AnalyticsEvent playlistTypeSelected(AnalyticsPlaylistType type);
     static AnalyticsEvent playlistAddAttempt(AnalyticsPlaylistType type);
-    static AnalyticsEvent playlistAddSuccess(AnalyticsPlaylistType type, qint64 channels, qint64 movies, qint64 series);
+    static AnalyticsEvent playlistAddSuccess(
+        AnalyticsPlaylistType type, qint64 channels, qint64 movies, qint64 series);
     static AnalyticsEvent playlistAddFailed(AnalyticsPlaylistType type, AnalyticsAddFailReason reason);
     static AnalyticsEvent playbackStart(AnalyticsContentType content, const std::optional<QString> &engine);
     static AnalyticsEvent playbackFailed(AnalyticsContentType content, AnalyticsPlaybackFailReason reason,
-                                         const std::optional<QString> &engine);
-    static AnalyticsEvent engineFallback(const QString &from, const QString &to, AnalyticsContentType content);
+        const std::optional<QString> &engine);
+    static AnalyticsEvent engineFallback(
+        const QString &from, const QString &to, AnalyticsContentType content);
     static AnalyticsEvent watch60s(AnalyticsContentType content);
     static AnalyticsEvent watch5min(AnalyticsContentType content);
     static AnalyticsEvent watchComplete(AnalyticsContentType content, qint64 percent);
@@ -94,7 +107,9 @@ public:
     static QString sizeBucket(qint64 total);
 
 private:
-    explicit AnalyticsEvent(Kind kind) : m_kind(kind) {}
+    explicit AnalyticsEvent(Kind kind)
+        : m_kind(kind)
+    { }
 
     Kind m_kind;
     AnalyticsPlaylistType m_playlistType = AnalyticsPlaylistType::m3u;

@@ -67,8 +67,7 @@ AnalyticsAddFailReason analyticsAddFailReason(const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const std::exception &thrown) {
         return analyticsAddFailReason(thrown);
-    } catch (...) {
-    }
+    } catch (...) { }
     return AnalyticsAddFailReason::unknown;
 }
 

@@ -5,8 +5,7 @@ QString toRaw(AppLanguage language)
     return language == AppLanguage::turkish ? QStringLiteral("tr") : QStringLiteral("en");
 }
 
-template<>
-std::optional<AppLanguage> fromRaw<AppLanguage>(QStringView raw)
+template<> std::optional<AppLanguage> fromRaw<AppLanguage>(QStringView raw)
 {
     if (raw == u"tr")
         return AppLanguage::turkish;

@@ -12,11 +12,10 @@
 // The two interface languages, in this order.
 enum class AppLanguage { turkish, english };
 
-inline constexpr std::array<AppLanguage, 2> allAppLanguages{AppLanguage::turkish, AppLanguage::english};
+inline constexpr std::array<AppLanguage, 2> allAppLanguages { AppLanguage::turkish, AppLanguage::english };
 
 QString toRaw(AppLanguage language); // "tr", "en"
-template<>
-std::optional<AppLanguage> fromRaw<AppLanguage>(QStringView raw);
+template<> std::optional<AppLanguage> fromRaw<AppLanguage>(QStringView raw);
 
 // The language's own name for itself: "Türkçe", "English".
 QString displayName(AppLanguage language);

@@ -26,13 +26,11 @@ void printLine(const QString &line)
 
 ConsoleAnalyticsBackend::ConsoleAnalyticsBackend()
     : m_sink(&printLine)
-{
-}
+{ }
 
 ConsoleAnalyticsBackend::ConsoleAnalyticsBackend(LineSink sink)
     : m_sink(sink ? std::move(sink) : LineSink(&printLine))
-{
-}
+{ }
 
 void ConsoleAnalyticsBackend::track(const QString &name, const AnalyticsParameters &parameters)
 {
@@ -51,8 +49,10 @@ void ConsoleAnalyticsBackend::setUserID(const std::optional<QString> &userID)
 
 QString ConsoleAnalyticsBackend::trackLine(const QString &name, const AnalyticsParameters &parameters)
 {
-    std::vector<std::pair<QString, AnalyticsValue>> pairs(parameters.keyValueBegin(), parameters.keyValueEnd());
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::pair<QString, AnalyticsValue>> pairs(
+        parameters.keyValueBegin(), parameters.keyValueEnd());
+    std::stable_sort(
+        pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList rendered;
     rendered.reserve(static_cast<qsizetype>(pairs.size()));
     for (const auto &[key, value] : pairs)
@@ -62,7 +62,8 @@ QString ConsoleAnalyticsBackend::trackLine(const QString &name, const AnalyticsP
 
 QString ConsoleAnalyticsBackend::userPropertyLine(const std::optional<QString> &value, const QString &name)
 {
-    return prefix() + QStringLiteral("userProperty ") + name + QLatin1Char('=') + value.value_or(QStringLiteral("nil"));
+    return prefix() + QStringLiteral("userProperty ") + name + QLatin1Char('=')
+        + value.value_or(QStringLiteral("nil"));
 }
 
 QString ConsoleAnalyticsBackend::userIDLine(const std::optional<QString> &userID)

@@ -20,7 +20,7 @@ using TextArray = std::array<QString, LocalizedKeyCount>;
 TextArray buildTexts(std::span<const LocalizedTextRow> rows, const char *tableName)
 {
     TextArray texts;
-    std::array<bool, LocalizedKeyCount> seen{};
+    std::array<bool, LocalizedKeyCount> seen {};
     for (const LocalizedTextRow &row : rows) {
         const auto index = static_cast<int>(row.key);
         if (index < 0 || index >= LocalizedKeyCount)
@@ -46,7 +46,7 @@ LocalizationManager &LocalizationManager::shared()
 {
     static LocalizationManager *instance = [] {
         auto *manager = new LocalizationManager(Preferences::shared(), NotificationCenter::shared(),
-                                                &LocalizationManager::systemPreferredLanguages);
+            &LocalizationManager::systemPreferredLanguages);
         if (auto *app = QCoreApplication::instance(); app && manager->thread() != app->thread())
             manager->moveToThread(app->thread());
         return manager;
@@ -55,7 +55,7 @@ LocalizationManager &LocalizationManager::shared()
 }
 
 LocalizationManager::LocalizationManager(Preferences &preferences, NotificationCenter &notifications,
-                                         LanguageSource preferredLanguages, QObject *parent)
+    LanguageSource preferredLanguages, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_notifications(notifications)

@@ -31,7 +31,7 @@ public:
 
     // Settles the language at once (loadLanguage).
     LocalizationManager(Preferences &preferences, NotificationCenter &notifications,
-                        LanguageSource preferredLanguages, QObject *parent = nullptr);
+        LanguageSource preferredLanguages, QObject *parent = nullptr);
 
     AppLanguage currentLanguage() const { return m_language.load(); }
     // Every assignment is announced through currentLanguageChanged; a real
@@ -71,7 +71,7 @@ private:
     Preferences &m_preferences;
     NotificationCenter &m_notifications;
     LanguageSource m_preferredLanguages;
-    std::atomic<AppLanguage> m_language{AppLanguage::turkish};
+    std::atomic<AppLanguage> m_language { AppLanguage::turkish };
 };
 
 // The shared manager's text for a raw key (see LocalizationManager::string).

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<const char *, LocalizedKeyCount> kNames{{
+constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "home",
     "liveTV",
     "movies",
@@ -587,7 +587,7 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames{{
     "playerEngineAVPlayer",
     "playerEngineVLCDesc",
     "playerEngineAVPlayerDesc",
-}};
+} };
 
 const QHash<QString, LocalizedKey> &keysByName()
 {
@@ -611,8 +611,7 @@ QString toRaw(LocalizedKey key)
     return QString::fromLatin1(kNames[index]);
 }
 
-template<>
-std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw)
+template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw)
 {
     const auto &table = keysByName();
     const auto it = table.constFind(raw.toString());

@@ -596,7 +596,6 @@ enum class LocalizedKey : unsigned short {
 inline constexpr int LocalizedKeyCount = 580;
 
 QString toRaw(LocalizedKey key);
-template<>
-std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);
+template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);
 
 Q_DECLARE_METATYPE(LocalizedKey)

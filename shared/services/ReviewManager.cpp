@@ -14,7 +14,8 @@ QString keyOf(const char *key)
 
 void logReviewRequest()
 {
-    std::fputs("⭐ [review] a rating would be requested now (no store review service on this platform)\n", stdout);
+    std::fputs(
+        "⭐ [review] a rating would be requested now (no store review service on this platform)\n", stdout);
     std::fflush(stdout);
 }
 
@@ -26,13 +27,13 @@ ReviewManager &ReviewManager::shared()
     return instance;
 }
 
-ReviewManager::ReviewManager(Preferences &defaults, Analytics &analytics, Clock now, ReviewRequester requestReview)
+ReviewManager::ReviewManager(
+    Preferences &defaults, Analytics &analytics, Clock now, ReviewRequester requestReview)
     : m_defaults(defaults)
     , m_analytics(analytics)
     , m_now(now ? std::move(now) : Clock(&QDateTime::currentDateTime))
     , m_requestReview(requestReview ? std::move(requestReview) : ReviewRequester(&logReviewRequest))
-{
-}
+{ }
 
 qint64 ReviewManager::count(const char *key) const
 {
@@ -87,7 +88,7 @@ void ReviewManager::markAsRated()
 
 void ReviewManager::reset()
 {
-    for (const char *key : {launchCountKey, channelsWatchedKey, promptCountKey, lastDateKey, hasRatedKey})
+    for (const char *key : { launchCountKey, channelsWatchedKey, promptCountKey, lastDateKey, hasRatedKey })
         m_defaults.remove(keyOf(key));
 }
 

@@ -21,7 +21,8 @@ public:
     static ReviewManager &shared();
 
     // `now` defaults to the system clock, `requestReview` to the console line.
-    ReviewManager(Preferences &defaults, Analytics &analytics, Clock now = {}, ReviewRequester requestReview = {});
+    ReviewManager(
+        Preferences &defaults, Analytics &analytics, Clock now = {}, ReviewRequester requestReview = {});
 
     void recordAppLaunch();
     void recordContentWatched();

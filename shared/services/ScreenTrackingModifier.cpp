@@ -4,14 +4,12 @@
 
 ScreenTrackingModifier::ScreenTrackingModifier(QObject *parent)
     : ScreenTrackingModifier(Analytics::shared(), parent)
-{
-}
+{ }
 
 ScreenTrackingModifier::ScreenTrackingModifier(Analytics &analytics, QObject *parent)
     : QObject(parent)
     , m_analytics(analytics)
-{
-}
+{ }
 
 void ScreenTrackingModifier::setName(const QString &name)
 {

@@ -4,8 +4,7 @@ URLError::URLError(Code code, QString message, QNetworkReply::NetworkError netwo
     : ZumliError(std::move(message))
     , m_code(code)
     , m_networkError(networkError)
-{
-}
+{ }
 
 URLError URLError::fromReply(const QNetworkReply &reply, bool timedOut)
 {

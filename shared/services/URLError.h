@@ -20,7 +20,8 @@ public:
         other,
     };
 
-    URLError(Code code, QString message, QNetworkReply::NetworkError networkError = QNetworkReply::UnknownNetworkError);
+    URLError(Code code, QString message,
+        QNetworkReply::NetworkError networkError = QNetworkReply::UnknownNetworkError);
 
     // The error of a finished reply. A reply aborted by its transfer timeout
     // reports timedOut when `timedOut` is set (Qt reports such a reply as

@@ -9,14 +9,20 @@ class UpdateStatus
 public:
     enum class Kind {
         updateAvailable, // a newer version may be installed
-        forceUpdate,     // the running version is below the minimum
+        forceUpdate, // the running version is below the minimum
         upToDate,
     };
 
     UpdateStatus() = default; // upToDate
 
-    static UpdateStatus updateAvailable(QString version) { return UpdateStatus(Kind::updateAvailable, std::move(version)); }
-    static UpdateStatus forceUpdate(QString version) { return UpdateStatus(Kind::forceUpdate, std::move(version)); }
+    static UpdateStatus updateAvailable(QString version)
+    {
+        return UpdateStatus(Kind::updateAvailable, std::move(version));
+    }
+    static UpdateStatus forceUpdate(QString version)
+    {
+        return UpdateStatus(Kind::forceUpdate, std::move(version));
+    }
     static UpdateStatus upToDate() { return UpdateStatus(); }
 
     Kind kind() const { return m_kind; }
@@ -30,7 +36,10 @@ public:
     }
 
 private:
-    UpdateStatus(Kind kind, QString version) : m_kind(kind), m_version(std::move(version)) {}
+    UpdateStatus(Kind kind, QString version)
+        : m_kind(kind)
+        , m_version(std::move(version))
+    { }
 
     Kind m_kind = Kind::upToDate;
     QString m_version;

@@ -7,14 +7,12 @@
 
 WatchMilestoneTracker::WatchMilestoneTracker(AnalyticsContentType content)
     : WatchMilestoneTracker(content, Analytics::shared())
-{
-}
+{ }
 
 WatchMilestoneTracker::WatchMilestoneTracker(AnalyticsContentType content, Analytics &analytics)
     : m_content(content)
     , m_analytics(analytics)
-{
-}
+{ }
 
 void WatchMilestoneTracker::update(double position, double duration)
 {
@@ -36,7 +34,8 @@ void WatchMilestoneTracker::update(double position, double duration)
     if (!m_firedComplete && duration > 0 && position / duration >= 0.9) {
         m_firedComplete = true;
         const double ratio = position / duration * 100;
-        const qint64 percent = std::isfinite(ratio) ? static_cast<qint64>(std::clamp(std::trunc(ratio), 0.0, 100.0)) : 100;
+        const qint64 percent
+            = std::isfinite(ratio) ? static_cast<qint64>(std::clamp(std::trunc(ratio), 0.0, 100.0)) : 100;
         m_analytics.track(AnalyticsEvent::watchComplete(m_content, percent));
     }
 }

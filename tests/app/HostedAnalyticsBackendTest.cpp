@@ -26,7 +26,8 @@ QList<QJsonObject> documents(const FakeHttpServer &server)
 TEST(HostedAnalyticsBackend, PostsEachCallAsJson)
 {
     FakeHttpServer server;
-    server.onPost(QStringLiteral("/collect"), [](const FakeRequest &) { return FakeResponse::json("", 204); });
+    server.onPost(
+        QStringLiteral("/collect"), [](const FakeRequest &) { return FakeResponse::json("", 204); });
     Analytics analytics(QStringLiteral("2.4 (118)"));
     auto backend = std::make_shared<HostedAnalyticsBackend>(server.url(QStringLiteral("/collect")));
     analytics.addBackend(backend);
@@ -53,7 +54,8 @@ TEST(HostedAnalyticsBackend, PostsEachCallAsJson)
     EXPECT_TRUE(property.value(QStringLiteral("value")).isNull());
     EXPECT_EQ(user.value(QStringLiteral("user_id")), QJsonValue(QStringLiteral("42")));
     for (const FakeRequest &request : server.requests())
-        EXPECT_TRUE(request.header(QStringLiteral("Content-Type")).startsWith(QStringLiteral("application/json")));
+        EXPECT_TRUE(
+            request.header(QStringLiteral("Content-Type")).startsWith(QStringLiteral("application/json")));
 }
 
 TEST(HostedAnalyticsBackend, CallsFromOtherThreadsAreSentFromTheMainThread)
@@ -63,7 +65,8 @@ TEST(HostedAnalyticsBackend, CallsFromOtherThreadsAreSentFromTheMainThread)
     HostedAnalyticsBackend backend(server.url(QStringLiteral("/collect")));
     std::thread worker([&backend] {
         for (int i = 0; i < 5; ++i)
-            backend.track(QStringLiteral("watch_60s"), {{QStringLiteral("content_type"), QStringLiteral("movie")}});
+            backend.track(
+                QStringLiteral("watch_60s"), { { QStringLiteral("content_type"), QStringLiteral("movie") } });
     });
     worker.join();
     ASSERT_TRUE(waitUntil([&] { return documents(server).size() == 5; }));
@@ -73,8 +76,8 @@ TEST(HostedAnalyticsBackend, WithoutCollectorEverythingIsDropped)
 {
     FakeHttpServer server;
     server.onPost(QStringLiteral("/collect"), [](const FakeRequest &) { return FakeResponse::json("{}"); });
-    HostedAnalyticsBackend none{QString()};
-    HostedAnalyticsBackend blank{QStringLiteral("   ")};
+    HostedAnalyticsBackend none { QString() };
+    HostedAnalyticsBackend blank { QStringLiteral("   ") };
     HostedAnalyticsBackend real(server.url(QStringLiteral("/collect")));
     EXPECT_TRUE(none.collectorUrl().isEmpty());
     none.track(QStringLiteral("app_open"), {});
@@ -88,7 +91,8 @@ TEST(HostedAnalyticsBackend, WithoutCollectorEverythingIsDropped)
 TEST(HostedAnalyticsBackend, ACollectorThatFailsIsNotRetried)
 {
     FakeHttpServer server;
-    server.onPost(QStringLiteral("/collect"), [](const FakeRequest &) { return FakeResponse::json("no", 500); });
+    server.onPost(
+        QStringLiteral("/collect"), [](const FakeRequest &) { return FakeResponse::json("no", 500); });
     HostedAnalyticsBackend backend(server.url(QStringLiteral("/collect")));
     backend.track(QStringLiteral("app_open"), {});
     backend.track(QStringLiteral("epg_opened"), {});

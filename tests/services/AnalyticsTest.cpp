@@ -1,8 +1,8 @@
-#include "QtPrinting.h"
 #include "shared/services/Analytics.h"
+#include "QtPrinting.h"
+#include "shared/platform/ApplicationInfo.h"
 #include "shared/services/ConsoleAnalyticsBackend.h"
 #include "shared/services/ScreenTrackingModifier.h"
-#include "shared/platform/ApplicationInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,22 @@ struct Call
 class RecordingBackend : public AnalyticsTracking
 {
 public:
-    RecordingBackend(QString label, QList<Call> &log) : m_label(std::move(label)), m_log(log) {}
+    RecordingBackend(QString label, QList<Call> &log)
+        : m_label(std::move(label))
+        , m_log(log)
+    { }
 
     void track(const QString &name, const AnalyticsParameters &parameters) override
     {
-        m_log.append({m_label, QStringLiteral("track"), name, parameters, std::nullopt});
+        m_log.append({ m_label, QStringLiteral("track"), name, parameters, std::nullopt });
     }
     void setUserProperty(const std::optional<QString> &value, const QString &name) override
     {
-        m_log.append({m_label, QStringLiteral("property"), name, {}, value});
+        m_log.append({ m_label, QStringLiteral("property"), name, {}, value });
     }
     void setUserID(const std::optional<QString> &userID) override
     {
-        m_log.append({m_label, QStringLiteral("userID"), QString(), {}, userID});
+        m_log.append({ m_label, QStringLiteral("userID"), QString(), {}, userID });
     }
 
 private:
@@ -84,10 +87,10 @@ TEST(Analytics, BackEndsReceiveTheSameEventInRegistrationOrder)
     EXPECT_EQ(log[0].name, QStringLiteral("favorite_added"));
     EXPECT_EQ(log[1].name, log[0].name);
     EXPECT_EQ(log[1].parameters, log[0].parameters);
-    const AnalyticsParameters expected{
-        {QStringLiteral("content_type"), QStringLiteral("movie")},
-        {QStringLiteral("platform"), QStringLiteral("linux")},
-        {QStringLiteral("app_version"), QStringLiteral("2.4 (118)")},
+    const AnalyticsParameters expected {
+        { QStringLiteral("content_type"), QStringLiteral("movie") },
+        { QStringLiteral("platform"), QStringLiteral("linux") },
+        { QStringLiteral("app_version"), QStringLiteral("2.4 (118)") },
     };
     EXPECT_EQ(log[0].parameters, expected);
     EXPECT_EQ(log[2].backend, QStringLiteral("first"));
@@ -105,28 +108,33 @@ TEST(Analytics, EventWithoutParametersCarriesOnlyPlatformAndVersion)
     analytics.trackScreen(QStringLiteral("LiveTV"));
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0].name, QStringLiteral("app_open"));
-    EXPECT_EQ(log[0].parameters, (AnalyticsParameters{{QStringLiteral("platform"), QStringLiteral("linux")},
-                                                      {QStringLiteral("app_version"), QStringLiteral("1.0.0 (7)")}}));
+    EXPECT_EQ(log[0].parameters,
+        (AnalyticsParameters { { QStringLiteral("platform"), QStringLiteral("linux") },
+            { QStringLiteral("app_version"), QStringLiteral("1.0.0 (7)") } }));
     EXPECT_EQ(log[1].name, QStringLiteral("screen_view"));
-    EXPECT_EQ(log[1].parameters.value(QStringLiteral("firebase_screen")), AnalyticsValue(QStringLiteral("LiveTV")));
-    EXPECT_EQ(log[1].parameters.value(QStringLiteral("screen_name")), AnalyticsValue(QStringLiteral("LiveTV")));
+    EXPECT_EQ(
+        log[1].parameters.value(QStringLiteral("firebase_screen")), AnalyticsValue(QStringLiteral("LiveTV")));
+    EXPECT_EQ(
+        log[1].parameters.value(QStringLiteral("screen_name")), AnalyticsValue(QStringLiteral("LiveTV")));
     EXPECT_EQ(log[1].parameters.size(), 4);
 }
 
 TEST(Analytics, AppVersionNamesMissingPartsWithAQuestionMark)
 {
-    EXPECT_EQ(Analytics::makeAppVersion(QStringLiteral("2.4"), QStringLiteral("118")), QStringLiteral("2.4 (118)"));
+    EXPECT_EQ(
+        Analytics::makeAppVersion(QStringLiteral("2.4"), QStringLiteral("118")), QStringLiteral("2.4 (118)"));
     EXPECT_EQ(Analytics::makeAppVersion(QStringLiteral("2.4"), QString()), QStringLiteral("2.4 (?)"));
     EXPECT_EQ(Analytics::makeAppVersion(QString(), QString()), QStringLiteral("? (?)"));
     EXPECT_EQ(Analytics::appVersion(),
-              Analytics::makeAppVersion(ApplicationInfo::version(), ApplicationInfo::buildNumber()));
+        Analytics::makeAppVersion(ApplicationInfo::version(), ApplicationInfo::buildNumber()));
 }
 
 TEST(ConsoleAnalyticsBackend, PrintsSortedPairsAfterTheEventName)
 {
     QStringList lines;
     Analytics analytics(QStringLiteral("2.4 (118)"));
-    analytics.addBackend(std::make_shared<ConsoleAnalyticsBackend>([&lines](const QString &line) { lines.append(line); }));
+    analytics.addBackend(
+        std::make_shared<ConsoleAnalyticsBackend>([&lines](const QString &line) { lines.append(line); }));
 
     analytics.track(AnalyticsEvent::favoriteAdded(AnalyticsContentType::movie));
     analytics.track(AnalyticsEvent::appOpen());
@@ -134,31 +142,38 @@ TEST(ConsoleAnalyticsBackend, PrintsSortedPairsAfterTheEventName)
     analytics.track(AnalyticsEvent::playlistAddSuccess(AnalyticsPlaylistType::xtreamAPI, 400, 500, 100));
 
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], kPrefix + QStringLiteral("favorite_added  app_version=2.4 (118) content_type=movie platform=linux"));
+    EXPECT_EQ(lines[0],
+        kPrefix + QStringLiteral("favorite_added  app_version=2.4 (118) content_type=movie platform=linux"));
     EXPECT_EQ(lines[1], kPrefix + QStringLiteral("app_open  app_version=2.4 (118) platform=linux"));
-    EXPECT_EQ(lines[2], kPrefix
-                            + QStringLiteral("search_used  app_version=2.4 (118) has_results=false platform=linux "
-                                             "result_count=0"));
-    EXPECT_EQ(lines[3], kPrefix
-                            + QStringLiteral("playlist_add_success  app_version=2.4 (118) channels=400 movies=500 "
-                                             "platform=linux series=100 size_bucket=1k-10k type=xtream_api"));
+    EXPECT_EQ(lines[2],
+        kPrefix
+            + QStringLiteral("search_used  app_version=2.4 (118) has_results=false platform=linux "
+                             "result_count=0"));
+    EXPECT_EQ(lines[3],
+        kPrefix
+            + QStringLiteral("playlist_add_success  app_version=2.4 (118) channels=400 movies=500 "
+                             "platform=linux series=100 size_bucket=1k-10k type=xtream_api"));
 }
 
 TEST(ConsoleAnalyticsBackend, DirectCallsAndAbsentValues)
 {
-    EXPECT_EQ(ConsoleAnalyticsBackend::trackLine(QStringLiteral("app_open"), {}), kPrefix + QStringLiteral("app_open  "));
+    EXPECT_EQ(ConsoleAnalyticsBackend::trackLine(QStringLiteral("app_open"), {}),
+        kPrefix + QStringLiteral("app_open  "));
     EXPECT_EQ(ConsoleAnalyticsBackend::userPropertyLine(std::nullopt, QStringLiteral("plan")),
-              kPrefix + QStringLiteral("userProperty plan=nil"));
+        kPrefix + QStringLiteral("userProperty plan=nil"));
     EXPECT_EQ(ConsoleAnalyticsBackend::userPropertyLine(QStringLiteral("gold"), QStringLiteral("plan")),
-              kPrefix + QStringLiteral("userProperty plan=gold"));
+        kPrefix + QStringLiteral("userProperty plan=gold"));
     EXPECT_EQ(ConsoleAnalyticsBackend::userIDLine(std::nullopt), kPrefix + QStringLiteral("userID=nil"));
-    EXPECT_EQ(ConsoleAnalyticsBackend::userIDLine(QStringLiteral("42")), kPrefix + QStringLiteral("userID=42"));
+    EXPECT_EQ(
+        ConsoleAnalyticsBackend::userIDLine(QStringLiteral("42")), kPrefix + QStringLiteral("userID=42"));
 
     QStringList lines;
     ConsoleAnalyticsBackend backend([&lines](const QString &line) { lines.append(line); });
-    backend.track(QStringLiteral("x"), {{QStringLiteral("b"), true}, {QStringLiteral("a"), qint64(-3)}});
+    backend.track(
+        QStringLiteral("x"), { { QStringLiteral("b"), true }, { QStringLiteral("a"), qint64(-3) } });
     backend.setUserID(std::nullopt);
-    EXPECT_EQ(lines, (QStringList{kPrefix + QStringLiteral("x  a=-3 b=true"), kPrefix + QStringLiteral("userID=nil")}));
+    EXPECT_EQ(lines,
+        (QStringList { kPrefix + QStringLiteral("x  a=-3 b=true"), kPrefix + QStringLiteral("userID=nil") }));
 }
 
 TEST(ScreenTrackingModifier, EveryAppearanceSendsAScreenView)
@@ -173,7 +188,8 @@ TEST(ScreenTrackingModifier, EveryAppearanceSendsAScreenView)
     ASSERT_EQ(log.size(), 2);
     for (const Call &call : log) {
         EXPECT_EQ(call.name, QStringLiteral("screen_view"));
-        EXPECT_EQ(call.parameters.value(QStringLiteral("screen_name")), AnalyticsValue(QStringLiteral("Favorites")));
+        EXPECT_EQ(call.parameters.value(QStringLiteral("screen_name")),
+            AnalyticsValue(QStringLiteral("Favorites")));
     }
     analytics.setEnabled(false);
     modifier.appeared();

@@ -1,7 +1,7 @@
+#include "shared/services/LocalizationManager.h"
 #include "QtPrinting.h"
 #include "shared/platform/MemoryPreferences.h"
 #include "shared/platform/NotificationCenter.h"
-#include "shared/services/LocalizationManager.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,14 @@ struct Fixture
     Fixture()
     {
         notifications.observe(QStringLiteral("languageDidChange"), &context, [this](const QVariant &value) {
-            posted.append({value, preferences.string(QStringLiteral("app_language"))});
+            posted.append({ value, preferences.string(QStringLiteral("app_language")) });
         });
     }
 
     std::unique_ptr<LocalizationManager> make(QStringList preferred)
     {
-        return std::make_unique<LocalizationManager>(preferences, notifications,
-                                                     [preferred] { return preferred; });
+        return std::make_unique<LocalizationManager>(
+            preferences, notifications, [preferred] { return preferred; });
     }
 };
 
@@ -46,13 +46,13 @@ TEST(LocalizationManager, FirstStartFollowsThePreferredLanguage)
         AppLanguage expected;
     };
     const Case cases[] = {
-        {{QStringLiteral("tr-TR"), QStringLiteral("en-US")}, AppLanguage::turkish},
-        {{QStringLiteral("TR")}, AppLanguage::turkish},
-        {{QStringLiteral("tR_cy")}, AppLanguage::turkish},
-        {{QStringLiteral("en-GB")}, AppLanguage::english},
-        {{QStringLiteral("de-DE"), QStringLiteral("tr-TR")}, AppLanguage::english},
-        {{QStringLiteral("t")}, AppLanguage::english},
-        {{}, AppLanguage::english},
+        { { QStringLiteral("tr-TR"), QStringLiteral("en-US") }, AppLanguage::turkish },
+        { { QStringLiteral("TR") }, AppLanguage::turkish },
+        { { QStringLiteral("tR_cy") }, AppLanguage::turkish },
+        { { QStringLiteral("en-GB") }, AppLanguage::english },
+        { { QStringLiteral("de-DE"), QStringLiteral("tr-TR") }, AppLanguage::english },
+        { { QStringLiteral("t") }, AppLanguage::english },
+        { {}, AppLanguage::english },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.preferred.join(QLatin1Char(',')).toStdString());
@@ -81,18 +81,19 @@ TEST(LocalizationManager, StoredChoiceWinsAndInvalidValuesAreIgnored)
         QVariant storedAfter;
         int notifications;
     };
-    const QStringList turkishSystem{QStringLiteral("tr-TR")};
-    const QStringList englishSystem{QStringLiteral("en-US")};
+    const QStringList turkishSystem { QStringLiteral("tr-TR") };
+    const QStringList englishSystem { QStringLiteral("en-US") };
     const Case cases[] = {
-        {QStringLiteral("en"), turkishSystem, AppLanguage::english, QStringLiteral("en"), 1},
-        {QStringLiteral("tr"), englishSystem, AppLanguage::turkish, QStringLiteral("tr"), 0},
+        { QStringLiteral("en"), turkishSystem, AppLanguage::english, QStringLiteral("en"), 1 },
+        { QStringLiteral("tr"), englishSystem, AppLanguage::turkish, QStringLiteral("tr"), 0 },
         // Not a raw value: the default applies and the text stays when the
         // default is Turkish, or is replaced when the default is English.
-        {QStringLiteral("TR"), turkishSystem, AppLanguage::turkish, QStringLiteral("TR"), 0},
-        {QStringLiteral("english"), turkishSystem, AppLanguage::turkish, QStringLiteral("english"), 0},
-        {QStringLiteral(""), turkishSystem, AppLanguage::turkish, QStringLiteral(""), 0},
-        {QStringLiteral("TR"), englishSystem, AppLanguage::english, QStringLiteral("en"), 1},
-        {QVariant::fromValue(qint64(1)), turkishSystem, AppLanguage::turkish, QVariant::fromValue(qint64(1)), 0},
+        { QStringLiteral("TR"), turkishSystem, AppLanguage::turkish, QStringLiteral("TR"), 0 },
+        { QStringLiteral("english"), turkishSystem, AppLanguage::turkish, QStringLiteral("english"), 0 },
+        { QStringLiteral(""), turkishSystem, AppLanguage::turkish, QStringLiteral(""), 0 },
+        { QStringLiteral("TR"), englishSystem, AppLanguage::english, QStringLiteral("en"), 1 },
+        { QVariant::fromValue(qint64(1)), turkishSystem, AppLanguage::turkish, QVariant::fromValue(qint64(1)),
+            0 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
@@ -108,9 +109,10 @@ TEST(LocalizationManager, StoredChoiceWinsAndInvalidValuesAreIgnored)
 TEST(LocalizationManager, ChangeSavesBeforePostingAndSameValueOnlyAnnounces)
 {
     Fixture f;
-    auto manager = f.make({QStringLiteral("tr-TR")});
+    auto manager = f.make({ QStringLiteral("tr-TR") });
     int announced = 0;
-    QObject::connect(manager.get(), &LocalizationManager::currentLanguageChanged, [&announced] { ++announced; });
+    QObject::connect(
+        manager.get(), &LocalizationManager::currentLanguageChanged, [&announced] { ++announced; });
 
     manager->setCurrentLanguage(AppLanguage::turkish);
     EXPECT_EQ(announced, 1);
@@ -138,7 +140,7 @@ TEST(LocalizationManager, ChangeSavesBeforePostingAndSameValueOnlyAnnounces)
 TEST(LocalizationManager, LookupsFollowTheCurrentLanguage)
 {
     Fixture f;
-    auto manager = f.make({QStringLiteral("tr-TR")});
+    auto manager = f.make({ QStringLiteral("tr-TR") });
     EXPECT_EQ(manager->string(QStringLiteral("home")), QStringLiteral("Ana Sayfa"));
     EXPECT_EQ(manager->string(QStringLiteral("Home")), QStringLiteral("Home"));
     EXPECT_EQ(manager->string(QString()), QString());
@@ -158,7 +160,7 @@ TEST(AppLanguage, RawValuesNamesAndTags)
     EXPECT_EQ(toRaw(AppLanguage::english), QStringLiteral("en"));
     EXPECT_EQ(fromRaw<AppLanguage>(u"tr"), AppLanguage::turkish);
     EXPECT_EQ(fromRaw<AppLanguage>(u"en"), AppLanguage::english);
-    for (const char16_t *bad : {u"TR", u"En", u"tr-TR", u"", u"english"})
+    for (const char16_t *bad : { u"TR", u"En", u"tr-TR", u"", u"english" })
         EXPECT_FALSE(fromRaw<AppLanguage>(QStringView(bad)).has_value());
     EXPECT_EQ(displayName(AppLanguage::turkish), QStringLiteral("Türkçe"));
     EXPECT_EQ(displayName(AppLanguage::english), QStringLiteral("English"));

@@ -1,7 +1,7 @@
-#include "QtPrinting.h"
-#include "ExpectedTexts.h"
-#include "shared/services/LocalizationManager.h"
 #include "shared/services/LocalizedTextTable.h"
+#include "ExpectedTexts.h"
+#include "QtPrinting.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -54,8 +54,9 @@ TEST(LocalizedTextTable, ConstructionFromRawValueIsExact)
     EXPECT_EQ(fromRaw<LocalizedKey>(u"movies_count"), LocalizedKey::movies_count);
     EXPECT_EQ(fromRaw<LocalizedKey>(u"series_count"), LocalizedKey::series_count);
     EXPECT_EQ(fromRaw<LocalizedKey>(u"delete"), LocalizedKey::delete_);
-    for (const char16_t *bad : {u"moviesCount", u"Home", u"", u"delete_", u" home", u"home "})
-        EXPECT_FALSE(fromRaw<LocalizedKey>(QStringView(bad)).has_value()) << QString::fromUtf16(bad).toStdString();
+    for (const char16_t *bad : { u"moviesCount", u"Home", u"", u"delete_", u" home", u"home " })
+        EXPECT_FALSE(fromRaw<LocalizedKey>(QStringView(bad)).has_value())
+            << QString::fromUtf16(bad).toStdString();
 }
 
 TEST(LocalizedTextTable, FixedTextsMatchWordForWord)
@@ -63,9 +64,11 @@ TEST(LocalizedTextTable, FixedTextsMatchWordForWord)
     auto check = [](const ExpectedText &expected) {
         const auto key = fromRaw<LocalizedKey>(QString::fromLatin1(expected.key));
         ASSERT_TRUE(key.has_value()) << expected.key;
-        EXPECT_EQ(LocalizationManager::text(*key, AppLanguage::turkish).toUtf8(), QByteArray(expected.turkish))
+        EXPECT_EQ(
+            LocalizationManager::text(*key, AppLanguage::turkish).toUtf8(), QByteArray(expected.turkish))
             << expected.key;
-        EXPECT_EQ(LocalizationManager::text(*key, AppLanguage::english).toUtf8(), QByteArray(expected.english))
+        EXPECT_EQ(
+            LocalizationManager::text(*key, AppLanguage::english).toUtf8(), QByteArray(expected.english))
             << expected.key;
     };
     for (const ExpectedText &expected : kFixedTexts)
@@ -91,7 +94,8 @@ TEST(LocalizedTextTable, TypographyIsKept)
     EXPECT_EQ(en(LocalizedKey::themeSystem), QStringLiteral("Auto"));
     EXPECT_EQ(tr(LocalizedKey::systemTheme), QStringLiteral("Sistem"));
     EXPECT_EQ(en(LocalizedKey::systemTheme), QStringLiteral("System"));
-    for (LocalizedKey key : {LocalizedKey::subtitleOff, LocalizedKey::bufferOff, LocalizedKey::bufferOffLabel}) {
+    for (LocalizedKey key :
+        { LocalizedKey::subtitleOff, LocalizedKey::bufferOff, LocalizedKey::bufferOffLabel }) {
         EXPECT_EQ(tr(key), QStringLiteral("Kapalı"));
         EXPECT_EQ(en(key), QStringLiteral("Off"));
     }
@@ -99,11 +103,11 @@ TEST(LocalizedTextTable, TypographyIsKept)
 
 TEST(LocalizedTextTable, NoTextHoldsAFormatSpecifierOrStrayBlank)
 {
-    for (auto rows : {LocalizedTextTable::turkishRows(), LocalizedTextTable::englishRows()}) {
+    for (auto rows : { LocalizedTextTable::turkishRows(), LocalizedTextTable::englishRows() }) {
         for (const LocalizedTextRow &row : rows) {
             const QString text = QString::fromUtf8(row.text);
             EXPECT_FALSE(text.contains(QStringLiteral("%@")) || text.contains(QStringLiteral("%d"))
-                         || text.contains(QStringLiteral("%1")))
+                || text.contains(QStringLiteral("%1")))
                 << qPrintable(toRaw(row.key));
             EXPECT_FALSE(text.startsWith(QLatin1Char(' '))) << qPrintable(toRaw(row.key));
             if (row.key != LocalizedKey::welcomeBack) {

@@ -1,7 +1,7 @@
+#include "shared/services/ReviewManager.h"
 #include "QtPrinting.h"
 #include "shared/platform/MemoryPreferences.h"
 #include "shared/services/Analytics.h"
-#include "shared/services/ReviewManager.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -13,18 +13,18 @@ class EventNames : public AnalyticsTracking
 public:
     QStringList names;
     void track(const QString &name, const AnalyticsParameters &) override { names.append(name); }
-    void setUserProperty(const std::optional<QString> &, const QString &) override {}
-    void setUserID(const std::optional<QString> &) override {}
+    void setUserProperty(const std::optional<QString> &, const QString &) override { }
+    void setUserID(const std::optional<QString> &) override { }
 };
 
 struct Fixture
 {
     MemoryPreferences preferences;
-    Analytics analytics{QStringLiteral("v")};
+    Analytics analytics { QStringLiteral("v") };
     std::shared_ptr<EventNames> events = std::make_shared<EventNames>();
     QDateTime now = QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc());
     int requests = 0;
-    ReviewManager manager{preferences, analytics, [this] { return now; }, [this] { ++requests; }};
+    ReviewManager manager { preferences, analytics, [this] { return now; }, [this] { ++requests; } };
 
     Fixture() { analytics.addBackend(events); }
 
@@ -50,22 +50,23 @@ TEST(ReviewManager, DecisionTable)
     };
     const qint64 day = 24 * 3600;
     const Case cases[] = {
-        {"all met, no date", 4, 2, 0, std::nullopt, false, true},
-        {"too few launches", 3, 2, 0, std::nullopt, false, false},
-        {"too few watched", 4, 1, 0, std::nullopt, false, false},
-        {"fourth request after 14 days", 9, 9, 3, 14 * day, false, true},
-        {"four requests made", 9, 9, 4, 100 * day, false, false},
-        {"13 days 23 hours", 9, 9, 1, 14 * day - 3600, false, false},
-        {"exactly 14 days", 9, 9, 1, 14 * day, false, true},
-        {"date in the future", 9, 9, 1, -3600, false, false},
-        {"rated", 9, 9, 0, std::nullopt, true, false},
+        { "all met, no date", 4, 2, 0, std::nullopt, false, true },
+        { "too few launches", 3, 2, 0, std::nullopt, false, false },
+        { "too few watched", 4, 1, 0, std::nullopt, false, false },
+        { "fourth request after 14 days", 9, 9, 3, 14 * day, false, true },
+        { "four requests made", 9, 9, 4, 100 * day, false, false },
+        { "13 days 23 hours", 9, 9, 1, 14 * day - 3600, false, false },
+        { "exactly 14 days", 9, 9, 1, 14 * day, false, true },
+        { "date in the future", 9, 9, 1, -3600, false, false },
+        { "rated", 9, 9, 0, std::nullopt, true, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         Fixture f;
         f.set(c.launches, c.watched, c.prompts);
         if (c.lastDateSecondsAgo)
-            f.preferences.setDate(QStringLiteral("zumli_review_last_date"), f.now.addSecs(-*c.lastDateSecondsAgo));
+            f.preferences.setDate(
+                QStringLiteral("zumli_review_last_date"), f.now.addSecs(-*c.lastDateSecondsAgo));
         if (c.hasRated)
             f.preferences.setBoolean(QStringLiteral("zumli_review_has_rated"), true);
         EXPECT_EQ(f.manager.shouldPrompt(), c.expected);
@@ -93,7 +94,7 @@ TEST(ReviewManager, RequestCountsDatesReportsAndAsksOnce)
     f.manager.requestReviewIfAppropriate();
     EXPECT_EQ(f.preferences.integer(QStringLiteral("zumli_review_prompt_count")), 1);
     EXPECT_EQ(f.preferences.date(QStringLiteral("zumli_review_last_date")), f.now);
-    EXPECT_EQ(f.events->names, QStringList{QStringLiteral("review_prompt_shown")});
+    EXPECT_EQ(f.events->names, QStringList { QStringLiteral("review_prompt_shown") });
     EXPECT_EQ(f.requests, 1);
 
     f.manager.requestReviewIfAppropriate(); // 0 days later
@@ -129,8 +130,8 @@ TEST(ReviewManager, MarkAsRatedAndReset)
     EXPECT_FALSE(f.manager.shouldPrompt());
     f.preferences.setDate(QStringLiteral("zumli_review_last_date"), f.now);
     f.manager.reset();
-    for (const char *key : {"zumli_review_launch_count", "zumli_review_channels_watched", "zumli_review_prompt_count",
-                            "zumli_review_last_date", "zumli_review_has_rated"})
+    for (const char *key : { "zumli_review_launch_count", "zumli_review_channels_watched",
+             "zumli_review_prompt_count", "zumli_review_last_date", "zumli_review_has_rated" })
         EXPECT_FALSE(f.preferences.contains(QString::fromLatin1(key))) << key;
     EXPECT_FALSE(f.manager.shouldPrompt());
 }
