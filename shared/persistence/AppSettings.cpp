@@ -10,17 +10,14 @@ namespace {
 
 // Replaces `field` with what `read` gives; keeps the default already in
 // `field` when the stored value is missing or not usable.
-template<typename T, typename Read>
-void readField(T &field, Read read)
+template<typename T, typename Read> void readField(T &field, Read read)
 {
     try {
         field = read();
-    } catch (const JsonDecodeError &) {
-    }
+    } catch (const JsonDecodeError &) { }
 }
 
-template<typename E, size_t N>
-std::optional<E> lookup(QStringView raw, const std::array<E, N> &all)
+template<typename E, size_t N> std::optional<E> lookup(QStringView raw, const std::array<E, N> &all)
 {
     for (E value : all) {
         if (toRaw(value) == raw)
@@ -167,14 +164,12 @@ std::optional<AppSettings::AutoRefreshInterval> fromRaw<AppSettings::AutoRefresh
     return lookup(raw, AppSettings::allAutoRefreshIntervals);
 }
 
-template<>
-std::optional<AppSettings::BufferLevel> fromRaw<AppSettings::BufferLevel>(QStringView raw)
+template<> std::optional<AppSettings::BufferLevel> fromRaw<AppSettings::BufferLevel>(QStringView raw)
 {
     return lookup(raw, AppSettings::allBufferLevels);
 }
 
-template<>
-std::optional<AppSettings::PlayerEngine> fromRaw<AppSettings::PlayerEngine>(QStringView raw)
+template<> std::optional<AppSettings::PlayerEngine> fromRaw<AppSettings::PlayerEngine>(QStringView raw)
 {
     return lookup(raw, AppSettings::allPlayerEngines);
 }
@@ -451,9 +446,10 @@ AppSettings AppSettings::fromJson(const QJsonObject &object)
     readField(s.parentLockOnContent, [&] { return r.requiredBool("parentLockOnContent"_L1); });
     readField(s.parentControlPin, [&] { return r.optionalString("parentControlPin"_L1); });
     readField(s.bufferLevel, [&] { return r.requiredEnum<BufferLevel>("bufferLevel"_L1); });
-    readField(s.autoRefreshInterval, [&] { return r.requiredEnum<AutoRefreshInterval>("autoRefreshInterval"_L1); });
+    readField(
+        s.autoRefreshInterval, [&] { return r.requiredEnum<AutoRefreshInterval>("autoRefreshInterval"_L1); });
     readField(s.subtitleSettings,
-              [&] { return SubtitleSettings::fromJson(r.requiredObject("subtitleSettings"_L1)); });
+        [&] { return SubtitleSettings::fromJson(r.requiredObject("subtitleSettings"_L1)); });
     readField(s.epgAutoUpdate, [&] { return r.requiredBool("epgAutoUpdate"_L1); });
     readField(s.epgRetentionDays, [&] { return r.requiredInt("epgRetentionDays"_L1); });
     readField(s.useProviderXMLTV, [&] { return r.requiredBool("useProviderXMLTV"_L1); });

@@ -20,8 +20,10 @@ struct AppSettings
 {
     enum class AutoRefreshInterval { oneHour, threeHours, sixHours, twelveHours, twentyFourHours, manual };
     enum class BufferLevel { off, low, medium, high };
-    enum class PlayerEngine { automatic, vlc, avplayer, mpv }; // raw values "auto", "vlc", "avplayer", "mpv"
-    enum class AudioDecodingMode { automatic, software, hardware }; // raw values "auto", "software", "hardware"
+    // Raw values "auto", "vlc", "avplayer", "mpv" ("auto" is a C++ keyword).
+    enum class PlayerEngine { automatic, vlc, avplayer, mpv };
+    // Raw values "auto", "software", "hardware".
+    enum class AudioDecodingMode { automatic, software, hardware };
     // Choices the settings screen offers; the record keeps any integer.
     enum class OSDTimeout { three = 3, five = 5, eight = 8, ten = 10 };
     enum class EPGRetentionDays { one = 1, three = 3, five = 5, seven = 7 };
@@ -49,13 +51,13 @@ struct AppSettings
         // All nine fields; the opacity by exact equality.
         friend bool operator==(const SubtitleSettings &, const SubtitleSettings &) = default;
 
-        static constexpr std::array<SubtitleFontSize, 4> allFontSizes{
-            SubtitleFontSize::small, SubtitleFontSize::medium, SubtitleFontSize::large, SubtitleFontSize::extraLarge};
-        static constexpr std::array<SubtitleColor, 7> allColors{
-            SubtitleColor::white, SubtitleColor::yellow, SubtitleColor::green, SubtitleColor::cyan,
-            SubtitleColor::black, SubtitleColor::transparentBlack, SubtitleColor::transparent};
-        static constexpr std::array<SubtitlePosition, 3> allPositions{
-            SubtitlePosition::top, SubtitlePosition::center, SubtitlePosition::bottom};
+        static constexpr std::array<SubtitleFontSize, 4> allFontSizes { SubtitleFontSize::small,
+            SubtitleFontSize::medium, SubtitleFontSize::large, SubtitleFontSize::extraLarge };
+        static constexpr std::array<SubtitleColor, 7> allColors { SubtitleColor::white, SubtitleColor::yellow,
+            SubtitleColor::green, SubtitleColor::cyan, SubtitleColor::black, SubtitleColor::transparentBlack,
+            SubtitleColor::transparent };
+        static constexpr std::array<SubtitlePosition, 3> allPositions { SubtitlePosition::top,
+            SubtitlePosition::center, SubtitlePosition::bottom };
     };
 
     QString theme = QStringLiteral("dark");
@@ -86,19 +88,20 @@ struct AppSettings
     static AppSettings fromJson(const QJsonObject &object);
     QJsonObject toJson() const;
 
-    static constexpr std::array<AutoRefreshInterval, 6> allAutoRefreshIntervals{
-        AutoRefreshInterval::oneHour,      AutoRefreshInterval::threeHours,      AutoRefreshInterval::sixHours,
-        AutoRefreshInterval::twelveHours, AutoRefreshInterval::twentyFourHours, AutoRefreshInterval::manual};
-    static constexpr std::array<BufferLevel, 4> allBufferLevels{BufferLevel::off, BufferLevel::low,
-                                                                BufferLevel::medium, BufferLevel::high};
-    static constexpr std::array<PlayerEngine, 4> allPlayerEngines{PlayerEngine::automatic, PlayerEngine::vlc,
-                                                                  PlayerEngine::avplayer, PlayerEngine::mpv};
-    static constexpr std::array<AudioDecodingMode, 3> allAudioDecodingModes{
-        AudioDecodingMode::automatic, AudioDecodingMode::software, AudioDecodingMode::hardware};
-    static constexpr std::array<OSDTimeout, 4> allOSDTimeouts{OSDTimeout::three, OSDTimeout::five,
-                                                              OSDTimeout::eight, OSDTimeout::ten};
-    static constexpr std::array<EPGRetentionDays, 4> allEPGRetentionDays{
-        EPGRetentionDays::one, EPGRetentionDays::three, EPGRetentionDays::five, EPGRetentionDays::seven};
+    static constexpr std::array<AutoRefreshInterval, 6> allAutoRefreshIntervals {
+        AutoRefreshInterval::oneHour, AutoRefreshInterval::threeHours, AutoRefreshInterval::sixHours,
+        AutoRefreshInterval::twelveHours, AutoRefreshInterval::twentyFourHours, AutoRefreshInterval::manual
+    };
+    static constexpr std::array<BufferLevel, 4> allBufferLevels { BufferLevel::off, BufferLevel::low,
+        BufferLevel::medium, BufferLevel::high };
+    static constexpr std::array<PlayerEngine, 4> allPlayerEngines { PlayerEngine::automatic,
+        PlayerEngine::vlc, PlayerEngine::avplayer, PlayerEngine::mpv };
+    static constexpr std::array<AudioDecodingMode, 3> allAudioDecodingModes { AudioDecodingMode::automatic,
+        AudioDecodingMode::software, AudioDecodingMode::hardware };
+    static constexpr std::array<OSDTimeout, 4> allOSDTimeouts { OSDTimeout::three, OSDTimeout::five,
+        OSDTimeout::eight, OSDTimeout::ten };
+    static constexpr std::array<EPGRetentionDays, 4> allEPGRetentionDays { EPGRetentionDays::one,
+        EPGRetentionDays::three, EPGRetentionDays::five, EPGRetentionDays::seven };
 
     // The whole-number choices from their raw values (none for any other number).
     static std::optional<OSDTimeout> osdTimeoutFromRaw(qint64 seconds);
@@ -119,18 +122,18 @@ qint64 toRaw(AppSettings::EPGRetentionDays value);
 
 template<>
 std::optional<AppSettings::AutoRefreshInterval> fromRaw<AppSettings::AutoRefreshInterval>(QStringView raw);
-template<>
-std::optional<AppSettings::BufferLevel> fromRaw<AppSettings::BufferLevel>(QStringView raw);
-template<>
-std::optional<AppSettings::PlayerEngine> fromRaw<AppSettings::PlayerEngine>(QStringView raw);
+template<> std::optional<AppSettings::BufferLevel> fromRaw<AppSettings::BufferLevel>(QStringView raw);
+template<> std::optional<AppSettings::PlayerEngine> fromRaw<AppSettings::PlayerEngine>(QStringView raw);
 template<>
 std::optional<AppSettings::AudioDecodingMode> fromRaw<AppSettings::AudioDecodingMode>(QStringView raw);
 template<>
-std::optional<SubtitleSettings::SubtitleFontSize> fromRaw<SubtitleSettings::SubtitleFontSize>(QStringView raw);
+std::optional<SubtitleSettings::SubtitleFontSize> fromRaw<SubtitleSettings::SubtitleFontSize>(
+    QStringView raw);
 template<>
 std::optional<SubtitleSettings::SubtitleColor> fromRaw<SubtitleSettings::SubtitleColor>(QStringView raw);
 template<>
-std::optional<SubtitleSettings::SubtitlePosition> fromRaw<SubtitleSettings::SubtitlePosition>(QStringView raw);
+std::optional<SubtitleSettings::SubtitlePosition> fromRaw<SubtitleSettings::SubtitlePosition>(
+    QStringView raw);
 
 // Seconds between automatic refreshes; none for `manual` (never due).
 std::optional<qint64> intervalSeconds(AppSettings::AutoRefreshInterval value);

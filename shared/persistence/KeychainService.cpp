@@ -8,13 +8,11 @@ const QString KeychainService::serviceName = QStringLiteral("dur.azuvadu.redazod
 
 KeychainService::KeychainService(Keychain &keychain)
     : m_keychain(keychain)
-{
-}
+{ }
 
 KeychainService::KeychainService()
     : m_keychain(Keychain::shared())
-{
-}
+{ }
 
 void KeychainService::save(const QString &value, const QString &account) const
 {

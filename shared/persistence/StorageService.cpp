@@ -71,8 +71,7 @@ constexpr double kEpgRefreshSeconds = 3600;
 // What a lenient read of a stored value gave: the decodable part, whether
 // the bytes were JSON of the expected shape at all, and whether every
 // element decoded.
-template<typename C>
-struct Decoded
+template<typename C> struct Decoded
 {
     C value;
     bool parsed = false;
@@ -89,8 +88,7 @@ std::optional<QJsonDocument> parseJson(const QByteArray &bytes)
 }
 
 // A JSON array of records: the elements that decode, in order.
-template<typename T>
-Decoded<QList<T>> decodeListLeniently(const QByteArray &bytes)
+template<typename T> Decoded<QList<T>> decodeListLeniently(const QByteArray &bytes)
 {
     Decoded<QList<T>> result;
     const auto document = parseJson(bytes);
@@ -140,11 +138,12 @@ Decoded<QMap<QString, V>> decodeMapLeniently(const QByteArray &bytes, Decode dec
 
 Decoded<StorageService::WatchPositions> decodePositions(const QByteArray &bytes)
 {
-    return decodeMapLeniently<WatchPosition>(bytes, [](const QJsonValue &value) -> std::optional<WatchPosition> {
-        if (!value.isObject())
-            return std::nullopt;
-        return WatchPosition::fromJson(value.toObject());
-    });
+    return decodeMapLeniently<WatchPosition>(
+        bytes, [](const QJsonValue &value) -> std::optional<WatchPosition> {
+            if (!value.isObject())
+                return std::nullopt;
+            return WatchPosition::fromJson(value.toObject());
+        });
 }
 
 // Category sets: a member that is not an array is dropped, and so is every
@@ -152,18 +151,19 @@ Decoded<StorageService::WatchPositions> decodePositions(const QByteArray &bytes)
 Decoded<StorageService::CategorySets> decodeCategorySets(const QByteArray &bytes)
 {
     bool elementsComplete = true;
-    auto result = decodeMapLeniently<QStringList>(bytes, [&](const QJsonValue &value) -> std::optional<QStringList> {
-        if (!value.isArray())
-            return std::nullopt;
-        QStringList ids;
-        for (const QJsonValue &element : value.toArray()) {
-            if (element.isString())
-                ids.append(element.toString());
-            else
-                elementsComplete = false;
-        }
-        return ids;
-    });
+    auto result
+        = decodeMapLeniently<QStringList>(bytes, [&](const QJsonValue &value) -> std::optional<QStringList> {
+              if (!value.isArray())
+                  return std::nullopt;
+              QStringList ids;
+              for (const QJsonValue &element : value.toArray()) {
+                  if (element.isString())
+                      ids.append(element.toString());
+                  else
+                      elementsComplete = false;
+              }
+              return ids;
+          });
     result.complete = result.complete && elementsComplete;
     return result;
 }
@@ -186,8 +186,7 @@ QByteArray compact(const QJsonObject &object)
 }
 
 // The records as a compact JSON array; none (logged) when one cannot be written.
-template<typename T>
-std::optional<QByteArray> encodeList(const QList<T> &records, const QString &what)
+template<typename T> std::optional<QByteArray> encodeList(const QList<T> &records, const QString &what)
 {
     try {
         return compact(JsonWriter::encodeArray(records));
@@ -247,7 +246,7 @@ std::optional<QByteArray> readFile(const QString &path)
 void sortNewestFirst(QList<WatchHistoryItem> &items)
 {
     std::stable_sort(items.begin(), items.end(),
-                     [](const WatchHistoryItem &a, const WatchHistoryItem &b) { return a.watchedAt > b.watchedAt; });
+        [](const WatchHistoryItem &a, const WatchHistoryItem &b) { return a.watchedAt > b.watchedAt; });
 }
 
 bool isPlainFileNameByte(char c, bool first)
@@ -261,7 +260,8 @@ bool isTimestampedBackup(const QString &candidate, const QString &backup)
 {
     if (!candidate.startsWith(backup + u'.') || candidate.size() == backup.size() + 1)
         return false;
-    return std::all_of(candidate.begin() + backup.size() + 1, candidate.end(), [](QChar c) { return c.isDigit(); });
+    return std::all_of(
+        candidate.begin() + backup.size() + 1, candidate.end(), [](QChar c) { return c.isDigit(); });
 }
 
 double secondsSince1970(const QDateTime &date)
@@ -289,8 +289,9 @@ StorageService &StorageService::shared()
     return *instance;
 }
 
-StorageService::StorageService(Preferences &preferences, Keychain &keychain, QString applicationSupportDirectory,
-                               Clock clock, UsageEventSink usageEvents, LanguageSource language, QObject *parent)
+StorageService::StorageService(Preferences &preferences, Keychain &keychain,
+    QString applicationSupportDirectory, Clock clock, UsageEventSink usageEvents, LanguageSource language,
+    QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_keychain(keychain)
@@ -383,8 +384,8 @@ QString StorageService::undecodableBackupKey(const QString &key)
     return key + u".undecodable"_s;
 }
 
-void StorageService::writeGuarded(const QString &key, const QByteArray &bytes,
-                                  const std::function<bool(const QByteArray &)> &isComplete)
+void StorageService::writeGuarded(
+    const QString &key, const QByteArray &bytes, const std::function<bool(const QByteArray &)> &isComplete)
 {
     const auto existing = m_preferences.data(key);
     if (existing && *existing == bytes)
@@ -557,8 +558,8 @@ std::optional<QString> StorageService::seriesIndexURL()
 // ---- catalogue cache ----
 
 template<typename T>
-std::optional<QList<T>> StorageService::loadCatalogueFile(const QString &directory, const char *legacyKey,
-                                                          const char *fileName)
+std::optional<QList<T>> StorageService::loadCatalogueFile(
+    const QString &directory, const char *legacyKey, const char *fileName)
 {
     const QString path = directory.isEmpty() ? QString() : directory + u'/' + QLatin1StringView(fileName);
     if (!path.isEmpty()) {
@@ -628,8 +629,7 @@ std::optional<CacheMetadata> StorageService::loadCacheMetadata()
 }
 
 void StorageService::updateCacheMetadataIn(const std::optional<QString> &directory, const QString &scopeKey,
-                                           std::optional<qint64> channelsCount, std::optional<qint64> moviesCount,
-                                           std::optional<qint64> seriesCount)
+    std::optional<qint64> channelsCount, std::optional<qint64> moviesCount, std::optional<qint64> seriesCount)
 {
     // Saves of different kinds may finish at the same moment: each merge
     // sees the counts the previous one wrote.
@@ -646,14 +646,14 @@ void StorageService::updateCacheMetadataIn(const std::optional<QString> &directo
 }
 
 void StorageService::updateCacheMetadata(const QString &scopeKey, std::optional<qint64> channelsCount,
-                                         std::optional<qint64> moviesCount, std::optional<qint64> seriesCount)
+    std::optional<qint64> moviesCount, std::optional<qint64> seriesCount)
 {
     updateCacheMetadataIn(cacheDirectory(), scopeKey, channelsCount, moviesCount, seriesCount);
 }
 
 template<typename T>
-void StorageService::saveCatalogue(const QList<T> &items, const QList<Category> &categories,
-                                   const Playlist &playlist, bool rebuildIndex)
+void StorageService::saveCatalogue(
+    const QList<T> &items, const QList<Category> &categories, const Playlist &playlist, bool rebuildIndex)
 {
     const char *itemsFile = kChannelsFile;
     const char *categoriesFile = kLiveCategoriesFile;
@@ -674,7 +674,8 @@ void StorageService::saveCatalogue(const QList<T> &items, const QList<Category> 
     const QString scopeKey = storageScopeKey(playlist);
     const auto active = currentPlaylist();
     if (!active || storageScopeKey(*active) != scopeKey) {
-        qInfo().noquote() << "[Storage]" << itemsFile << "of a playlist that is not the active one was not saved";
+        qInfo().noquote() << "[Storage]" << itemsFile
+                          << "of a playlist that is not the active one was not saved";
         return;
     }
     const auto directory = cacheDirectoryFor(scopeKey);
@@ -765,19 +766,19 @@ bool StorageService::catalogueBelongsToActive()
 }
 
 void StorageService::saveLiveData(const QList<Channel> &channels, const QList<Category> &categories,
-                                  const Playlist &playlist, bool rebuildIndex)
+    const Playlist &playlist, bool rebuildIndex)
 {
     saveCatalogue(channels, categories, playlist, rebuildIndex);
 }
 
 void StorageService::saveMovieData(const QList<Movie> &movies, const QList<Category> &categories,
-                                   const Playlist &playlist, bool rebuildIndex)
+    const Playlist &playlist, bool rebuildIndex)
 {
     saveCatalogue(movies, categories, playlist, rebuildIndex);
 }
 
 void StorageService::saveSeriesData(const QList<Series> &series, const QList<Category> &categories,
-                                    const Playlist &playlist, bool rebuildIndex)
+    const Playlist &playlist, bool rebuildIndex)
 {
     saveCatalogue(series, categories, playlist, rebuildIndex);
 }
@@ -813,7 +814,7 @@ std::optional<StorageService::LiveCatalogue> StorageService::loadCachedLiveData(
     auto categories = loadCatalogueValue<Category>(kLegacyLiveCategories, kLiveCategoriesFile);
     if (!categories)
         return std::nullopt;
-    return LiveCatalogue{std::move(*channels), std::move(*categories)};
+    return LiveCatalogue { std::move(*channels), std::move(*categories) };
 }
 
 std::optional<StorageService::MovieCatalogue> StorageService::loadCachedMovieData()
@@ -826,7 +827,7 @@ std::optional<StorageService::MovieCatalogue> StorageService::loadCachedMovieDat
     auto categories = loadCatalogueValue<Category>(kLegacyMovieCategories, kMovieCategoriesFile);
     if (!categories)
         return std::nullopt;
-    return MovieCatalogue{std::move(*movies), std::move(*categories)};
+    return MovieCatalogue { std::move(*movies), std::move(*categories) };
 }
 
 std::optional<StorageService::SeriesCatalogue> StorageService::loadCachedSeriesData()
@@ -839,7 +840,7 @@ std::optional<StorageService::SeriesCatalogue> StorageService::loadCachedSeriesD
     auto categories = loadCatalogueValue<Category>(kLegacySeriesCategories, kSeriesCategoriesFile);
     if (!categories)
         return std::nullopt;
-    return SeriesCatalogue{std::move(*series), std::move(*categories)};
+    return SeriesCatalogue { std::move(*series), std::move(*categories) };
 }
 
 bool StorageService::isCacheValid(const Playlist &playlist)
@@ -887,7 +888,8 @@ std::optional<StorageService::CacheSummary> StorageService::cacheSummary()
     const auto metadata = loadCacheMetadata();
     if (!metadata)
         return std::nullopt;
-    return CacheSummary{metadata->channelsCount, metadata->moviesCount, metadata->seriesCount, metadata->timestamp};
+    return CacheSummary { metadata->channelsCount, metadata->moviesCount, metadata->seriesCount,
+        metadata->timestamp };
 }
 
 void StorageService::clearAllCaches()
@@ -909,8 +911,8 @@ void StorageService::clearAllCaches()
         if (!QDir(*directory).removeRecursively())
             qWarning().noquote() << "[Storage] could not remove the cache directory" << *directory;
     }
-    for (const char *key : {kLegacyChannels, kLegacyMovies, kLegacySeries, kLegacyLiveCategories,
-                            kLegacyMovieCategories, kLegacySeriesCategories, kLegacyMetadata})
+    for (const char *key : { kLegacyChannels, kLegacyMovies, kLegacySeries, kLegacyLiveCategories,
+             kLegacyMovieCategories, kLegacySeriesCategories, kLegacyMetadata })
         m_preferences.remove(QLatin1StringView(key));
 }
 
@@ -934,7 +936,7 @@ void StorageService::saveTmdbMappingsLocked(const TmdbMappings &mappings)
     for (auto it = mappings.begin(); it != mappings.end(); ++it)
         object.insert(it.key(), it.value());
     writeGuarded(kTmdbMappings, compact(object),
-                 [](const QByteArray &bytes) { return decodeTmdbMappings(bytes).complete; });
+        [](const QByteArray &bytes) { return decodeTmdbMappings(bytes).complete; });
 }
 
 StorageService::TmdbMappings StorageService::loadTmdbMappings()
@@ -1009,7 +1011,7 @@ void StorageService::savePlaylists(const QList<Playlist> &playlists)
     if (!bytes)
         return;
     writeGuarded(kPlaylists, *bytes,
-                 [](const QByteArray &stored) { return decodeListLeniently<Playlist>(stored).complete; });
+        [](const QByteArray &stored) { return decodeListLeniently<Playlist>(stored).complete; });
 }
 
 QList<Playlist> StorageService::loadPlaylists()
@@ -1104,8 +1106,7 @@ void StorageService::deletePlaylistPassword(const QUuid &playlistId)
 
 // ---- favourites ----
 
-template<typename T>
-QList<T> StorageService::readFavorites(const char *baseKey)
+template<typename T> QList<T> StorageService::readFavorites(const char *baseKey)
 {
     QMutexLocker lock(&m_mutex);
     const QString base = QLatin1StringView(baseKey);
@@ -1118,17 +1119,15 @@ QList<T> StorageService::readFavorites(const char *baseKey)
     return decodeListLeniently<T>(*bytes).value;
 }
 
-template<typename T>
-void StorageService::writeFavoritesLocked(const QString &key, const QList<T> &items)
+template<typename T> void StorageService::writeFavoritesLocked(const QString &key, const QList<T> &items)
 {
     if (const auto bytes = encodeList(items, key)) {
-        writeGuarded(key, *bytes,
-                     [](const QByteArray &stored) { return decodeListLeniently<T>(stored).complete; });
+        writeGuarded(
+            key, *bytes, [](const QByteArray &stored) { return decodeListLeniently<T>(stored).complete; });
     }
 }
 
-template<typename T>
-void StorageService::saveFavorites(const char *baseKey, const QList<T> &items)
+template<typename T> void StorageService::saveFavorites(const char *baseKey, const QList<T> &items)
 {
     {
         QMutexLocker lock(&m_mutex);
@@ -1147,7 +1146,8 @@ void StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsCo
     {
         QMutexLocker lock(&m_mutex);
         QList<T> items = readFavorites<T>(baseKey);
-        const bool known = std::any_of(items.cbegin(), items.cend(), [&](const T &other) { return other.id == item.id; });
+        const bool known
+            = std::any_of(items.cbegin(), items.cend(), [&](const T &other) { return other.id == item.id; });
         if (known)
             return;
         items.append(item);
@@ -1162,8 +1162,7 @@ void StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsCo
         m_usageEvents(AnalyticsEvent::favoriteAdded(content));
 }
 
-template<typename T>
-void StorageService::removeFavorite(const char *baseKey, const T &item)
+template<typename T> void StorageService::removeFavorite(const char *baseKey, const T &item)
 {
     {
         QMutexLocker lock(&m_mutex);
@@ -1177,8 +1176,7 @@ void StorageService::removeFavorite(const char *baseKey, const T &item)
     raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
 }
 
-template<typename T>
-bool StorageService::isFavorite(const char *baseKey, const T &item)
+template<typename T> bool StorageService::isFavorite(const char *baseKey, const T &item)
 {
     const QList<T> items = readFavorites<T>(baseKey);
     return std::any_of(items.cbegin(), items.cend(), [&](const T &other) { return other.id == item.id; });
@@ -1279,7 +1277,7 @@ void StorageService::writeHistoryLocked(const QString &key, QList<WatchHistoryIt
     sortNewestFirst(items);
     if (const auto bytes = encodeList(items, key)) {
         writeGuarded(key, *bytes,
-                     [](const QByteArray &stored) { return decodeListLeniently<WatchHistoryItem>(stored).complete; });
+            [](const QByteArray &stored) { return decodeListLeniently<WatchHistoryItem>(stored).complete; });
     }
     m_cachedWatchHistoryKey = key;
     m_cachedWatchHistory = std::move(items);
@@ -1395,14 +1393,14 @@ void StorageService::saveCategorySets(const char *key, CategoryCache &cache, con
     {
         QMutexLocker lock(&m_mutex);
         writeGuarded(QLatin1StringView(key), encodeCategorySets(sets),
-                     [](const QByteArray &stored) { return decodeCategorySets(stored).complete; });
+            [](const QByteArray &stored) { return decodeCategorySets(stored).complete; });
         cache = toSets(sets);
     }
     raise(m_categoriesVersion, &StorageService::categoriesVersionChanged);
 }
 
-bool StorageService::categoryContains(const char *key, CategoryCache &cache, const QString &categoryId,
-                                      const QString &groupKey)
+bool StorageService::categoryContains(
+    const char *key, CategoryCache &cache, const QString &categoryId, const QString &groupKey)
 {
     QMutexLocker lock(&m_mutex);
     if (!cache)
@@ -1411,8 +1409,8 @@ bool StorageService::categoryContains(const char *key, CategoryCache &cache, con
     return it != cache->cend() && it->contains(categoryId);
 }
 
-void StorageService::toggleCategory(const char *key, CategoryCache &cache, const QString &categoryId,
-                                    const QString &groupKey)
+void StorageService::toggleCategory(
+    const char *key, CategoryCache &cache, const QString &categoryId, const QString &groupKey)
 {
     CategorySets sets;
     {
@@ -1424,7 +1422,7 @@ void StorageService::toggleCategory(const char *key, CategoryCache &cache, const
         else
             ids.append(categoryId);
         writeGuarded(QLatin1StringView(key), encodeCategorySets(sets),
-                     [](const QByteArray &stored) { return decodeCategorySets(stored).complete; });
+            [](const QByteArray &stored) { return decodeCategorySets(stored).complete; });
         cache = toSets(sets);
     }
     raise(m_categoriesVersion, &StorageService::categoriesVersionChanged);
@@ -1460,8 +1458,8 @@ bool StorageService::isCategoryFavorite(const QString &categoryId, const QString
     return categoryContains(kFavoriteCategories, m_cachedFavoriteCategories, categoryId, groupKey);
 }
 
-QList<Category> StorageService::sortCategoriesFavoritesFirst(const QList<Category> &categories,
-                                                             const QString &groupKey)
+QList<Category> StorageService::sortCategoriesFavoritesFirst(
+    const QList<Category> &categories, const QString &groupKey)
 {
     QSet<QString> favorites;
     {
@@ -1615,7 +1613,7 @@ void StorageService::saveMoviePosition(const Movie &movie, double position, std:
     const QString key = moviePositionKey(movie);
     const QDateTime when = now();
     changePositions([&](WatchPositions &positions) {
-        positions.insert(key, WatchPosition{key, position, duration, when});
+        positions.insert(key, WatchPosition { key, position, duration, when });
         return true;
     });
 }
@@ -1649,13 +1647,13 @@ void StorageService::removeMoviePosition(const Movie &movie)
     });
 }
 
-void StorageService::saveEpisodePosition(qint64 seriesId, qint64 season, qint64 episode, double position,
-                                         std::optional<double> duration)
+void StorageService::saveEpisodePosition(
+    qint64 seriesId, qint64 season, qint64 episode, double position, std::optional<double> duration)
 {
     const QString key = episodePositionKey(seriesId, season, episode);
     const QDateTime when = now();
     changePositions([&](WatchPositions &positions) {
-        positions.insert(key, WatchPosition{key, position, duration, when});
+        positions.insert(key, WatchPosition { key, position, duration, when });
         return true;
     });
 }
@@ -1672,8 +1670,8 @@ std::optional<double> StorageService::episodeDuration(qint64 seriesId, qint64 se
     return record ? record->duration : std::nullopt;
 }
 
-std::optional<std::pair<double, double>> StorageService::episodeProgress(qint64 seriesId, qint64 season,
-                                                                         qint64 episode)
+std::optional<std::pair<double, double>> StorageService::episodeProgress(
+    qint64 seriesId, qint64 season, qint64 episode)
 {
     const auto record = positionFor(episodePositionKey(seriesId, season, episode));
     if (!record || !record->duration)
@@ -1690,12 +1688,13 @@ void StorageService::removeEpisodePosition(qint64 seriesId, qint64 season, qint6
     });
 }
 
-void StorageService::saveChannelPosition(const Channel &channel, double position, std::optional<double> duration)
+void StorageService::saveChannelPosition(
+    const Channel &channel, double position, std::optional<double> duration)
 {
     const QString key = channelPositionKey(channel);
     const QDateTime when = now();
     changePositions([&](WatchPositions &positions) {
-        positions.insert(key, WatchPosition{key, position, duration, when});
+        positions.insert(key, WatchPosition { key, position, duration, when });
         return true;
     });
 }
@@ -1763,9 +1762,9 @@ void StorageService::deletePlaylistData(const Playlist &playlist)
     const QString scope = storageScopeKey(playlist);
     const QString historyKey = kWatchHistory + u'_' + scope;
     const QString positionsKey = kWatchPositions + u'_' + scope;
-    const QStringList keys{QLatin1StringView(kFavoriteChannels) + u'_' + scope,
-                           QLatin1StringView(kFavoriteMovies) + u'_' + scope,
-                           QLatin1StringView(kFavoriteSeries) + u'_' + scope, historyKey, positionsKey};
+    const QStringList keys { QLatin1StringView(kFavoriteChannels) + u'_' + scope,
+        QLatin1StringView(kFavoriteMovies) + u'_' + scope, QLatin1StringView(kFavoriteSeries) + u'_' + scope,
+        historyKey, positionsKey };
     {
         QMutexLocker lock(&m_mutex);
         const QStringList stored = m_preferences.keys();

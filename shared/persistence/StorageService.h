@@ -60,8 +60,9 @@ class StorageService : public QObject
     Q_OBJECT
     Q_PROPERTY(std::optional<Playlist> currentPlaylist READ currentPlaylist NOTIFY currentPlaylistChanged)
     Q_PROPERTY(int categoriesVersion READ categoriesVersion WRITE setCategoriesVersion NOTIFY
-                   categoriesVersionChanged)
-    Q_PROPERTY(int favoritesVersion READ favoritesVersion WRITE setFavoritesVersion NOTIFY favoritesVersionChanged)
+            categoriesVersionChanged)
+    Q_PROPERTY(
+        int favoritesVersion READ favoritesVersion WRITE setFavoritesVersion NOTIFY favoritesVersionChanged)
     Q_PROPERTY(int historyVersion READ historyVersion WRITE setHistoryVersion NOTIFY historyVersionChanged)
 
 public:
@@ -106,6 +107,10 @@ public:
         std::optional<QDateTime> lastUpdate;
     };
 
+    // The default cache lifetime in seconds. Cache validity and refresh
+    // follow the automatic-refresh interval of the settings instead.
+    static constexpr double defaultCacheExpiration = 21600;
+
     // The store of the running program (preferences, keychain and
     // application-support directory of the user; analytics facade;
     // localisation manager), made on first use and never released.
@@ -117,8 +122,8 @@ public:
     // without a language source the age text is Turkish. Reads the stored
     // active playlist at once.
     StorageService(Preferences &preferences, Keychain &keychain, QString applicationSupportDirectory,
-                   Clock clock = {}, UsageEventSink usageEvents = {}, LanguageSource language = {},
-                   QObject *parent = nullptr);
+        Clock clock = {}, UsageEventSink usageEvents = {}, LanguageSource language = {},
+        QObject *parent = nullptr);
     // Waits for the index rebuilds still running.
     ~StorageService() override;
 
@@ -171,22 +176,22 @@ public:
     std::optional<CacheMetadata> loadCacheMetadata();
     // A save for a playlist other than the active one (by scope key), or
     // with no playlist active, writes nothing.
-    void saveLiveData(const QList<Channel> &channels, const QList<Category> &categories, const Playlist &playlist,
-                      bool rebuildIndex);
+    void saveLiveData(const QList<Channel> &channels, const QList<Category> &categories,
+        const Playlist &playlist, bool rebuildIndex);
     std::optional<QList<Category>> loadCachedLiveCategories();
     std::optional<LiveCatalogue> loadCachedLiveData();
-    void saveMovieData(const QList<Movie> &movies, const QList<Category> &categories, const Playlist &playlist,
-                       bool rebuildIndex);
+    void saveMovieData(const QList<Movie> &movies, const QList<Category> &categories,
+        const Playlist &playlist, bool rebuildIndex);
     std::optional<QList<Category>> loadCachedMovieCategories();
     std::optional<MovieCatalogue> loadCachedMovieData();
-    void saveSeriesData(const QList<Series> &series, const QList<Category> &categories, const Playlist &playlist,
-                        bool rebuildIndex);
+    void saveSeriesData(const QList<Series> &series, const QList<Category> &categories,
+        const Playlist &playlist, bool rebuildIndex);
     std::optional<QList<Category>> loadCachedSeriesCategories();
     std::optional<SeriesCatalogue> loadCachedSeriesData();
     // Rewrites the active directory's metadata for `scopeKey`, now; a count
     // that is none keeps the stored one. Serialised with the saves.
     void updateCacheMetadata(const QString &scopeKey, std::optional<qint64> channelsCount,
-                             std::optional<qint64> moviesCount, std::optional<qint64> seriesCount);
+        std::optional<qint64> moviesCount, std::optional<qint64> seriesCount);
     void clearAllCaches();
     TmdbMappings loadTmdbMappings();
     void saveTmdbMappings(const TmdbMappings &mappings);
@@ -258,8 +263,8 @@ public:
     std::optional<double> movieDuration(const Movie &movie);
     std::optional<std::pair<double, double>> movieProgress(const Movie &movie);
     void removeMoviePosition(const Movie &movie);
-    void saveEpisodePosition(qint64 seriesId, qint64 season, qint64 episode, double position,
-                             std::optional<double> duration);
+    void saveEpisodePosition(
+        qint64 seriesId, qint64 season, qint64 episode, double position, std::optional<double> duration);
     std::optional<double> episodePosition(qint64 seriesId, qint64 season, qint64 episode);
     std::optional<double> episodeDuration(qint64 seriesId, qint64 season, qint64 episode);
     std::optional<std::pair<double, double>> episodeProgress(qint64 seriesId, qint64 season, qint64 episode);
@@ -308,35 +313,30 @@ private:
     // Writes `bytes` under `key`, first keeping a stored value that
     // `isComplete` rejects under its backup key.
     void writeGuarded(const QString &key, const QByteArray &bytes,
-                      const std::function<bool(const QByteArray &)> &isComplete);
+        const std::function<bool(const QByteArray &)> &isComplete);
 
     template<typename T>
-    std::optional<QList<T>> loadCatalogueFile(const QString &directory, const char *legacyKey, const char *fileName);
+    std::optional<QList<T>> loadCatalogueFile(
+        const QString &directory, const char *legacyKey, const char *fileName);
     template<typename T>
     std::optional<QList<T>> loadCatalogueValue(const char *legacyKey, const char *fileName);
     std::optional<CacheMetadata> loadCacheMetadataIn(const std::optional<QString> &directory);
     void updateCacheMetadataIn(const std::optional<QString> &directory, const QString &scopeKey,
-                               std::optional<qint64> channelsCount, std::optional<qint64> moviesCount,
-                               std::optional<qint64> seriesCount);
+        std::optional<qint64> channelsCount, std::optional<qint64> moviesCount,
+        std::optional<qint64> seriesCount);
     bool catalogueBelongsToActive();
     template<typename T>
     void saveCatalogue(const QList<T> &items, const QList<Category> &categories, const Playlist &playlist,
-                       bool rebuildIndex);
+        bool rebuildIndex);
     void scheduleRebuild(const QString &indexFile, std::function<void(IndexRebuilder &)> job);
     void runRebuilds(const QString &indexFile);
 
-    template<typename T>
-    QList<T> readFavorites(const char *baseKey);
-    template<typename T>
-    void writeFavoritesLocked(const QString &key, const QList<T> &items);
-    template<typename T>
-    void saveFavorites(const char *baseKey, const QList<T> &items);
-    template<typename T>
-    void addFavorite(const char *baseKey, const T &item, AnalyticsContentType content);
-    template<typename T>
-    void removeFavorite(const char *baseKey, const T &item);
-    template<typename T>
-    bool isFavorite(const char *baseKey, const T &item);
+    template<typename T> QList<T> readFavorites(const char *baseKey);
+    template<typename T> void writeFavoritesLocked(const QString &key, const QList<T> &items);
+    template<typename T> void saveFavorites(const char *baseKey, const QList<T> &items);
+    template<typename T> void addFavorite(const char *baseKey, const T &item, AnalyticsContentType content);
+    template<typename T> void removeFavorite(const char *baseKey, const T &item);
+    template<typename T> bool isFavorite(const char *baseKey, const T &item);
 
     QList<WatchHistoryItem> readHistoryLocked(const QString &key);
     void writeHistoryLocked(const QString &key, QList<WatchHistoryItem> items);
@@ -349,8 +349,10 @@ private:
 
     CategorySets loadCategorySets(const char *key);
     void saveCategorySets(const char *key, CategoryCache &cache, const CategorySets &sets);
-    bool categoryContains(const char *key, CategoryCache &cache, const QString &categoryId, const QString &groupKey);
-    void toggleCategory(const char *key, CategoryCache &cache, const QString &categoryId, const QString &groupKey);
+    bool categoryContains(
+        const char *key, CategoryCache &cache, const QString &categoryId, const QString &groupKey);
+    void toggleCategory(
+        const char *key, CategoryCache &cache, const QString &categoryId, const QString &groupKey);
 
     TmdbMappings loadTmdbMappingsLocked();
     void saveTmdbMappingsLocked(const TmdbMappings &mappings);
@@ -362,9 +364,9 @@ private:
     const UsageEventSink m_usageEvents;
     const LanguageSource m_language;
 
-    std::atomic<int> m_categoriesVersion{0};
-    std::atomic<int> m_favoritesVersion{0};
-    std::atomic<int> m_historyVersion{0};
+    std::atomic<int> m_categoriesVersion { 0 };
+    std::atomic<int> m_favoritesVersion { 0 };
+    std::atomic<int> m_historyVersion { 0 };
 
     // Guards the active playlist, the memory caches and the read-change-write
     // sequences of stored values.
@@ -380,7 +382,7 @@ private:
     CategoryCache m_cachedLockedCategories;
 
     QMutex m_directoryMutex; // making a cache directory and moving files into it
-    QMutex m_metadataMutex;  // read-merge-write of "cache_metadata.json"
+    QMutex m_metadataMutex; // read-merge-write of "cache_metadata.json"
 
     QMutex m_rebuildMutex; // the fields below
     std::shared_ptr<IndexRebuilder> m_indexRebuilder;

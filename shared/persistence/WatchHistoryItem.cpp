@@ -18,8 +18,7 @@ QString toRaw(WatchHistoryItem::ItemType type)
     return {};
 }
 
-template<>
-std::optional<WatchHistoryItem::ItemType> fromRaw<WatchHistoryItem::ItemType>(QStringView raw)
+template<> std::optional<WatchHistoryItem::ItemType> fromRaw<WatchHistoryItem::ItemType>(QStringView raw)
 {
     if (raw == u"channel")
         return WatchHistoryItem::ItemType::channel;

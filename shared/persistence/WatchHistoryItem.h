@@ -16,8 +16,8 @@ struct WatchHistoryItem
 {
     enum class ItemType {
         channel, // "channel"
-        movie,   // "movie"
-        series,  // "series"
+        movie, // "movie"
+        series, // "series"
     };
 
     QString id;
@@ -34,5 +34,4 @@ struct WatchHistoryItem
 };
 
 QString toRaw(WatchHistoryItem::ItemType type);
-template<>
-std::optional<WatchHistoryItem::ItemType> fromRaw<WatchHistoryItem::ItemType>(QStringView raw);
+template<> std::optional<WatchHistoryItem::ItemType> fromRaw<WatchHistoryItem::ItemType>(QStringView raw);

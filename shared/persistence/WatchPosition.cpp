@@ -19,6 +19,9 @@ WatchPosition WatchPosition::fromJson(const QJsonObject &object)
 QJsonObject WatchPosition::toJson() const
 {
     JsonWriter w;
-    w.put("id"_L1, id).put("position"_L1, position).putOptional("duration"_L1, duration).put("updatedAt"_L1, updatedAt);
+    w.put("id"_L1, id)
+        .put("position"_L1, position)
+        .putOptional("duration"_L1, duration)
+        .put("updatedAt"_L1, updatedAt);
     return w.take();
 }

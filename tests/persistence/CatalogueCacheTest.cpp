@@ -17,9 +17,18 @@ namespace {
 class RecordingRebuilder : public IndexRebuilder
 {
 public:
-    void rebuildChannels(const QString &file, const QList<Channel> &channels) override { record(u"channels"_s, file, ids(channels)); }
-    void rebuildMovies(const QString &file, const QList<Movie> &movies) override { record(u"movies"_s, file, ids(movies)); }
-    void rebuildSeries(const QString &file, const QList<Series> &series) override { record(u"series"_s, file, ids(series)); }
+    void rebuildChannels(const QString &file, const QList<Channel> &channels) override
+    {
+        record(u"channels"_s, file, ids(channels));
+    }
+    void rebuildMovies(const QString &file, const QList<Movie> &movies) override
+    {
+        record(u"movies"_s, file, ids(movies));
+    }
+    void rebuildSeries(const QString &file, const QList<Series> &series) override
+    {
+        record(u"series"_s, file, ids(series));
+    }
 
     QStringList calls() const
     {
@@ -70,7 +79,7 @@ protected:
 
     void writeMetadata(const QString &scope, const QDateTime &timestamp, qint64 channels = 1)
     {
-        CacheMetadata metadata{scope, timestamp, channels, 0, 0};
+        CacheMetadata metadata { scope, timestamp, channels, 0, 0 };
         writeFile(directory + u"/cache_metadata.json"_s, QJsonDocument(metadata.toJson()).toJson());
     }
 
@@ -118,16 +127,16 @@ TEST_F(CatalogueCacheTest, ASavedCatalogueLoadsBackWithItsMetadata)
 
     // A later save of another kind keeps the channel count and moves the time.
     now = now.addSecs(90);
-    store->saveMovieData({movie(u"m1"_s, 11), movie(u"m2"_s, 12)}, {category(u"mc"_s, Category::CategoryType::movie)},
-                         playlist, false);
-    store->saveSeriesData({series(u"s1"_s, 21)}, {}, playlist, false);
+    store->saveMovieData({ movie(u"m1"_s, 11), movie(u"m2"_s, 12) },
+        { category(u"mc"_s, Category::CategoryType::movie) }, playlist, false);
+    store->saveSeriesData({ series(u"s1"_s, 21) }, {}, playlist, false);
     metadata = metadataFile();
     EXPECT_EQ(metadata.value(u"channelsCount"_s), 800);
     EXPECT_EQ(metadata.value(u"moviesCount"_s), 2);
     EXPECT_EQ(metadata.value(u"seriesCount"_s), 1);
     EXPECT_EQ(metadata.value(u"timestamp"_s), u"2026-03-01T12:01:30Z"_s);
-    EXPECT_EQ(ids(store->loadCachedMovieData().value().movies), (QStringList{u"m1"_s, u"m2"_s}));
-    EXPECT_EQ(ids(store->loadCachedSeriesData().value().series), QStringList{u"s1"_s});
+    EXPECT_EQ(ids(store->loadCachedMovieData().value().movies), (QStringList { u"m1"_s, u"m2"_s }));
+    EXPECT_EQ(ids(store->loadCachedSeriesData().value().series), QStringList { u"s1"_s });
     const auto summary = store->cacheSummary();
     ASSERT_TRUE(summary.has_value());
     EXPECT_EQ(summary->channels, 800);
@@ -140,9 +149,13 @@ TEST_F(CatalogueCacheTest, ConcurrentSavesOfDifferentKindsKeepEveryCount)
 {
     for (int round = 1; round <= 15; ++round) {
         std::vector<std::thread> threads;
-        threads.emplace_back([&] { store->saveLiveData(QList<Channel>(round, channel(u"c"_s)), {}, playlist, false); });
-        threads.emplace_back([&] { store->saveMovieData(QList<Movie>(round + 100, movie(u"m"_s, 1)), {}, playlist, false); });
-        threads.emplace_back([&] { store->saveSeriesData(QList<Series>(round + 200, series(u"s"_s, 1)), {}, playlist, false); });
+        threads.emplace_back(
+            [&] { store->saveLiveData(QList<Channel>(round, channel(u"c"_s)), {}, playlist, false); });
+        threads.emplace_back(
+            [&] { store->saveMovieData(QList<Movie>(round + 100, movie(u"m"_s, 1)), {}, playlist, false); });
+        threads.emplace_back([&] {
+            store->saveSeriesData(QList<Series>(round + 200, series(u"s"_s, 1)), {}, playlist, false);
+        });
         for (auto &thread : threads)
             thread.join();
         const auto metadata = store->loadCacheMetadata();
@@ -166,15 +179,15 @@ TEST_F(CatalogueCacheTest, ValidityAndRefreshFollowTheIntervalToTheSecond)
         bool due;
     };
     const Case cases[] = {
-        {"6h, one second short", "6h", 21599, false, true, false},
-        {"6h, exactly", "6h", 21600, false, false, true},
-        {"1h, fresh", "1h", 10, false, true, false},
-        {"24h, a day and a second", "24h", 86401, false, false, true},
-        {"manual, a year old", "manual", 365LL * 86400, false, true, false},
-        {"6h, no metadata", "6h", std::nullopt, false, false, true},
-        {"manual, no metadata", "manual", std::nullopt, false, false, false},
-        {"6h, other playlist's metadata", "6h", 10, true, false, true},
-        {"manual, other playlist's metadata", "manual", 10, true, false, false},
+        { "6h, one second short", "6h", 21599, false, true, false },
+        { "6h, exactly", "6h", 21600, false, false, true },
+        { "1h, fresh", "1h", 10, false, true, false },
+        { "24h, a day and a second", "24h", 86401, false, false, true },
+        { "manual, a year old", "manual", 365LL * 86400, false, true, false },
+        { "6h, no metadata", "6h", std::nullopt, false, false, true },
+        { "manual, no metadata", "manual", std::nullopt, false, false, false },
+        { "6h, other playlist's metadata", "6h", 10, true, false, true },
+        { "manual, other playlist's metadata", "manual", 10, true, false, false },
     };
     for (const Case &c : cases) {
         setInterval(QString::fromLatin1(c.interval));
@@ -195,13 +208,13 @@ TEST_F(CatalogueCacheTest, AgeTextsInBothLanguages)
         const char *english;
     };
     const Case cases[] = {
-        {30, "Az önce", "Just now"},
-        {5 * 60 + 10, "5 dakika önce", "5 min ago"},
-        {2 * 3600 + 3 * 60, "2 saat 3 dakika önce", "2h 3m ago"},
-        {2 * 3600, "2 saat 0 dakika önce", "2h 0m ago"},
-        {-60, "Az önce", "Just now"},
-        {59, "Az önce", "Just now"},
-        {3599, "59 dakika önce", "59 min ago"},
+        { 30, "Az önce", "Just now" },
+        { 5 * 60 + 10, "5 dakika önce", "5 min ago" },
+        { 2 * 3600 + 3 * 60, "2 saat 3 dakika önce", "2h 3m ago" },
+        { 2 * 3600, "2 saat 0 dakika önce", "2h 0m ago" },
+        { -60, "Az önce", "Just now" },
+        { 59, "Az önce", "Just now" },
+        { 3599, "59 dakika önce", "59 min ago" },
     };
     EXPECT_FALSE(store->cacheAgeDescription().has_value());
     for (const Case &c : cases) {
@@ -215,20 +228,21 @@ TEST_F(CatalogueCacheTest, AgeTextsInBothLanguages)
 
 TEST_F(CatalogueCacheTest, PreFileValuesAreReadOnceIntoFilesAndRemoved)
 {
-    const QJsonArray categories{category(u"7"_s).toJson()};
+    const QJsonArray categories { category(u"7"_s).toJson() };
     prefs.setData(u"cachedLiveCategories"_s, QJsonDocument(categories).toJson());
-    const CacheMetadata metadata{StorageService::storageScopeKey(playlist), now.addSecs(-60), 3, 4, 5};
+    const CacheMetadata metadata { StorageService::storageScopeKey(playlist), now.addSecs(-60), 3, 4, 5 };
     prefs.setData(u"cacheTimestamp"_s, QJsonDocument(metadata.toJson()).toJson());
 
-    EXPECT_EQ(ids(store->loadCachedLiveCategories().value()), QStringList{u"7"_s});
+    EXPECT_EQ(ids(store->loadCachedLiveCategories().value()), QStringList { u"7"_s });
     EXPECT_FALSE(prefs.contains(u"cachedLiveCategories"_s));
     EXPECT_FALSE(prefs.contains(u"cacheTimestamp"_s));
     EXPECT_TRUE(QFileInfo::exists(directory + u"/live_categories.json"_s));
     EXPECT_EQ(metadataFile().value(u"seriesCount"_s), 5);
-    EXPECT_EQ(ids(store->loadCachedLiveCategories().value()), QStringList{u"7"_s}); // from the file now
+    EXPECT_EQ(ids(store->loadCachedLiveCategories().value()), QStringList { u"7"_s }); // from the file now
 
     // Items without categories give nothing.
-    writeFile(directory + u"/channels.json"_s, QJsonDocument(QJsonArray{channel(u"1"_s).toJson()}).toJson());
+    writeFile(
+        directory + u"/channels.json"_s, QJsonDocument(QJsonArray { channel(u"1"_s).toJson() }).toJson());
     QFile::remove(directory + u"/live_categories.json"_s);
     EXPECT_FALSE(store->loadCachedLiveData().has_value());
 
@@ -240,18 +254,18 @@ TEST_F(CatalogueCacheTest, PreFileValuesAreReadOnceIntoFilesAndRemoved)
 
 TEST_F(CatalogueCacheTest, AnotherPlaylistsCatalogueIsNeitherReadNorOverwritten)
 {
-    store->saveLiveData({channel(u"a1"_s)}, {category(u"ca"_s)}, playlist, false);
+    store->saveLiveData({ channel(u"a1"_s) }, { category(u"ca"_s) }, playlist, false);
     const QByteArray channelsBefore = readFile(directory + u"/channels.json"_s);
     const QByteArray metadataBefore = readFile(directory + u"/cache_metadata.json"_s);
 
     // A new playlist's channels handed over while this one is active.
     const Playlist other = m3u(u"http://other"_s);
-    store->saveLiveData({channel(u"b1"_s), channel(u"b2"_s)}, {category(u"cb"_s)}, other, true);
+    store->saveLiveData({ channel(u"b1"_s), channel(u"b2"_s) }, { category(u"cb"_s) }, other, true);
     EXPECT_EQ(readFile(directory + u"/channels.json"_s), channelsBefore);
     EXPECT_EQ(readFile(directory + u"/cache_metadata.json"_s), metadataBefore);
-    EXPECT_EQ(ids(store->loadCachedLiveData().value().channels), QStringList{u"a1"_s});
-    EXPECT_FALSE(QFileInfo::exists(cacheRoot() + u'/'
-                                   + StorageService::cacheFolderName(StorageService::storageScopeKey(other))));
+    EXPECT_EQ(ids(store->loadCachedLiveData().value().channels), QStringList { u"a1"_s });
+    EXPECT_FALSE(QFileInfo::exists(
+        cacheRoot() + u'/' + StorageService::cacheFolderName(StorageService::storageScopeKey(other))));
 
     // Metadata written for another scope hides the files.
     writeMetadata(u"m3u_OTHER"_s, now);
@@ -262,7 +276,7 @@ TEST_F(CatalogueCacheTest, AnotherPlaylistsCatalogueIsNeitherReadNorOverwritten)
     // With no playlist active nothing is written anywhere.
     store->setCurrentPlaylist(std::nullopt);
     QDir(cacheRoot()).removeRecursively();
-    store->saveLiveData({channel(u"c1"_s)}, {}, other, true);
+    store->saveLiveData({ channel(u"c1"_s) }, {}, other, true);
     EXPECT_FALSE(QFileInfo::exists(cacheRoot()));
 }
 
@@ -272,54 +286,55 @@ TEST_F(CatalogueCacheTest, TheIndexRebuildRunsInTheBackgroundAndIsNotAwaited)
     rebuilder->hold = true;
     store->setIndexRebuilder(rebuilder);
 
-    store->saveLiveData({channel(u"a"_s), channel(u"b"_s)}, {}, playlist, true);
+    store->saveLiveData({ channel(u"a"_s), channel(u"b"_s) }, {}, playlist, true);
     // The save has returned while the rebuild is still held.
     ASSERT_TRUE(rebuilder->started.tryAcquire(1, 5000));
     EXPECT_TRUE(rebuilder->calls().isEmpty());
 
     // Saves made meanwhile: the one not started yet is replaced by the newest.
-    store->saveLiveData({channel(u"c"_s)}, {}, playlist, true);
-    store->saveLiveData({channel(u"d"_s), channel(u"e"_s)}, {}, playlist, true);
-    store->saveMovieData({movie(u"m"_s, 1)}, {}, playlist, false);
-    store->saveSeriesData({series(u"s"_s, 1)}, {}, playlist, true);
+    store->saveLiveData({ channel(u"c"_s) }, {}, playlist, true);
+    store->saveLiveData({ channel(u"d"_s), channel(u"e"_s) }, {}, playlist, true);
+    store->saveMovieData({ movie(u"m"_s, 1) }, {}, playlist, false);
+    store->saveSeriesData({ series(u"s"_s, 1) }, {}, playlist, true);
     rebuilder->release.release(10);
     ASSERT_TRUE(store->waitForIndexRebuilds(5000));
 
     QStringList calls = rebuilder->calls();
     calls.sort();
-    EXPECT_EQ(calls, (QStringList{u"channels channel_index.sqlite a,b"_s, u"channels channel_index.sqlite d,e"_s,
-                                  u"series series_index.sqlite s"_s}));
+    EXPECT_EQ(calls,
+        (QStringList { u"channels channel_index.sqlite a,b"_s, u"channels channel_index.sqlite d,e"_s,
+            u"series series_index.sqlite s"_s }));
     EXPECT_EQ(*store->channelIndexURL(), directory + u"/channel_index.sqlite"_s);
 }
 
 TEST_F(CatalogueCacheTest, AFailedOrMissingRebuilderChangesNothingForTheCaller)
 {
     // Without a rebuilder nothing is rebuilt and nothing claims it was.
-    store->saveLiveData({channel(u"a"_s)}, {}, playlist, true);
+    store->saveLiveData({ channel(u"a"_s) }, {}, playlist, true);
     EXPECT_TRUE(store->waitForIndexRebuilds(5000));
     EXPECT_FALSE(QFileInfo::exists(directory + u"/channel_index.sqlite"_s));
 
     auto rebuilder = std::make_shared<RecordingRebuilder>();
     rebuilder->fail = true;
     store->setIndexRebuilder(rebuilder);
-    store->saveLiveData({channel(u"a"_s)}, {}, playlist, true);
+    store->saveLiveData({ channel(u"a"_s) }, {}, playlist, true);
     ASSERT_TRUE(store->waitForIndexRebuilds(5000));
-    EXPECT_EQ(rebuilder->calls(), QStringList{u"channels channel_index.sqlite a"_s});
-    store->saveLiveData({channel(u"b"_s)}, {}, playlist, false);
+    EXPECT_EQ(rebuilder->calls(), QStringList { u"channels channel_index.sqlite a"_s });
+    store->saveLiveData({ channel(u"b"_s) }, {}, playlist, false);
     ASSERT_TRUE(store->waitForIndexRebuilds(5000));
     EXPECT_EQ(rebuilder->calls().size(), 1);
-    EXPECT_EQ(ids(store->loadCachedLiveData().value().channels), QStringList{u"b"_s});
+    EXPECT_EQ(ids(store->loadCachedLiveData().value().channels), QStringList { u"b"_s });
 }
 
 TEST_F(CatalogueCacheTest, ClearingRemovesTheDirectoryAndPreFileKeysButNotTheTmdbMap)
 {
-    store->saveLiveData({channel(u"a"_s)}, {}, playlist, false);
+    store->saveLiveData({ channel(u"a"_s) }, {}, playlist, false);
     writeFile(directory + u"/channel_index.sqlite"_s, "db");
     writeFile(directory + u"/movie_index.sqlite"_s, "db");
     writeFile(directory + u"/series_index.sqlite"_s, "db");
-    const QStringList legacyKeys{u"cachedChannels"_s, u"cachedMovies"_s, u"cachedSeries"_s,
-                                 u"cachedLiveCategories"_s, u"cachedMovieCategories"_s,
-                                 u"cachedSeriesCategories"_s, u"cacheTimestamp"_s};
+    const QStringList legacyKeys { u"cachedChannels"_s, u"cachedMovies"_s, u"cachedSeries"_s,
+        u"cachedLiveCategories"_s, u"cachedMovieCategories"_s, u"cachedSeriesCategories"_s,
+        u"cacheTimestamp"_s };
     for (const QString &key : legacyKeys)
         prefs.setData(key, "[]");
     store->setTmdbIdForMovie(603, 42);

@@ -23,14 +23,14 @@ TEST_F(FavoritesHistoryTest, AddingAFavouriteTwiceKeepsOneAndReportsItOnce)
     store->addFavoriteMovie(movie(u"m1"_s, 1));
     store->addFavoriteMovie(movie(u"m2"_s, 2));
     store->addFavoriteMovie(movie(u"m1"_s, 1, u"Renamed"_s));
-    EXPECT_EQ(ids(store->getFavoriteMovies()), (QStringList{u"m1"_s, u"m2"_s}));
+    EXPECT_EQ(ids(store->getFavoriteMovies()), (QStringList { u"m1"_s, u"m2"_s }));
     EXPECT_EQ(store->getFavoriteMovies().first().name, u"Film"_s);
     EXPECT_EQ(store->favoritesVersion(), before + 2);
-    EXPECT_EQ(eventTexts(), (QStringList{u"favorite_added:movie"_s, u"favorite_added:movie"_s}));
+    EXPECT_EQ(eventTexts(), (QStringList { u"favorite_added:movie"_s, u"favorite_added:movie"_s }));
 
     store->addFavoriteChannel(channel(u"c1"_s, 7));
     store->addFavoriteSeries(series(u"s1"_s, 9));
-    EXPECT_EQ(eventTexts().mid(2), (QStringList{u"favorite_added:channel"_s, u"favorite_added:series"_s}));
+    EXPECT_EQ(eventTexts().mid(2), (QStringList { u"favorite_added:channel"_s, u"favorite_added:series"_s }));
     EXPECT_EQ(stored(scoped(u"favoriteChannels"_s, playlist)).array().size(), 1);
     EXPECT_TRUE(store->isFavoriteSeries(series(u"s1"_s, 0, u"Other name"_s)));
 
@@ -51,7 +51,7 @@ TEST_F(FavoritesHistoryTest, FavouritesBelongToTheActivePlaylist)
     store->setCurrentPlaylist(other);
     EXPECT_TRUE(store->getFavoriteSeries().isEmpty());
     store->setCurrentPlaylist(playlist);
-    EXPECT_EQ(ids(store->getFavoriteSeries()), QStringList{u"s1"_s});
+    EXPECT_EQ(ids(store->getFavoriteSeries()), QStringList { u"s1"_s });
 
     // Without an active playlist nothing is stored, but the event still goes out.
     store->setCurrentPlaylist(std::nullopt);
@@ -64,9 +64,10 @@ TEST_F(FavoritesHistoryTest, FavouritesBelongToTheActivePlaylist)
 
 TEST_F(FavoritesHistoryTest, UnscopedFavouritesMoveUnderTheScopedKey)
 {
-    const QByteArray bytes = QJsonDocument(QJsonArray{series(u"s1"_s, 1).toJson()}).toJson(QJsonDocument::Compact);
+    const QByteArray bytes
+        = QJsonDocument(QJsonArray { series(u"s1"_s, 1).toJson() }).toJson(QJsonDocument::Compact);
     prefs.setData(u"favoriteSeries"_s, bytes);
-    EXPECT_EQ(ids(store->getFavoriteSeries()), QStringList{u"s1"_s});
+    EXPECT_EQ(ids(store->getFavoriteSeries()), QStringList { u"s1"_s });
     EXPECT_EQ(prefs.data(scoped(u"favoriteSeries"_s, playlist)), bytes);
     EXPECT_FALSE(prefs.contains(u"favoriteSeries"_s));
 }
@@ -74,16 +75,16 @@ TEST_F(FavoritesHistoryTest, UnscopedFavouritesMoveUnderTheScopedKey)
 TEST_F(FavoritesHistoryTest, AnUndecodableFavouriteDoesNotCostTheOthers)
 {
     const QString key = scoped(u"favoriteMovies"_s, playlist);
-    const QByteArray original = QJsonDocument(QJsonArray{movie(u"m1"_s, 1).toJson(),
-                                                         QJsonObject{{u"id"_s, u"m2"_s}, {u"streamId"_s, u"x"_s}},
-                                                         movie(u"m3"_s, 3).toJson()})
+    const QByteArray original = QJsonDocument(
+        QJsonArray { movie(u"m1"_s, 1).toJson(),
+            QJsonObject { { u"id"_s, u"m2"_s }, { u"streamId"_s, u"x"_s } }, movie(u"m3"_s, 3).toJson() })
                                     .toJson(QJsonDocument::Compact);
     prefs.setData(key, original);
-    EXPECT_EQ(ids(store->getFavoriteMovies()), (QStringList{u"m1"_s, u"m3"_s}));
+    EXPECT_EQ(ids(store->getFavoriteMovies()), (QStringList { u"m1"_s, u"m3"_s }));
     EXPECT_TRUE(store->isFavoriteMovie(movie(u"m3"_s, 3)));
 
     store->addFavoriteMovie(movie(u"m4"_s, 4));
-    EXPECT_EQ(ids(store->getFavoriteMovies()), (QStringList{u"m1"_s, u"m3"_s, u"m4"_s}));
+    EXPECT_EQ(ids(store->getFavoriteMovies()), (QStringList { u"m1"_s, u"m3"_s, u"m4"_s }));
     EXPECT_EQ(prefs.data(StorageService::undecodableBackupKey(key)), original);
 }
 
@@ -107,7 +108,8 @@ TEST_F(FavoritesHistoryTest, HistoryReplacesByIdThenKeepsTheNewestFifty)
     EXPECT_TRUE(ids(history).contains(u"movie_0"_s));
 
     // A 51st entry drops the oldest; an entry older than all is still kept, last.
-    store->addToWatchHistory(historyItem(u"episode_1_1_1"_s, start.addDays(-1), WatchHistoryItem::ItemType::series));
+    store->addToWatchHistory(
+        historyItem(u"episode_1_1_1"_s, start.addDays(-1), WatchHistoryItem::ItemType::series));
     history = store->getWatchHistory();
     ASSERT_EQ(history.size(), 50);
     EXPECT_FALSE(ids(history).contains(u"movie_0"_s));
@@ -122,15 +124,16 @@ TEST_F(FavoritesHistoryTest, HistoryReplacesByIdThenKeepsTheNewestFifty)
 TEST_F(FavoritesHistoryTest, HistoryIsReadNewestFirstKeepingTheOrderOfTies)
 {
     const QDateTime t = now.addSecs(-3600);
-    const QJsonArray array{historyItem(u"a"_s, t).toJson(), historyItem(u"b"_s, now).toJson(),
-                           historyItem(u"c"_s, t).toJson(), historyItem(u"d"_s, t.addSecs(-5)).toJson()};
+    const QJsonArray array { historyItem(u"a"_s, t).toJson(), historyItem(u"b"_s, now).toJson(),
+        historyItem(u"c"_s, t).toJson(), historyItem(u"d"_s, t.addSecs(-5)).toJson() };
     prefs.setData(scoped(u"watchHistory"_s, playlist), QJsonDocument(array).toJson());
-    EXPECT_EQ(ids(store->getWatchHistory()), (QStringList{u"b"_s, u"a"_s, u"c"_s, u"d"_s}));
+    EXPECT_EQ(ids(store->getWatchHistory()), (QStringList { u"b"_s, u"a"_s, u"c"_s, u"d"_s }));
 
     // Optional fields left out are read as none and written as nothing.
     const WatchHistoryItem item = store->getWatchHistory().first();
     EXPECT_FALSE(item.totalDuration || item.imageURL || item.itemId);
-    EXPECT_EQ(sortedKeys(item.toJson()), (QStringList{u"duration"_s, u"id"_s, u"itemType"_s, u"title"_s, u"watchedAt"_s}));
+    EXPECT_EQ(sortedKeys(item.toJson()),
+        (QStringList { u"duration"_s, u"id"_s, u"itemType"_s, u"title"_s, u"watchedAt"_s }));
 }
 
 TEST_F(FavoritesHistoryTest, AnUnknownItemTypeSkipsThatEntryOnly)
@@ -138,13 +141,14 @@ TEST_F(FavoritesHistoryTest, AnUnknownItemTypeSkipsThatEntryOnly)
     const QString key = scoped(u"watchHistory"_s, playlist);
     QJsonObject podcast = historyItem(u"p"_s, now).toJson();
     podcast.insert(u"itemType"_s, u"podcast"_s);
-    const QByteArray original =
-        QJsonDocument(QJsonArray{historyItem(u"a"_s, now.addSecs(-10)).toJson(), podcast}).toJson(QJsonDocument::Compact);
+    const QByteArray original
+        = QJsonDocument(QJsonArray { historyItem(u"a"_s, now.addSecs(-10)).toJson(), podcast })
+              .toJson(QJsonDocument::Compact);
     prefs.setData(key, original);
-    EXPECT_EQ(ids(store->getWatchHistory()), QStringList{u"a"_s});
+    EXPECT_EQ(ids(store->getWatchHistory()), QStringList { u"a"_s });
 
     store->addToWatchHistory(historyItem(u"b"_s, now));
-    EXPECT_EQ(ids(store->getWatchHistory()), (QStringList{u"b"_s, u"a"_s}));
+    EXPECT_EQ(ids(store->getWatchHistory()), (QStringList { u"b"_s, u"a"_s }));
     EXPECT_EQ(prefs.data(StorageService::undecodableBackupKey(key)), original);
 }
 
@@ -157,7 +161,7 @@ TEST_F(FavoritesHistoryTest, RemovingOrClearingHistoryAlsoForgetsResumePositions
 
     int version = store->historyVersion();
     store->removeFromWatchHistory(historyItem(u"movie_1234"_s, now));
-    EXPECT_EQ(ids(store->getWatchHistory()), QStringList{u"movie_55"_s});
+    EXPECT_EQ(ids(store->getWatchHistory()), QStringList { u"movie_55"_s });
     EXPECT_FALSE(store->moviePosition(movie(u"m"_s, 1234)).has_value());
     EXPECT_EQ(store->historyVersion(), version + 2);
 

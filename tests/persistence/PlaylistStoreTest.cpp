@@ -27,7 +27,8 @@ protected:
                              .arg(QThread::currentThread() == qApp->thread()));
         };
         QObject::connect(&target, &StorageService::currentPlaylistChanged, context, [=] { note("current"); });
-        QObject::connect(&target, &StorageService::favoritesVersionChanged, context, [=] { note("favorites"); });
+        QObject::connect(
+            &target, &StorageService::favoritesVersionChanged, context, [=] { note("favorites"); });
         QObject::connect(&target, &StorageService::historyVersionChanged, context, [=] { note("history"); });
         return m_log;
     }
@@ -39,9 +40,10 @@ TEST_F(PlaylistStoreTest, PasswordsGoToTheKeychainAndNeverIntoThePreferences)
 {
     Playlist account1 = xtream(u"http://host:8080"_s, u"user"_s, u"s3cret"_s);
     Playlist list = m3u(u"http://example.com/list.m3u"_s);
-    store->savePlaylists({account1, list});
+    store->savePlaylists({ account1, list });
 
-    EXPECT_EQ(keychain.saves(), QStringList{u"dur.azuvadu.redazodi|"_s + account(account1) + u"=s3cret"_s});
+    EXPECT_EQ(
+        keychain.saves(), QStringList { u"dur.azuvadu.redazodi|"_s + account(account1) + u"=s3cret"_s });
     const QJsonArray array = stored(u"playlists"_s).array();
     ASSERT_EQ(array.size(), 2);
     EXPECT_FALSE(array[0].toObject().contains(u"password"_s));
@@ -57,7 +59,7 @@ TEST_F(PlaylistStoreTest, PasswordsGoToTheKeychainAndNeverIntoThePreferences)
 
     // A cleared password keeps the earlier item until it is deleted.
     account1.password.clear();
-    store->savePlaylists({account1});
+    store->savePlaylists({ account1 });
     EXPECT_EQ(store->loadPlaylists().value(0).password, u"s3cret"_s);
     store->deletePlaylistPassword(account1.id);
     EXPECT_EQ(store->loadPlaylists().value(0).password, QString());
@@ -74,7 +76,8 @@ TEST_F(PlaylistStoreTest, OlderValuesWithPasswordsAreMovedIntoTheKeychain)
         {"id":"%1","name":"A","serverURL":"http://a","username":"ua","password":"pa","isActive":true,
          "createdAt":"2025-01-01T00:00:00Z","playlistType":"xtreamCodes"},
         {"id":"%2","name":"B","serverURL":"http://b","username":"ub","password":"","isActive":false,
-         "createdAt":"2025-01-01T00:00:00Z"}])"_s.arg(id1.toString(QUuid::WithoutBraces), id2.toString(QUuid::WithoutBraces));
+         "createdAt":"2025-01-01T00:00:00Z"}])"_s.arg(
+        id1.toString(QUuid::WithoutBraces), id2.toString(QUuid::WithoutBraces));
     prefs.setData(u"playlists"_s, older.toUtf8());
 
     const QList<Playlist> loaded = store->loadPlaylists();
@@ -114,9 +117,10 @@ TEST_F(PlaylistStoreTest, SettingTheActivePlaylistPublishesItThenRaisesFavourite
     auto context = std::make_unique<QObject>();
     recordSignals(*store, context.get());
     store->setCurrentPlaylist(second);
-    EXPECT_EQ(m_log, (QStringList{u"current playlist=Second favorites=1 history=2 main=1"_s,
-                                  u"favorites playlist=Second favorites=2 history=2 main=1"_s,
-                                  u"history playlist=Second favorites=2 history=3 main=1"_s}));
+    EXPECT_EQ(m_log,
+        (QStringList { u"current playlist=Second favorites=1 history=2 main=1"_s,
+            u"favorites playlist=Second favorites=2 history=2 main=1"_s,
+            u"history playlist=Second favorites=2 history=3 main=1"_s }));
     // The history cache was emptied: the new playlist's own (empty) history is read.
     EXPECT_TRUE(store->getWatchHistory().isEmpty());
     EXPECT_EQ(keychain.item(account(first)), u"pw"_s);
@@ -151,10 +155,11 @@ TEST_F(PlaylistStoreTest, ChangesMadeOnAWorkerAreDeliveredOnTheMainThreadInOrder
     EXPECT_TRUE(m_log.isEmpty());
     QCoreApplication::processEvents();
     // Values are read when the signal arrives, after the worker finished.
-    EXPECT_EQ(m_log, (QStringList{u"current playlist=Worker favorites=2 history=1 main=1"_s,
-                                  u"favorites playlist=Worker favorites=2 history=1 main=1"_s,
-                                  u"history playlist=Worker favorites=2 history=1 main=1"_s,
-                                  u"favorites playlist=Worker favorites=2 history=1 main=1"_s}));
+    EXPECT_EQ(m_log,
+        (QStringList { u"current playlist=Worker favorites=2 history=1 main=1"_s,
+            u"favorites playlist=Worker favorites=2 history=1 main=1"_s,
+            u"history playlist=Worker favorites=2 history=1 main=1"_s,
+            u"favorites playlist=Worker favorites=2 history=1 main=1"_s }));
 }
 
 TEST_F(PlaylistStoreTest, ReadingTheActivePlaylistWithNothingStoredPublishesNoneEachTime)
@@ -163,20 +168,22 @@ TEST_F(PlaylistStoreTest, ReadingTheActivePlaylistWithNothingStoredPublishesNone
     recordSignals(*store, &context);
     EXPECT_FALSE(store->getCurrentPlaylist().has_value());
     EXPECT_FALSE(store->getCurrentPlaylist().has_value());
-    EXPECT_EQ(m_log, (QStringList{u"current playlist=none favorites=0 history=0 main=1"_s,
-                                  u"current playlist=none favorites=0 history=0 main=1"_s}));
+    EXPECT_EQ(m_log,
+        (QStringList { u"current playlist=none favorites=0 history=0 main=1"_s,
+            u"current playlist=none favorites=0 history=0 main=1"_s }));
 }
 
 TEST_F(PlaylistStoreTest, OneUndecodableEntryNeitherHidesNorErasesTheOthers)
 {
     const Playlist good = xtream(u"http://good"_s, u"u"_s, u"pw"_s);
     keychain.save(KeychainService::serviceName, account(good), u"pw"_s);
-    QJsonArray array{good.toJson(), QJsonObject{{u"id"_s, u"not-a-uuid"_s}, {u"name"_s, u"Broken"_s}}};
+    QJsonArray array { good.toJson(),
+        QJsonObject { { u"id"_s, u"not-a-uuid"_s }, { u"name"_s, u"Broken"_s } } };
     const QByteArray original = QJsonDocument(array).toJson(QJsonDocument::Compact);
     prefs.setData(u"playlists"_s, original);
 
     QList<Playlist> playlists = store->loadPlaylists();
-    ASSERT_EQ(ids(playlists), QList<QUuid>{good.id});
+    ASSERT_EQ(ids(playlists), QList<QUuid> { good.id });
     EXPECT_EQ(playlists[0].password, u"pw"_s);
     EXPECT_EQ(prefs.data(StorageService::undecodableBackupKey(u"playlists"_s)), original);
 
@@ -184,7 +191,7 @@ TEST_F(PlaylistStoreTest, OneUndecodableEntryNeitherHidesNorErasesTheOthers)
     const Playlist added = m3u(u"http://new"_s);
     playlists.append(added);
     store->savePlaylists(playlists);
-    EXPECT_EQ(ids(store->loadPlaylists()), (QList<QUuid>{good.id, added.id}));
+    EXPECT_EQ(ids(store->loadPlaylists()), (QList<QUuid> { good.id, added.id }));
     EXPECT_EQ(prefs.data(StorageService::undecodableBackupKey(u"playlists"_s)), original);
 }
 
@@ -196,8 +203,8 @@ TEST_F(PlaylistStoreTest, AValueThatIsNotJsonIsKeptAsideWhenTheNextSaveReplacesI
     EXPECT_EQ(prefs.data(u"playlists"_s), garbage); // reading alone changes nothing
 
     const Playlist added = m3u(u"http://new"_s);
-    store->savePlaylists({added});
-    EXPECT_EQ(ids(store->loadPlaylists()), QList<QUuid>{added.id});
+    store->savePlaylists({ added });
+    EXPECT_EQ(ids(store->loadPlaylists()), QList<QUuid> { added.id });
     EXPECT_EQ(prefs.data(StorageService::undecodableBackupKey(u"playlists"_s)), garbage);
 }
 

@@ -36,10 +36,10 @@ TEST_F(PositionsCategoriesGuideTest, PositionsAreKeptUnderTheItemsKey)
         QString expected;
     };
     const Case keys[] = {
-        {StorageService::moviePositionKey(movie(u"m"_s, 1234)), u"movie_1234"_s},
-        {StorageService::episodePositionKey(77, 2, 5), u"episode_77_2_5"_s},
-        {StorageService::channelPositionKey(channel(u"c"_s, 42)), u"channel_42"_s},
-        {StorageService::channelPositionKey(channel(u"bbc-one"_s)), u"channel_bbc-one"_s},
+        { StorageService::moviePositionKey(movie(u"m"_s, 1234)), u"movie_1234"_s },
+        { StorageService::episodePositionKey(77, 2, 5), u"episode_77_2_5"_s },
+        { StorageService::channelPositionKey(channel(u"c"_s, 42)), u"channel_42"_s },
+        { StorageService::channelPositionKey(channel(u"bbc-one"_s)), u"channel_bbc-one"_s },
     };
     for (const Case &c : keys)
         EXPECT_EQ(c.key, c.expected);
@@ -79,7 +79,7 @@ TEST_F(PositionsCategoriesGuideTest, RemovingPositions)
 
     int version = store->historyVersion();
     store->removeEpisodePositions(u"77"_s);
-    EXPECT_EQ(sortedKeys(storedPositions()), (QStringList{u"episode_770_1_1"_s, u"movie_77"_s}));
+    EXPECT_EQ(sortedKeys(storedPositions()), (QStringList { u"episode_770_1_1"_s, u"movie_77"_s }));
     EXPECT_EQ(store->historyVersion(), version + 1);
 
     // Nothing to remove: removeEpisodePositions and removeWatchPosition write
@@ -106,11 +106,11 @@ TEST_F(PositionsCategoriesGuideTest, PruningDropsPositionsOlderThanThirtyDays)
         bool kept;
     };
     const Case cases[] = {
-        {1, 29 * 86400, true},
-        {2, 30 * 86400 - 1, true},
-        {3, 30 * 86400, false},
-        {4, 31 * 86400, false},
-        {5, -3600, true},
+        { 1, 29 * 86400, true },
+        { 2, 30 * 86400 - 1, true },
+        { 3, 30 * 86400, false },
+        { 4, 31 * 86400, false },
+        { 5, -3600, true },
     };
     for (const Case &c : cases) {
         now = today.addSecs(-c.ageSeconds);
@@ -132,15 +132,15 @@ TEST_F(PositionsCategoriesGuideTest, PruningDropsPositionsOlderThanThirtyDays)
 TEST_F(PositionsCategoriesGuideTest, OneUndecodablePositionDoesNotCostTheOthers)
 {
     const QString key = scoped(u"watchPositions"_s, playlist);
-    const QByteArray original =
-        R"({"movie_1":{"id":"movie_1","position":5,"updatedAt":"2026-02-01T00:00:00Z"},)"
-        R"("movie_2":{"id":"movie_2","position":"five","updatedAt":"2026-02-01T00:00:00Z"}})";
+    const QByteArray original
+        = R"({"movie_1":{"id":"movie_1","position":5,"updatedAt":"2026-02-01T00:00:00Z"},)"
+          R"("movie_2":{"id":"movie_2","position":"five","updatedAt":"2026-02-01T00:00:00Z"}})";
     prefs.setData(key, original);
     EXPECT_EQ(store->moviePosition(movie(u"m"_s, 1)), 5);
     EXPECT_FALSE(store->moviePosition(movie(u"m"_s, 2)).has_value());
 
     store->saveMoviePosition(movie(u"m"_s, 3), 7, std::nullopt);
-    EXPECT_EQ(sortedKeys(storedPositions()), (QStringList{u"movie_1"_s, u"movie_3"_s}));
+    EXPECT_EQ(sortedKeys(storedPositions()), (QStringList { u"movie_1"_s, u"movie_3"_s }));
     EXPECT_EQ(prefs.data(StorageService::undecodableBackupKey(key)), original);
 }
 
@@ -169,10 +169,13 @@ TEST_F(PositionsCategoriesGuideTest, GuideStampAndRetention)
 
     const double nowSeconds = now.toSecsSinceEpoch();
     const double day = 86400;
-    const QList<EPGItem> items{
-        programme(u"ended 2 days ago"_s, nowSeconds - 2 * day), programme(u"ended 4 days ago"_s, nowSeconds - 4 * day),
-        programme(u"no end"_s, 0),                               programme(u"at the cut-off"_s, nowSeconds - 3 * day),
-        programme(u"just after"_s, nowSeconds - 3 * day + 1),    programme(u"tomorrow"_s, nowSeconds + day),
+    const QList<EPGItem> items {
+        programme(u"ended 2 days ago"_s, nowSeconds - 2 * day),
+        programme(u"ended 4 days ago"_s, nowSeconds - 4 * day),
+        programme(u"no end"_s, 0),
+        programme(u"at the cut-off"_s, nowSeconds - 3 * day),
+        programme(u"just after"_s, nowSeconds - 3 * day + 1),
+        programme(u"tomorrow"_s, nowSeconds + day),
     };
     struct Case
     {
@@ -180,9 +183,11 @@ TEST_F(PositionsCategoriesGuideTest, GuideStampAndRetention)
         QStringList kept;
     };
     const Case cases[] = {
-        {3, {u"ended 2 days ago"_s, u"just after"_s, u"tomorrow"_s}},
-        {1, {u"tomorrow"_s}},
-        {7, {u"ended 2 days ago"_s, u"ended 4 days ago"_s, u"at the cut-off"_s, u"just after"_s, u"tomorrow"_s}},
+        { 3, { u"ended 2 days ago"_s, u"just after"_s, u"tomorrow"_s } },
+        { 1, { u"tomorrow"_s } },
+        { 7,
+            { u"ended 2 days ago"_s, u"ended 4 days ago"_s, u"at the cut-off"_s, u"just after"_s,
+                u"tomorrow"_s } },
     };
     for (const Case &c : cases) {
         AppSettings settings;
@@ -206,11 +211,12 @@ TEST_F(PositionsCategoriesGuideTest, CategorySetsToggleAndOrder)
     EXPECT_EQ(store->categoriesVersion(), version + 2);
     EXPECT_EQ(stored(u"favorite_categories"_s).object().value(group), QJsonArray());
 
-    const QList<Category> categories{category(u"A"_s), category(u"B"_s), category(u"C"_s), category(u"D"_s)};
+    const QList<Category> categories { category(u"A"_s), category(u"B"_s), category(u"C"_s),
+        category(u"D"_s) };
     EXPECT_EQ(ids(store->sortCategoriesFavoritesFirst(categories, group)), ids(categories));
-    store->saveFavoriteCategories({{group, {u"C"_s, u"A"_s}}});
+    store->saveFavoriteCategories({ { group, { u"C"_s, u"A"_s } } });
     EXPECT_EQ(ids(store->sortCategoriesFavoritesFirst(categories, group)),
-              (QStringList{u"A"_s, u"C"_s, u"B"_s, u"D"_s}));
+        (QStringList { u"A"_s, u"C"_s, u"B"_s, u"D"_s }));
 
     // Each set stands alone, and a new store reads what was saved.
     store->toggleCategoryHidden(u"B"_s, group);
@@ -219,8 +225,8 @@ TEST_F(PositionsCategoriesGuideTest, CategorySetsToggleAndOrder)
     EXPECT_FALSE(store->isCategoryHidden(u"D"_s, group));
     EXPECT_TRUE(store->isCategoryLocked(u"D"_s, group));
     auto reopened = makeStore();
-    EXPECT_EQ(reopened->loadFavoriteCategories().value(group), (QStringList{u"C"_s, u"A"_s}));
-    EXPECT_EQ(reopened->loadHiddenCategories().value(group), QStringList{u"B"_s});
+    EXPECT_EQ(reopened->loadFavoriteCategories().value(group), (QStringList { u"C"_s, u"A"_s }));
+    EXPECT_EQ(reopened->loadHiddenCategories().value(group), QStringList { u"B"_s });
     EXPECT_TRUE(reopened->isCategoryLocked(u"D"_s, group));
 }
 
@@ -229,13 +235,14 @@ TEST_F(PositionsCategoriesGuideTest, UndecodableCategorySetsKeepWhatDecodes)
     prefs.setData(u"hidden_categories"_s, "not json");
     EXPECT_TRUE(store->loadHiddenCategories().isEmpty());
     store->toggleCategoryHidden(u"5"_s, u"g"_s);
-    EXPECT_EQ(stored(u"hidden_categories"_s).object(), (QJsonObject{{u"g"_s, QJsonArray{u"5"_s}}}));
-    EXPECT_EQ(prefs.data(StorageService::undecodableBackupKey(u"hidden_categories"_s)), QByteArray("not json"));
+    EXPECT_EQ(stored(u"hidden_categories"_s).object(), (QJsonObject { { u"g"_s, QJsonArray { u"5"_s } } }));
+    EXPECT_EQ(
+        prefs.data(StorageService::undecodableBackupKey(u"hidden_categories"_s)), QByteArray("not json"));
 
     const QByteArray mixed = R"({"g1":["1",2,"3"],"g2":5,"g3":[]})";
     prefs.setData(u"locked_categories"_s, mixed);
     const auto sets = store->loadLockedCategories();
-    EXPECT_EQ(sets.value(u"g1"_s), (QStringList{u"1"_s, u"3"_s}));
+    EXPECT_EQ(sets.value(u"g1"_s), (QStringList { u"1"_s, u"3"_s }));
     EXPECT_FALSE(sets.contains(u"g2"_s));
     EXPECT_TRUE(sets.contains(u"g3"_s));
     EXPECT_TRUE(store->isCategoryLocked(u"3"_s, u"g1"_s));
@@ -250,7 +257,7 @@ TEST_F(PositionsCategoriesGuideTest, DeletingTheActivePlaylistsDataRemovesItEver
     store->addFavoriteSeries(series(u"s"_s, 1));
     store->addToWatchHistory(historyItem(u"movie_1"_s, now));
     store->saveMoviePosition(movie(u"m"_s, 1), 100, 200);
-    store->saveLiveData({channel(u"c"_s)}, {}, playlist, false);
+    store->saveLiveData({ channel(u"c"_s) }, {}, playlist, false);
     const QString directory = *store->cacheDirectory();
     // Another playlist's values stay.
     const Playlist other = m3u(u"http://other"_s);
@@ -261,9 +268,11 @@ TEST_F(PositionsCategoriesGuideTest, DeletingTheActivePlaylistsDataRemovesItEver
     const int history = store->historyVersion();
     store->deletePlaylistData(playlist);
 
-    for (const char *base : {"favoriteChannels", "favoriteMovies", "favoriteSeries", "watchHistory", "watchPositions"})
+    for (const char *base :
+        { "favoriteChannels", "favoriteMovies", "favoriteSeries", "watchHistory", "watchPositions" })
         EXPECT_FALSE(prefs.contains(scoped(QString::fromLatin1(base), playlist))) << base;
-    EXPECT_FALSE(keychain.item(u"playlist_"_s + playlist.id.toString(QUuid::WithoutBraces).toUpper()).has_value());
+    EXPECT_FALSE(
+        keychain.item(u"playlist_"_s + playlist.id.toString(QUuid::WithoutBraces).toUpper()).has_value());
     EXPECT_EQ(store->favoritesVersion(), favorites + 1);
     EXPECT_EQ(store->historyVersion(), history + 1);
     EXPECT_FALSE(QFileInfo::exists(directory));
@@ -276,12 +285,12 @@ TEST_F(PositionsCategoriesGuideTest, DeletingTheActivePlaylistsDataRemovesItEver
     store->addToWatchHistory(historyItem(u"movie_2"_s, now));
     store->saveMoviePosition(movie(u"m"_s, 2), 5, std::nullopt);
     EXPECT_EQ(stored(scoped(u"watchHistory"_s, playlist)).array().size(), 1);
-    EXPECT_EQ(sortedKeys(storedPositions()), QStringList{u"movie_2"_s});
+    EXPECT_EQ(sortedKeys(storedPositions()), QStringList { u"movie_2"_s });
 }
 
 TEST_F(PositionsCategoriesGuideTest, DeletingAnotherPlaylistsDataLeavesTheActiveCache)
 {
-    store->saveLiveData({channel(u"c"_s)}, {}, playlist, false);
+    store->saveLiveData({ channel(u"c"_s) }, {}, playlist, false);
     store->addToWatchHistory(historyItem(u"movie_1"_s, now));
     const QString directory = *store->cacheDirectory();
     const Playlist other = m3u(u"http://other"_s);

@@ -23,9 +23,9 @@ protected:
         s.parentControlPin = u"1234"_s;
         s.bufferLevel = S::BufferLevel::high;
         s.autoRefreshInterval = S::AutoRefreshInterval::manual;
-        s.subtitleSettings = Sub{Sub::SubtitleFontSize::large, u"Helvetica"_s, Sub::SubtitleColor::yellow,
-                                 Sub::SubtitleColor::black, 0.5, true, false, Sub::SubtitleColor::cyan,
-                                 Sub::SubtitlePosition::top};
+        s.subtitleSettings = Sub { Sub::SubtitleFontSize::large, u"Helvetica"_s, Sub::SubtitleColor::yellow,
+            Sub::SubtitleColor::black, 0.5, true, false, Sub::SubtitleColor::cyan,
+            Sub::SubtitlePosition::top };
         s.epgAutoUpdate = false;
         s.epgRetentionDays = 7;
         s.useProviderXMLTV = false;
@@ -108,31 +108,31 @@ TEST_F(SettingsTest, AFieldThatCannotBeReadFallsBackAloneAndKeepsTheRest)
         std::function<void(AppSettings &)> expected; // applied to customised()
     };
     const Case cases[] = {
-        {"unknown buffer level", [](QJsonObject &o) { o.insert(u"bufferLevel"_s, u"ultra"_s); },
-         [](AppSettings &s) { s.bufferLevel = S::BufferLevel::medium; }},
-        {"retention as text", [](QJsonObject &o) { o.insert(u"epgRetentionDays"_s, u"7"_s); },
-         [](AppSettings &s) { s.epgRetentionDays = 3; }},
-        {"statistics flag missing", [](QJsonObject &o) { o.remove(u"analyticsEnabled"_s); },
-         [](AppSettings &s) { s.analyticsEnabled = true; }},
-        {"refresh interval in another case",
-         [](QJsonObject &o) { o.insert(u"autoRefreshInterval"_s, u"6H"_s); },
-         [](AppSettings &s) { s.autoRefreshInterval = S::AutoRefreshInterval::sixHours; }},
-        {"subtitle outline colour missing",
-         [](QJsonObject &o) {
-             QJsonObject sub = o.value(u"subtitleSettings"_s).toObject();
-             sub.remove(u"outlineColor"_s);
-             o.insert(u"subtitleSettings"_s, sub);
-         },
-         [](AppSettings &s) { s.subtitleSettings.outlineColor = Sub::SubtitleColor::black; }},
-        {"subtitle settings not an object", [](QJsonObject &o) { o.insert(u"subtitleSettings"_s, 3); },
-         [](AppSettings &s) { s.subtitleSettings = Sub{}; }},
-        {"PIN of the wrong type", [](QJsonObject &o) { o.insert(u"parentControlPin"_s, 1234); },
-         [](AppSettings &s) { s.parentControlPin.reset(); }},
-        {"PIN null", [](QJsonObject &o) { o.insert(u"parentControlPin"_s, QJsonValue::Null); },
-         [](AppSettings &s) { s.parentControlPin.reset(); }},
-        {"Boolean as a number", [](QJsonObject &o) { o.insert(u"pipEnabled"_s, 0); },
-         [](AppSettings &s) { s.pipEnabled = true; }},
-        {"unknown key", [](QJsonObject &o) { o.insert(u"somethingNew"_s, true); }, [](AppSettings &) {}},
+        { "unknown buffer level", [](QJsonObject &o) { o.insert(u"bufferLevel"_s, u"ultra"_s); },
+            [](AppSettings &s) { s.bufferLevel = S::BufferLevel::medium; } },
+        { "retention as text", [](QJsonObject &o) { o.insert(u"epgRetentionDays"_s, u"7"_s); },
+            [](AppSettings &s) { s.epgRetentionDays = 3; } },
+        { "statistics flag missing", [](QJsonObject &o) { o.remove(u"analyticsEnabled"_s); },
+            [](AppSettings &s) { s.analyticsEnabled = true; } },
+        { "refresh interval in another case",
+            [](QJsonObject &o) { o.insert(u"autoRefreshInterval"_s, u"6H"_s); },
+            [](AppSettings &s) { s.autoRefreshInterval = S::AutoRefreshInterval::sixHours; } },
+        { "subtitle outline colour missing",
+            [](QJsonObject &o) {
+                QJsonObject sub = o.value(u"subtitleSettings"_s).toObject();
+                sub.remove(u"outlineColor"_s);
+                o.insert(u"subtitleSettings"_s, sub);
+            },
+            [](AppSettings &s) { s.subtitleSettings.outlineColor = Sub::SubtitleColor::black; } },
+        { "subtitle settings not an object", [](QJsonObject &o) { o.insert(u"subtitleSettings"_s, 3); },
+            [](AppSettings &s) { s.subtitleSettings = Sub {}; } },
+        { "PIN of the wrong type", [](QJsonObject &o) { o.insert(u"parentControlPin"_s, 1234); },
+            [](AppSettings &s) { s.parentControlPin.reset(); } },
+        { "PIN null", [](QJsonObject &o) { o.insert(u"parentControlPin"_s, QJsonValue::Null); },
+            [](AppSettings &s) { s.parentControlPin.reset(); } },
+        { "Boolean as a number", [](QJsonObject &o) { o.insert(u"pipEnabled"_s, 0); },
+            [](AppSettings &s) { s.pipEnabled = true; } },
+        { "unknown key", [](QJsonObject &o) { o.insert(u"somethingNew"_s, true); }, [](AppSettings &) {} },
     };
     for (const Case &c : cases) {
         QJsonObject object = customised().toJson();
@@ -147,7 +147,7 @@ TEST_F(SettingsTest, AFieldThatCannotBeReadFallsBackAloneAndKeepsTheRest)
 
     // Not an object at all: the defaults.
     prefs.setData(u"settings"_s, "[1,2]");
-    EXPECT_EQ(json(store->loadSettings()), json(AppSettings{}));
+    EXPECT_EQ(json(store->loadSettings()), json(AppSettings {}));
 }
 
 TEST_F(SettingsTest, ParentalControlTurnsOnTheLaunchLock)

@@ -14,7 +14,7 @@ TEST_F(StorageCoreTest, ScopeKeysFollowThePlaylistKind)
 {
     const Playlist m3uList = m3u(u"http://example.com/list.m3u"_s);
     EXPECT_EQ(StorageService::storageScopeKey(m3uList),
-              u"m3u_"_s + m3uList.id.toString(QUuid::WithoutBraces).toUpper());
+        u"m3u_"_s + m3uList.id.toString(QUuid::WithoutBraces).toUpper());
 
     struct Case
     {
@@ -23,16 +23,17 @@ TEST_F(StorageCoreTest, ScopeKeysFollowThePlaylistKind)
         QString key;
     };
     const Case cases[] = {
-        {u"http://host:8080"_s, u"user"_s, u"http://host:8080_user"_s},
-        {u" http://Host:8080/ "_s, u"User "_s, u" http://Host:8080/ _User "_s},
-        {QString(), QString(), u"_"_s},
+        { u"http://host:8080"_s, u"user"_s, u"http://host:8080_user"_s },
+        { u" http://Host:8080/ "_s, u"User "_s, u" http://Host:8080/ _User "_s },
+        { QString(), QString(), u"_"_s },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(StorageService::storageScopeKey(xtream(c.server, c.username)), c.key) << c.key.toStdString();
+        EXPECT_EQ(StorageService::storageScopeKey(xtream(c.server, c.username)), c.key)
+            << c.key.toStdString();
 
     // Same server and username share a scope; two M3U playlists of one link never do.
     EXPECT_EQ(StorageService::storageScopeKey(xtream(u"s"_s, u"u"_s, u"a"_s)),
-              StorageService::storageScopeKey(xtream(u"s"_s, u"u"_s, u"b"_s)));
+        StorageService::storageScopeKey(xtream(u"s"_s, u"u"_s, u"b"_s)));
     EXPECT_NE(StorageService::storageScopeKey(m3u(u"x"_s)), StorageService::storageScopeKey(m3u(u"x"_s)));
 }
 
@@ -57,13 +58,14 @@ TEST_F(StorageCoreTest, NothingIsScopedOrCreatedWithoutAnActivePlaylist)
 
 TEST_F(StorageCoreTest, UnscopedValueMovesToTheFirstPlaylistThatReadsIt)
 {
-    const QByteArray history = R"([{"id":"movie_1","itemType":"movie","title":"T","watchedAt":"2026-01-01T10:00:00Z","duration":90}])";
+    const QByteArray history
+        = R"([{"id":"movie_1","itemType":"movie","title":"T","watchedAt":"2026-01-01T10:00:00Z","duration":90}])";
     prefs.setData(u"watchHistory"_s, history);
     const Playlist first = xtream(u"http://a"_s, u"u"_s);
     const Playlist second = xtream(u"http://b"_s, u"u"_s);
 
     store->setCurrentPlaylist(first);
-    ASSERT_EQ(ids(store->getWatchHistory()), QStringList{u"movie_1"_s});
+    ASSERT_EQ(ids(store->getWatchHistory()), QStringList { u"movie_1"_s });
     EXPECT_EQ(prefs.data(scoped(u"watchHistory"_s, first)), history);
     EXPECT_FALSE(prefs.contains(u"watchHistory"_s));
 
@@ -101,8 +103,9 @@ TEST_F(StorageCoreTest, CacheFolderStaysInsideTheCacheRootWhateverTheUserTyped)
         ASSERT_TRUE(directory.has_value()) << label;
         const QFileInfo info(*directory);
         EXPECT_EQ(info.absolutePath(), root) << label;
-        EXPECT_EQ(QFileInfo(info.canonicalFilePath()).absolutePath(), QFileInfo(root).canonicalFilePath()) << label;
-        store->saveLiveData({channel(u"1"_s)}, {category(u"c"_s)}, playlist, false);
+        EXPECT_EQ(QFileInfo(info.canonicalFilePath()).absolutePath(), QFileInfo(root).canonicalFilePath())
+            << label;
+        store->saveLiveData({ channel(u"1"_s) }, { category(u"c"_s) }, playlist, false);
         EXPECT_TRUE(QFileInfo::exists(*directory + u"/channels.json"_s)) << label;
         store->clearAllCaches();
         EXPECT_FALSE(QFileInfo::exists(*directory)) << label;
@@ -115,10 +118,29 @@ TEST_F(StorageCoreTest, CacheFolderStaysInsideTheCacheRootWhateverTheUserTyped)
 TEST_F(StorageCoreTest, DistinctScopeKeysGetDistinctFolderNames)
 {
     const QString longServer = u"http://"_s + QString(400, u'a') + u".example.com"_s;
-    const QStringList keys{
-        u"a/b"_s, u"a%2Fb"_s, u"a_b"_s, u"a%b"_s, u"a:b"_s, u"a.b"_s, u".ab"_s, u"%2Eab"_s, u"ab"_s, u"AB"_s,
-        u"."_s, u".."_s, u"..."_s, u"ç"_s, u"c"_s, u"%C3%A7"_s, u"a b"_s, u"a~b"_s, u"a%7Eb"_s,
-        longServer + u"_user1"_s, longServer + u"_user2"_s, longServer.left(130) + u"~"_s,
+    const QStringList keys {
+        u"a/b"_s,
+        u"a%2Fb"_s,
+        u"a_b"_s,
+        u"a%b"_s,
+        u"a:b"_s,
+        u"a.b"_s,
+        u".ab"_s,
+        u"%2Eab"_s,
+        u"ab"_s,
+        u"AB"_s,
+        u"."_s,
+        u".."_s,
+        u"..."_s,
+        u"ç"_s,
+        u"c"_s,
+        u"%C3%A7"_s,
+        u"a b"_s,
+        u"a~b"_s,
+        u"a%7Eb"_s,
+        longServer + u"_user1"_s,
+        longServer + u"_user2"_s,
+        longServer.left(130) + u"~"_s,
     };
     QSet<QString> names;
     for (const QString &key : keys) {
@@ -143,12 +165,12 @@ TEST_F(StorageCoreTest, CacheFolderThatIsALinkOutsideIsRefused)
     const QString outside = dirs.root() + u"/outside"_s;
     writeFile(outside + u"/data.txt"_s, "precious");
     QDir().mkpath(cacheRoot());
-    ASSERT_TRUE(QFile::link(outside, cacheRoot() + u'/'
-                                         + StorageService::cacheFolderName(StorageService::storageScopeKey(playlist))));
+    ASSERT_TRUE(QFile::link(outside,
+        cacheRoot() + u'/' + StorageService::cacheFolderName(StorageService::storageScopeKey(playlist))));
 
     store->setCurrentPlaylist(playlist);
     EXPECT_FALSE(store->cacheDirectory().has_value());
-    store->saveLiveData({channel(u"1"_s)}, {}, playlist, false);
+    store->saveLiveData({ channel(u"1"_s) }, {}, playlist, false);
     store->clearAllCaches();
     EXPECT_EQ(readFile(outside + u"/data.txt"_s), QByteArray("precious"));
     EXPECT_FALSE(QFileInfo::exists(outside + u"/channels.json"_s));
@@ -181,14 +203,15 @@ TEST_F(StorageCoreTest, DatesAreStoredInWholeSeconds)
 {
     store->setCurrentPlaylist(xtream(u"http://h"_s, u"u"_s));
     const QDateTime watched(QDate(2026, 2, 3), QTime(12, 0, 0, 750), QTimeZone::utc());
-    store->saveWatchHistory({historyItem(u"movie_1"_s, watched)});
-    const QString text = QString::fromUtf8(store->scopedData(*store->scopedKey(u"watchHistory"_s), u"watchHistory"_s).value());
+    store->saveWatchHistory({ historyItem(u"movie_1"_s, watched) });
+    const QString text = QString::fromUtf8(
+        store->scopedData(*store->scopedKey(u"watchHistory"_s), u"watchHistory"_s).value());
     EXPECT_TRUE(text.contains(u"\"watchedAt\":\"2026-02-03T12:00:00Z\""_s)) << text.toStdString();
 
     auto reopened = makeStore();
     ASSERT_EQ(reopened->getWatchHistory().size(), 1);
     EXPECT_EQ(reopened->getWatchHistory().first().watchedAt,
-              QDateTime(QDate(2026, 2, 3), QTime(12, 0, 0), QTimeZone::utc()));
+        QDateTime(QDate(2026, 2, 3), QTime(12, 0, 0), QTimeZone::utc()));
 }
 
 } // namespace

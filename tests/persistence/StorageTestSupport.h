@@ -50,7 +50,10 @@ public:
         return m_removes;
     }
     // The item of the playlist service, or none.
-    std::optional<QString> item(const QString &account) { return m_items.load(KeychainService::serviceName, account); }
+    std::optional<QString> item(const QString &account)
+    {
+        return m_items.load(KeychainService::serviceName, account);
+    }
 
 private:
     mutable QMutex m_mutex;
@@ -75,14 +78,14 @@ protected:
 
     static Playlist xtream(const QString &server, const QString &username, const QString &password = {})
     {
-        return Playlist{QUuid::createUuid(), QStringLiteral("Xtream"), server, username, password, false,
-                        QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), QTimeZone::utc()), PlaylistType::xtreamCodes,
-                        std::nullopt};
+        return Playlist { QUuid::createUuid(), QStringLiteral("Xtream"), server, username, password, false,
+            QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), QTimeZone::utc()), PlaylistType::xtreamCodes,
+            std::nullopt };
     }
     static Playlist m3u(const QString &url)
     {
-        return Playlist{QUuid::createUuid(), QStringLiteral("M3U"), QString(), QString(), QString(), false,
-                        QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), QTimeZone::utc()), PlaylistType::m3u, url};
+        return Playlist { QUuid::createUuid(), QStringLiteral("M3U"), QString(), QString(), QString(), false,
+            QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), QTimeZone::utc()), PlaylistType::m3u, url };
     }
 
     QString cacheRoot() const { return dirs.data() + QStringLiteral("/zumlitv/Cache"); }
@@ -117,7 +120,8 @@ protected:
             const auto parameters = event.parameters();
             const auto it = parameters.find(QStringLiteral("content_type"));
             texts.append(event.name()
-                         + (it != parameters.end() ? QStringLiteral(":") + analyticsValueText(it.value()) : QString()));
+                + (it != parameters.end() ? QStringLiteral(":") + analyticsValueText(it.value())
+                                          : QString()));
         }
         return texts;
     }
@@ -132,7 +136,7 @@ protected:
 };
 
 inline Channel channel(const QString &id, std::optional<qint64> streamId = std::nullopt,
-                       const QString &name = QStringLiteral("Channel"))
+    const QString &name = QStringLiteral("Channel"))
 {
     Channel c;
     c.id = id;
@@ -165,20 +169,21 @@ inline Series series(const QString &id, qint64 streamId, const QString &name = Q
     return s;
 }
 
-inline Category category(const QString &categoryId, Category::CategoryType type = Category::CategoryType::channel)
+inline Category category(
+    const QString &categoryId, Category::CategoryType type = Category::CategoryType::channel)
 {
-    return Category{categoryId, categoryId, QStringLiteral("Category ") + categoryId, std::nullopt, type};
+    return Category { categoryId, categoryId, QStringLiteral("Category ") + categoryId, std::nullopt, type };
 }
 
 inline WatchHistoryItem historyItem(const QString &id, const QDateTime &watchedAt,
-                                    WatchHistoryItem::ItemType type = WatchHistoryItem::ItemType::movie)
+    WatchHistoryItem::ItemType type = WatchHistoryItem::ItemType::movie)
 {
-    return WatchHistoryItem{id, type, QStringLiteral("Title ") + id, watchedAt, 120.0, std::nullopt, std::nullopt, std::nullopt};
+    return WatchHistoryItem { id, type, QStringLiteral("Title ") + id, watchedAt, 120.0, std::nullopt,
+        std::nullopt, std::nullopt };
 }
 
 // The ids of records, in order.
-template<typename List>
-auto ids(const List &records)
+template<typename List> auto ids(const List &records)
 {
     QList<std::decay_t<decltype(records.front().id)>> result;
     for (const auto &record : records)
