@@ -18,6 +18,7 @@ libmpv-dev libvlc-dev libvlc-bin vlc-plugin-base
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
 libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
 ffmpeg xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools libsecret-1-dev
+fonts-dejavu-core fontconfig
 fonts-material-design-icons-iconfont
 "
 

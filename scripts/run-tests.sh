@@ -2,10 +2,11 @@
 # Installs what is missing, builds everything and runs every test.
 # GUI tests get a virtual display (Xvfb) and keychain tests a private
 # D-Bus session with an unlocked Secret Service, both started here.
+# Exits non-zero when the build or any test fails.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
-JOBS=$(nproc)
+JOBS=$(nproc 2>/dev/null || echo 2)
 cmake --preset debug
 cmake --build --preset debug -j "$JOBS"
 exec dbus-run-session -- sh scripts/test-session.sh
