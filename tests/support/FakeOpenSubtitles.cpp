@@ -89,6 +89,9 @@ FakeOpenSubtitles::FakeOpenSubtitles() : d(std::make_unique<Impl>())
     d->server.Get(any, dispatch);
     d->server.Post(any, dispatch);
     d->server.Delete(any, dispatch);
+    // One request per connection: the client's idle connections must not
+    // hold the server open when a test ends.
+    d->server.set_keep_alive_max_count(1);
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())
