@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 class FakeEngine final : public PlaybackEngine, public PlaybackLoadFailureReporting
 {
 public:
-    FakeEngine(PlayerKind kind, ManualPlaybackClock &clock, QStringList &log) : m_kind(kind), m_clock(clock), m_log(log) {}
+    FakeEngine(PlayerKind kind, PlaybackClock &clock, QStringList &log) : m_kind(kind), m_clock(clock), m_log(log) {}
 
     // Script, applied to the next loads.
     std::optional<PlaybackClock::Duration> startAfter;
@@ -73,7 +73,7 @@ private:
     QString entry(QStringView what) const { return QStringLiteral("%1 %2.%3").arg(m_clock.now().count()).arg(toRaw(m_kind), what); }
 
     PlayerKind m_kind;
-    ManualPlaybackClock &m_clock;
+    PlaybackClock &m_clock;
     QStringList &m_log;
     std::optional<PlaybackClock::Duration> m_loadedAt;
 };
