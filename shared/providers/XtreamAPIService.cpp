@@ -210,7 +210,8 @@ XtreamAPIService::XtreamAPIService(Options options) : m_options(std::move(option
 {
     if (!m_options.sleeper) {
         m_options.sleeper = [](std::chrono::milliseconds duration) -> QCoro::Task<> {
-            co_await QCoro::sleepFor(duration);
+            QCoro::Task<> timer = QCoro::sleepFor(duration);
+            co_await timer;
         };
     }
     m_worker = std::make_unique<XtreamNetworkWorker>(m_options.networkManagerFactory, m_options.requestTimeout,
@@ -410,7 +411,8 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(QStrin
 
         std::optional<APIError> apiFailure;
         QString description;
-        const Transfer t = co_await transfer(*url, stop);
+        QCoro::Task<Transfer> pending = transfer(*url, stop);
+        const Transfer t = co_await pending;
         switch (t.kind) {
         case Transfer::Kind::Cancelled:
             throw APIError::networkError(APIError::cancellationDetail());
@@ -427,7 +429,7 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(QStrin
             }
             {
                 const QByteArray body = t.body;
-                DecodeOutcome outcome = co_await QtConcurrent::run([decode, body, sanitize]() -> DecodeOutcome {
+                auto work = [decode, body, sanitize]() -> DecodeOutcome {
                     try {
                         return DecodeOutcome{decode(body, sanitize), std::nullopt, {}};
                     } catch (const APIError &e) {
@@ -437,7 +439,9 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(QStrin
                     } catch (const std::exception &e) {
                         return DecodeOutcome{nullptr, std::nullopt, QString::fromUtf8(e.what())};
                     }
-                });
+                };
+                QFuture<DecodeOutcome> decoding = QtConcurrent::run(std::move(work));
+                DecodeOutcome outcome = co_await decoding;
                 if (outcome.value)
                     co_return outcome.value;
                 apiFailure = std::move(outcome.apiError);
@@ -451,7 +455,9 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(QStrin
         if (apiFailure)
             description = apiFailure->errorDescription();
         if (attempt + 1 < maxRetries) {
-            co_await m_options.sleeper(std::chrono::seconds(1LL << attempt));
+            const std::chrono::milliseconds wait = std::chrono::seconds(1LL << attempt);
+            QCoro::Task<> sleeping = m_options.sleeper(wait);
+            co_await sleeping;
             continue;
         }
         throw APIError::networkError(description);
@@ -625,7 +631,8 @@ QCoro::Task<AccountInfo> XtreamAPIService::authenticate(std::stop_token stop)
         throw APIError::invalidURL();
     if (stop.stop_requested())
         throw APIError::networkError(APIError::cancellationDetail());
-    const Transfer t = co_await transfer(*url, stop);
+    QCoro::Task<Transfer> pending = transfer(*url, stop);
+    const Transfer t = co_await pending;
     switch (t.kind) {
     case Transfer::Kind::Cancelled:
         throw APIError::networkError(APIError::cancellationDetail());
@@ -649,11 +656,11 @@ QCoro::Task<AccountInfo> XtreamAPIService::authenticate(std::stop_token stop)
     co_return XtreamDecoding::account(body);
 }
 
-QCoro::Task<QList<Category>> XtreamAPIService::fetchCategories(QString action, Category::CategoryType type,
+QCoro::Task<QList<Category>> XtreamAPIService::fetchCategories(const QString &action, Category::CategoryType type,
                                                                std::stop_token stop)
 {
-    co_return co_await performRequest<QList<Category>>(
-        std::move(action), true,
+    return performRequest<QList<Category>>(
+        action, true,
         [type](const QByteArray &body, bool sanitize) { return XtreamDecoding::categories(body, sanitize, type); },
         std::move(stop));
 }
@@ -667,81 +674,78 @@ QString actionArgument(const QString &text)
 
 } // namespace
 
+// The operations are plain functions that hand back the pipeline's task.
+
 QCoro::Task<QList<Category>> XtreamAPIService::fetchLiveCategories(std::stop_token stop)
 {
-    co_return co_await fetchCategories(QStringLiteral("get_live_categories"), Category::CategoryType::channel,
-                                       std::move(stop));
+    return fetchCategories(QStringLiteral("get_live_categories"), Category::CategoryType::channel, std::move(stop));
 }
 
 QCoro::Task<QList<Channel>> XtreamAPIService::fetchLiveStreams(std::stop_token stop)
 {
-    co_return co_await performRequest<QList<Channel>>(QStringLiteral("get_live_streams"), true,
-                                                      &XtreamDecoding::liveStreams, std::move(stop));
+    return performRequest<QList<Channel>>(QStringLiteral("get_live_streams"), true, &XtreamDecoding::liveStreams,
+                                          std::move(stop));
 }
 
 QCoro::Task<QList<Channel>> XtreamAPIService::fetchLiveStreamsInCategory(QString categoryId, std::stop_token stop)
 {
-    co_return co_await performRequest<QList<Channel>>(
-        QStringLiteral("get_live_streams&category_id=") + actionArgument(categoryId), true,
-        &XtreamDecoding::liveStreams, std::move(stop));
+    return performRequest<QList<Channel>>(QStringLiteral("get_live_streams&category_id=") + actionArgument(categoryId),
+                                          true, &XtreamDecoding::liveStreams, std::move(stop));
 }
 
 QCoro::Task<QList<EPGItem>> XtreamAPIService::fetchShortEPG(QString streamId, std::stop_token stop)
 {
-    co_return co_await performRequest<QList<EPGItem>>(
-        QStringLiteral("get_short_epg&stream_id=") + actionArgument(streamId), true,
+    const QString action = QStringLiteral("get_short_epg&stream_id=") + actionArgument(streamId);
+    return performRequest<QList<EPGItem>>(
+        action, true,
         [streamId](const QByteArray &body, bool sanitize) { return XtreamDecoding::shortEPG(body, sanitize, streamId); },
         std::move(stop));
 }
 
 QCoro::Task<QList<Category>> XtreamAPIService::fetchMovieCategories(std::stop_token stop)
 {
-    co_return co_await fetchCategories(QStringLiteral("get_vod_categories"), Category::CategoryType::movie,
-                                       std::move(stop));
+    return fetchCategories(QStringLiteral("get_vod_categories"), Category::CategoryType::movie, std::move(stop));
 }
 
 QCoro::Task<QList<Movie>> XtreamAPIService::fetchMovies(std::stop_token stop)
 {
-    co_return co_await performRequest<QList<Movie>>(QStringLiteral("get_vod_streams"), true, &XtreamDecoding::movies,
-                                                    std::move(stop));
+    return performRequest<QList<Movie>>(QStringLiteral("get_vod_streams"), true, &XtreamDecoding::movies,
+                                        std::move(stop));
 }
 
 QCoro::Task<QList<Movie>> XtreamAPIService::fetchMoviesInCategory(QString categoryId, std::stop_token stop)
 {
-    co_return co_await performRequest<QList<Movie>>(
-        QStringLiteral("get_vod_streams&category_id=") + actionArgument(categoryId), true, &XtreamDecoding::movies,
-        std::move(stop));
+    return performRequest<QList<Movie>>(QStringLiteral("get_vod_streams&category_id=") + actionArgument(categoryId),
+                                        true, &XtreamDecoding::movies, std::move(stop));
 }
 
 QCoro::Task<Movie> XtreamAPIService::fetchMovieInfo(qint64 vodId, std::stop_token stop)
 {
-    co_return co_await performRequest<Movie>(QStringLiteral("get_vod_info&vod_id=") + QString::number(vodId), true,
-                                             &XtreamDecoding::movieInfo, std::move(stop));
+    return performRequest<Movie>(QStringLiteral("get_vod_info&vod_id=") + QString::number(vodId), true,
+                                 &XtreamDecoding::movieInfo, std::move(stop));
 }
 
 QCoro::Task<QList<Category>> XtreamAPIService::fetchSeriesCategories(std::stop_token stop)
 {
-    co_return co_await fetchCategories(QStringLiteral("get_series_categories"), Category::CategoryType::series,
-                                       std::move(stop));
+    return fetchCategories(QStringLiteral("get_series_categories"), Category::CategoryType::series, std::move(stop));
 }
 
 QCoro::Task<QList<Series>> XtreamAPIService::fetchSeries(std::stop_token stop)
 {
-    co_return co_await performRequest<QList<Series>>(QStringLiteral("get_series"), true, &XtreamDecoding::series,
-                                                     std::move(stop));
+    return performRequest<QList<Series>>(QStringLiteral("get_series"), true, &XtreamDecoding::series,
+                                         std::move(stop));
 }
 
 QCoro::Task<QList<Series>> XtreamAPIService::fetchSeriesInCategory(QString categoryId, std::stop_token stop)
 {
-    co_return co_await performRequest<QList<Series>>(
-        QStringLiteral("get_series&category_id=") + actionArgument(categoryId), true, &XtreamDecoding::series,
-        std::move(stop));
+    return performRequest<QList<Series>>(QStringLiteral("get_series&category_id=") + actionArgument(categoryId), true,
+                                         &XtreamDecoding::series, std::move(stop));
 }
 
 QCoro::Task<Series> XtreamAPIService::fetchSeriesInfo(qint64 seriesId, std::stop_token stop)
 {
     // The series information is read as received, without the clean-up.
-    co_return co_await performRequest<Series>(
+    return performRequest<Series>(
         QStringLiteral("get_series_info&series_id=") + QString::number(seriesId), false,
         [seriesId](const QByteArray &body, bool sanitize) {
             return XtreamDecoding::seriesInfo(body, sanitize, seriesId);

@@ -149,20 +149,22 @@ public:
     template<typename T>
     QCoro::Task<T> performRequest(QString action, bool sanitize, Decoder<T> decode, std::stop_token stop = {})
     {
-        auto erased = co_await performRequestErased(
-            std::move(action), sanitize,
-            [decode = std::move(decode)](const QByteArray &body, bool s) -> std::shared_ptr<void> {
-                return std::make_shared<T>(decode(body, s));
-            },
-            std::move(stop));
-        co_return std::move(*static_cast<T *>(erased.get()));
+        // (No temporaries with destructors inside co_await expressions: GCC 12
+        // may destroy them twice.)
+        ErasedDecoder erased = [decode = std::move(decode)](const QByteArray &body, bool s) -> std::shared_ptr<void> {
+            return std::make_shared<T>(decode(body, s));
+        };
+        QCoro::Task<std::shared_ptr<void>> task =
+            performRequestErased(std::move(action), sanitize, std::move(erased), std::move(stop));
+        std::shared_ptr<void> value = co_await task;
+        co_return std::move(*static_cast<T *>(value.get()));
     }
 
 private:
     using ErasedDecoder = std::function<std::shared_ptr<void>(const QByteArray &, bool)>;
     QCoro::Task<std::shared_ptr<void>> performRequestErased(QString action, bool sanitize, ErasedDecoder decode,
                                                            std::stop_token stop);
-    QCoro::Task<QList<Category>> fetchCategories(QString action, Category::CategoryType type, std::stop_token stop);
+    QCoro::Task<QList<Category>> fetchCategories(const QString &action, Category::CategoryType type, std::stop_token stop);
 
 public:
     // The outcome of one GET on the network thread (internal).
