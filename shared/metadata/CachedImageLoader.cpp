@@ -9,9 +9,7 @@ CachedImageLoader::~CachedImageLoader() = default;
 
 ImageCacheManager *CachedImageLoader::manager() const
 {
-    if (m_managerSet)
-        return m_manager;
-    return &ImageCacheManager::shared();
+    return m_managerSet ? m_manager.data() : nullptr;
 }
 
 void CachedImageLoader::setManager(ImageCacheManager *manager)

@@ -38,7 +38,8 @@ public:
     QUrl localUrl() const { return m_localUrl; }
     bool isLoading() const { return m_request != nullptr; }
 
-    // The manager in use (the shared one unless one was set).
+    // The manager set for this loader; none means the shared one, which is
+    // created only when a load needs it.
     ImageCacheManager *manager() const;
     void setManager(ImageCacheManager *manager);
 

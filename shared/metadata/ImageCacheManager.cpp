@@ -190,6 +190,11 @@ QString ImageCacheManager::filePath(const QString &key) const
     return m_options.diskFolder + QLatin1Char('/') + key;
 }
 
+QString ImageCacheManager::diskFilePath(const QUrl &url) const
+{
+    return m_options.diskFolder.isEmpty() ? QString() : filePath(cacheFileName(url));
+}
+
 QNetworkAccessManager *ImageCacheManager::network()
 {
     if (!m_network)

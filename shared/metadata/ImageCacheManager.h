@@ -44,6 +44,7 @@ class QNetworkReply;
 class ImageCacheManager : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString diskCacheFolder READ diskCacheFolder CONSTANT)
 public:
     struct Options
     {
@@ -78,6 +79,8 @@ public:
     static QString cacheFileName(const QUrl &url);
 
     QString diskCacheFolder() const { return m_options.diskFolder; }
+    // Where the disk copy of `url` is kept (empty without a disk cache).
+    Q_INVOKABLE QString diskFilePath(const QUrl &url) const;
     const Options &options() const { return m_options; }
     ImageCacheMemory &memoryCache() { return m_memory; }
 

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import ZumliTV.Metadata
+
+// An image from a remote address, taken from the image cache when it can be
+// and downloaded (and cached) otherwise. The placeholder shows until the
+// image is there; a new `source` drops the previous load at once. Images are
+// decoded off the main thread at the displayed size.
+//
+//     CachedImage {
+//         source: movie.posterURL
+//         fillMode: Image.PreserveAspectCrop
+//         placeholder: Component { Rectangle { color: "#222" } }
+//     }
+Item {
+    id: root
+
+    property url source
+    // Shown while there is no image; the default is a busy indicator.
+    property Component placeholder: defaultPlaceholder
+    property alias fillMode: image.fillMode
+    property alias horizontalAlignment: image.horizontalAlignment
+    property alias verticalAlignment: image.verticalAlignment
+    // Another cache than the program's (tests).
+    property alias cacheManager: loader.manager
+
+    readonly property bool ready: image.status === Image.Ready
+    readonly property bool loading: loader.loading
+    readonly property alias image: image
+    readonly property alias placeholderItem: placeholderLoader.item
+
+    implicitWidth: image.implicitWidth
+    implicitHeight: image.implicitHeight
+
+    CachedImageLoader {
+        id: loader
+        source: root.source
+    }
+
+    Image {
+        id: image
+        anchors.fill: parent
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+        source: loader.localUrl
+        // Decoded at the size it is shown at (0: the natural size).
+        sourceSize: Qt.size(Math.ceil(root.width * Screen.devicePixelRatio),
+                            Math.ceil(root.height * Screen.devicePixelRatio))
+        visible: status === Image.Ready
+        onStatusChanged: {
+            if (status === Image.Error)
+                loader.reportUndecodable()
+        }
+    }
+
+    Loader {
+        id: placeholderLoader
+        anchors.fill: parent
+        active: image.status !== Image.Ready
+        sourceComponent: root.placeholder
+    }
+
+    Component {
+        id: defaultPlaceholder
+        Item {
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: true
+            }
+        }
+    }
+}
