@@ -60,16 +60,17 @@ struct TMDBServiceOptions
 // an event loop (QCoro::waitFor provides one). The caches are guarded by a
 // lock; the HTTP exchange always runs on the owning thread's network manager
 // (a QNetworkAccessManager is bound to its thread), and the awaiting caller
-// resumes on its own thread. Requests for the same key are not merged; the
+// resumes on its own thread; so the owning thread's event loop must keep
+// running while a worker waits (never block it on a worker's result). Requests for the same key are not merged; the
 // later store wins. A result that arrives after the caches were emptied is
 // returned but not stored, so nothing of the old language survives a change.
 //
 // Errors: TMDBError (invalidURL, requestFailed), URLError (the HTTP exchange
 // itself failed: no connection, time-out, connection dropped) and
 // JsonDecodeError (a body that does not decode as its record); all derive
-// from ZumliError. With neither an API key nor an
-// access token configured, no request is sent and every fetch that is not
-// served from a cache raises requestFailed.
+// from ZumliError. With neither an API key nor an access token configured,
+// no request is sent and every fetch that is not served from a cache raises
+// requestFailed.
 class TMDBService : public QObject
 {
     Q_OBJECT
