@@ -161,42 +161,29 @@ TEST(Keychain, SecretServiceKeychainStoresInTheRealSecretService)
 
 // Without a Secret Service the shared keychain is the 0600 file in the
 // configuration directory, announced once on the console. Checked in a
-// child process whose session bus address leads nowhere.
+// program whose session bus address leads nowhere.
 TEST(Keychain, SharedKeychainFallsBackToAPrivateFile)
 {
     TestDirectories dirs;
-    QProcess child;
+    QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                QStringLiteral("unix:path=") + dirs.root() + QStringLiteral("/no-bus"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dirs.config());
-    env.insert(QStringLiteral("ZUMLI_KEYCHAIN_FALLBACK_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=Keychain.DISABLED_FallbackChild"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(ZUMLI_KEYCHAIN_PROBE));
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(probe.readAllStandardError());
+    const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    ASSERT_EQ(probe.exitCode(), 0) << out.toStdString() << err.toStdString();
+    EXPECT_EQ(out, QStringLiteral("file\n"));
 
     const QString path = dirs.config() + QStringLiteral("/zumlitv/keychain.json");
     EXPECT_EQ(Keychain::fallbackFilePath().section(QLatin1Char('/'), -2), QStringLiteral("zumlitv/keychain.json"));
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(fileMode(path), 0600);
     EXPECT_EQ(err.count(QStringLiteral("no Secret Service answers")), 1) << err.toStdString();
-    EXPECT_EQ(FileKeychain(path).load(QStringLiteral("svc"), QStringLiteral("acc2")), QStringLiteral("two"));
-}
-
-TEST(Keychain, DISABLED_FallbackChild)
-{
-    if (qEnvironmentVariableIsEmpty("ZUMLI_KEYCHAIN_FALLBACK_CHILD"))
-        GTEST_SKIP() << "only run by SharedKeychainFallsBackToAPrivateFile";
-    Keychain &keychain = Keychain::shared();
-    ASSERT_NE(dynamic_cast<FileKeychain *>(&keychain), nullptr);
-    ASSERT_EQ(&Keychain::shared(), &keychain); // probed once
-    ASSERT_TRUE(keychain.save(QStringLiteral("svc"), QStringLiteral("acc"), QStringLiteral("one")));
-    ASSERT_TRUE(Keychain::shared().save(QStringLiteral("svc"), QStringLiteral("acc2"), QStringLiteral("two")));
-    EXPECT_EQ(Keychain::shared().load(QStringLiteral("svc"), QStringLiteral("acc")), QStringLiteral("one"));
+    FileKeychain file(path);
+    EXPECT_EQ(file.load(QStringLiteral("svc"), QStringLiteral("acc")), QStringLiteral("one"));
+    EXPECT_EQ(file.load(QStringLiteral("svc"), QStringLiteral("acc2")), QStringLiteral("two"));
 }

@@ -102,8 +102,9 @@ TEST(MediaFixtures, EveryFileIsMadeAndProbesAsDescribed)
     const auto segments = m3u8.count(QRegularExpression(QStringLiteral("\\n[^#\\n][^\\n]*\\.ts")));
     EXPECT_EQ(segments, 5);
     for (const QString &line : m3u8.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1String(".ts")))
+        if (line.endsWith(QLatin1String(".ts"))) {
             EXPECT_TRUE(QFileInfo::exists(QFileInfo(MediaFixtures::hlsPlaylist()).absolutePath() + QLatin1Char('/') + line));
+        }
     }
     expectVideo(probe(MediaFixtures::hlsPlaylist()), "hls");
 
@@ -134,40 +135,24 @@ TEST(MediaFixtures, EveryFileIsMadeAndProbesAsDescribed)
 // all get the complete set, made once.
 TEST(MediaFixtures, ProcessesAskingAtOnceShareOneCompleteSet)
 {
-    if (!qEnvironmentVariableIsEmpty("ZUMLI_MEDIA_FIXTURES_CHILD"))
-        GTEST_SKIP() << "inside a child";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    std::vector<std::unique_ptr<QProcess>> children;
+    std::vector<std::unique_ptr<QProcess>> probes;
     for (int i = 0; i < 3; ++i) {
-        auto child = std::make_unique<QProcess>();
+        auto probe = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZUMLI_TEST_MEDIA_DIR"), folder.path());
-        env.insert(QStringLiteral("ZUMLI_MEDIA_FIXTURES_CHILD"), QStringLiteral("1"));
-        child->setProcessEnvironment(env);
-        child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=MediaFixtures.DISABLED_Child"),
-                      QStringLiteral("--gtest_also_run_disabled_tests")});
-        children.push_back(std::move(child));
+        probe->setProcessEnvironment(env);
+        probe->setProcessChannelMode(QProcess::MergedChannels);
+        probe->start(QStringLiteral(ZUMLI_MEDIA_FIXTURES_PROBE));
+        probes.push_back(std::move(probe));
     }
-    for (auto &child : children) {
-        ASSERT_TRUE(child->waitForFinished(180000));
-        EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
+    for (auto &probe : probes) {
+        ASSERT_TRUE(probe->waitForFinished(180000));
+        EXPECT_EQ(probe->exitCode(), 0) << probe->readAll().toStdString();
     }
     // One set, no leftovers of the making.
     const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_EQ(entries.filter(QStringLiteral("set-")).size(), 1) << entries.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(entries.filter(QStringLiteral(".making-")).isEmpty()) << entries.join(QLatin1Char(' ')).toStdString();
-}
-
-TEST(MediaFixtures, DISABLED_Child)
-{
-    ASSERT_FALSE(qEnvironmentVariableIsEmpty("ZUMLI_MEDIA_FIXTURES_CHILD"));
-    for (const QString &path : {MediaFixtures::mpegTs(), MediaFixtures::mp4(), MediaFixtures::hlsPlaylist(),
-                                MediaFixtures::mkvWithTracks(), MediaFixtures::srtFile()}) {
-        ASSERT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
-        EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();
-    }
-    EXPECT_TRUE(MediaFixtures::directory().startsWith(qEnvironmentVariable("ZUMLI_TEST_MEDIA_DIR")));
 }
