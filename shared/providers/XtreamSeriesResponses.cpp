@@ -223,17 +223,21 @@ std::optional<EpisodeResponse> EpisodeResponse::decode(XtreamJsonValue value)
 Episode EpisodeResponse::toEpisode(qsizetype index, std::optional<std::int64_t> fallbackSeason) const
 {
     std::int64_t number = episodeNum ? *episodeNum : (num ? *num : std::int64_t(index) + 1);
-    if (number == 0 && title) {
-        thread_local const QRegularExpression episodeMark(QStringLiteral("E(\\d+)"),
-                                                          QRegularExpression::CaseInsensitiveOption);
-        thread_local const QRegularExpression partMark(QStringLiteral("(\\d+)\\.\\s*Bölüm"),
-                                                       QRegularExpression::CaseInsensitiveOption);
+    if (number == 0) {
+        // A provider number of 0: the title may carry it ("S01E07",
+        // "12. Bölüm"); otherwise the position gives it.
         std::optional<std::int64_t> fromTitle;
-        if (const auto m = episodeMark.match(*title); m.hasMatch())
-            fromTitle = wholeNumber(m.captured(1));
-        if (!fromTitle) {
-            if (const auto m = partMark.match(*title); m.hasMatch())
+        if (title) {
+            thread_local const QRegularExpression episodeMark(QStringLiteral("E(\\d+)"),
+                                                              QRegularExpression::CaseInsensitiveOption);
+            thread_local const QRegularExpression partMark(QStringLiteral("(\\d+)\\.\\s*Bölüm"),
+                                                           QRegularExpression::CaseInsensitiveOption);
+            if (const auto m = episodeMark.match(*title); m.hasMatch())
                 fromTitle = wholeNumber(m.captured(1));
+            if (!fromTitle) {
+                if (const auto m = partMark.match(*title); m.hasMatch())
+                    fromTitle = wholeNumber(m.captured(1));
+            }
         }
         number = fromTitle ? *fromTitle : std::int64_t(index) + 1;
     }

@@ -551,14 +551,15 @@ TEST_F(XtreamAPIServiceTest, AuthenticateJudgesTheAnswer)
         const auto error = errorOf(client->authenticate());
         ASSERT_TRUE(error) << c.name;
         EXPECT_EQ(error->kind(), c.kind) << c.name;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(error->message(), QString::fromUtf8(c.text)) << c.name;
+        }
         EXPECT_EQ(panel.requests().size(), 1) << c.name; // never retried
     }
     EXPECT_TRUE(waits->all().isEmpty());
 
     // Authorised answers in the other shapes panels use.
-    for (const QByteArray body : {QByteArray(R"({"user_info":{"auth":"1","active_cons":"0"}})"),
+    for (const QByteArray &body : {QByteArray(R"({"user_info":{"auth":"1","active_cons":"0"}})"),
                                   QByteArray(R"({"username":"u","auth":1})")}) {
         panel.server().onGet(QStringLiteral("/player_api.php"),
                              [&](const FakeRequest &) { return FakeResponse::json(body); });
