@@ -29,6 +29,8 @@ Item {
     readonly property alias image: image
     readonly property alias placeholderItem: placeholderLoader.item
 
+    readonly property real pixelRatio: Math.max(1, Screen.devicePixelRatio)
+
     implicitWidth: image.implicitWidth
     implicitHeight: image.implicitHeight
 
@@ -44,8 +46,7 @@ Item {
         fillMode: Image.PreserveAspectFit
         source: loader.localUrl
         // Decoded at the size it is shown at (0: the natural size).
-        sourceSize: Qt.size(Math.ceil(root.width * Screen.devicePixelRatio),
-                            Math.ceil(root.height * Screen.devicePixelRatio))
+        sourceSize: Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
         visible: status === Image.Ready
         onStatusChanged: {
             if (status === Image.Error)

@@ -3,7 +3,9 @@
 #include "ImageCacheManager.h"
 #include "ImageCacheRequest.h"
 
-CachedImageLoader::CachedImageLoader(QObject *parent) : QObject(parent) { }
+CachedImageLoader::CachedImageLoader(QObject *parent)
+    : QObject(parent)
+{ }
 
 CachedImageLoader::~CachedImageLoader() = default;
 
@@ -63,8 +65,8 @@ void CachedImageLoader::load(bool networkOnly)
         }
     }
     setLocalUrl({});
-    m_request.reset(manager->request(
-        m_source, networkOnly ? ImageCacheManager::Lookup::networkOnly : ImageCacheManager::Lookup::diskThenNetwork));
+    m_request.reset(manager->request(m_source,
+        networkOnly ? ImageCacheManager::Lookup::networkOnly : ImageCacheManager::Lookup::diskThenNetwork));
     connect(m_request.get(), &ImageCacheRequest::finished, this, [this](const QUrl &result) {
         // Only the current request can still report: a replaced one was deleted.
         m_request.release()->deleteLater();

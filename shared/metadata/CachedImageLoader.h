@@ -18,7 +18,9 @@
 // until the disk or the network delivers the image. A failed load leaves it
 // empty. An empty source never touches the cache (nor creates the shared one).
 //
-// Without a `manager` the shared ImageCacheManager is used. The view reports
+// QML knows it as CachedImageLoader of the module "ZumliTV.Metadata", which
+// the application registers. Without a `manager` the shared
+// ImageCacheManager is used. The view reports
 // an image it could not decode with `reportUndecodable`: the disk copy is
 // discarded and the image is downloaded once more.
 class CachedImageLoader : public QObject

@@ -94,12 +94,12 @@ void trimFolder(const QString &folder, const QDateTime &now, qint64 maxAgeSecond
             continue;
         }
         total += info.size();
-        kept.append(Kept{info.absoluteFilePath(), modified, info.size()});
+        kept.append(Kept { info.absoluteFilePath(), modified, info.size() });
     }
     if (total <= maxSize)
         return;
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const Kept &a, const Kept &b) { return a.modified < b.modified; });
+    std::stable_sort(
+        kept.begin(), kept.end(), [](const Kept &a, const Kept &b) { return a.modified < b.modified; });
     const qint64 target = maxSize / 2;
     for (const Kept &entry : kept) {
         QFile::remove(entry.path);
@@ -136,6 +136,7 @@ ImageCacheManager::ImageCacheManager(Options options, QObject *parent)
     , m_options(std::move(options))
     , m_memory(m_options.memoryCountLimit, m_options.memoryCostLimit)
 {
+    m_diskQueue.setObjectName(QStringLiteral("rev.ozerava.vivoveroru.zo"));
     m_diskQueue.setMaxThreadCount(1);
     m_diskQueue.setThreadPriority(QThread::LowPriority);
     m_diskReaders.setMaxThreadCount(2);
@@ -148,7 +149,8 @@ ImageCacheManager::ImageCacheManager(Options options, QObject *parent)
     const QDateTime startTime = now();
     const qint64 maxAge = m_options.maxDiskCacheAgeSeconds;
     const qint64 maxSize = m_options.maxDiskCacheSize;
-    m_diskQueue.start([folder, startTime, maxAge, maxSize] { trimFolder(folder, startTime, maxAge, maxSize); });
+    m_diskQueue.start(
+        [folder, startTime, maxAge, maxSize] { trimFolder(folder, startTime, maxAge, maxSize); });
 }
 
 ImageCacheManager::~ImageCacheManager()
@@ -214,7 +216,7 @@ QUrl ImageCacheManager::cachedUrl(const QUrl &url)
 ImageCacheRequest *ImageCacheManager::request(const QUrl &url, Lookup lookup)
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "ImageCacheManager::request",
-               "requests belong to the manager's thread");
+        "requests belong to the manager's thread");
     const QString key = cacheFileName(url);
     auto *request = new ImageCacheRequest(this, url, key);
 
@@ -279,7 +281,7 @@ void ImageCacheManager::startDiskLookup(const std::shared_ptr<Fetch> &fetch)
         const auto fresh = freshFile(path, time, maxAge);
         if (!fresh || !ImageCacheFormat::isCompleteImageFile(*fresh))
             return std::nullopt;
-        return DiskHit{*fresh, QFileInfo(*fresh).size()};
+        return DiskHit { *fresh, QFileInfo(*fresh).size() };
     }));
 }
 
@@ -330,7 +332,8 @@ QFuture<bool> ImageCacheManager::queueWrite(const QByteArray &bytes, const QStri
         return QtFuture::makeReadyFuture(false);
     const QString path = filePath(key);
     const QDateTime when = now();
-    return QtConcurrent::run(&m_diskQueue, [path, bytes, when] { return writeAtomically(path, bytes, when); });
+    return QtConcurrent::run(
+        &m_diskQueue, [path, bytes, when] { return writeAtomically(path, bytes, when); });
 }
 
 void ImageCacheManager::finish(const std::shared_ptr<Fetch> &fetch, const QUrl &result)

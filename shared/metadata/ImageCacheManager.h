@@ -48,13 +48,13 @@ class ImageCacheManager : public QObject
 public:
     struct Options
     {
-        QString diskFolder;                // empty: no disk cache (memory only)
-        std::function<QDateTime()> clock;  // empty: the system clock
+        QString diskFolder; // empty: no disk cache (memory only)
+        std::function<QDateTime()> clock; // empty: the system clock
         qsizetype memoryCountLimit = 300;
-        qint64 memoryCostLimit = 104857600;       // 100 MiB
-        qint64 maxDiskCacheAgeSeconds = 604800;   // 7 days
-        qint64 maxDiskCacheSize = 209715200;      // 200 MiB; trimmed to half
-        int downloadTimeoutMs = 60000;            // longest wait for further data
+        qint64 memoryCostLimit = 104857600; // 100 MiB
+        qint64 maxDiskCacheAgeSeconds = 604800; // 7 days
+        qint64 maxDiskCacheSize = 209715200; // 200 MiB; trimmed to half
+        int downloadTimeoutMs = 60000; // longest wait for further data
 
         // "ZumliImageCache" in StandardDirectories::caches().
         static Options standard();
@@ -128,7 +128,7 @@ private:
 
     const Options m_options;
     ImageCacheMemory m_memory;
-    QThreadPool m_diskQueue;   // serial: writes, trim, clear
+    QThreadPool m_diskQueue; // serial: writes, trim, clear
     QThreadPool m_diskReaders; // lookups
     QNetworkAccessManager *m_network = nullptr;
     QHash<QString, std::shared_ptr<Fetch>> m_fetches;

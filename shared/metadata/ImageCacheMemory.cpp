@@ -3,9 +3,9 @@
 #include <QMutexLocker>
 
 ImageCacheMemory::ImageCacheMemory(qsizetype countLimit, qint64 costLimit)
-    : m_countLimit(countLimit), m_costLimit(costLimit)
-{
-}
+    : m_countLimit(countLimit)
+    , m_costLimit(costLimit)
+{ }
 
 std::optional<QString> ImageCacheMemory::value(const QString &key)
 {
@@ -32,7 +32,7 @@ void ImageCacheMemory::insert(const QString &key, const QString &path, qint64 co
         cost = 0;
     if (cost > m_costLimit || m_countLimit <= 0)
         return;
-    m_entries.push_front(Entry{key, path, cost});
+    m_entries.push_front(Entry { key, path, cost });
     m_index.insert(key, m_entries.begin());
     m_totalCost += cost;
     while (!m_entries.empty() && (qsizetype(m_entries.size()) > m_countLimit || m_totalCost > m_costLimit))

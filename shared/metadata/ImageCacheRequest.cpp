@@ -3,9 +3,10 @@
 #include "ImageCacheManager.h"
 
 ImageCacheRequest::ImageCacheRequest(ImageCacheManager *manager, QUrl url, QString key)
-    : m_manager(manager), m_url(std::move(url)), m_key(std::move(key))
-{
-}
+    : m_manager(manager)
+    , m_url(std::move(url))
+    , m_key(std::move(key))
+{ }
 
 ImageCacheRequest::~ImageCacheRequest()
 {

@@ -1,15 +1,15 @@
 #include "OpenSubtitlesError.h"
 
 OpenSubtitlesError::OpenSubtitlesError(Kind kind, QString message)
-    : ZumliError(std::move(message)), m_kind(kind)
-{
-}
+    : ZumliError(std::move(message))
+    , m_kind(kind)
+{ }
 
 OpenSubtitlesError OpenSubtitlesError::http(int statusCode, std::optional<QString> body)
 {
     OpenSubtitlesError error(Kind::http,
-                             QStringLiteral("OpenSubtitles HTTP ") + QString::number(statusCode)
-                                 + QStringLiteral(": ") + body.value_or(QStringLiteral("no body")));
+        QStringLiteral("OpenSubtitles HTTP ") + QString::number(statusCode) + QStringLiteral(": ")
+            + body.value_or(QStringLiteral("no body")));
     error.m_statusCode = statusCode;
     error.m_body = std::move(body);
     return error;
@@ -17,22 +17,23 @@ OpenSubtitlesError OpenSubtitlesError::http(int statusCode, std::optional<QStrin
 
 OpenSubtitlesError OpenSubtitlesError::decode(QString underlyingDescription)
 {
-    OpenSubtitlesError error(Kind::decode,
-                             QStringLiteral("OpenSubtitles response decode error: ") + underlyingDescription);
+    OpenSubtitlesError error(
+        Kind::decode, QStringLiteral("OpenSubtitles response decode error: ") + underlyingDescription);
     error.m_underlying = std::move(underlyingDescription);
     return error;
 }
 
 OpenSubtitlesError OpenSubtitlesError::notConfigured()
 {
-    return OpenSubtitlesError(
-        Kind::notConfigured,
-        QStringLiteral("OpenSubtitles API key is missing \u2014 set OPENSUBTITLES_API_KEY in Secrets.xcconfig."));
+    return OpenSubtitlesError(Kind::notConfigured,
+        QStringLiteral(
+            "OpenSubtitles API key is missing \u2014 set OPENSUBTITLES_API_KEY in Secrets.xcconfig."));
 }
 
 OpenSubtitlesError OpenSubtitlesError::invalidURL()
 {
-    return OpenSubtitlesError(Kind::invalidURL, QStringLiteral("Could not build the OpenSubtitles request URL."));
+    return OpenSubtitlesError(
+        Kind::invalidURL, QStringLiteral("Could not build the OpenSubtitles request URL."));
 }
 
 OpenSubtitlesError OpenSubtitlesError::invalidIMDBId()
@@ -47,5 +48,6 @@ OpenSubtitlesError OpenSubtitlesError::noResults()
 
 OpenSubtitlesError OpenSubtitlesError::noDownloadableFile()
 {
-    return OpenSubtitlesError(Kind::noDownloadableFile, QStringLiteral("Subtitle entry has no downloadable file."));
+    return OpenSubtitlesError(
+        Kind::noDownloadableFile, QStringLiteral("Subtitle entry has no downloadable file."));
 }

@@ -10,12 +10,12 @@ class OpenSubtitlesError : public ZumliError
 {
 public:
     enum class Kind {
-        http,               // a non-HTTP response (status 0) or a status outside 200...299
-        decode,             // a body that does not decode into the expected record
-        notConfigured,      // no API key
-        invalidURL,         // no request address could be built, or a download link is no address
-        invalidIMDBId,      // an IMDb id that does not parse
-        noResults,          // the one-step download found nothing
+        http, // a non-HTTP response (status 0) or a status outside 200...299
+        decode, // a body that does not decode into the expected record
+        notConfigured, // no API key
+        invalidURL, // no request address could be built, or a download link is no address
+        invalidIMDBId, // an IMDb id that does not parse
+        noResults, // the one-step download found nothing
         noDownloadableFile, // the one-step download's first entry has no file
     };
 
@@ -50,9 +50,9 @@ class OpenSubtitlesTransportError : public ZumliError
 {
 public:
     OpenSubtitlesTransportError(int networkErrorCode, QString message)
-        : ZumliError(std::move(message)), m_code(networkErrorCode)
-    {
-    }
+        : ZumliError(std::move(message))
+        , m_code(networkErrorCode)
+    { }
     // The QNetworkReply::NetworkError value.
     int networkErrorCode() const { return m_code; }
 

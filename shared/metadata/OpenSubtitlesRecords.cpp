@@ -17,7 +17,10 @@ namespace {
 class Reader
 {
 public:
-    Reader(const QJsonObject &object, QString path) : m_object(object), m_path(std::move(path)) { }
+    Reader(const QJsonObject &object, QString path)
+        : m_object(object)
+        , m_path(std::move(path))
+    { }
 
     QString at(QLatin1StringView key) const
     {
@@ -88,7 +91,7 @@ public:
     // Decodes every element of an array member as an object record.
     template<typename T>
     QList<T> objects(const QJsonArray &array, QLatin1StringView key,
-                     T (*decode)(const QJsonObject &, const QString &)) const
+        T (*decode)(const QJsonObject &, const QString &)) const
     {
         QList<T> result;
         result.reserve(array.size());
@@ -120,7 +123,8 @@ private:
             mismatch(key, "a number");
         const double d = v.toDouble();
         // Whole values within the 64-bit range only (4 and 4.0 read as 4).
-        if (!std::isfinite(d) || std::trunc(d) != d || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -9.2233720368547758e18
+            || d >= 9.2233720368547758e18)
             mismatch(key, "a whole number");
         // QJsonValue keeps integers exactly when they came as integers.
         const QVariant variant = v.toVariant();
@@ -145,8 +149,7 @@ private:
     QString m_path;
 };
 
-template<typename T>
-void put(QJsonObject &json, QLatin1StringView key, const std::optional<T> &value)
+template<typename T> void put(QJsonObject &json, QLatin1StringView key, const std::optional<T> &value)
 {
     if (value)
         json.insert(key, QJsonValue(*value));
@@ -198,8 +201,8 @@ SubtitleEntry entryFrom(const QJsonObject &json, const QString &path)
     const Reader r(json, path);
     SubtitleEntry entry;
     entry.id = r.string(QLatin1StringView("id"));
-    entry.attributes = attributesFrom(r.object(QLatin1StringView("attributes")),
-                                      r.at(QLatin1StringView("attributes")));
+    entry.attributes
+        = attributesFrom(r.object(QLatin1StringView("attributes")), r.at(QLatin1StringView("attributes")));
     return entry;
 }
 
@@ -225,7 +228,7 @@ SubtitleEntry::FileInfo SubtitleEntry::FileInfo::fromJson(const QJsonObject &jso
 
 QJsonObject SubtitleEntry::FileInfo::toJson() const
 {
-    QJsonObject json{{QStringLiteral("file_id"), fileId}};
+    QJsonObject json { { QStringLiteral("file_id"), fileId } };
     put(json, QLatin1StringView("file_name"), fileName);
     return json;
 }
@@ -287,7 +290,8 @@ SubtitleEntry SubtitleEntry::fromJson(const QJsonObject &json)
 
 QJsonObject SubtitleEntry::toJson() const
 {
-    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("attributes"), attributes.toJson()}};
+    return QJsonObject { { QStringLiteral("id"), id },
+        { QStringLiteral("attributes"), attributes.toJson() } };
 }
 
 // ---- SearchPage
@@ -307,7 +311,7 @@ QJsonObject SearchPage::toJson() const
     QJsonArray array;
     for (const SubtitleEntry &entry : data)
         array.append(entry.toJson());
-    QJsonObject json{{QStringLiteral("data"), array}};
+    QJsonObject json { { QStringLiteral("data"), array } };
     put(json, QLatin1StringView("total_pages"), totalPages);
     put(json, QLatin1StringView("total_count"), totalCount);
     return json;
@@ -329,7 +333,7 @@ DownloadResponse DownloadResponse::fromJson(const QJsonObject &json)
 
 QJsonObject DownloadResponse::toJson() const
 {
-    QJsonObject json{{QStringLiteral("link"), link}};
+    QJsonObject json { { QStringLiteral("link"), link } };
     put(json, QLatin1StringView("file_name"), fileName);
     put(json, QLatin1StringView("requests"), requests);
     put(json, QLatin1StringView("remaining"), remaining);
@@ -366,7 +370,7 @@ LoginResponse LoginResponse::fromJson(const QJsonObject &json)
 
 QJsonObject LoginResponse::toJson() const
 {
-    QJsonObject json{{QStringLiteral("token"), token}};
+    QJsonObject json { { QStringLiteral("token"), token } };
     if (user)
         json.insert(QStringLiteral("user"), user->toJson());
     return json;

@@ -17,7 +17,7 @@ struct SubtitleEntry
 {
     struct FileInfo
     {
-        qint64 fileId = 0;               // "file_id", required
+        qint64 fileId = 0; // "file_id", required
         std::optional<QString> fileName; // "file_name"
 
         static FileInfo fromJson(const QJsonObject &json);
@@ -27,9 +27,9 @@ struct SubtitleEntry
 
     struct FeatureDetails
     {
-        std::optional<QString> title;       // "title"
-        std::optional<qint64> year;         // "year"
-        std::optional<qint64> imdbId;       // "imdb_id"
+        std::optional<QString> title; // "title"
+        std::optional<qint64> year; // "year"
+        std::optional<qint64> imdbId; // "imdb_id"
         std::optional<qint64> seasonNumber; // "season_number"
         std::optional<qint64> episodeNumber; // "episode_number"
 
@@ -40,23 +40,23 @@ struct SubtitleEntry
 
     struct Attributes
     {
-        std::optional<QString> language;             // "language"
-        std::optional<qint64> downloadCount;         // "download_count"
-        std::optional<QString> release;              // "release"
-        std::optional<QString> url;                  // "url"
-        std::optional<QList<FileInfo>> files;        // "files"
+        std::optional<QString> language; // "language"
+        std::optional<qint64> downloadCount; // "download_count"
+        std::optional<QString> release; // "release"
+        std::optional<QString> url; // "url"
+        std::optional<QList<FileInfo>> files; // "files"
         std::optional<FeatureDetails> featureDetails; // "feature_details"
-        std::optional<double> ratings;               // "ratings"
-        std::optional<double> fps;                   // "fps"
-        std::optional<bool> hd;                      // "hd"
-        std::optional<bool> hearingImpaired;         // "hearing_impaired"
+        std::optional<double> ratings; // "ratings"
+        std::optional<double> fps; // "fps"
+        std::optional<bool> hd; // "hd"
+        std::optional<bool> hearingImpaired; // "hearing_impaired"
 
         static Attributes fromJson(const QJsonObject &json);
         QJsonObject toJson() const;
         bool operator==(const Attributes &) const = default;
     };
 
-    QString id;            // "id", required; identifies the entry
+    QString id; // "id", required; identifies the entry
     Attributes attributes; // "attributes", required
 
     // The file id of the first file, absent when there are no files.
@@ -70,7 +70,7 @@ struct SubtitleEntry
 // One page of search results.
 struct SearchPage
 {
-    QList<SubtitleEntry> data;        // "data", required
+    QList<SubtitleEntry> data; // "data", required
     std::optional<qint64> totalPages; // "total_pages"
     std::optional<qint64> totalCount; // "total_count"
 
@@ -81,11 +81,11 @@ struct SearchPage
 // The answer to a download request.
 struct DownloadResponse
 {
-    QString link;                      // "link", required
-    std::optional<QString> fileName;   // "file_name"
-    std::optional<qint64> requests;    // "requests"
-    std::optional<qint64> remaining;   // "remaining"
-    std::optional<QString> resetTime;  // "reset_time"
+    QString link; // "link", required
+    std::optional<QString> fileName; // "file_name"
+    std::optional<qint64> requests; // "requests"
+    std::optional<qint64> remaining; // "remaining"
+    std::optional<QString> resetTime; // "reset_time"
 
     static DownloadResponse fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
@@ -97,16 +97,16 @@ struct LoginResponse
     struct User
     {
         std::optional<qint64> allowedDownloads; // "allowed_downloads"
-        std::optional<QString> level;           // "level"
-        std::optional<qint64> userId;           // "user_id"
-        std::optional<bool> vip;                // "vip"
+        std::optional<QString> level; // "level"
+        std::optional<qint64> userId; // "user_id"
+        std::optional<bool> vip; // "vip"
 
         static User fromJson(const QJsonObject &json);
         QJsonObject toJson() const;
     };
 
-    QString token;             // "token", required
-    std::optional<User> user;  // "user"
+    QString token; // "token", required
+    std::optional<User> user; // "user"
 
     static LoginResponse fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
@@ -117,8 +117,7 @@ struct LoginResponse
 QJsonObject parseObjectBody(const QByteArray &body);
 
 // Decodes a whole response body into the record T (throws `decode`).
-template<typename T>
-T decodeBody(const QByteArray &body)
+template<typename T> T decodeBody(const QByteArray &body)
 {
     return T::fromJson(parseObjectBody(body));
 }

@@ -105,8 +105,8 @@ OpenSubtitlesService::Configuration OpenSubtitlesService::Configuration::fromApp
 OpenSubtitlesService &OpenSubtitlesService::shared()
 {
     static OpenSubtitlesService *instance = [] {
-        auto *service = new OpenSubtitlesService(Configuration::fromApplication(), Keychain::shared(),
-                                                 Preferences::shared());
+        auto *service = new OpenSubtitlesService(
+            Configuration::fromApplication(), Keychain::shared(), Preferences::shared());
         if (QCoreApplication *app = QCoreApplication::instance())
             service->moveToThread(app->thread());
         return service;
@@ -114,9 +114,12 @@ OpenSubtitlesService &OpenSubtitlesService::shared()
     return *instance;
 }
 
-OpenSubtitlesService::OpenSubtitlesService(Configuration configuration, Keychain &keychain,
-                                           Preferences &preferences, QObject *parent)
-    : QObject(parent), m_config(std::move(configuration)), m_keychain(keychain), m_preferences(preferences)
+OpenSubtitlesService::OpenSubtitlesService(
+    Configuration configuration, Keychain &keychain, Preferences &preferences, QObject *parent)
+    : QObject(parent)
+    , m_config(std::move(configuration))
+    , m_keychain(keychain)
+    , m_preferences(preferences)
 {
     m_loggedInUsername = m_preferences.string(usernamePreferenceKey);
 }
@@ -154,8 +157,8 @@ QNetworkRequest OpenSubtitlesService::makeRequest(const QUrl &url) const
     return request;
 }
 
-QCoro::Task<std::pair<int, QByteArray>> OpenSubtitlesService::exchange(QNetworkRequest request,
-                                                                       QByteArray method, QByteArray body)
+QCoro::Task<std::pair<int, QByteArray>> OpenSubtitlesService::exchange(
+    QNetworkRequest request, QByteArray method, QByteArray body)
 {
     // The client waits at most `idleTimeoutMs` for further data (never longer
     // than the request's own limit) and `resourceTimeoutMs` for everything.
@@ -179,14 +182,13 @@ QCoro::Task<std::pair<int, QByteArray>> OpenSubtitlesService::exchange(QNetworkR
             co_return std::pair<int, QByteArray>(0, QByteArray()); // an answer that is not HTTP
         const bool timedOut
             = error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError;
-        throw OpenSubtitlesTransportError(int(error), timedOut ? QStringLiteral("The request timed out.")
-                                                               : reply->errorString());
+        throw OpenSubtitlesTransportError(
+            int(error), timedOut ? QStringLiteral("The request timed out.") : reply->errorString());
     }
     co_return std::pair<int, QByteArray>(status.toInt(), reply->readAll());
 }
 
-template<typename T>
-T OpenSubtitlesService::handle(int status, const QByteArray &body)
+template<typename T> T OpenSubtitlesService::handle(int status, const QByteArray &body)
 {
     if (status == 0)
         throw OpenSubtitlesError::http(0, std::nullopt);
@@ -195,25 +197,24 @@ T OpenSubtitlesService::handle(int status, const QByteArray &body)
     return OpenSubtitles::decodeBody<T>(body);
 }
 
-QCoro::Task<QList<OpenSubtitlesService::SubtitleEntry>>
-OpenSubtitlesService::search(QList<std::pair<QString, QString>> leadingItems, QStringList languages,
-                             std::optional<int> year, std::optional<int> seasonNumber,
-                             std::optional<int> episodeNumber)
+QCoro::Task<QList<OpenSubtitlesService::SubtitleEntry>> OpenSubtitlesService::search(
+    QList<std::pair<QString, QString>> leadingItems, QStringList languages, std::optional<int> year,
+    std::optional<int> seasonNumber, std::optional<int> episodeNumber)
 {
     if (!isConfigured())
         throw OpenSubtitlesError::notConfigured();
 
     QList<std::pair<QString, QString>> items = std::move(leadingItems);
     if (!languages.isEmpty())
-        items.append({QStringLiteral("languages"), languages.join(QLatin1Char(','))});
+        items.append({ QStringLiteral("languages"), languages.join(QLatin1Char(',')) });
     if (year)
-        items.append({QStringLiteral("year"), QString::number(*year)});
+        items.append({ QStringLiteral("year"), QString::number(*year) });
     if (seasonNumber)
-        items.append({QStringLiteral("season_number"), QString::number(*seasonNumber)});
+        items.append({ QStringLiteral("season_number"), QString::number(*seasonNumber) });
     if (episodeNumber)
-        items.append({QStringLiteral("episode_number"), QString::number(*episodeNumber)});
-    items.append({QStringLiteral("order_by"), QStringLiteral("download_count")});
-    items.append({QStringLiteral("order_direction"), QStringLiteral("desc")});
+        items.append({ QStringLiteral("episode_number"), QString::number(*episodeNumber) });
+    items.append({ QStringLiteral("order_by"), QStringLiteral("download_count") });
+    items.append({ QStringLiteral("order_direction"), QStringLiteral("desc") });
 
     QByteArray query;
     for (const auto &[name, value] : items) {
@@ -230,20 +231,18 @@ OpenSubtitlesService::search(QList<std::pair<QString, QString>> leadingItems, QS
     co_return handle<SearchPage>(status, body).data;
 }
 
-QCoro::Task<QList<OpenSubtitlesService::SubtitleEntry>>
-OpenSubtitlesService::searchByTMDBId(qint64 tmdbId, QStringList languages, std::optional<int> seasonNumber,
-                                     std::optional<int> episodeNumber)
+QCoro::Task<QList<OpenSubtitlesService::SubtitleEntry>> OpenSubtitlesService::searchByTMDBId(
+    qint64 tmdbId, QStringList languages, std::optional<int> seasonNumber, std::optional<int> episodeNumber)
 {
     // With a season the id is the series' id.
     QList<std::pair<QString, QString>> leading;
-    leading.append({seasonNumber ? QStringLiteral("parent_tmdb_id") : QStringLiteral("tmdb_id"),
-                    QString::number(tmdbId)});
+    leading.append({ seasonNumber ? QStringLiteral("parent_tmdb_id") : QStringLiteral("tmdb_id"),
+        QString::number(tmdbId) });
     return search(std::move(leading), std::move(languages), std::nullopt, seasonNumber, episodeNumber);
 }
 
-QCoro::Task<QList<OpenSubtitlesService::SubtitleEntry>>
-OpenSubtitlesService::searchByIMDbId(QString imdbId, QStringList languages, std::optional<int> seasonNumber,
-                                     std::optional<int> episodeNumber)
+QCoro::Task<QList<OpenSubtitlesService::SubtitleEntry>> OpenSubtitlesService::searchByIMDbId(
+    QString imdbId, QStringList languages, std::optional<int> seasonNumber, std::optional<int> episodeNumber)
 {
     QString digits = imdbId;
     if (digits.toLower().startsWith(QLatin1String("tt")))
@@ -255,17 +254,17 @@ OpenSubtitlesService::searchByIMDbId(QString imdbId, QStringList languages, std:
     if (!ok)
         throw OpenSubtitlesError::invalidIMDBId();
     QList<std::pair<QString, QString>> leading;
-    leading.append({QStringLiteral("imdb_id"), QString::number(value)});
-    co_return co_await search(std::move(leading), std::move(languages), std::nullopt, seasonNumber,
-                              episodeNumber);
+    leading.append({ QStringLiteral("imdb_id"), QString::number(value) });
+    co_return co_await search(
+        std::move(leading), std::move(languages), std::nullopt, seasonNumber, episodeNumber);
 }
 
-QCoro::Task<QList<OpenSubtitlesService::SubtitleEntry>>
-OpenSubtitlesService::searchByQuery(QString query, QStringList languages, std::optional<int> year,
-                                    std::optional<int> seasonNumber, std::optional<int> episodeNumber)
+QCoro::Task<QList<OpenSubtitlesService::SubtitleEntry>> OpenSubtitlesService::searchByQuery(QString query,
+    QStringList languages, std::optional<int> year, std::optional<int> seasonNumber,
+    std::optional<int> episodeNumber)
 {
     QList<std::pair<QString, QString>> leading;
-    leading.append({QStringLiteral("query"), std::move(query)});
+    leading.append({ QStringLiteral("query"), std::move(query) });
     return search(std::move(leading), std::move(languages), year, seasonNumber, episodeNumber);
 }
 
@@ -276,8 +275,8 @@ QCoro::Task<QUrl> OpenSubtitlesService::downloadSubtitle(qint64 fileId, QString 
 
     QNetworkRequest request = makeRequest(endpointPath(QStringLiteral("download")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QByteArray body
-        = jsonBody(QJsonObject{{QStringLiteral("file_id"), fileId}, {QStringLiteral("sub_format"), format}});
+    const QByteArray body = jsonBody(
+        QJsonObject { { QStringLiteral("file_id"), fileId }, { QStringLiteral("sub_format"), format } });
     const auto [status, answer] = co_await exchange(request, "POST", body);
     const DownloadResponse response = handle<DownloadResponse>(status, answer);
 
@@ -300,7 +299,7 @@ QCoro::Task<QUrl> OpenSubtitlesService::downloadSubtitle(qint64 fileId, QString 
 
     const QString path = QDir(StandardDirectories::temporary())
                              .filePath(QStringLiteral("zumli-subtitle-") + QString::number(fileId)
-                                       + QLatin1Char('.') + format.toLower());
+                                 + QLatin1Char('.') + format.toLower());
     QFile::remove(path); // a failure is fine: the atomic write replaces it
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -310,8 +309,7 @@ QCoro::Task<QUrl> OpenSubtitlesService::downloadSubtitle(qint64 fileId, QString 
 }
 
 QCoro::Task<QUrl> OpenSubtitlesService::downloadFirstSubtitle(QString imdbId, QStringList languages,
-                                                              std::optional<int> seasonNumber,
-                                                              std::optional<int> episodeNumber, QString format)
+    std::optional<int> seasonNumber, std::optional<int> episodeNumber, QString format)
 {
     const QList<SubtitleEntry> entries
         = co_await searchByIMDbId(std::move(imdbId), std::move(languages), seasonNumber, episodeNumber);
@@ -326,7 +324,7 @@ QCoro::Task<QUrl> OpenSubtitlesService::downloadFirstSubtitle(QString imdbId, QS
 QCoro::Task<void> OpenSubtitlesService::login(QString username, QString password)
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "OpenSubtitlesService::login",
-               "the account belongs to the service's thread");
+        "the account belongs to the service's thread");
     if (!isConfigured())
         throw OpenSubtitlesError::notConfigured();
 
@@ -337,7 +335,7 @@ QCoro::Task<void> OpenSubtitlesService::login(QString username, QString password
     request.setRawHeader("Accept", "application/json");
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QByteArray body = jsonBody(
-        QJsonObject{{QStringLiteral("username"), username}, {QStringLiteral("password"), password}});
+        QJsonObject { { QStringLiteral("username"), username }, { QStringLiteral("password"), password } });
 
     const auto [status, answer] = co_await exchange(request, "POST", body);
     const OpenSubtitles::LoginResponse response = handle<OpenSubtitles::LoginResponse>(status, answer);
@@ -351,7 +349,7 @@ QCoro::Task<void> OpenSubtitlesService::login(QString username, QString password
 QCoro::Task<void> OpenSubtitlesService::logout()
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "OpenSubtitlesService::logout",
-               "the account belongs to the service's thread");
+        "the account belongs to the service's thread");
     const std::optional<QString> token = storedToken();
     if (token && !token->isEmpty()) {
         QNetworkRequest request = makeRequest(endpointPath(QStringLiteral("logout")));

@@ -46,8 +46,8 @@ public:
     using DownloadResponse = OpenSubtitles::DownloadResponse;
 
     // Keychain item of the login token and preference key of the user name.
-    static const QString keychainService;      // "dur.azuvadu.redazodi"
-    static const QString tokenAccount;         // "opensubtitles.token"
+    static const QString keychainService; // "dur.azuvadu.redazodi"
+    static const QString tokenAccount; // "opensubtitles.token"
     static const QString usernamePreferenceKey; // "opensubtitles_username"
 
     // The API's origin. The environment variable ZUMLI_OPENSUBTITLES_BASE
@@ -56,11 +56,11 @@ public:
 
     struct Configuration
     {
-        QUrl baseURL;      // the endpoint with the path "/api/v1"
-        QString apiKey;    // empty: the client is not configured
+        QUrl baseURL; // the endpoint with the path "/api/v1"
+        QString apiKey; // empty: the client is not configured
         QString userAgent; // "ZumliTV v" + version
         int requestTimeoutMs = 60000; // every API request
-        int idleTimeoutMs = 15000;    // longest wait for further data of any request
+        int idleTimeoutMs = 15000; // longest wait for further data of any request
         int resourceTimeoutMs = 30000; // longest whole exchange of any request
 
         // From the build: endpoint(), the key "OPENSUBTITLES_API_KEY" (not
@@ -72,8 +72,8 @@ public:
     static OpenSubtitlesService &shared();
 
     // Reads the stored user name from `preferences`.
-    OpenSubtitlesService(Configuration configuration, Keychain &keychain, Preferences &preferences,
-                         QObject *parent = nullptr);
+    OpenSubtitlesService(
+        Configuration configuration, Keychain &keychain, Preferences &preferences, QObject *parent = nullptr);
     ~OpenSubtitlesService() override;
 
     QUrl baseURL() const { return m_config.baseURL; }
@@ -88,14 +88,11 @@ public:
     // Searches (first page only, most downloaded first). With a season number
     // the TMDB id is taken as the series' id ("parent_tmdb_id").
     QCoro::Task<QList<SubtitleEntry>> searchByTMDBId(qint64 tmdbId, QStringList languages,
-                                                     std::optional<int> seasonNumber,
-                                                     std::optional<int> episodeNumber);
+        std::optional<int> seasonNumber, std::optional<int> episodeNumber);
     QCoro::Task<QList<SubtitleEntry>> searchByIMDbId(QString imdbId, QStringList languages,
-                                                     std::optional<int> seasonNumber,
-                                                     std::optional<int> episodeNumber);
+        std::optional<int> seasonNumber, std::optional<int> episodeNumber);
     QCoro::Task<QList<SubtitleEntry>> searchByQuery(QString query, QStringList languages,
-                                                    std::optional<int> year, std::optional<int> seasonNumber,
-                                                    std::optional<int> episodeNumber);
+        std::optional<int> year, std::optional<int> seasonNumber, std::optional<int> episodeNumber);
 
     // Downloads a file in `format` (sent as given) to the temporary directory
     // as "zumli-subtitle-<file id>.<format in lower case>", replacing an
@@ -103,8 +100,7 @@ public:
     QCoro::Task<QUrl> downloadSubtitle(qint64 fileId, QString format);
     // Searches by IMDb id and downloads the first entry's first file.
     QCoro::Task<QUrl> downloadFirstSubtitle(QString imdbId, QStringList languages,
-                                            std::optional<int> seasonNumber, std::optional<int> episodeNumber,
-                                            QString format);
+        std::optional<int> seasonNumber, std::optional<int> episodeNumber, QString format);
 
     // Logs in; on success stores the token and the user name as passed and
     // publishes the name and the daily allowance. A failure changes nothing.
@@ -131,17 +127,16 @@ signals:
 
 private:
     QCoro::Task<QList<SubtitleEntry>> search(QList<std::pair<QString, QString>> leadingItems,
-                                             QStringList languages, std::optional<int> year,
-                                             std::optional<int> seasonNumber, std::optional<int> episodeNumber);
+        QStringList languages, std::optional<int> year, std::optional<int> seasonNumber,
+        std::optional<int> episodeNumber);
     QUrl endpointPath(const QString &component) const;
     std::optional<QString> storedToken() const;
     // Sends a request on the calling thread's network manager and waits for
     // it; throws OpenSubtitlesTransportError when no response came.
-    QCoro::Task<std::pair<int, QByteArray>> exchange(QNetworkRequest request, QByteArray method,
-                                                     QByteArray body = {});
+    QCoro::Task<std::pair<int, QByteArray>> exchange(
+        QNetworkRequest request, QByteArray method, QByteArray body = {});
     // The response handling shared by every API request.
-    template<typename T>
-    static T handle(int status, const QByteArray &body);
+    template<typename T> static T handle(int status, const QByteArray &body);
 
     const Configuration m_config;
     Keychain &m_keychain;

@@ -35,8 +35,8 @@ protected:
     QUrl image(const QString &path) const { return QUrl(server.url(path)); }
     QUrl localFile(const QUrl &url) const
     {
-        return QUrl::fromLocalFile(manager->diskCacheFolder() + QLatin1Char('/')
-                                   + ImageCacheManager::cacheFileName(url));
+        return QUrl::fromLocalFile(
+            manager->diskCacheFolder() + QLatin1Char('/') + ImageCacheManager::cacheFileName(url));
     }
     void serve(const QString &path, int delayMs = 0)
     {

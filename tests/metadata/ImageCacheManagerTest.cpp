@@ -1,5 +1,5 @@
-#include "shared/metadata/ImageCacheFormat.h"
 #include "shared/metadata/ImageCacheManager.h"
+#include "shared/metadata/ImageCacheFormat.h"
 #include "shared/metadata/ImageCacheMemory.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
@@ -29,8 +29,9 @@ QByteArray pngImage(int width, int height)
         const QByteArray body = type + data;
         out += body;
         QByteArray crc(4, '\0');
-        qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
-                              crc.data());
+        qToBigEndian<quint32>(
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+            crc.data());
         return out + crc;
     };
     QByteArray header(13, '\0');
@@ -46,8 +47,8 @@ QByteArray pngImage(int width, int height)
     }
     uLongf size = compressBound(uLong(raw.size()));
     QByteArray compressed(int(size), '\0');
-    compress(reinterpret_cast<Bytef *>(compressed.data()), &size, reinterpret_cast<const Bytef *>(raw.constData()),
-             uLong(raw.size()));
+    compress(reinterpret_cast<Bytef *>(compressed.data()), &size,
+        reinterpret_cast<const Bytef *>(raw.constData()), uLong(raw.size()));
     compressed.resize(int(size));
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
         + chunk("IEND", {});
@@ -87,14 +88,17 @@ void sparseFile(const QString &path, qint64 size, const QDateTime &modified)
 
 quint64 inodeOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
 class ImageCacheManagerTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<ImageCacheManager> make(const std::function<void(ImageCacheManager::Options &)> &tweak = {})
+    std::unique_ptr<ImageCacheManager> make(
+        const std::function<void(ImageCacheManager::Options &)> &tweak = {})
     {
         ImageCacheManager::Options options;
         options.diskFolder = folder;
@@ -106,11 +110,14 @@ protected:
         return manager;
     }
     QUrl image(const QString &path) const { return QUrl(server.url(path)); }
-    QString fileOf(const QUrl &url) const { return folder + QLatin1Char('/') + ImageCacheManager::cacheFileName(url); }
+    QString fileOf(const QUrl &url) const
+    {
+        return folder + QLatin1Char('/') + ImageCacheManager::cacheFileName(url);
+    }
 
     // Runs one request to its end.
     QUrl fetch(ImageCacheManager &manager, const QUrl &url,
-               ImageCacheManager::Lookup lookup = ImageCacheManager::Lookup::diskThenNetwork)
+        ImageCacheManager::Lookup lookup = ImageCacheManager::Lookup::diskThenNetwork)
     {
         std::unique_ptr<ImageCacheRequest> request(manager.request(url, lookup));
         EXPECT_TRUE(waitUntil([&] { return request->isFinished(); }));
@@ -132,13 +139,13 @@ TEST(ImageCacheKeyTest, FileNameFromTheAddressAlone)
         QString address;
         QString expected; // exact, or only the extension after the hash when it starts with "."
     };
-    const QList<Case> cases{
-        {QStringLiteral("abc"), QStringLiteral("193485963.img")},
-        {QStringLiteral("https://image.tmdb.org/t/p/w500/abc.jpg"), QStringLiteral(".jpg")},
-        {QStringLiteral("http://logos.example/ch/TRT1.PNG?size=big#top"), QStringLiteral(".PNG")},
-        {QStringLiteral("http://logos.example/ch/logo"), QStringLiteral(".img")},
-        {QStringLiteral("http://logos.example/dir.d/logo"), QStringLiteral(".img")},
-        {QStringLiteral("http://logos.example/logo.php?id=5.png"), QStringLiteral(".php")},
+    const QList<Case> cases {
+        { QStringLiteral("abc"), QStringLiteral("193485963.img") },
+        { QStringLiteral("https://image.tmdb.org/t/p/w500/abc.jpg"), QStringLiteral(".jpg") },
+        { QStringLiteral("http://logos.example/ch/TRT1.PNG?size=big#top"), QStringLiteral(".PNG") },
+        { QStringLiteral("http://logos.example/ch/logo"), QStringLiteral(".img") },
+        { QStringLiteral("http://logos.example/dir.d/logo"), QStringLiteral(".img") },
+        { QStringLiteral("http://logos.example/logo.php?id=5.png"), QStringLiteral(".php") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.address.toStdString());
@@ -154,7 +161,7 @@ TEST(ImageCacheKeyTest, FileNameFromTheAddressAlone)
     }
     // Addresses that differ only in the query get different names.
     EXPECT_NE(ImageCacheManager::cacheFileName(QUrl(QStringLiteral("http://x/a.png?v=1"))),
-              ImageCacheManager::cacheFileName(QUrl(QStringLiteral("http://x/a.png?v=2"))));
+        ImageCacheManager::cacheFileName(QUrl(QStringLiteral("http://x/a.png?v=2"))));
 }
 
 // ---- memory
@@ -266,8 +273,9 @@ TEST_F(ImageCacheManagerTest, TrimAtStartRemovesExpiredThenOldestDownToHalf)
     auto manager = make();
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.sort();
-    EXPECT_EQ(left, (QStringList{QStringLiteral(".hidden"), QStringLiteral("m-same.jpg"),
-                                 QStringLiteral("n-newest.jpg")}));
+    EXPECT_EQ(left,
+        (QStringList {
+            QStringLiteral(".hidden"), QStringLiteral("m-same.jpg"), QStringLiteral("n-newest.jpg") }));
     EXPECT_EQ(manager->diskCacheSize(), 90 * MiB + 1) << "hidden files are not counted";
 }
 
@@ -298,7 +306,7 @@ TEST_F(ImageCacheManagerTest, ConcurrentRequestsShareOneDownload)
 
     // Later requests are answered from memory without the network.
     EXPECT_EQ(QCoro::waitFor(manager->localUrl(image(QStringLiteral("/slow.png")))),
-              QUrl::fromLocalFile(fileOf(image(QStringLiteral("/slow.png")))));
+        QUrl::fromLocalFile(fileOf(image(QStringLiteral("/slow.png")))));
     EXPECT_EQ(server.requestCount(QStringLiteral("/slow.png")), 1);
 }
 
@@ -310,13 +318,16 @@ TEST_F(ImageCacheManagerTest, BodiesThatAreNoCompleteImageAreRejected)
         const char *name;
         FakeResponse response;
     };
-    QList<Case> cases{
-        {"cut short", FakeResponse::text(png.left(png.size() - 12), "image/png")},
-        {"an error page with status 200", FakeResponse::text("<html><body>Not here</body></html>", "text/html")},
-        {"empty", FakeResponse::text({}, "image/png")},
-        {"status 203", FakeResponse::text(png, "image/png", 203)},
-        {"status 404", FakeResponse::text(png, "image/png", 404)},
-        {"JPEG without its end marker", FakeResponse::text(QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(100, 'x'), "image/jpeg")},
+    QList<Case> cases {
+        { "cut short", FakeResponse::text(png.left(png.size() - 12), "image/png") },
+        { "an error page with status 200",
+            FakeResponse::text("<html><body>Not here</body></html>", "text/html") },
+        { "empty", FakeResponse::text({}, "image/png") },
+        { "status 203", FakeResponse::text(png, "image/png", 203) },
+        { "status 404", FakeResponse::text(png, "image/png", 404) },
+        { "JPEG without its end marker",
+            FakeResponse::text(
+                QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(100, 'x'), "image/jpeg") },
     };
     auto manager = make();
     int n = 0;
@@ -347,19 +358,20 @@ TEST(ImageCacheFormatTest, RecognisesCompleteImages)
         QByteArray bytes;
         bool complete;
     };
-    const QList<Case> cases{
-        {"PNG", png, true},
-        {"PNG cut short", png.left(png.size() - 1), false},
-        {"JPEG", QByteArray::fromHex("ffd8ffe0") + QByteArray(40, '\1') + QByteArray::fromHex("ffd9"), true},
-        {"GIF", gif, true},
-        {"GIF cut short", gif.chopped(1), false},
-        {"WebP", webp, true},
-        {"WebP cut short", webp.chopped(3), false},
-        {"SVG", svg, true},
-        {"SVG cut short", svg.left(40), false},
-        {"HTML", "<!DOCTYPE html><html></html>", false},
-        {"JSON", R"({"status_code":34})", false},
-        {"nothing", QByteArray(), false},
+    const QList<Case> cases {
+        { "PNG", png, true },
+        { "PNG cut short", png.left(png.size() - 1), false },
+        { "JPEG", QByteArray::fromHex("ffd8ffe0") + QByteArray(40, '\1') + QByteArray::fromHex("ffd9"),
+            true },
+        { "GIF", gif, true },
+        { "GIF cut short", gif.chopped(1), false },
+        { "WebP", webp, true },
+        { "WebP cut short", webp.chopped(3), false },
+        { "SVG", svg, true },
+        { "SVG cut short", svg.left(40), false },
+        { "HTML", "<!DOCTYPE html><html></html>", false },
+        { "JSON", R"({"status_code":34})", false },
+        { "nothing", QByteArray(), false },
     };
     for (const Case &c : cases)
         EXPECT_EQ(ImageCacheFormat::isCompleteImage(c.bytes), c.complete) << c.name;

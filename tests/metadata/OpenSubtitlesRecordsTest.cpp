@@ -1,5 +1,5 @@
-#include "shared/metadata/OpenSubtitlesError.h"
 #include "shared/metadata/OpenSubtitlesRecords.h"
+#include "shared/metadata/OpenSubtitlesError.h"
 
 #include <gtest/gtest.h>
 
@@ -54,20 +54,20 @@ TEST(OpenSubtitlesRecordsTest, StrictDecodingFailsTheWholeRecord)
         QByteArray json;
         bool decodes;
     };
-    const QList<Case> cases{
-        {"minimal entry", R"({"id":"1","attributes":{}})", true},
-        {"whole number written with a fraction", R"({"id":"1","attributes":{"download_count":4.0}})", true},
-        {"attributes missing", R"({"id":"1"})", false},
-        {"attributes null", R"({"id":"1","attributes":null})", false},
-        {"id as number", R"({"id":1,"attributes":{}})", false},
-        {"fractional count", R"({"id":"1","attributes":{"download_count":4.5}})", false},
-        {"Boolean as number", R"({"id":"1","attributes":{"hd":1}})", false},
-        {"ratings as text", R"({"id":"1","attributes":{"ratings":"7"}})", false},
-        {"files not a list", R"({"id":"1","attributes":{"files":{}}})", false},
-        {"file without id", R"({"id":"1","attributes":{"files":[{"file_name":"a"}]}})", false},
-        {"file id as text", R"({"id":"1","attributes":{"files":[{"file_id":"5"}]}})", false},
-        {"year as text", R"({"id":"1","attributes":{"feature_details":{"year":"2019"}}})", false},
-        {"a list, not an object", R"([])", false},
+    const QList<Case> cases {
+        { "minimal entry", R"({"id":"1","attributes":{}})", true },
+        { "whole number written with a fraction", R"({"id":"1","attributes":{"download_count":4.0}})", true },
+        { "attributes missing", R"({"id":"1"})", false },
+        { "attributes null", R"({"id":"1","attributes":null})", false },
+        { "id as number", R"({"id":1,"attributes":{}})", false },
+        { "fractional count", R"({"id":"1","attributes":{"download_count":4.5}})", false },
+        { "Boolean as number", R"({"id":"1","attributes":{"hd":1}})", false },
+        { "ratings as text", R"({"id":"1","attributes":{"ratings":"7"}})", false },
+        { "files not a list", R"({"id":"1","attributes":{"files":{}}})", false },
+        { "file without id", R"({"id":"1","attributes":{"files":[{"file_name":"a"}]}})", false },
+        { "file id as text", R"({"id":"1","attributes":{"files":[{"file_id":"5"}]}})", false },
+        { "year as text", R"({"id":"1","attributes":{"feature_details":{"year":"2019"}}})", false },
+        { "a list, not an object", R"([])", false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,10 +88,12 @@ TEST(OpenSubtitlesRecordsTest, StrictDecodingFailsTheWholeRecord)
 TEST(OpenSubtitlesRecordsTest, FailureNamesTheLocation)
 {
     try {
-        decodeBody<SearchPage>(R"({"data":[{"id":"1","attributes":{}},{"id":"2","attributes":{"files":[{"file_id":"x"}]}}]})");
+        decodeBody<SearchPage>(
+            R"({"data":[{"id":"1","attributes":{}},{"id":"2","attributes":{"files":[{"file_id":"x"}]}}]})");
         FAIL() << "decoded";
     } catch (const OpenSubtitlesError &error) {
-        EXPECT_TRUE(error.underlyingDescription().contains(QStringLiteral("data[1].attributes.files[0].file_id")))
+        EXPECT_TRUE(
+            error.underlyingDescription().contains(QStringLiteral("data[1].attributes.files[0].file_id")))
             << error.message().toStdString();
     }
 }

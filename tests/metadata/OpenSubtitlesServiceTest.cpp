@@ -26,8 +26,8 @@ const QString kDownload = QStringLiteral("/api/v1/download");
 const QString kFile = QStringLiteral("/files/subtitle");
 const QString kLogin = QStringLiteral("/api/v1/login");
 const QString kLogout = QStringLiteral("/api/v1/logout");
-const QString kNotConfigured
-    = QString::fromUtf8("OpenSubtitles API key is missing \xE2\x80\x94 set OPENSUBTITLES_API_KEY in Secrets.xcconfig.");
+const QString kNotConfigured = QString::fromUtf8(
+    "OpenSubtitles API key is missing \xE2\x80\x94 set OPENSUBTITLES_API_KEY in Secrets.xcconfig.");
 
 // QCoro 0.8's waitFor never returns when the awaited task throws, so tasks
 // are awaited through wrappers that catch.
@@ -51,8 +51,7 @@ QCoro::Task<void> capture(QCoro::Task<void> task, std::exception_ptr &error)
 }
 
 // Runs a task to its end: its value, or what it threw rethrown.
-template<typename T>
-T await(QCoro::Task<T> task)
+template<typename T> T await(QCoro::Task<T> task)
 {
     std::exception_ptr error;
     if constexpr (std::is_void_v<T>) {
@@ -70,8 +69,7 @@ T await(QCoro::Task<T> task)
 
 // Runs a task to its end; returns the subtitle error it threw, or nothing on
 // success. Another error fails the test.
-template<typename T>
-std::optional<OpenSubtitlesError> errorOf(QCoro::Task<T> task)
+template<typename T> std::optional<OpenSubtitlesError> errorOf(QCoro::Task<T> task)
 {
     try {
         await(std::move(task));
@@ -141,64 +139,56 @@ TEST_F(OpenSubtitlesServiceTest, EachSearchSendsItsQueryItemsInOrder)
 {
     const QString orderBy = QStringLiteral("order_by");
     const QString direction = QStringLiteral("order_direction");
-    const std::pair<QString, QString> byCount{orderBy, QStringLiteral("download_count")};
-    const std::pair<QString, QString> desc{direction, QStringLiteral("desc")};
+    const std::pair<QString, QString> byCount { orderBy, QStringLiteral("download_count") };
+    const std::pair<QString, QString> desc { direction, QStringLiteral("desc") };
     struct Case
     {
         const char *name;
         std::function<QCoro::Task<QList<OpenSubtitlesService::SubtitleEntry>>(OpenSubtitlesService &)> search;
         Items expected;
     };
-    const QList<Case> cases{
-        {"film by TMDB id",
-         [](auto &s) { return s.searchByTMDBId(603, {QStringLiteral("tr")}, std::nullopt, std::nullopt); },
-         {{QStringLiteral("tmdb_id"), QStringLiteral("603")}, {QStringLiteral("languages"), QStringLiteral("tr")},
-          byCount, desc}},
-        {"episode by series TMDB id",
-         [](auto &s) { return s.searchByTMDBId(1399, {QStringLiteral("en")}, 2, 5); },
-         {{QStringLiteral("parent_tmdb_id"), QStringLiteral("1399")},
-          {QStringLiteral("languages"), QStringLiteral("en")},
-          {QStringLiteral("season_number"), QStringLiteral("2")},
-          {QStringLiteral("episode_number"), QStringLiteral("5")},
-          byCount,
-          desc}},
-        {"an episode number alone keeps tmdb_id",
-         [](auto &s) { return s.searchByTMDBId(77, {}, std::nullopt, 3); },
-         {{QStringLiteral("tmdb_id"), QStringLiteral("77")}, {QStringLiteral("episode_number"), QStringLiteral("3")},
-          byCount, desc}},
-        {"IMDb id with leading zeros and two languages",
-         [](auto &s) {
-             return s.searchByIMDbId(QStringLiteral("tt0000123"), {QStringLiteral("tr"), QStringLiteral("en")},
-                                     std::nullopt, std::nullopt);
-         },
-         {{QStringLiteral("imdb_id"), QStringLiteral("123")},
-          {QStringLiteral("languages"), QStringLiteral("tr,en")},
-          byCount,
-          desc}},
-        {"IMDb prefix in capitals",
-         [](auto &s) { return s.searchByIMDbId(QStringLiteral("TT0133093"), {}, 1, 2); },
-         {{QStringLiteral("imdb_id"), QStringLiteral("133093")},
-          {QStringLiteral("season_number"), QStringLiteral("1")},
-          {QStringLiteral("episode_number"), QStringLiteral("2")},
-          byCount,
-          desc}},
-        {"title with year; delimiters in the text stay in the value",
-         [](auto &s) {
-             return s.searchByQuery(QStringLiteral("Tom & Jerry = C++ #1 %"), {QStringLiteral("tr")}, 1999,
-                                    std::nullopt, std::nullopt);
-         },
-         {{QStringLiteral("query"), QStringLiteral("Tom & Jerry = C++ #1 %")},
-          {QStringLiteral("languages"), QStringLiteral("tr")},
-          {QStringLiteral("year"), QStringLiteral("1999")},
-          byCount,
-          desc}},
-        {"title of an episode, no languages",
-         [](auto &s) { return s.searchByQuery(QStringLiteral("Şahsiyet"), {}, std::nullopt, 1, 8); },
-         {{QStringLiteral("query"), QStringLiteral("Şahsiyet")},
-          {QStringLiteral("season_number"), QStringLiteral("1")},
-          {QStringLiteral("episode_number"), QStringLiteral("8")},
-          byCount,
-          desc}},
+    const QList<Case> cases {
+        { "film by TMDB id",
+            [](auto &s) {
+                return s.searchByTMDBId(603, { QStringLiteral("tr") }, std::nullopt, std::nullopt);
+            },
+            { { QStringLiteral("tmdb_id"), QStringLiteral("603") },
+                { QStringLiteral("languages"), QStringLiteral("tr") }, byCount, desc } },
+        { "episode by series TMDB id",
+            [](auto &s) { return s.searchByTMDBId(1399, { QStringLiteral("en") }, 2, 5); },
+            { { QStringLiteral("parent_tmdb_id"), QStringLiteral("1399") },
+                { QStringLiteral("languages"), QStringLiteral("en") },
+                { QStringLiteral("season_number"), QStringLiteral("2") },
+                { QStringLiteral("episode_number"), QStringLiteral("5") }, byCount, desc } },
+        { "an episode number alone keeps tmdb_id",
+            [](auto &s) { return s.searchByTMDBId(77, {}, std::nullopt, 3); },
+            { { QStringLiteral("tmdb_id"), QStringLiteral("77") },
+                { QStringLiteral("episode_number"), QStringLiteral("3") }, byCount, desc } },
+        { "IMDb id with leading zeros and two languages",
+            [](auto &s) {
+                return s.searchByIMDbId(QStringLiteral("tt0000123"),
+                    { QStringLiteral("tr"), QStringLiteral("en") }, std::nullopt, std::nullopt);
+            },
+            { { QStringLiteral("imdb_id"), QStringLiteral("123") },
+                { QStringLiteral("languages"), QStringLiteral("tr,en") }, byCount, desc } },
+        { "IMDb prefix in capitals",
+            [](auto &s) { return s.searchByIMDbId(QStringLiteral("TT0133093"), {}, 1, 2); },
+            { { QStringLiteral("imdb_id"), QStringLiteral("133093") },
+                { QStringLiteral("season_number"), QStringLiteral("1") },
+                { QStringLiteral("episode_number"), QStringLiteral("2") }, byCount, desc } },
+        { "title with year; delimiters in the text stay in the value",
+            [](auto &s) {
+                return s.searchByQuery(QStringLiteral("Tom & Jerry = C++ #1 %"), { QStringLiteral("tr") },
+                    1999, std::nullopt, std::nullopt);
+            },
+            { { QStringLiteral("query"), QStringLiteral("Tom & Jerry = C++ #1 %") },
+                { QStringLiteral("languages"), QStringLiteral("tr") },
+                { QStringLiteral("year"), QStringLiteral("1999") }, byCount, desc } },
+        { "title of an episode, no languages",
+            [](auto &s) { return s.searchByQuery(QStringLiteral("Şahsiyet"), {}, std::nullopt, 1, 8); },
+            { { QStringLiteral("query"), QStringLiteral("Şahsiyet") },
+                { QStringLiteral("season_number"), QStringLiteral("1") },
+                { QStringLiteral("episode_number"), QStringLiteral("8") }, byCount, desc } },
     };
     auto service = makeService();
     for (const Case &c : cases) {
@@ -227,8 +217,8 @@ TEST_F(OpenSubtitlesServiceTest, PlusSignReachesTheServerEncoded)
 TEST_F(OpenSubtitlesServiceTest, SearchDecodesEntriesInOrderReceived)
 {
     fake.setSearchReply(FakeOpenSubtitles::Reply::json(FakeOpenSubtitles::searchPage({
-        {QStringLiteral("9"), QStringLiteral("tr"), {901, 902}},
-        {QStringLiteral("3"), QStringLiteral("en"), {}},
+        { QStringLiteral("9"), QStringLiteral("tr"), { 901, 902 } },
+        { QStringLiteral("3"), QStringLiteral("en"), {} },
     })));
     auto service = makeService();
     const auto entries = await(service->searchByTMDBId(1, {}, std::nullopt, std::nullopt));
@@ -269,8 +259,8 @@ TEST_F(OpenSubtitlesServiceTest, HeadersWithAndWithoutToken)
 TEST_F(OpenSubtitlesServiceTest, InvalidImdbIdsFailWithoutRequest)
 {
     auto service = makeService();
-    for (const QString &id : {QStringLiteral("tt"), QStringLiteral("abc"), QString(), QStringLiteral("tt12x"),
-                              QStringLiteral("tt 12"), QStringLiteral("ttt12")}) {
+    for (const QString &id : { QStringLiteral("tt"), QStringLiteral("abc"), QString(),
+             QStringLiteral("tt12x"), QStringLiteral("tt 12"), QStringLiteral("ttt12") }) {
         SCOPED_TRACE(id.toStdString());
         const auto error = errorOf(service->searchByIMDbId(id, {}, std::nullopt, std::nullopt));
         ASSERT_TRUE(error);
@@ -279,8 +269,9 @@ TEST_F(OpenSubtitlesServiceTest, InvalidImdbIdsFailWithoutRequest)
     }
     // The id is checked before the key.
     auto unconfigured = makeService(QString());
-    EXPECT_EQ(errorOf(unconfigured->searchByIMDbId(QStringLiteral("x"), {}, std::nullopt, std::nullopt))->kind(),
-              Kind::invalidIMDBId);
+    EXPECT_EQ(
+        errorOf(unconfigured->searchByIMDbId(QStringLiteral("x"), {}, std::nullopt, std::nullopt))->kind(),
+        Kind::invalidIMDBId);
     EXPECT_TRUE(fake.requests().isEmpty());
 }
 
@@ -288,13 +279,13 @@ TEST_F(OpenSubtitlesServiceTest, WithoutKeyEveryCallFailsBeforeAnyRequest)
 {
     auto service = makeService(QString());
     storeToken(QStringLiteral("tok"));
-    const QList<std::optional<OpenSubtitlesError>> errors{
+    const QList<std::optional<OpenSubtitlesError>> errors {
         errorOf(service->searchByTMDBId(1, {}, std::nullopt, std::nullopt)),
         errorOf(service->searchByIMDbId(QStringLiteral("tt1"), {}, std::nullopt, std::nullopt)),
         errorOf(service->searchByQuery(QStringLiteral("x"), {}, std::nullopt, std::nullopt, std::nullopt)),
         errorOf(service->downloadSubtitle(5, QStringLiteral("vtt"))),
-        errorOf(service->downloadFirstSubtitle(QStringLiteral("tt1"), {}, std::nullopt, std::nullopt,
-                                               QStringLiteral("vtt"))),
+        errorOf(service->downloadFirstSubtitle(
+            QStringLiteral("tt1"), {}, std::nullopt, std::nullopt, QStringLiteral("vtt"))),
         errorOf(service->login(QStringLiteral("u"), QStringLiteral("p"))),
     };
     for (const auto &error : errors) {
@@ -320,30 +311,32 @@ TEST_F(OpenSubtitlesServiceTest, ResponseHandlingAndItsTexts)
         QString text; // exact, or the prefix for decoding failures
     };
     const QByteArray refused = R"({"message":"You cannot consume this service"})";
-    const QList<Case> cases{
-        {"401 with a JSON body", FakeOpenSubtitles::Reply::json(refused, 401), Kind::http,
-         QStringLiteral("OpenSubtitles HTTP 401: ") + QString::fromUtf8(refused)},
-        {"500 with an empty body is an empty text", FakeOpenSubtitles::Reply::json({}, 500), Kind::http,
-         QStringLiteral("OpenSubtitles HTTP 500: ")},
-        {"429 gets no special treatment", FakeOpenSubtitles::Reply::json("slow down", 429), Kind::http,
-         QStringLiteral("OpenSubtitles HTTP 429: slow down")},
-        {"a body that is not UTF-8 counts as absent", FakeOpenSubtitles::Reply::json("\xff\xfe\xfd", 503),
-         Kind::http, QStringLiteral("OpenSubtitles HTTP 503: no body")},
-        {"file id as text", FakeOpenSubtitles::Reply::json(R"({"data":[{"id":"1","attributes":{"files":[{"file_id":"5"}]}}]})"),
-         Kind::decode, QStringLiteral("OpenSubtitles response decode error: ")},
-        {"id as a number", FakeOpenSubtitles::Reply::json(R"({"data":[{"id":1,"attributes":{}}]})"), Kind::decode,
-         QStringLiteral("OpenSubtitles response decode error: ")},
-        {"no data", FakeOpenSubtitles::Reply::json(R"({"total_count":0})"), Kind::decode,
-         QStringLiteral("OpenSubtitles response decode error: ")},
-        {"not JSON", FakeOpenSubtitles::Reply::json("<html>"), Kind::decode,
-         QStringLiteral("OpenSubtitles response decode error: ")},
+    const QList<Case> cases {
+        { "401 with a JSON body", FakeOpenSubtitles::Reply::json(refused, 401), Kind::http,
+            QStringLiteral("OpenSubtitles HTTP 401: ") + QString::fromUtf8(refused) },
+        { "500 with an empty body is an empty text", FakeOpenSubtitles::Reply::json({}, 500), Kind::http,
+            QStringLiteral("OpenSubtitles HTTP 500: ") },
+        { "429 gets no special treatment", FakeOpenSubtitles::Reply::json("slow down", 429), Kind::http,
+            QStringLiteral("OpenSubtitles HTTP 429: slow down") },
+        { "a body that is not UTF-8 counts as absent", FakeOpenSubtitles::Reply::json("\xff\xfe\xfd", 503),
+            Kind::http, QStringLiteral("OpenSubtitles HTTP 503: no body") },
+        { "file id as text",
+            FakeOpenSubtitles::Reply::json(
+                R"({"data":[{"id":"1","attributes":{"files":[{"file_id":"5"}]}}]})"),
+            Kind::decode, QStringLiteral("OpenSubtitles response decode error: ") },
+        { "id as a number", FakeOpenSubtitles::Reply::json(R"({"data":[{"id":1,"attributes":{}}]})"),
+            Kind::decode, QStringLiteral("OpenSubtitles response decode error: ") },
+        { "no data", FakeOpenSubtitles::Reply::json(R"({"total_count":0})"), Kind::decode,
+            QStringLiteral("OpenSubtitles response decode error: ") },
+        { "not JSON", FakeOpenSubtitles::Reply::json("<html>"), Kind::decode,
+            QStringLiteral("OpenSubtitles response decode error: ") },
     };
     auto service = makeService();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fake.setSearchReply(c.reply);
-        const auto error = errorOf(service->searchByQuery(QStringLiteral("x"), {}, std::nullopt, std::nullopt,
-                                                          std::nullopt));
+        const auto error = errorOf(
+            service->searchByQuery(QStringLiteral("x"), {}, std::nullopt, std::nullopt, std::nullopt));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), c.kind);
         if (c.kind == Kind::decode) {
@@ -371,19 +364,18 @@ TEST_F(OpenSubtitlesServiceTest, TransportFailurePassesThroughAsItsOwnError)
     config.apiKey = QStringLiteral("k");
     config.userAgent = QStringLiteral("ZumliTV v1");
     OpenSubtitlesService service(config, keychain, preferences);
-    EXPECT_THROW(await(service.searchByTMDBId(1, {}, std::nullopt, std::nullopt)),
-                 OpenSubtitlesTransportError);
+    EXPECT_THROW(
+        await(service.searchByTMDBId(1, {}, std::nullopt, std::nullopt)), OpenSubtitlesTransportError);
 }
 
 TEST_F(OpenSubtitlesServiceTest, SearchesRunFromWorkerThreads)
 {
     auto service = makeService();
-    std::atomic<int> found{0};
+    std::atomic<int> found { 0 };
     QList<QThread *> threads;
     for (int i = 0; i < 3; ++i) {
         threads.append(QThread::create([&service, &found, i] {
-            const auto entries
-                = await(service->searchByTMDBId(100 + i, {}, std::nullopt, std::nullopt));
+            const auto entries = await(service->searchByTMDBId(100 + i, {}, std::nullopt, std::nullopt));
             found += int(entries.size());
         }));
         threads.last()->start();
@@ -428,12 +420,13 @@ TEST_F(OpenSubtitlesServiceTest, DownloadWritesTheTemporaryFile)
     EXPECT_FALSE(fetches[0].hasHeader(QStringLiteral("Authorization")));
 
     // A second download replaces the file at the same address.
-    fake.setFileReply(FakeOpenSubtitles::Reply{200, "WEBVTT\n\nsecond\n", "text/vtt"});
+    fake.setFileReply(FakeOpenSubtitles::Reply { 200, "WEBVTT\n\nsecond\n", "text/vtt" });
     EXPECT_EQ(await(service->downloadSubtitle(42, QStringLiteral("vtt"))), url);
     file.close();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("WEBVTT\n\nsecond\n"));
-    EXPECT_EQ(QDir(dirs.temp()).entryList(QDir::Files), QStringList{QStringLiteral("zumli-subtitle-42.vtt")})
+    EXPECT_EQ(
+        QDir(dirs.temp()).entryList(QDir::Files), QStringList { QStringLiteral("zumli-subtitle-42.vtt") })
         << "no temporary file is left behind";
 }
 
@@ -448,20 +441,21 @@ TEST_F(OpenSubtitlesServiceTest, DownloadFailures)
         QString text;
         int fileFetches;
     };
-    const FakeOpenSubtitles::Reply okFile{200, "WEBVTT\n", "text/vtt"};
-    const QList<Case> cases{
-        {"link gone (410)", std::nullopt, FakeOpenSubtitles::Reply{410, "Link expired", "text/plain"}, Kind::http,
-         QStringLiteral("OpenSubtitles HTTP 410: Link expired"), 1},
-        {"download refused (406)", FakeOpenSubtitles::Reply::json(R"({"message":"quota"})", 406), okFile, Kind::http,
-         QStringLiteral(R"(OpenSubtitles HTTP 406: {"message":"quota"})"), 0},
-        {"answer without link", FakeOpenSubtitles::Reply::json(R"({"file_name":"a.vtt"})"), okFile, Kind::decode,
-         QString(), 0},
-        {"link that is no address", FakeOpenSubtitles::Reply::json(R"({"link":"not an address"})"), okFile,
-         Kind::invalidURL, QStringLiteral("Could not build the OpenSubtitles request URL."), 0},
-        {"empty link", FakeOpenSubtitles::Reply::json(R"({"link":""})"), okFile, Kind::invalidURL,
-         QStringLiteral("Could not build the OpenSubtitles request URL."), 0},
-        {"link to a local file gives no HTTP answer", FakeOpenSubtitles::Reply::json(R"({"link":"file:///etc/passwd"})"),
-         okFile, Kind::http, QStringLiteral("OpenSubtitles HTTP 0: no body"), 0},
+    const FakeOpenSubtitles::Reply okFile { 200, "WEBVTT\n", "text/vtt" };
+    const QList<Case> cases {
+        { "link gone (410)", std::nullopt, FakeOpenSubtitles::Reply { 410, "Link expired", "text/plain" },
+            Kind::http, QStringLiteral("OpenSubtitles HTTP 410: Link expired"), 1 },
+        { "download refused (406)", FakeOpenSubtitles::Reply::json(R"({"message":"quota"})", 406), okFile,
+            Kind::http, QStringLiteral(R"(OpenSubtitles HTTP 406: {"message":"quota"})"), 0 },
+        { "answer without link", FakeOpenSubtitles::Reply::json(R"({"file_name":"a.vtt"})"), okFile,
+            Kind::decode, QString(), 0 },
+        { "link that is no address", FakeOpenSubtitles::Reply::json(R"({"link":"not an address"})"), okFile,
+            Kind::invalidURL, QStringLiteral("Could not build the OpenSubtitles request URL."), 0 },
+        { "empty link", FakeOpenSubtitles::Reply::json(R"({"link":""})"), okFile, Kind::invalidURL,
+            QStringLiteral("Could not build the OpenSubtitles request URL."), 0 },
+        { "link to a local file gives no HTTP answer",
+            FakeOpenSubtitles::Reply::json(R"({"link":"file:///etc/passwd"})"), okFile, Kind::http,
+            QStringLiteral("OpenSubtitles HTTP 0: no body"), 0 },
     };
     auto service = makeService();
     const QString path = subtitlePath(QStringLiteral("zumli-subtitle-7.vtt"));
@@ -472,7 +466,7 @@ TEST_F(OpenSubtitlesServiceTest, DownloadFailures)
             fake.setDownloadReply(*c.download);
         else
             fake.setDownloadReply(FakeOpenSubtitles::Reply::json(
-                QJsonDocument(QJsonObject{{QStringLiteral("link"), fake.fileLink()}}).toJson()));
+                QJsonDocument(QJsonObject { { QStringLiteral("link"), fake.fileLink() } }).toJson()));
         fake.setFileReply(c.file);
         const auto error = errorOf(service->downloadSubtitle(7, QStringLiteral("vtt")));
         ASSERT_TRUE(error);
@@ -489,35 +483,35 @@ TEST_F(OpenSubtitlesServiceTest, OneStepDownload)
     auto service = makeService();
 
     fake.setSearchReply(FakeOpenSubtitles::Reply::json(R"({"data":[]})"));
-    auto error = errorOf(service->downloadFirstSubtitle(QStringLiteral("tt1"), {}, std::nullopt, std::nullopt,
-                                                        QStringLiteral("srt")));
+    auto error = errorOf(service->downloadFirstSubtitle(
+        QStringLiteral("tt1"), {}, std::nullopt, std::nullopt, QStringLiteral("srt")));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), Kind::noResults);
     EXPECT_EQ(error->message(), QStringLiteral("No subtitles found for this title."));
 
     fake.setSearchReply(FakeOpenSubtitles::Reply::json(
-        FakeOpenSubtitles::searchPage({{QStringLiteral("1"), QStringLiteral("tr"), {}},
-                                       {QStringLiteral("2"), QStringLiteral("tr"), {55}}})));
-    error = errorOf(service->downloadFirstSubtitle(QStringLiteral("tt1"), {}, std::nullopt, std::nullopt,
-                                                   QStringLiteral("srt")));
+        FakeOpenSubtitles::searchPage({ { QStringLiteral("1"), QStringLiteral("tr"), {} },
+            { QStringLiteral("2"), QStringLiteral("tr"), { 55 } } })));
+    error = errorOf(service->downloadFirstSubtitle(
+        QStringLiteral("tt1"), {}, std::nullopt, std::nullopt, QStringLiteral("srt")));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), Kind::noDownloadableFile);
     EXPECT_EQ(error->message(), QStringLiteral("Subtitle entry has no downloadable file."));
     EXPECT_TRUE(fake.requests(kDownload).isEmpty()) << "only the first entry counts";
 
     fake.setSearchReply(FakeOpenSubtitles::Reply::json(
-        FakeOpenSubtitles::searchPage({{QStringLiteral("1"), QStringLiteral("tr"), {31, 32}}})));
+        FakeOpenSubtitles::searchPage({ { QStringLiteral("1"), QStringLiteral("tr"), { 31, 32 } } })));
     const QUrl url = await(service->downloadFirstSubtitle(QStringLiteral("tt0000009"),
-                                                                   {QStringLiteral("tr")}, std::nullopt,
-                                                                   std::nullopt, QStringLiteral("srt")));
+        { QStringLiteral("tr") }, std::nullopt, std::nullopt, QStringLiteral("srt")));
     EXPECT_EQ(url, QUrl::fromLocalFile(subtitlePath(QStringLiteral("zumli-subtitle-31.srt"))));
     const auto posts = fake.requests(kDownload);
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(QJsonDocument::fromJson(posts[0].body).object().value(QStringLiteral("file_id")).toInteger(), 31);
+    EXPECT_EQ(
+        QJsonDocument::fromJson(posts[0].body).object().value(QStringLiteral("file_id")).toInteger(), 31);
 
     fake.clearRequests();
-    error = errorOf(service->downloadFirstSubtitle(QStringLiteral("ttx"), {}, std::nullopt, std::nullopt,
-                                                   QStringLiteral("srt")));
+    error = errorOf(service->downloadFirstSubtitle(
+        QStringLiteral("ttx"), {}, std::nullopt, std::nullopt, QStringLiteral("srt")));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), Kind::invalidIMDBId);
     EXPECT_TRUE(fake.requests().isEmpty());
@@ -559,13 +553,14 @@ TEST_F(OpenSubtitlesServiceTest, LoginStoresTokenAndNameAndPublishes)
     // Later requests carry the new token.
     await(service->searchByTMDBId(1, {}, std::nullopt, std::nullopt));
     EXPECT_EQ(fake.requests(kSubtitles).last().header(QStringLiteral("Authorization")),
-              QStringLiteral("Bearer token-1"));
+        QStringLiteral("Bearer token-1"));
 }
 
 TEST_F(OpenSubtitlesServiceTest, LoginWithoutAllowanceLeavesItAbsent)
 {
     auto service = makeService();
-    for (const QByteArray &answer : {QByteArray(R"({"token":"t1"})"), QByteArray(R"({"token":"t2","user":{"vip":true}})")}) {
+    for (const QByteArray &answer :
+        { QByteArray(R"({"token":"t1"})"), QByteArray(R"({"token":"t2","user":{"vip":true}})") }) {
         service->setAllowedDownloads(5);
         fake.setLoginReply(FakeOpenSubtitles::Reply::json(answer));
         await(service->login(QStringLiteral("u"), QStringLiteral("p")));
@@ -581,9 +576,9 @@ TEST_F(OpenSubtitlesServiceTest, FailedLoginChangesNothing)
     await(service->login(QStringLiteral("first"), QStringLiteral("p")));
     QSignalSpy nameChanged(service.get(), &OpenSubtitlesService::loggedInUsernameChanged);
 
-    const QList<std::pair<FakeOpenSubtitles::Reply, Kind>> failures{
-        {FakeOpenSubtitles::Reply::json(R"({"message":"Invalid username/password"})", 401), Kind::http},
-        {FakeOpenSubtitles::Reply::json(R"({"user":{}})"), Kind::decode},
+    const QList<std::pair<FakeOpenSubtitles::Reply, Kind>> failures {
+        { FakeOpenSubtitles::Reply::json(R"({"message":"Invalid username/password"})", 401), Kind::http },
+        { FakeOpenSubtitles::Reply::json(R"({"user":{}})"), Kind::decode },
     };
     for (const auto &[reply, kind] : failures) {
         fake.setLoginReply(reply);
@@ -597,7 +592,8 @@ TEST_F(OpenSubtitlesServiceTest, FailedLoginChangesNothing)
     }
     EXPECT_EQ(nameChanged.size(), 0);
     EXPECT_EQ(errorOf(service->login(QStringLiteral("x"), QStringLiteral("y"))).value().message(),
-              QStringLiteral("OpenSubtitles response decode error: ") + QStringLiteral("no value for the required key \"token\""));
+        QStringLiteral("OpenSubtitles response decode error: ")
+            + QStringLiteral("no value for the required key \"token\""));
 }
 
 TEST_F(OpenSubtitlesServiceTest, LogoutTellsServerAndClearsEverything)
@@ -627,11 +623,11 @@ TEST_F(OpenSubtitlesServiceTest, LogoutClearsWhateverTheServerSays)
         FakeOpenSubtitles::Reply reply;
         int expectedRequests;
     };
-    const QList<Case> cases{
-        {"no token: no request", std::nullopt, FakeOpenSubtitles::Reply::json("{}"), 0},
-        {"empty token: no request", QString(), FakeOpenSubtitles::Reply::json("{}"), 0},
-        {"refused", QStringLiteral("t"), FakeOpenSubtitles::Reply::json("{}", 500), 1},
-        {"answer that is not JSON", QStringLiteral("t"), FakeOpenSubtitles::Reply::json("<html>"), 1},
+    const QList<Case> cases {
+        { "no token: no request", std::nullopt, FakeOpenSubtitles::Reply::json("{}"), 0 },
+        { "empty token: no request", QString(), FakeOpenSubtitles::Reply::json("{}"), 0 },
+        { "refused", QStringLiteral("t"), FakeOpenSubtitles::Reply::json("{}", 500), 1 },
+        { "answer that is not JSON", QStringLiteral("t"), FakeOpenSubtitles::Reply::json("<html>"), 1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -684,15 +680,19 @@ TEST_F(OpenSubtitlesServiceTest, RestartRestoresNameButNotAllowance)
 
 TEST(OpenSubtitlesErrorTest, EveryText)
 {
-    const QList<std::pair<OpenSubtitlesError, QString>> cases{
-        {OpenSubtitlesError::http(404, QStringLiteral("gone")), QStringLiteral("OpenSubtitles HTTP 404: gone")},
-        {OpenSubtitlesError::http(0, std::nullopt), QStringLiteral("OpenSubtitles HTTP 0: no body")},
-        {OpenSubtitlesError::decode(QStringLiteral("bad")), QStringLiteral("OpenSubtitles response decode error: bad")},
-        {OpenSubtitlesError::notConfigured(), kNotConfigured},
-        {OpenSubtitlesError::invalidURL(), QStringLiteral("Could not build the OpenSubtitles request URL.")},
-        {OpenSubtitlesError::invalidIMDBId(), QStringLiteral("IMDB ID could not be parsed.")},
-        {OpenSubtitlesError::noResults(), QStringLiteral("No subtitles found for this title.")},
-        {OpenSubtitlesError::noDownloadableFile(), QStringLiteral("Subtitle entry has no downloadable file.")},
+    const QList<std::pair<OpenSubtitlesError, QString>> cases {
+        { OpenSubtitlesError::http(404, QStringLiteral("gone")),
+            QStringLiteral("OpenSubtitles HTTP 404: gone") },
+        { OpenSubtitlesError::http(0, std::nullopt), QStringLiteral("OpenSubtitles HTTP 0: no body") },
+        { OpenSubtitlesError::decode(QStringLiteral("bad")),
+            QStringLiteral("OpenSubtitles response decode error: bad") },
+        { OpenSubtitlesError::notConfigured(), kNotConfigured },
+        { OpenSubtitlesError::invalidURL(),
+            QStringLiteral("Could not build the OpenSubtitles request URL.") },
+        { OpenSubtitlesError::invalidIMDBId(), QStringLiteral("IMDB ID could not be parsed.") },
+        { OpenSubtitlesError::noResults(), QStringLiteral("No subtitles found for this title.") },
+        { OpenSubtitlesError::noDownloadableFile(),
+            QStringLiteral("Subtitle entry has no downloadable file.") },
     };
     for (const auto &[error, text] : cases) {
         EXPECT_EQ(error.message(), text);

@@ -69,7 +69,7 @@ TestCase {
         verify(view.image.visible)
         compare(view.placeholderItem, null)
         // Decoded at the displayed size.
-        compare(view.image.sourceSize.width, Math.ceil(48 * Screen.devicePixelRatio))
+        compare(view.image.sourceSize.width, Math.ceil(48 * Math.max(1, Screen.devicePixelRatio)))
     }
 
     function test_memoryHitShowsTheImageAtOnce() {

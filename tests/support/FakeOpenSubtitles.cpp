@@ -19,10 +19,11 @@ struct FakeOpenSubtitles::Impl
     int port = 0;
     mutable QMutex mutex;
     QList<Request> log;
-    Reply search = Reply::json(searchPage({{QStringLiteral("1"), QStringLiteral("en"), {101}}}));
+    Reply search = Reply::json(searchPage({ { QStringLiteral("1"), QStringLiteral("en"), { 101 } } }));
     std::optional<Reply> download; // none: a link to the file route
-    Reply file = Reply{200, defaultSubtitle(), "text/vtt"};
-    Reply login = Reply::json(R"({"token":"token-1","user":{"allowed_downloads":20,"level":"Sub leecher","user_id":7,"vip":false},"status":200})");
+    Reply file = Reply { 200, defaultSubtitle(), "text/vtt" };
+    Reply login = Reply::json(
+        R"({"token":"token-1","user":{"allowed_downloads":20,"level":"Sub leecher","user_id":7,"vip":false},"status":200})");
     Reply logout = Reply::json(R"({"message":"token successfully destroyed","status":200})");
 
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
@@ -35,11 +36,10 @@ struct FakeOpenSubtitles::Impl
         if (request.path == QLatin1String("/api/v1/download") && request.method == QLatin1String("POST")) {
             if (download)
                 return *download;
-            const QJsonObject body{{QStringLiteral("link"), origin() + QStringLiteral("/files/subtitle")},
-                                   {QStringLiteral("file_name"), QStringLiteral("subtitle.vtt")},
-                                   {QStringLiteral("requests"), 1},
-                                   {QStringLiteral("remaining"), 99},
-                                   {QStringLiteral("reset_time"), QStringLiteral("23 hours and 59 minutes")}};
+            const QJsonObject body { { QStringLiteral("link"), origin() + QStringLiteral("/files/subtitle") },
+                { QStringLiteral("file_name"), QStringLiteral("subtitle.vtt") },
+                { QStringLiteral("requests"), 1 }, { QStringLiteral("remaining"), 99 },
+                { QStringLiteral("reset_time"), QStringLiteral("23 hours and 59 minutes") } };
             return Reply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
         }
         if (request.path == QLatin1String("/files/subtitle") && request.method == QLatin1String("GET"))
@@ -48,7 +48,7 @@ struct FakeOpenSubtitles::Impl
             return login;
         if (request.path == QLatin1String("/api/v1/logout") && request.method == QLatin1String("DELETE"))
             return logout;
-        return Reply{404, R"({"message":"not found"})"};
+        return Reply { 404, R"({"message":"not found"})" };
     }
 
     void handle(const httplib::Request &req, httplib::Response &res)
@@ -64,7 +64,8 @@ struct FakeOpenSubtitles::Impl
                 const qsizetype eq = pair.indexOf('=');
                 const QByteArray name = eq >= 0 ? pair.left(eq) : pair;
                 const QByteArray value = eq >= 0 ? pair.mid(eq + 1) : QByteArray();
-                request.queryItems.append({QUrl::fromPercentEncoding(name), QUrl::fromPercentEncoding(value)});
+                request.queryItems.append(
+                    { QUrl::fromPercentEncoding(name), QUrl::fromPercentEncoding(value) });
             }
         }
         for (const auto &[name, value] : req.headers)
@@ -82,7 +83,8 @@ struct FakeOpenSubtitles::Impl
     }
 };
 
-FakeOpenSubtitles::FakeOpenSubtitles() : d(std::make_unique<Impl>())
+FakeOpenSubtitles::FakeOpenSubtitles()
+    : d(std::make_unique<Impl>())
 {
     auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
     const std::string any = R"(/.*)";
@@ -179,22 +181,19 @@ QByteArray FakeOpenSubtitles::searchPage(const QList<Entry> &entries)
     for (const Entry &entry : entries) {
         QJsonArray files;
         for (qint64 id : entry.fileIds)
-            files.append(QJsonObject{{QStringLiteral("file_id"), id},
-                                     {QStringLiteral("file_name"), QStringLiteral("file-%1.srt").arg(id)}});
-        data.append(QJsonObject{
-            {QStringLiteral("id"), entry.id},
-            {QStringLiteral("type"), QStringLiteral("subtitle")},
-            {QStringLiteral("attributes"),
-             QJsonObject{{QStringLiteral("language"), entry.language},
-                         {QStringLiteral("download_count"), 1200},
-                         {QStringLiteral("release"), QStringLiteral("Release.1080p")},
-                         {QStringLiteral("files"), files},
-                         {QStringLiteral("hearing_impaired"), false}}}});
+            files.append(QJsonObject { { QStringLiteral("file_id"), id },
+                { QStringLiteral("file_name"), QStringLiteral("file-%1.srt").arg(id) } });
+        data.append(QJsonObject { { QStringLiteral("id"), entry.id },
+            { QStringLiteral("type"), QStringLiteral("subtitle") },
+            { QStringLiteral("attributes"),
+                QJsonObject { { QStringLiteral("language"), entry.language },
+                    { QStringLiteral("download_count"), 1200 },
+                    { QStringLiteral("release"), QStringLiteral("Release.1080p") },
+                    { QStringLiteral("files"), files }, { QStringLiteral("hearing_impaired"), false } } } });
     }
-    const QJsonObject page{{QStringLiteral("total_pages"), 1},
-                           {QStringLiteral("total_count"), entries.size()},
-                           {QStringLiteral("page"), 1},
-                           {QStringLiteral("data"), data}};
+    const QJsonObject page { { QStringLiteral("total_pages"), 1 },
+        { QStringLiteral("total_count"), entries.size() }, { QStringLiteral("page"), 1 },
+        { QStringLiteral("data"), data } };
     return QJsonDocument(page).toJson(QJsonDocument::Compact);
 }
 

@@ -29,16 +29,16 @@ public:
         QByteArray contentType = "application/json";
         int delayMs = 0;
 
-        static Reply json(const QByteArray &body, int status = 200) { return Reply{status, body}; }
+        static Reply json(const QByteArray &body, int status = 200) { return Reply { status, body }; }
     };
 
     struct Request
     {
         QString method;
         QString path;
-        QByteArray rawQuery;                         // as sent, still percent-encoded
+        QByteArray rawQuery; // as sent, still percent-encoded
         QList<std::pair<QString, QString>> queryItems; // in order, percent-decoded ("+" kept)
-        QMap<QString, QString> headers;              // names in lower case
+        QMap<QString, QString> headers; // names in lower case
         QByteArray body;
 
         bool hasHeader(const QString &name) const { return headers.contains(name.toLower()); }
@@ -51,7 +51,7 @@ public:
     FakeOpenSubtitles &operator=(const FakeOpenSubtitles &) = delete;
 
     QString origin() const; // "http://127.0.0.1:<port>"
-    QUrl baseURL() const;   // origin + "/api/v1"
+    QUrl baseURL() const; // origin + "/api/v1"
     QString fileLink() const; // origin + "/files/subtitle"
 
     void setSearchReply(const Reply &reply);
