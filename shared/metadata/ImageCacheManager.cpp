@@ -21,6 +21,7 @@
 #include <QCoro/QCoroSignal>
 
 #include <algorithm>
+#include <utility>
 
 struct ImageCacheManager::Fetch
 {
@@ -155,11 +156,14 @@ ImageCacheManager::ImageCacheManager(Options options, QObject *parent)
 
 ImageCacheManager::~ImageCacheManager()
 {
-    for (const auto &fetch : std::as_const(m_fetches)) {
-        if (fetch->reply)
-            fetch->reply->abort();
+    // Downloads stop without reporting; their requests never finish.
+    const auto fetches = std::exchange(m_fetches, {});
+    for (const auto &fetch : fetches) {
+        if (QNetworkReply *reply = fetch->reply) {
+            reply->disconnect(this);
+            reply->abort();
+        }
     }
-    m_fetches.clear();
     m_diskQueue.waitForDone();
     m_diskReaders.waitForDone();
 }

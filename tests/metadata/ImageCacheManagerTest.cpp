@@ -457,6 +457,22 @@ TEST_F(ImageCacheManagerTest, CancelledRequestStopsItsDownload)
     EXPECT_FALSE(QFile::exists(fileOf(other)));
 }
 
+TEST_F(ImageCacheManagerTest, ManagerGoneWhileDownloading)
+{
+    FakeResponse slow = FakeResponse::text(pngImage(4, 4), "image/png");
+    slow.delayMs = 300;
+    server.onGet(QStringLiteral("/g.png"), slow);
+    auto manager = make();
+    std::unique_ptr<ImageCacheRequest> first(manager->request(image(QStringLiteral("/g.png"))));
+    std::unique_ptr<ImageCacheRequest> second(manager->request(image(QStringLiteral("/g.png"))));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/g.png")) == 1; }));
+    manager.reset();
+    pumpEvents(400);
+    EXPECT_FALSE(first->isFinished());
+    first.reset(); // outlives its manager without harm
+    second->cancel();
+}
+
 TEST_F(ImageCacheManagerTest, WithoutDiskFolderTheAddressIsDrawnDirectly)
 {
     server.onGet(QStringLiteral("/n.png"), FakeResponse::text(pngImage(2, 2), "image/png"));
