@@ -1,0 +1,314 @@
+// Speed of the channel, film and series index databases.
+//
+//   bench_index_stores [--smoke] [--movies N] [--series N] [--channels N] [--reps N] [--dir PATH]
+//
+// Without arguments: 150,000 films, 20,000 series and 45,000 channels from
+// the catalogue generator (the provider's JSON, decoded into records as the
+// client does). Measures the index build (first build and a rebuild over a
+// full index), the first page of each sort (films and series 180, channels
+// 240), a search keystroke (count + category counts + page) for a 3-letter
+// and a 10-letter term, the category counts, the counts and the title
+// lookup. Each figure is the median of --reps runs (and the slowest run).
+// --smoke builds a small catalogue and runs everything once.
+
+#include "bench/generator/BenchGenerator.h"
+#include "shared/persistence/ChannelIndexStore.h"
+#include "shared/persistence/MovieIndexStore.h"
+#include "shared/persistence/SeriesIndexStore.h"
+#include "shared/providers/XtreamListDecoding.h"
+#include "shared/providers/XtreamLiveResponses.h"
+#include "shared/providers/XtreamMovieResponses.h"
+#include "shared/providers/XtreamSeriesResponses.h"
+#include "shared/viewmodels/TitleNormalization.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+#include <functional>
+
+namespace {
+
+QTextStream out(stdout);
+int failures = 0;
+
+struct Timing
+{
+    double median = 0;
+    double slowest = 0;
+};
+
+Timing measure(int reps, const std::function<void()> &body)
+{
+    QList<double> times;
+    for (int i = 0; i < reps; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        body();
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return { times.at(times.size() / 2), times.last() };
+}
+
+void report(const QString &what, const Timing &timing, double targetMs, bool checkTarget)
+{
+    QString verdict;
+    if (targetMs > 0)
+        verdict = timing.median <= targetMs ? u"ok (target %1 ms)"_s.arg(targetMs)
+                                            : u"SLOW (target %1 ms)"_s.arg(targetMs);
+    out << QStringLiteral("  %1 %2 ms (slowest %3 ms) %4")
+               .arg(what, -58)
+               .arg(timing.median, 8, 'f', 2)
+               .arg(timing.slowest, 8, 'f', 2)
+               .arg(verdict)
+        << Qt::endl;
+    if (checkTarget && targetMs > 0 && timing.median > targetMs)
+        ++failures;
+}
+
+void check(bool condition, const QString &what)
+{
+    if (!condition) {
+        out << "  CHECK FAILED: " << what << Qt::endl;
+        ++failures;
+    }
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+template<typename R, typename Convert> auto decodeList(const QString &path, Convert convert)
+{
+    auto list = decodeListLeniently<R>(readFile(path), false, convert);
+    if (!list)
+        throw std::runtime_error("generated list does not decode: " + path.toStdString());
+    return *list;
+}
+
+// A substring of `length` characters of one of the names, at a word start.
+QString searchTerm(const QStringList &names, int length)
+{
+    for (const QString &name : names) {
+        const QString folded = SQLiteIndexDatabase::normalizedIndexName(name);
+        for (qsizetype start = 0; start + length <= folded.size(); ++start) {
+            if (start > 0 && folded.at(start - 1) != u' ')
+                continue;
+            const QString term = folded.mid(start, length);
+            if (!term.contains(u' ') || length > 6)
+                return term;
+        }
+    }
+    return QStringLiteral("abc");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool smoke = args.contains(u"--smoke"_s);
+    auto option = [&](const QString &name, int fallback) {
+        const qsizetype at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+    };
+    const int movieCount = option(u"--movies"_s, smoke ? 3000 : 150000);
+    const int seriesCount = option(u"--series"_s, smoke ? 800 : 20000);
+    const int channelCount = option(u"--channels"_s, smoke ? 1200 : 45000);
+    const int reps = option(u"--reps"_s, smoke ? 1 : 15);
+    // Timing targets are judged on full-size runs only.
+    const bool checkTargets = !smoke;
+
+    QTemporaryDir temporary;
+    QString directory = temporary.path();
+    if (const qsizetype at = args.indexOf(u"--dir"_s); at >= 0 && at + 1 < args.size())
+        directory = args.at(at + 1);
+
+    try {
+        out << "Generating " << movieCount << " films, " << seriesCount << " series, " << channelCount
+            << " channels..." << Qt::endl;
+        BenchGenerator::writeVodStreams(directory + u"/vod.json"_s, movieCount);
+        BenchGenerator::writeSeries(directory + u"/series.json"_s, seriesCount);
+        BenchGenerator::writeLiveStreams(directory + u"/live.json"_s, channelCount);
+        const QList<Movie> movies
+            = decodeList<MovieResponse>(directory + u"/vod.json"_s, [](MovieResponse &&r) { return r.toMovie(); });
+        const QList<Series> series = decodeList<SeriesResponse>(directory + u"/series.json"_s,
+                                                                [](SeriesResponse &&r) { return r.toSeries(); });
+        const QList<Channel> channels = decodeList<ChannelResponse>(
+            directory + u"/live.json"_s, [](ChannelResponse &&r) { return r.toChannel(); });
+        check(movies.size() == movieCount && series.size() == seriesCount && channels.size() == channelCount,
+              u"generated catalogues decode completely"_s);
+
+        const MovieIndexStore movieStore(directory + u"/cache/movie_index.sqlite"_s);
+        const SeriesIndexStore seriesStore(directory + u"/cache/series_index.sqlite"_s);
+        const ChannelIndexStore channelStore(directory + u"/cache/channel_index.sqlite"_s);
+        const int buildReps = smoke ? 1 : 3;
+
+        out << "Index build" << Qt::endl;
+        report(u"films: first build (%1)"_s.arg(movieCount), measure(1, [&] { movieStore.replaceAll(movies); }),
+               1000, checkTargets);
+        report(u"films: rebuild over a full index"_s, measure(buildReps, [&] { movieStore.replaceAll(movies); }),
+               1000, checkTargets);
+        report(u"series: rebuild (%1)"_s.arg(seriesCount),
+               measure(buildReps, [&] { seriesStore.replaceAll(series); }), 0, false);
+        report(u"channels: rebuild (%1)"_s.arg(channelCount),
+               measure(buildReps, [&] { channelStore.replaceAll(channels); }), 0, false);
+
+        QStringList movieNames;
+        for (qsizetype i = 0; i < std::min<qsizetype>(movies.size(), 50); ++i)
+            movieNames.append(movies.at(i).name);
+        const QString shortTerm = searchTerm(movieNames, 3);
+        const QString longTerm = searchTerm(movieNames, 10);
+        const QString movieCategory = movies.isEmpty() ? QString() : movies.at(movies.size() / 2).categoryId.value_or(QString());
+        const QString seriesCategory = series.isEmpty() ? QString() : series.at(series.size() / 2).categoryId.value_or(QString());
+        const QString channelCategory = channels.isEmpty() ? QString() : channels.at(channels.size() / 2).categoryId.value_or(QString());
+        out << "Search terms: \"" << shortTerm << "\", \"" << longTerm << "\"" << Qt::endl;
+
+        const std::pair<QString, MovieQuerySort> movieSorts[] = {
+            { u"recommended"_s, MovieQuerySort::recommended }, { u"newest"_s, MovieQuerySort::newest },
+            { u"ratingDesc"_s, MovieQuerySort::ratingDesc },   { u"ratingAsc"_s, MovieQuerySort::ratingAsc },
+            { u"nameAZ"_s, MovieQuerySort::nameAZ },
+        };
+        const std::pair<QString, SeriesQuerySort> seriesSorts[] = {
+            { u"recommended"_s, SeriesQuerySort::recommended }, { u"newest"_s, SeriesQuerySort::newest },
+            { u"ratingDesc"_s, SeriesQuerySort::ratingDesc },   { u"ratingAsc"_s, SeriesQuerySort::ratingAsc },
+            { u"nameAZ"_s, SeriesQuerySort::nameAZ },
+        };
+        const std::pair<QString, ChannelQuerySort> channelSorts[] = {
+            { u"position"_s, ChannelQuerySort::position },
+            { u"nameAscending"_s, ChannelQuerySort::nameAscending },
+            { u"nameDescending"_s, ChannelQuerySort::nameDescending },
+        };
+
+        out << "First page" << Qt::endl;
+        for (const auto &[name, sort] : movieSorts) {
+            QList<Movie> page;
+            report(u"films %1, 180"_s.arg(name),
+                   measure(reps, [&] { page = movieStore.fetchPage(std::nullopt, QString(), sort, 180, 0); }), 5,
+                   checkTargets);
+            check(page.size() == std::min(180, movieCount), u"films page is full"_s);
+            report(u"films %1, 180, one category"_s.arg(name),
+                   measure(reps, [&] { movieStore.fetchPage(movieCategory, QString(), sort, 180, 0); }), 5,
+                   checkTargets);
+        }
+        for (const auto &[name, sort] : seriesSorts) {
+            QList<Series> page;
+            report(u"series %1, 180"_s.arg(name),
+                   measure(reps, [&] { page = seriesStore.fetchPage(std::nullopt, QString(), sort, 180, 0); }), 5,
+                   checkTargets);
+            check(page.size() == std::min(180, seriesCount), u"series page is full"_s);
+            report(u"series %1, 180, one category"_s.arg(name),
+                   measure(reps, [&] { seriesStore.fetchPage(seriesCategory, QString(), sort, 180, 0); }), 5,
+                   checkTargets);
+        }
+        for (const auto &[name, sort] : channelSorts) {
+            QList<Channel> page;
+            report(u"channels %1, 240"_s.arg(name),
+                   measure(reps, [&] { page = channelStore.fetchPage(std::nullopt, QString(), sort, 240, 0); }), 5,
+                   checkTargets);
+            check(page.size() == std::min(240, channelCount), u"channels page is full"_s);
+            report(u"channels %1, 240, one category"_s.arg(name),
+                   measure(reps, [&] { channelStore.fetchPage(channelCategory, QString(), sort, 240, 0); }), 5,
+                   checkTargets);
+        }
+
+        out << "Search keystroke (count + category counts + first page)" << Qt::endl;
+        for (const QString &term : { shortTerm, longTerm }) {
+            qint64 found = 0;
+            report(u"films \"%1\""_s.arg(term), measure(reps, [&] {
+                       found = movieStore.count(std::nullopt, term);
+                       movieStore.categoryCounts(term);
+                       movieStore.fetchPage(std::nullopt, term, MovieQuerySort::recommended, 180, 0);
+                   }),
+                   30, checkTargets);
+            out << "    (" << found << " films)" << Qt::endl;
+            report(u"series \"%1\""_s.arg(term), measure(reps, [&] {
+                       found = seriesStore.count(std::nullopt, term);
+                       seriesStore.categoryCounts(term);
+                       seriesStore.fetchPage(std::nullopt, term, SeriesQuerySort::recommended, 180, 0);
+                   }),
+                   30, checkTargets);
+            out << "    (" << found << " series)" << Qt::endl;
+            report(u"channels \"%1\""_s.arg(term.left(3)), measure(reps, [&] {
+                       found = channelStore.count(std::nullopt, term.left(3));
+                       channelStore.categoryCounts(term.left(3));
+                       channelStore.fetchPage(std::nullopt, term.left(3), ChannelQuerySort::position, 240, 0);
+                   }),
+                   30, checkTargets);
+            out << "    (" << found << " channels)" << Qt::endl;
+        }
+
+        out << "Counts" << Qt::endl;
+        report(u"films category counts"_s, measure(reps, [&] { movieStore.categoryCounts(QString()); }), 20,
+               checkTargets);
+        report(u"series category counts"_s, measure(reps, [&] { seriesStore.categoryCounts(QString()); }), 20,
+               checkTargets);
+        report(u"channels category counts"_s, measure(reps, [&] { channelStore.categoryCounts(QString()); }), 20,
+               checkTargets);
+        qint64 total = 0;
+        report(u"films count, all"_s, measure(reps, [&] { total = movieStore.count(std::nullopt, QString()); }),
+               20, checkTargets);
+        check(total > 0 && total <= movieCount, u"films count"_s);
+        report(u"films count, one category"_s,
+               measure(reps, [&] { movieStore.count(movieCategory, QString()); }), 20, checkTargets);
+        report(u"series count, all"_s, measure(reps, [&] { seriesStore.count(std::nullopt, QString()); }), 20,
+               checkTargets);
+        report(u"channels count, all"_s, measure(reps, [&] { channelStore.count(std::nullopt, QString()); }), 20,
+               checkTargets);
+        report(u"films hasData"_s, measure(reps, [&] { movieStore.hasData(); }), 5, checkTargets);
+
+        out << "Title lookup" << Qt::endl;
+        const Movie &probe = movies.at(movies.size() / 3);
+        std::optional<Movie> foundMovie;
+        report(u"films findByTitle \"%1\""_s.arg(probe.name),
+               measure(reps, [&] { foundMovie = movieStore.findByTitle(probe.name, std::nullopt); }), 30,
+               checkTargets);
+        check(foundMovie.has_value(), u"film title found"_s);
+        report(u"films findByTitle with year"_s,
+               measure(reps, [&] { movieStore.findByTitle(normalizeTitle(probe.name), u"2001"_s); }), 30,
+               checkTargets);
+        report(u"films findByTitle, no such title"_s,
+               measure(reps, [&] { movieStore.findByTitle(u"Zzz Nothing Like It"_s, std::nullopt); }), 30,
+               checkTargets);
+        const Series &seriesProbe = series.at(series.size() / 3);
+        std::optional<Series> foundSeries;
+        report(u"series findByTitle \"%1\""_s.arg(seriesProbe.name),
+               measure(reps, [&] { foundSeries = seriesStore.findByTitle(seriesProbe.name, std::nullopt); }), 30,
+               checkTargets);
+        check(foundSeries.has_value(), u"series title found"_s);
+
+        out << "Deep page" << Qt::endl;
+        report(u"films recommended, 180 at offset %1"_s.arg(movieCount / 2),
+               measure(reps, [&] {
+                   movieStore.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 180, movieCount / 2);
+               }),
+               0, false);
+        report(u"films ratingDesc, 180 at offset %1"_s.arg(movieCount / 2),
+               measure(reps, [&] {
+                   movieStore.fetchPage(std::nullopt, QString(), MovieQuerySort::ratingDesc, 180, movieCount / 2);
+               }),
+               0, false);
+    } catch (const std::exception &error) {
+        out << "ERROR: " << error.what() << Qt::endl;
+        return 1;
+    }
+
+    if (failures > 0) {
+        out << failures << " check(s) failed" << Qt::endl;
+        return smoke ? 1 : 2;
+    }
+    out << "Done." << Qt::endl;
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include "shared/persistence/MovieIndexStore.h"
+
+#include "shared/persistence/SQLiteIndexDatabaseGroupedQueries.h"
+
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS movie_index (\n"
+    "    id TEXT PRIMARY KEY,\n"
+    "    stream_id INTEGER NOT NULL,\n"
+    "    position INTEGER NOT NULL,\n"
+    "    name TEXT NOT NULL,\n"
+    "    normalized_name TEXT NOT NULL,\n"
+    "    category_id TEXT,\n"
+    "    rating REAL NOT NULL DEFAULT 0,\n"
+    "    added TEXT,\n"
+    "    payload BLOB NOT NULL\n"
+    ")",
+    "CREATE INDEX IF NOT EXISTS idx_movie_category ON movie_index(category_id)",
+    "CREATE INDEX IF NOT EXISTS idx_movie_normalized_name ON movie_index(normalized_name)",
+    "CREATE INDEX IF NOT EXISTS idx_movie_stream ON movie_index(stream_id)",
+    "CREATE INDEX IF NOT EXISTS idx_movie_rating ON movie_index(rating)",
+    "CREATE INDEX IF NOT EXISTS idx_movie_added ON movie_index(added)",
+    // The page orders that the indexes above do not give (ties by rowid).
+    "CREATE INDEX IF NOT EXISTS idx_movie_rating_desc ON movie_index(rating DESC)",
+    "CREATE INDEX IF NOT EXISTS idx_movie_newest ON movie_index(COALESCE(added, '') DESC)",
+    "CREATE INDEX IF NOT EXISTS idx_movie_name_nocase ON movie_index(name COLLATE NOCASE)",
+};
+
+const char *const kInsert
+    = "INSERT OR REPLACE INTO movie_index\n"
+      "(id, stream_id, position, name, normalized_name, category_id, rating, added, payload)\n"
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+using Queries = SQLiteIndexDatabaseGroupedQueries<Movie, MovieQuerySort>;
+const Queries kQueries("movie_index");
+
+struct MovieRow
+{
+    QString id;
+    qint64 streamId = 0;
+    qint64 position = 0;
+    QString name;
+    QString normalizedName;
+    std::optional<QString> categoryId;
+    double rating = 0;
+    std::optional<QString> added;
+    QByteArray payload;
+};
+
+} // namespace
+
+MovieIndexStore::MovieIndexStore(QString databaseURL)
+    : m_database(std::move(databaseURL), u"Movie index açılamadı"_s)
+{
+}
+
+void MovieIndexStore::ensureSchema(sqlite3 *connection)
+{
+    for (const char *statement : kSchema)
+        SQLiteIndexDatabase::execute(statement, connection);
+}
+
+template<typename Body> auto MovieIndexStore::read(Body &&body) const
+{
+    return m_database.withConnection([&](sqlite3 *connection) {
+        ensureSchema(connection);
+        return body(connection);
+    });
+}
+
+bool MovieIndexStore::hasData() const
+{
+    return read([](sqlite3 *connection) { return kQueries.hasData(connection); });
+}
+
+void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
+{
+    m_database.createParentDirectory();
+    m_database.withConnection([&](sqlite3 *connection) {
+        ensureSchema(connection);
+        SQLiteIndexDatabase::replaceRows<MovieRow>(
+            connection, "DELETE FROM movie_index", kInsert, movies.size(),
+            [&](qsizetype i) {
+                const Movie &movie = movies.at(i);
+                MovieRow row;
+                row.id = movie.id;
+                row.streamId = movie.streamId;
+                row.position = i;
+                row.name = movie.name;
+                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(movie.name);
+                row.categoryId = movie.categoryId;
+                row.rating = movie.rating5based.value_or(0.0);
+                row.added = movie.added;
+                row.payload = QJsonDocument(movie.toJson()).toJson(QJsonDocument::Compact);
+                return row;
+            },
+            [](sqlite3_stmt *statement, const MovieRow &row) {
+                SQLiteIndexDatabase::bindText(statement, 1, row.id);
+                sqlite3_bind_int64(statement, 2, row.streamId);
+                sqlite3_bind_int64(statement, 3, row.position);
+                SQLiteIndexDatabase::bindText(statement, 4, row.name);
+                SQLiteIndexDatabase::bindText(statement, 5, row.normalizedName);
+                if (row.categoryId)
+                    SQLiteIndexDatabase::bindText(statement, 6, *row.categoryId);
+                else
+                    sqlite3_bind_null(statement, 6);
+                sqlite3_bind_double(statement, 7, row.rating);
+                if (row.added)
+                    SQLiteIndexDatabase::bindText(statement, 8, *row.added);
+                else
+                    sqlite3_bind_null(statement, 8);
+                SQLiteIndexDatabase::bindBlob(statement, 9, row.payload);
+                SQLiteIndexDatabase::stepDone(statement);
+            });
+    });
+}
+
+qint64 MovieIndexStore::count(const std::optional<QString> &categoryId, const QString &searchText) const
+{
+    const auto filter = Queries::filter(categoryId, searchText);
+    return read([&](sqlite3 *connection) { return kQueries.count(connection, filter); });
+}
+
+QHash<QString, qint64> MovieIndexStore::categoryCounts(const QString &searchText) const
+{
+    return read([&](sqlite3 *connection) { return kQueries.categoryCounts(connection, searchText); });
+}
+
+QList<Movie> MovieIndexStore::fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
+                                        MovieQuerySort sort, qint64 limit, qint64 offset) const
+{
+    const auto filter = Queries::filter(categoryId, searchText);
+    return read([&](sqlite3 *connection) { return kQueries.fetchPage(connection, filter, sort, limit, offset); });
+}
+
+QList<Movie> MovieIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) const
+{
+    if (streamIds.isEmpty())
+        return {};
+    return read([&](sqlite3 *connection) { return kQueries.fetchByStreamIds(connection, streamIds); });
+}
+
+std::optional<Movie> MovieIndexStore::findByTitle(const QString &title, const std::optional<QString> &year) const
+{
+    return kQueries.findByTitle([this](auto &&body) { return read(body); }, title, year);
+}

@@ -1,0 +1,180 @@
+#include "shared/persistence/SeriesIndexStore.h"
+
+#include "shared/persistence/SQLiteIndexDatabaseGroupedQueries.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS series_index (\n"
+    "    row_key TEXT PRIMARY KEY,\n"
+    "    id TEXT NOT NULL,\n"
+    "    stream_id INTEGER NOT NULL,\n"
+    "    position INTEGER NOT NULL,\n"
+    "    name TEXT NOT NULL,\n"
+    "    normalized_name TEXT NOT NULL,\n"
+    "    category_id TEXT,\n"
+    "    rating REAL NOT NULL DEFAULT 0,\n"
+    "    added TEXT,\n"
+    "    payload BLOB NOT NULL\n"
+    ")",
+    "CREATE INDEX IF NOT EXISTS idx_series_category ON series_index(category_id)",
+    "CREATE INDEX IF NOT EXISTS idx_series_normalized_name ON series_index(normalized_name)",
+    "CREATE INDEX IF NOT EXISTS idx_series_stream ON series_index(stream_id)",
+    "CREATE INDEX IF NOT EXISTS idx_series_rating ON series_index(rating)",
+    "CREATE INDEX IF NOT EXISTS idx_series_added ON series_index(added)",
+    // The page orders that the indexes above do not give (ties by rowid).
+    "CREATE INDEX IF NOT EXISTS idx_series_rating_desc ON series_index(rating DESC)",
+    "CREATE INDEX IF NOT EXISTS idx_series_newest ON series_index(COALESCE(added, '') DESC)",
+    "CREATE INDEX IF NOT EXISTS idx_series_name_nocase ON series_index(name COLLATE NOCASE)",
+};
+
+const char *const kInsert
+    = "INSERT OR REPLACE INTO series_index\n"
+      "(row_key, id, stream_id, position, name, normalized_name, category_id, rating, added, payload)\n"
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+using Queries = SQLiteIndexDatabaseGroupedQueries<Series, SeriesQuerySort>;
+const Queries kQueries("series_index");
+
+// One series ready to be written: encoded once, one row per membership.
+struct SeriesRow
+{
+    QString id;
+    qint64 streamId = 0;
+    qint64 position = 0;
+    QString name;
+    QString normalizedName;
+    QStringList memberships; // empty: the one no-category row
+    double rating = 0;
+    std::optional<QString> added;
+    QByteArray payload;
+};
+
+} // namespace
+
+SeriesIndexStore::SeriesIndexStore(QString databaseURL)
+    : m_database(std::move(databaseURL), u"Series index açılamadı"_s)
+{
+}
+
+QStringList SeriesIndexStore::categoryMemberships(const Series &series)
+{
+    QStringList ids;
+    if (series.categoryId && !series.categoryId->isEmpty())
+        ids.append(*series.categoryId);
+    if (series.categoryIds) {
+        for (const qint64 id : *series.categoryIds)
+            ids.append(QString::number(id));
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+void SeriesIndexStore::ensureSchema(sqlite3 *connection)
+{
+    for (const char *statement : kSchema)
+        SQLiteIndexDatabase::execute(statement, connection);
+}
+
+template<typename Body> auto SeriesIndexStore::read(Body &&body) const
+{
+    return m_database.withConnection([&](sqlite3 *connection) {
+        ensureSchema(connection);
+        return body(connection);
+    });
+}
+
+bool SeriesIndexStore::hasData() const
+{
+    return read([](sqlite3 *connection) { return kQueries.hasData(connection); });
+}
+
+void SeriesIndexStore::replaceAll(const QList<Series> &series) const
+{
+    m_database.createParentDirectory();
+    m_database.withConnection([&](sqlite3 *connection) {
+        ensureSchema(connection);
+        SQLiteIndexDatabase::replaceRows<SeriesRow>(
+            connection, "DELETE FROM series_index", kInsert, series.size(),
+            [&](qsizetype i) {
+                const Series &item = series.at(i);
+                SeriesRow row;
+                row.id = item.id;
+                row.streamId = item.streamId;
+                row.position = i;
+                row.name = item.name;
+                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(item.name);
+                row.memberships = categoryMemberships(item);
+                row.rating = item.rating5based.value_or(0.0);
+                row.added = item.added ? item.added : item.lastModified;
+                row.payload = QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact);
+                return row;
+            },
+            [](sqlite3_stmt *statement, const SeriesRow &row) {
+                const auto insert = [&](const QString *categoryId) {
+                    sqlite3_reset(statement);
+                    sqlite3_clear_bindings(statement);
+                    SQLiteIndexDatabase::bindText(statement, 1, row.id + u':' + (categoryId ? *categoryId : u"_"_s));
+                    SQLiteIndexDatabase::bindText(statement, 2, row.id);
+                    sqlite3_bind_int64(statement, 3, row.streamId);
+                    sqlite3_bind_int64(statement, 4, row.position);
+                    SQLiteIndexDatabase::bindText(statement, 5, row.name);
+                    SQLiteIndexDatabase::bindText(statement, 6, row.normalizedName);
+                    if (categoryId)
+                        SQLiteIndexDatabase::bindText(statement, 7, *categoryId);
+                    else
+                        sqlite3_bind_null(statement, 7);
+                    sqlite3_bind_double(statement, 8, row.rating);
+                    if (row.added)
+                        SQLiteIndexDatabase::bindText(statement, 9, *row.added);
+                    else
+                        sqlite3_bind_null(statement, 9);
+                    SQLiteIndexDatabase::bindBlob(statement, 10, row.payload);
+                    SQLiteIndexDatabase::stepDone(statement);
+                };
+                if (row.memberships.isEmpty()) {
+                    insert(nullptr);
+                    return;
+                }
+                for (const QString &categoryId : row.memberships)
+                    insert(&categoryId);
+            });
+    });
+}
+
+qint64 SeriesIndexStore::count(const std::optional<QString> &categoryId, const QString &searchText) const
+{
+    const auto filter = Queries::filter(categoryId, searchText);
+    return read([&](sqlite3 *connection) { return kQueries.count(connection, filter); });
+}
+
+QHash<QString, qint64> SeriesIndexStore::categoryCounts(const QString &searchText) const
+{
+    return read([&](sqlite3 *connection) { return kQueries.categoryCounts(connection, searchText); });
+}
+
+QList<Series> SeriesIndexStore::fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
+                                          SeriesQuerySort sort, qint64 limit, qint64 offset) const
+{
+    const auto filter = Queries::filter(categoryId, searchText);
+    return read([&](sqlite3 *connection) { return kQueries.fetchPage(connection, filter, sort, limit, offset); });
+}
+
+QList<Series> SeriesIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) const
+{
+    if (streamIds.isEmpty())
+        return {};
+    return read([&](sqlite3 *connection) { return kQueries.fetchByStreamIds(connection, streamIds); });
+}
+
+std::optional<Series> SeriesIndexStore::findByTitle(const QString &title, const std::optional<QString> &year) const
+{
+    return kQueries.findByTitle([this](auto &&body) { return read(body); }, title, year);
+}
