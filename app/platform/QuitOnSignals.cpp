@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 namespace {
-int g_fds[2] = {-1, -1};
+int g_fds[2] = { -1, -1 };
 
 extern "C" void onTerminationSignal(int signalNumber)
 {
@@ -34,7 +34,7 @@ void QuitOnSignals::install()
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
+    for (int s : { SIGTERM, SIGINT, SIGHUP })
         ::sigaction(s, &action, nullptr);
 }
 
@@ -48,7 +48,6 @@ QuitOnSignals::QuitOnSignals(QObject *parent)
 void QuitOnSignals::onSignal()
 {
     char bytes[16];
-    while (::read(g_fds[1], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(g_fds[1], bytes, sizeof bytes) > 0) { }
     QCoreApplication::quit();
 }

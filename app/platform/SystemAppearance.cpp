@@ -33,8 +33,8 @@ SystemAppearance &SystemAppearance::shared()
     return *instance;
 }
 
-SystemAppearance::SystemAppearance(const QDBusConnection &connection, const QString &service, const QString &path,
-                                   QObject *parent)
+SystemAppearance::SystemAppearance(
+    const QDBusConnection &connection, const QString &service, const QString &path, QObject *parent)
     : QObject(parent)
     , m_connection(connection)
 {
@@ -47,7 +47,7 @@ SystemAppearance::SystemAppearance(const QDBusConnection &connection, const QStr
     // QtDBus finds the slot's parameter types by name: make QDBusVariant known.
     qRegisterMetaType<QDBusVariant>();
     if (!m_connection.connect(service, path, kInterface, QStringLiteral("SettingChanged"), this,
-                              SLOT(onSettingChanged(QString, QString, QDBusVariant))))
+            SLOT(onSettingChanged(QString, QString, QDBusVariant))))
         qWarning().noquote() << "appearance: cannot follow the portal's setting changes";
     QDBusMessage read = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Read"));
     read << kNamespace << kKey;
@@ -64,7 +64,8 @@ SystemAppearance::SystemAppearance(const QDBusConnection &connection, const QStr
     });
 }
 
-void SystemAppearance::onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)
+void SystemAppearance::onSettingChanged(
+    const QString &nameSpace, const QString &key, const QDBusVariant &value)
 {
     if (nameSpace != kNamespace || key != kKey)
         return;

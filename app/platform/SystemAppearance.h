@@ -22,9 +22,8 @@ public:
     // The portal is asked on `connection` at `service`/`path`; tests give a
     // fake one. The answer arrives asynchronously: construction never blocks.
     explicit SystemAppearance(const QDBusConnection &connection = QDBusConnection::sessionBus(),
-                              const QString &service = QStringLiteral("org.freedesktop.portal.Desktop"),
-                              const QString &path = QStringLiteral("/org/freedesktop/portal/desktop"),
-                              QObject *parent = nullptr);
+        const QString &service = QStringLiteral("org.freedesktop.portal.Desktop"),
+        const QString &path = QStringLiteral("/org/freedesktop/portal/desktop"), QObject *parent = nullptr);
 
     bool isDark() const { return m_isDark; }
     // The portal's colour scheme once it has answered (0, 1 or 2).

@@ -102,14 +102,15 @@ class Random
 public:
     explicit Random(quint32 seed)
         : m_engine(seed)
-    {
-    }
+    { }
     quint32 next() { return quint32(m_engine()); }
     int below(int n) { return n <= 1 ? 0 : int(next() % quint32(n)); }
     int between(int low, int high) { return low + below(high - low + 1); }
     bool chance(int percent) { return below(100) < percent; }
-    template<typename T, size_t N>
-    const T &pick(const std::array<T, N> &items) { return items[size_t(below(int(N)))]; }
+    template<typename T, size_t N> const T &pick(const std::array<T, N> &items)
+    {
+        return items[size_t(below(int(N)))];
+    }
 
 private:
     std::mt19937 m_engine;
@@ -125,12 +126,24 @@ QByteArray json(const QString &text)
     out += '"';
     for (const char c : utf8) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (uchar(c) < 0x20)
                 out += "\\u00" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
@@ -149,34 +162,29 @@ QByteArray xml(const QString &text)
     return out;
 }
 
-const std::array<const char *, 48> kBrands{
-    "TRT 1", "Kanal D", "Show TV", "ATV", "Star TV", "FOX", "TV8", "NOW", "Halk TV", "Habertürk",
-    "CNN Türk", "NTV", "TRT Spor", "beIN SPORTS 1", "beIN SPORTS 2", "S Sport", "TRT Çocuk", "Cartoon Network",
-    "Disney Channel", "National Geographic", "Discovery Channel", "BBC One", "BBC Two", "ITV", "Channel 4",
-    "Sky News", "Sky Sports Main Event", "Eurosport 1", "HBO", "Cinemax", "AMC", "Comedy Central", "MTV",
-    "VH1", "Das Erste", "ZDF", "RTL", "ProSieben", "TF1", "France 2", "Rai 1", "Canale 5", "La 1", "Antena 3",
-    "Al Jazeera", "Euronews", "DMAX", "TLC"};
-const std::array<const char *, 8> kCountries{"tr", "uk", "de", "fr", "it", "es", "us", "ar"};
-const std::array<const char *, 8> kCountryGroups{"TR | Ulusal", "UK | General", "DE | Allgemein", "FR | Général",
-                                                 "IT | Generale", "ES | General", "US | Entertainment",
-                                                 "AR | عام"};
-const std::array<const char *, 6> kQualities{"", " HD", " FHD", " 4K", " HEVC", " SD"};
+const std::array<const char *, 48> kBrands { "TRT 1", "Kanal D", "Show TV", "ATV", "Star TV", "FOX", "TV8",
+    "NOW", "Halk TV", "Habertürk", "CNN Türk", "NTV", "TRT Spor", "beIN SPORTS 1", "beIN SPORTS 2", "S Sport",
+    "TRT Çocuk", "Cartoon Network", "Disney Channel", "National Geographic", "Discovery Channel", "BBC One",
+    "BBC Two", "ITV", "Channel 4", "Sky News", "Sky Sports Main Event", "Eurosport 1", "HBO", "Cinemax",
+    "AMC", "Comedy Central", "MTV", "VH1", "Das Erste", "ZDF", "RTL", "ProSieben", "TF1", "France 2", "Rai 1",
+    "Canale 5", "La 1", "Antena 3", "Al Jazeera", "Euronews", "DMAX", "TLC" };
+const std::array<const char *, 8> kCountries { "tr", "uk", "de", "fr", "it", "es", "us", "ar" };
+const std::array<const char *, 8> kCountryGroups { "TR | Ulusal", "UK | General", "DE | Allgemein",
+    "FR | Général", "IT | Generale", "ES | General", "US | Entertainment", "AR | عام" };
+const std::array<const char *, 6> kQualities { "", " HD", " FHD", " 4K", " HEVC", " SD" };
 
-const std::array<const char *, 24> kTitleFirst{
-    "The Silent", "Dark", "Last", "Broken", "Golden", "Hidden", "Lost", "Crimson", "Midnight", "Eternal",
-    "Wild", "Frozen", "Burning", "Secret", "Iron", "Distant", "Sultan's", "İstanbul", "Kara", "Yeşil",
-    "Çılgın", "Son", "Büyük", "Küçük"};
-const std::array<const char *, 24> kTitleSecond{
-    "River", "Empire", "Road", "Kingdom", "Promise", "Garden", "City", "Storm", "Letter", "Shadow",
-    "Harbour", "Winter", "Mountain", "Legacy", "Heart", "Ocean", "Aşk", "Sokak", "Yol", "Gece",
-    "Şehir", "Rüya", "Sevda", "Dağ"};
-const std::array<const char *, 12> kGenres{"Action", "Drama", "Comedy", "Thriller", "Horror", "Sci-Fi",
-                                           "Animation", "Documentary", "Romance", "Crime", "Family", "Adventure"};
-const std::array<const char *, 16> kPeople{
-    "Kemal Sunal", "Türkan Şoray", "Haluk Bilginer", "Beren Saat", "Tom Hanks", "Meryl Streep", "Cate Blanchett",
-    "Denzel Washington", "Penélope Cruz", "Mads Mikkelsen", "Song Kang-ho", "Kıvanç Tatlıtuğ", "Nurgül Yeşilçay",
-    "Ethan Hawke", "Viola Davis", "Nuri Bilge Ceylan"};
-const std::array<const char *, 4> kFilmExtensions{"mp4", "mkv", "mkv", "avi"};
+const std::array<const char *, 24> kTitleFirst { "The Silent", "Dark", "Last", "Broken", "Golden", "Hidden",
+    "Lost", "Crimson", "Midnight", "Eternal", "Wild", "Frozen", "Burning", "Secret", "Iron", "Distant",
+    "Sultan's", "İstanbul", "Kara", "Yeşil", "Çılgın", "Son", "Büyük", "Küçük" };
+const std::array<const char *, 24> kTitleSecond { "River", "Empire", "Road", "Kingdom", "Promise", "Garden",
+    "City", "Storm", "Letter", "Shadow", "Harbour", "Winter", "Mountain", "Legacy", "Heart", "Ocean", "Aşk",
+    "Sokak", "Yol", "Gece", "Şehir", "Rüya", "Sevda", "Dağ" };
+const std::array<const char *, 12> kGenres { "Action", "Drama", "Comedy", "Thriller", "Horror", "Sci-Fi",
+    "Animation", "Documentary", "Romance", "Crime", "Family", "Adventure" };
+const std::array<const char *, 16> kPeople { "Kemal Sunal", "Türkan Şoray", "Haluk Bilginer", "Beren Saat",
+    "Tom Hanks", "Meryl Streep", "Cate Blanchett", "Denzel Washington", "Penélope Cruz", "Mads Mikkelsen",
+    "Song Kang-ho", "Kıvanç Tatlıtuğ", "Nurgül Yeşilçay", "Ethan Hawke", "Viola Davis", "Nuri Bilge Ceylan" };
+const std::array<const char *, 4> kFilmExtensions { "mp4", "mkv", "mkv", "avi" };
 
 const QString kServer = QStringLiteral("http://panel.example.com:8080");
 const QString kUser = QStringLiteral("benchuser");
@@ -196,7 +204,8 @@ QString channelName(int index)
 
 QString filmTitle(Random &r)
 {
-    QString title = QString::fromUtf8(r.pick(kTitleFirst)) + QLatin1Char(' ') + QString::fromUtf8(r.pick(kTitleSecond));
+    QString title
+        = QString::fromUtf8(r.pick(kTitleFirst)) + QLatin1Char(' ') + QString::fromUtf8(r.pick(kTitleSecond));
     if (r.chance(25))
         title += QStringLiteral(" %1").arg(r.between(2, 4));
     return title;
@@ -228,11 +237,14 @@ QString genres(Random &r)
 QByteArray ratingValue(Random &r, double rating)
 {
     switch (r.below(10)) {
-    case 0: return "\"\"";
+    case 0:
+        return "\"\"";
     case 1:
     case 2:
-    case 3: return QByteArray::number(rating, 'f', 1);
-    default: return '"' + QByteArray::number(rating, 'f', 1) + '"';
+    case 3:
+        return QByteArray::number(rating, 'f', 1);
+    default:
+        return '"' + QByteArray::number(rating, 'f', 1) + '"';
     }
 }
 
@@ -250,9 +262,12 @@ qint64 addedTime(Random &r)
 int categoryBase(CategoryKind kind)
 {
     switch (kind) {
-    case CategoryKind::Live: return 1;
-    case CategoryKind::Vod: return 1001;
-    case CategoryKind::Series: return 2001;
+    case CategoryKind::Live:
+        return 1;
+    case CategoryKind::Vod:
+        return 1001;
+    case CategoryKind::Series:
+        return 2001;
     }
     return 1;
 }
@@ -265,8 +280,10 @@ QString channelEpgId(int index)
     const int c = int(kCountries.size());
     QString slug = QString::fromUtf8(kBrands[size_t(index % b)]).toLower();
     slug.remove(QLatin1Char(' '));
-    slug.replace(QStringLiteral("ü"), QStringLiteral("u")).replace(QStringLiteral("ç"), QStringLiteral("c"))
-        .replace(QStringLiteral("ş"), QStringLiteral("s")).replace(QStringLiteral("'"), QString());
+    slug.replace(QStringLiteral("ü"), QStringLiteral("u"))
+        .replace(QStringLiteral("ç"), QStringLiteral("c"))
+        .replace(QStringLiteral("ş"), QStringLiteral("s"))
+        .replace(QStringLiteral("'"), QString());
     const int serial = index / (b * c);
     if (serial > 0)
         slug += QString::number(serial + 1);
@@ -292,8 +309,8 @@ void writeM3U(const QString &path, int entries, quint32 seed)
             const int index = live++;
             const QString name = channelName(index);
             const int country = (index / int(kBrands.size())) % int(kCountries.size());
-            out << "#EXTINF:-1 tvg-id=\"" << (r.chance(85) ? channelEpgId(index) : QString()) << "\" tvg-name=\""
-                << name << "\" tvg-logo=\"";
+            out << "#EXTINF:-1 tvg-id=\"" << (r.chance(85) ? channelEpgId(index) : QString())
+                << "\" tvg-name=\"" << name << "\" tvg-logo=\"";
             if (r.chance(80))
                 out << "http://logos.example.com/" << channelEpgId(index) << ".png";
             out << "\" group-title=\"" << kCountryGroups[size_t(country)] << "\"," << name << '\n';
@@ -309,11 +326,11 @@ void writeM3U(const QString &path, int entries, quint32 seed)
             const int year = r.between(1960, 2025);
             const QString title = filmTitle(r) + QStringLiteral(" (%1)").arg(year);
             const char *genre = r.pick(kGenres);
-            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title << "\" tvg-logo=\"http://images.example.com/vod/"
-                << id << ".jpg\" group-title=\"" << (r.chance(50) ? "VOD | " : "Filmler | ") << genre << "\","
-                << title << '\n';
-            out << kServer << "/movie/" << kUser << '/' << kPass << '/' << id << '.' << r.pick(kFilmExtensions)
-                << '\n';
+            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title
+                << "\" tvg-logo=\"http://images.example.com/vod/" << id << ".jpg\" group-title=\""
+                << (r.chance(50) ? "VOD | " : "Filmler | ") << genre << "\"," << title << '\n';
+            out << kServer << "/movie/" << kUser << '/' << kPass << '/' << id << '.'
+                << r.pick(kFilmExtensions) << '\n';
         } else {
             // Episodes come in runs of one show, as in real playlists.
             if (show.isEmpty() || r.chance(8)) {
@@ -330,16 +347,23 @@ void writeM3U(const QString &path, int entries, quint32 seed)
             const int id = 500000 + episode++;
             QString title;
             switch (r.below(6)) {
-            case 0: title = QStringLiteral("%1 %2x%3").arg(show).arg(season).arg(number, 2, 10, QLatin1Char('0')); break;
-            case 1: title = QStringLiteral("%1 %2. Sezon %3. Bölüm").arg(show).arg(season).arg(number); break;
+            case 0:
+                title = QStringLiteral("%1 %2x%3").arg(show).arg(season).arg(number, 2, 10, QLatin1Char('0'));
+                break;
+            case 1:
+                title = QStringLiteral("%1 %2. Sezon %3. Bölüm").arg(show).arg(season).arg(number);
+                break;
             default:
-                title = QStringLiteral("%1 S%2 E%3").arg(show).arg(season, 2, 10, QLatin1Char('0')).arg(number, 2, 10,
-                                                                                                       QLatin1Char('0'));
+                title = QStringLiteral("%1 S%2 E%3")
+                            .arg(show)
+                            .arg(season, 2, 10, QLatin1Char('0'))
+                            .arg(number, 2, 10, QLatin1Char('0'));
             }
-            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title << "\" tvg-logo=\"http://images.example.com/series/"
-                << int(qHash(show) % 100000) << ".jpg\" group-title=\"" << showGroup << "\"," << title << '\n';
-            out << kServer << "/series/" << kUser << '/' << kPass << '/' << id << (r.chance(70) ? ".mp4" : ".mkv")
-                << '\n';
+            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title
+                << "\" tvg-logo=\"http://images.example.com/series/" << int(qHash(show) % 100000)
+                << ".jpg\" group-title=\"" << showGroup << "\"," << title << '\n';
+            out << kServer << "/series/" << kUser << '/' << kPass << '/' << id
+                << (r.chance(70) ? ".mp4" : ".mkv") << '\n';
         }
     }
     out.close();
@@ -357,7 +381,8 @@ void writeLiveStreams(const QString &path, int count, int categories, quint32 se
         const bool archive = r.chance(15);
         out << "{\"num\":" << (i + 1) << ",\"name\":" << json(channelName(i))
             << ",\"stream_type\":\"live\",\"stream_id\":" << (i + 1) << ",\"stream_icon\":"
-            << json(r.chance(85) ? QStringLiteral("http://logos.example.com/%1.png").arg(channelEpgId(i)) : QString())
+            << json(r.chance(85) ? QStringLiteral("http://logos.example.com/%1.png").arg(channelEpgId(i))
+                                 : QString())
             << ",\"epg_channel_id\":";
         if (r.chance(80))
             out << json(channelEpgId(i));
@@ -390,15 +415,17 @@ void writeVodStreams(const QString &path, int count, int categories, quint32 see
         const double rating = r.below(101) / 10.0;
         const int category = categoryBase(CategoryKind::Vod) + r.below(qMax(1, categories));
         out << "{\"num\":" << (i + 1) << ",\"name\":" << json(name) << ",\"title\":" << json(title)
-            << ",\"year\":\"" << year << "\",\"stream_type\":\"movie\",\"stream_id\":" << id << ",\"stream_icon\":"
+            << ",\"year\":\"" << year << "\",\"stream_type\":\"movie\",\"stream_id\":" << id
+            << ",\"stream_icon\":"
             << json(QStringLiteral("https://image.tmdb.example.org/t/p/w600_and_h900_bestv2/%1.jpg").arg(id))
             << ",\"rating\":" << ratingValue(r, rating) << ",\"rating_5based\":";
         if (r.chance(20))
             out << '"' << QByteArray::number(rating / 2, 'f', 2) << '"';
         else
             out << QByteArray::number(rating / 2, 'g', 4);
-        out << ",\"added\":\"" << addedTime(r) << "\",\"is_adult\":0,\"category_id\":" << categoryIdValue(r, category)
-            << ",\"category_ids\":[" << category << "],\"container_extension\":\"" << r.pick(kFilmExtensions)
+        out << ",\"added\":\"" << addedTime(r)
+            << "\",\"is_adult\":0,\"category_id\":" << categoryIdValue(r, category) << ",\"category_ids\":["
+            << category << "],\"container_extension\":\"" << r.pick(kFilmExtensions)
             << "\",\"custom_sid\":" << (r.chance(50) ? "\"\"" : "null") << ",\"direct_source\":\"\"}";
     }
     out << ']';
@@ -418,28 +445,35 @@ void writeSeries(const QString &path, int count, int categories, quint32 seed)
         const QString name = showName(r);
         const double rating = r.below(101) / 10.0;
         const int category = categoryBase(CategoryKind::Series) + r.below(qMax(1, categories));
-        const QString cover = QStringLiteral("https://image.tmdb.example.org/t/p/w600_and_h900_bestv2/s%1.jpg").arg(id);
+        const QString cover
+            = QStringLiteral("https://image.tmdb.example.org/t/p/w600_and_h900_bestv2/s%1.jpg").arg(id);
         out << "{\"num\":" << (i + 1) << ",\"name\":" << json(QStringLiteral("%1 (%2)").arg(name).arg(year))
-            << ",\"title\":" << json(name) << ",\"year\":\"" << year << "\",\"stream_type\":\"series\",\"series_id\":"
-            << id << ",\"cover\":" << json(cover) << ",\"plot\":"
+            << ",\"title\":" << json(name) << ",\"year\":\"" << year
+            << "\",\"stream_type\":\"series\",\"series_id\":" << id << ",\"cover\":" << json(cover)
+            << ",\"plot\":"
             << json(QStringLiteral("%1 follows a family across %2 seasons. \"Gripping\" & unforgettable.")
                         .arg(name)
                         .arg(r.between(1, 9)))
             << ",\"cast\":" << json(people(r, 3)) << ",\"director\":" << json(people(r, 1))
             << ",\"genre\":" << json(genres(r)) << ",\"release_date\":"
-            << json(QStringLiteral("%1-%2-%3").arg(year).arg(r.between(1, 12), 2, 10, QLatin1Char('0')).arg(r.between(1, 28), 2, 10, QLatin1Char('0')))
-            << ",\"releaseDate\":"
-            << json(QStringLiteral("%1-01-01").arg(year))
-            << ",\"last_modified\":\"" << addedTime(r) << "\",\"rating\":" << ratingValue(r, rating)
+            << json(QStringLiteral("%1-%2-%3")
+                        .arg(year)
+                        .arg(r.between(1, 12), 2, 10, QLatin1Char('0'))
+                        .arg(r.between(1, 28), 2, 10, QLatin1Char('0')))
+            << ",\"releaseDate\":" << json(QStringLiteral("%1-01-01").arg(year)) << ",\"last_modified\":\""
+            << addedTime(r) << "\",\"rating\":" << ratingValue(r, rating)
             << ",\"rating_5based\":" << QByteArray::number(rating / 2, 'g', 4) << ",\"backdrop_path\":";
         if (r.chance(60))
-            out << "[" << json(QStringLiteral("https://image.tmdb.example.org/t/p/w1280/b%1.jpg").arg(id)) << "]";
+            out << "[" << json(QStringLiteral("https://image.tmdb.example.org/t/p/w1280/b%1.jpg").arg(id))
+                << "]";
         else
             out << "[]";
-        out << ",\"youtube_trailer\":" << json(r.chance(40) ? QStringLiteral("dQw4w9WgXc%1").arg(i % 10) : QString())
-            << ",\"tmdb\":" << (r.chance(50) ? QByteArray("\"") + QByteArray::number(1000 + i) + "\"" : QByteArray("\"\""))
-            << ",\"episode_run_time\":\"" << r.between(20, 60) << "\",\"category_id\":" << categoryIdValue(r, category)
-            << ",\"category_ids\":[" << category << "]}";
+        out << ",\"youtube_trailer\":"
+            << json(r.chance(40) ? QStringLiteral("dQw4w9WgXc%1").arg(i % 10) : QString()) << ",\"tmdb\":"
+            << (r.chance(50) ? QByteArray("\"") + QByteArray::number(1000 + i) + "\"" : QByteArray("\"\""))
+            << ",\"episode_run_time\":\"" << r.between(20, 60)
+            << "\",\"category_id\":" << categoryIdValue(r, category) << ",\"category_ids\":[" << category
+            << "]}";
     }
     out << ']';
     out.close();
@@ -462,12 +496,14 @@ void writeCategories(const QString &path, CategoryKind kind, int count, quint32 
                 name += QStringLiteral(" %1").arg(i / int(kCountryGroups.size()) + 1);
             break;
         case CategoryKind::Vod:
-            name = QStringLiteral("VOD | %1").arg(QString::fromLatin1(kGenres[size_t(i % int(kGenres.size()))]));
+            name = QStringLiteral("VOD | %1")
+                       .arg(QString::fromLatin1(kGenres[size_t(i % int(kGenres.size()))]));
             if (i >= int(kGenres.size()))
                 name += QStringLiteral(" %1").arg(i / int(kGenres.size()) + 1);
             break;
         case CategoryKind::Series:
-            name = QStringLiteral("SERIES | %1").arg(QString::fromLatin1(kGenres[size_t(i % int(kGenres.size()))]));
+            name = QStringLiteral("SERIES | %1")
+                       .arg(QString::fromLatin1(kGenres[size_t(i % int(kGenres.size()))]));
             if (i >= int(kGenres.size()))
                 name += QStringLiteral(" %1").arg(i / int(kGenres.size()) + 1);
             break;
@@ -492,10 +528,9 @@ void writeXmltv(const QString &path, int channels, int days, bool gzip, quint32 
             << "</display-name>\n    <icon src=\"http://logos.example.com/" << xml(channelEpgId(c))
             << ".png\" />\n  </channel>\n";
     }
-    static const std::array<int, 8> durations{30, 45, 60, 60, 60, 60, 75, 90}; // an hour on average
-    static const std::array<const char *, 10> shows{
-        "Haberler", "Ana Haber", "Sabah Programı", "Belgesel: Doğa", "Maç Önü", "Film: %1", "Dizi: %1",
-        "Tom & Jerry", "Talk <Live>", "Gece Kuşağı"};
+    static const std::array<int, 8> durations { 30, 45, 60, 60, 60, 60, 75, 90 }; // an hour on average
+    static const std::array<const char *, 10> shows { "Haberler", "Ana Haber", "Sabah Programı",
+        "Belgesel: Doğa", "Maç Önü", "Film: %1", "Dizi: %1", "Tom & Jerry", "Talk <Live>", "Gece Kuşağı" };
     const qint64 endSecs = start.addDays(days).toSecsSinceEpoch();
     const QString format = QStringLiteral("yyyyMMddHHmmss");
     for (int c = 0; c < channels; ++c) {
@@ -507,11 +542,13 @@ void writeXmltv(const QString &path, int channels, int days, bool gzip, quint32 
             QString title = QString::fromUtf8(r.pick(shows));
             if (title.contains(QLatin1String("%1")))
                 title = title.arg(filmTitle(r));
-            out << "  <programme start=\""
-                << QDateTime::fromSecsSinceEpoch(t, zone).toString(format) << " +0300\" stop=\""
-                << QDateTime::fromSecsSinceEpoch(stop, zone).toString(format) << " +0300\" channel=\"" << channel
-                << "\">\n    <title lang=\"tr\">" << xml(title) << "</title>\n    <desc lang=\"tr\">"
-                << xml(QStringLiteral("%1 — bölüm %2. Ünlü konuklar, canlı yayın & sürprizler.").arg(title).arg(r.between(1, 300)))
+            out << "  <programme start=\"" << QDateTime::fromSecsSinceEpoch(t, zone).toString(format)
+                << " +0300\" stop=\"" << QDateTime::fromSecsSinceEpoch(stop, zone).toString(format)
+                << " +0300\" channel=\"" << channel << "\">\n    <title lang=\"tr\">" << xml(title)
+                << "</title>\n    <desc lang=\"tr\">"
+                << xml(QStringLiteral("%1 — bölüm %2. Ünlü konuklar, canlı yayın & sürprizler.")
+                           .arg(title)
+                           .arg(r.between(1, 300)))
                 << "</desc>\n  </programme>\n";
             t = stop;
         }

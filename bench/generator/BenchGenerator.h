@@ -29,9 +29,11 @@ constexpr int kDefaultSeriesCategories = 40;
 void writeM3U(const QString &path, int entries, quint32 seed = 1);
 
 // "get_live_streams": a JSON array of `count` live streams.
-void writeLiveStreams(const QString &path, int count, int categories = kDefaultLiveCategories, quint32 seed = 2);
+void writeLiveStreams(
+    const QString &path, int count, int categories = kDefaultLiveCategories, quint32 seed = 2);
 // "get_vod_streams": a JSON array of `count` films.
-void writeVodStreams(const QString &path, int count, int categories = kDefaultVodCategories, quint32 seed = 3);
+void writeVodStreams(
+    const QString &path, int count, int categories = kDefaultVodCategories, quint32 seed = 3);
 // "get_series": a JSON array of `count` series.
 void writeSeries(const QString &path, int count, int categories = kDefaultSeriesCategories, quint32 seed = 4);
 // "get_live_categories" / "get_vod_categories" / "get_series_categories".
@@ -42,7 +44,7 @@ void writeCategories(const QString &path, CategoryKind kind, int count, quint32 
 // programmes), times as "yyyyMMddHHmmss +0300". `firstDay` (midnight at
 // +03:00 of that date) defaults to 2025-01-06. gzip-compressed when `gzip`.
 void writeXmltv(const QString &path, int channels, int days, bool gzip, quint32 seed = 6,
-                const QDate &firstDay = QDate());
+    const QDate &firstDay = QDate());
 
 // The tvg-id / epg_channel_id of live channel `index` (0-based), as used by
 // writeM3U, writeLiveStreams and writeXmltv, so guides and playlists match.

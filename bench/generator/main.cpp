@@ -25,11 +25,12 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes large provider catalogues for the benchmarks."));
     parser.addHelpOption();
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder (default: bench-data)."),
-                                       QStringLiteral("dir"), QStringLiteral("bench-data"));
+    const QCommandLineOption outOption(QStringLiteral("out"),
+        QStringLiteral("Output folder (default: bench-data)."), QStringLiteral("dir"),
+        QStringLiteral("bench-data"));
     const QCommandLineOption scaleOption(QStringLiteral("scale"),
-                                         QStringLiteral("Multiplies every size (default 1; 0.01 for a quick check)."),
-                                         QStringLiteral("factor"), QStringLiteral("1"));
+        QStringLiteral("Multiplies every size (default 1; 0.01 for a quick check)."),
+        QStringLiteral("factor"), QStringLiteral("1"));
     parser.addOption(outOption);
     parser.addOption(scaleOption);
     parser.process(app);
@@ -49,19 +50,19 @@ int main(int argc, char **argv)
 
     using namespace BenchGenerator;
     const int channels = n(3000);
-    const QList<std::pair<QString, std::function<void(const QString &)>>> jobs{
-        {QStringLiteral("playlist.m3u"), [&](const QString &p) { writeM3U(p, n(300000)); }},
-        {QStringLiteral("live_streams.json"), [&](const QString &p) { writeLiveStreams(p, n(45000)); }},
-        {QStringLiteral("vod_streams.json"), [&](const QString &p) { writeVodStreams(p, n(150000)); }},
-        {QStringLiteral("series.json"), [&](const QString &p) { writeSeries(p, n(20000)); }},
-        {QStringLiteral("live_categories.json"),
-         [&](const QString &p) { writeCategories(p, CategoryKind::Live, kDefaultLiveCategories); }},
-        {QStringLiteral("vod_categories.json"),
-         [&](const QString &p) { writeCategories(p, CategoryKind::Vod, kDefaultVodCategories); }},
-        {QStringLiteral("series_categories.json"),
-         [&](const QString &p) { writeCategories(p, CategoryKind::Series, kDefaultSeriesCategories); }},
-        {QStringLiteral("xmltv.xml"), [&](const QString &p) { writeXmltv(p, channels, 7, false); }},
-        {QStringLiteral("xmltv.xml.gz"), [&](const QString &p) { writeXmltv(p, channels, 7, true); }},
+    const QList<std::pair<QString, std::function<void(const QString &)>>> jobs {
+        { QStringLiteral("playlist.m3u"), [&](const QString &p) { writeM3U(p, n(300000)); } },
+        { QStringLiteral("live_streams.json"), [&](const QString &p) { writeLiveStreams(p, n(45000)); } },
+        { QStringLiteral("vod_streams.json"), [&](const QString &p) { writeVodStreams(p, n(150000)); } },
+        { QStringLiteral("series.json"), [&](const QString &p) { writeSeries(p, n(20000)); } },
+        { QStringLiteral("live_categories.json"),
+            [&](const QString &p) { writeCategories(p, CategoryKind::Live, kDefaultLiveCategories); } },
+        { QStringLiteral("vod_categories.json"),
+            [&](const QString &p) { writeCategories(p, CategoryKind::Vod, kDefaultVodCategories); } },
+        { QStringLiteral("series_categories.json"),
+            [&](const QString &p) { writeCategories(p, CategoryKind::Series, kDefaultSeriesCategories); } },
+        { QStringLiteral("xmltv.xml"), [&](const QString &p) { writeXmltv(p, channels, 7, false); } },
+        { QStringLiteral("xmltv.xml.gz"), [&](const QString &p) { writeXmltv(p, channels, 7, true); } },
     };
     QTextStream out(stdout);
     try {

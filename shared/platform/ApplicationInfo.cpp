@@ -27,14 +27,14 @@
 namespace {
 const QHash<QString, QString> &builtIn()
 {
-    static const QHash<QString, QString> values{
-        {QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZUMLI_VERSION)},
-        {QStringLiteral("CFBundleVersion"), QStringLiteral(ZUMLI_BUILD_NUMBER)},
-        {QStringLiteral("TMDB_API_KEY"), QStringLiteral(ZUMLI_TMDB_API_KEY)},
-        {QStringLiteral("TMDB_ACCESS_TOKEN"), QStringLiteral(ZUMLI_TMDB_ACCESS_TOKEN)},
-        {QStringLiteral("OPENSUBTITLES_API_KEY"), QStringLiteral(ZUMLI_OPENSUBTITLES_API_KEY)},
-        {QStringLiteral("ANALYTICS_COLLECTOR_URL"), QStringLiteral(ZUMLI_ANALYTICS_COLLECTOR_URL)},
-        {QStringLiteral("REMOTE_CONFIG_URL"), QStringLiteral(ZUMLI_REMOTE_CONFIG_URL)},
+    static const QHash<QString, QString> values {
+        { QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZUMLI_VERSION) },
+        { QStringLiteral("CFBundleVersion"), QStringLiteral(ZUMLI_BUILD_NUMBER) },
+        { QStringLiteral("TMDB_API_KEY"), QStringLiteral(ZUMLI_TMDB_API_KEY) },
+        { QStringLiteral("TMDB_ACCESS_TOKEN"), QStringLiteral(ZUMLI_TMDB_ACCESS_TOKEN) },
+        { QStringLiteral("OPENSUBTITLES_API_KEY"), QStringLiteral(ZUMLI_OPENSUBTITLES_API_KEY) },
+        { QStringLiteral("ANALYTICS_COLLECTOR_URL"), QStringLiteral(ZUMLI_ANALYTICS_COLLECTOR_URL) },
+        { QStringLiteral("REMOTE_CONFIG_URL"), QStringLiteral(ZUMLI_REMOTE_CONFIG_URL) },
     };
     return values;
 }

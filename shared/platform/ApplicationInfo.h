@@ -7,7 +7,7 @@
 class ApplicationInfo
 {
 public:
-    static QString version();     // marketing version, e.g. "1.0.0"
+    static QString version(); // marketing version, e.g. "1.0.0"
     static QString buildNumber(); // build number, e.g. "42"
 
     // Reads a value by the key the rest of the program knows it by:

@@ -21,7 +21,7 @@ QJsonObject readAll(const QString &path)
     if (!file.exists())
         return {};
     if (file.open(QIODevice::ReadOnly)) {
-        QJsonParseError error{};
+        QJsonParseError error {};
         const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
         if (error.error == QJsonParseError::NoError && doc.isObject())
             return doc.object();
@@ -61,8 +61,7 @@ bool writeAll(const QString &path, const QJsonObject &root)
 
 FileKeychain::FileKeychain(const QString &filePath)
     : m_filePath(filePath)
-{
-}
+{ }
 
 bool FileKeychain::save(const QString &service, const QString &account, const QString &secret)
 {

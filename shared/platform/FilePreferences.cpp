@@ -115,8 +115,8 @@ std::optional<QVariant> decode(const QJsonValue &entry)
         return std::nullopt;
     }
     if (t == QLatin1String("r") && v.isString()) {
-        const auto decoded = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (decoded)
             return QVariant(*decoded);
         return std::nullopt;
@@ -171,7 +171,7 @@ void FilePreferences::load()
     QHash<QString, QVariant> values;
     int dropped = 0;
     if (!corrupt) {
-        QJsonParseError error{};
+        QJsonParseError error {};
         const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
         if (error.error != QJsonParseError::NoError) {
             corrupt = true;
@@ -198,7 +198,8 @@ void FilePreferences::load()
         const QString aside = asideName(m_filePath);
         if (QFile::rename(m_filePath, aside)) {
             m_corruptFilePath = aside;
-            qWarning().noquote() << "preferences: the file" << m_filePath << "cannot be read (" + reason + ");"
+            qWarning().noquote() << "preferences: the file" << m_filePath
+                                 << "cannot be read (" + reason + ");"
                                  << "it was moved to" << aside << "and" << values.size()
                                  << "readable entries were kept";
         } else {

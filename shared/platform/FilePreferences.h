@@ -42,6 +42,6 @@ private:
     QHash<QString, QVariant> m_values;
     quint64 m_generation = 0; // rises with every change
 
-    QMutex m_writeMutex;    // one writer of the file at a time
-    quint64 m_written = 0;  // generation that the file holds (under m_writeMutex)
+    QMutex m_writeMutex; // one writer of the file at a time
+    quint64 m_written = 0; // generation that the file holds (under m_writeMutex)
 };

@@ -17,8 +17,7 @@ NotificationCenter &NotificationCenter::shared()
 
 NotificationCenter::NotificationCenter(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void NotificationCenter::post(const QString &name, const QVariant &value)
 {

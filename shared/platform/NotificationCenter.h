@@ -24,10 +24,10 @@ public:
     QMetaObject::Connection observe(const QString &name, const QObject *context, Handler handler)
     {
         return connect(this, &NotificationCenter::posted, context,
-                       [name, handler](const QString &posted, const QVariant &value) {
-                           if (posted == name)
-                               handler(value);
-                       });
+            [name, handler](const QString &posted, const QVariant &value) {
+                if (posted == name)
+                    handler(value);
+            });
     }
 
 signals:

@@ -13,8 +13,7 @@ Preferences &Preferences::shared()
 {
     if (Preferences *p = g_override.loadAcquire())
         return *p;
-    static FilePreferences store(StandardDirectories::configuration()
-                                 + QStringLiteral("/preferences.json"));
+    static FilePreferences store(StandardDirectories::configuration() + QStringLiteral("/preferences.json"));
     return store;
 }
 

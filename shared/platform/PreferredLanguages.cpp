@@ -3,7 +3,7 @@
 #include <QLocale>
 
 namespace {
-const char *const kLocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+const char *const kLocaleVariables[] = { "LC_ALL", "LC_MESSAGES", "LANG" };
 
 bool isNeutral(const QString &name)
 {

@@ -17,11 +17,18 @@ const SecretSchema *schema()
         "tv.zumli.GenericPassword",
         SECRET_SCHEMA_NONE,
         {
-            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+            { "service", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { "account", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return &value;
 }
@@ -45,8 +52,7 @@ bool SecretServiceKeychain::save(const QString &service, const QString &account,
     GError *error = nullptr;
     // Storing with the same attributes replaces the existing item.
     const gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                   v.constData(), nullptr, &error, "service", s.constData(),
-                                                   "account", a.constData(), nullptr);
+        v.constData(), nullptr, &error, "service", s.constData(), "account", a.constData(), nullptr);
     report("save", error);
     return ok;
 }
@@ -56,8 +62,8 @@ std::optional<QString> SecretServiceKeychain::load(const QString &service, const
     const QByteArray s = service.toUtf8();
     const QByteArray a = account.toUtf8();
     GError *error = nullptr;
-    gchar *value = secret_password_lookup_sync(schema(), nullptr, &error, "service", s.constData(), "account",
-                                               a.constData(), nullptr);
+    gchar *value = secret_password_lookup_sync(
+        schema(), nullptr, &error, "service", s.constData(), "account", a.constData(), nullptr);
     report("load", error);
     if (!value)
         return std::nullopt;
@@ -72,8 +78,8 @@ bool SecretServiceKeychain::remove(const QString &service, const QString &accoun
     const QByteArray a = account.toUtf8();
     GError *error = nullptr;
     // False without an error means that there was no such item.
-    secret_password_clear_sync(schema(), nullptr, &error, "service", s.constData(), "account", a.constData(),
-                               nullptr);
+    secret_password_clear_sync(
+        schema(), nullptr, &error, "service", s.constData(), "account", a.constData(), nullptr);
     if (error) {
         report("delete", error);
         return false;
@@ -94,12 +100,13 @@ bool SecretServiceKeychain::isAvailable()
     // The service is there; make sure that it answers (a lookup of an item
     // that does not exist returns nothing without an error).
     GError *error = nullptr;
-    gchar *value = secret_password_lookup_sync(schema(), nullptr, &error, "service", "tv.zumli.probe", "account",
-                                               "probe", nullptr);
+    gchar *value = secret_password_lookup_sync(
+        schema(), nullptr, &error, "service", "tv.zumli.probe", "account", "probe", nullptr);
     if (value)
         secret_password_free(value);
     if (error) {
-        qWarning().noquote() << "keychain: the Secret Service does not answer:" << QString::fromUtf8(error->message);
+        qWarning().noquote() << "keychain: the Secret Service does not answer:"
+                             << QString::fromUtf8(error->message);
         g_error_free(error);
         return false;
     }

@@ -8,7 +8,7 @@ class StandardDirectories
 {
 public:
     static QString applicationSupport(); // $XDG_DATA_HOME or ~/.local/share
-    static QString caches();             // $XDG_CACHE_HOME or ~/.cache
-    static QString configuration();      // $XDG_CONFIG_HOME/zumlitv or ~/.config/zumlitv
-    static QString temporary();          // the system's temporary directory
+    static QString caches(); // $XDG_CACHE_HOME or ~/.cache
+    static QString configuration(); // $XDG_CONFIG_HOME/zumlitv or ~/.config/zumlitv
+    static QString temporary(); // the system's temporary directory
 };

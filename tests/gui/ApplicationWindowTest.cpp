@@ -20,8 +20,8 @@ const QString kApp = QStringLiteral(ZUMLI_APP_PATH);
 struct ScreenContent
 {
     int distinctColours = 0;
-    int brightPixels = 0;      // the title text is white
-    int backgroundPixels = 0;  // the dark gradient behind it
+    int brightPixels = 0; // the title text is white
+    int backgroundPixels = 0; // the dark gradient behind it
     QRect brightBounds;
 };
 
@@ -65,12 +65,13 @@ TEST(ApplicationWindow, VersionIsPrintedWithoutADisplay)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     app.setProcessEnvironment(env);
-    app.start(kApp, {QStringLiteral("--version")});
+    app.start(kApp, { QStringLiteral("--version") });
     ASSERT_TRUE(app.waitForFinished(20000));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
     const QString out = QString::fromUtf8(app.readAllStandardOutput());
-    EXPECT_EQ(out, QStringLiteral("ZumliTV %1 (%2)\n").arg(ApplicationInfo::version(), ApplicationInfo::buildNumber()));
+    EXPECT_EQ(out,
+        QStringLiteral("ZumliTV %1 (%2)\n").arg(ApplicationInfo::version(), ApplicationInfo::buildNumber()));
     EXPECT_FALSE(ApplicationInfo::version().isEmpty());
 }
 

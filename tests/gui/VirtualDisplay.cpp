@@ -22,8 +22,9 @@ VirtualDisplay::VirtualDisplay()
             continue;
         m_xvfb = std::make_unique<QProcess>();
         m_xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xvfb->start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_xvfb->start(xvfb,
+            { QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
         if (!m_xvfb->waitForStarted(5000)) {
             m_error = QStringLiteral("could not start Xvfb: ") + m_xvfb->errorString();
             m_xvfb.reset();
@@ -32,8 +33,7 @@ VirtualDisplay::VirtualDisplay()
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
         QDeadlineTimer deadline(10000);
         // waitForFinished() notices an early exit (display taken) without an event loop.
-        while (!QFileInfo::exists(socket) && !m_xvfb->waitForFinished(20) && !deadline.hasExpired()) {
-        }
+        while (!QFileInfo::exists(socket) && !m_xvfb->waitForFinished(20) && !deadline.hasExpired()) { }
         if (QFileInfo::exists(socket) && m_xvfb->state() == QProcess::Running)
             m_name = QStringLiteral(":%1").arg(number);
         else
@@ -57,11 +57,11 @@ bool VirtualDisplay::grab(const QString &pngPath, QString *error) const
 {
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                                            QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-y"),
-                                            QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-draw_mouse"),
-                                            QStringLiteral("0"), QStringLiteral("-i"),
-                                            m_name, QStringLiteral("-frames:v"), QStringLiteral("1"), pngPath});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+            QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("x11grab"),
+            QStringLiteral("-draw_mouse"), QStringLiteral("0"), QStringLiteral("-i"), m_name,
+            QStringLiteral("-frames:v"), QStringLiteral("1"), pngPath });
     const bool ok = ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit
         && ffmpeg.exitCode() == 0;
     if (!ok && error)

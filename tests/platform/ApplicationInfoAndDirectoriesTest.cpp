@@ -64,12 +64,14 @@ TEST(StandardDirectories, FollowTheXdgVariables)
     TestDirectories dirs;
     EXPECT_EQ(StandardDirectories::applicationSupport(), QDir::cleanPath(dirs.data()));
     EXPECT_EQ(StandardDirectories::caches(), QDir::cleanPath(dirs.cache()));
-    EXPECT_EQ(StandardDirectories::configuration(), QDir::cleanPath(dirs.config()) + QStringLiteral("/zumlitv"));
+    EXPECT_EQ(
+        StandardDirectories::configuration(), QDir::cleanPath(dirs.config()) + QStringLiteral("/zumlitv"));
     EXPECT_EQ(StandardDirectories::temporary(), QDir::cleanPath(dirs.temp()));
 
     // Relative or empty values are ignored, as the XDG rules say.
     ScopedEnv relative("XDG_DATA_HOME", QByteArray("relative/data"));
     ScopedEnv empty("XDG_CACHE_HOME", QByteArray(""));
-    EXPECT_EQ(StandardDirectories::applicationSupport(), QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/share")));
+    EXPECT_EQ(StandardDirectories::applicationSupport(),
+        QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/share")));
     EXPECT_EQ(StandardDirectories::caches(), QDir::cleanPath(QDir::homePath() + QStringLiteral("/.cache")));
 }

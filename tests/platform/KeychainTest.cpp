@@ -1,5 +1,5 @@
-#include "shared/platform/FileKeychain.h"
 #include "shared/platform/Keychain.h"
+#include "shared/platform/FileKeychain.h"
 #include "shared/platform/MemoryKeychain.h"
 #include "shared/platform/SecretServiceKeychain.h"
 #include "tests/support/MessageCapture.h"
@@ -22,7 +22,9 @@ namespace {
 
 int fileMode(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
@@ -59,7 +61,7 @@ void exerciseKeychain(Keychain &keychain, const QString &service)
     EXPECT_EQ(keychain.load(other, account), QStringLiteral("elsewhere"));
     EXPECT_EQ(keychain.load(service, QStringLiteral("opensubtitles.token")), QStringLiteral("tok"));
 
-    for (const QString &a : {QStringLiteral("opensubtitles.token"), QStringLiteral("empty")})
+    for (const QString &a : { QStringLiteral("opensubtitles.token"), QStringLiteral("empty") })
         EXPECT_TRUE(keychain.remove(service, a));
     EXPECT_TRUE(keychain.remove(other, account));
     EXPECT_FALSE(keychain.load(other, account).has_value());
@@ -111,7 +113,8 @@ TEST(Keychain, FileKeychainIsReadableOnlyByTheUser)
     ASSERT_TRUE(keychain.save(QStringLiteral("svc"), QStringLiteral("acc2"), QStringLiteral("secret2")));
     EXPECT_EQ(fileMode(path), 0600);
     // No temporary file with the secret is left beside it.
-    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("keychain.json")});
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+        QStringList { QStringLiteral("keychain.json") });
 }
 
 TEST(Keychain, AnUnreadableFileIsMovedAsideNotOverwritten)
@@ -130,7 +133,7 @@ TEST(Keychain, AnUnreadableFileIsMovedAsideNotOverwritten)
     EXPECT_FALSE(keychain.load(QStringLiteral("svc"), QStringLiteral("acc")).has_value());
     ASSERT_TRUE(keychain.save(QStringLiteral("svc"), QStringLiteral("acc"), QStringLiteral("new")));
     EXPECT_EQ(keychain.load(QStringLiteral("svc"), QStringLiteral("acc")), QStringLiteral("new"));
-    const QStringList aside = QDir(dir).entryList({QStringLiteral("keychain.json.corrupt-*")}, QDir::Files);
+    const QStringList aside = QDir(dir).entryList({ QStringLiteral("keychain.json.corrupt-*") }, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     QFile kept(dir + QLatin1Char('/') + aside[0]);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -168,7 +171,7 @@ TEST(Keychain, SharedKeychainFallsBackToAPrivateFile)
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + dirs.root() + QStringLiteral("/no-bus"));
+        QStringLiteral("unix:path=") + dirs.root() + QStringLiteral("/no-bus"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dirs.config());
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(ZUMLI_KEYCHAIN_PROBE));
@@ -179,7 +182,8 @@ TEST(Keychain, SharedKeychainFallsBackToAPrivateFile)
     EXPECT_EQ(out, QStringLiteral("file\n"));
 
     const QString path = dirs.config() + QStringLiteral("/zumlitv/keychain.json");
-    EXPECT_EQ(Keychain::fallbackFilePath().section(QLatin1Char('/'), -2), QStringLiteral("zumlitv/keychain.json"));
+    EXPECT_EQ(
+        Keychain::fallbackFilePath().section(QLatin1Char('/'), -2), QStringLiteral("zumlitv/keychain.json"));
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(fileMode(path), 0600);
     EXPECT_EQ(err.count(QStringLiteral("no Secret Service answers")), 1) << err.toStdString();

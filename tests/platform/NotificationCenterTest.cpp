@@ -32,8 +32,8 @@ TEST(NotificationCenter, APostFromAWorkerReachesObserversOnTheMainThread)
     ASSERT_TRUE(worker->wait(10000));
 
     ASSERT_TRUE(waitUntil([&] { return received.size() == 6; }));
-    EXPECT_EQ(received.mid(0, 5), (QList<QVariant>{0, 1, 2, 3, 4})); // in posting order
-    EXPECT_FALSE(received[5].isValid());                            // a post without a value
+    EXPECT_EQ(received.mid(0, 5), (QList<QVariant> { 0, 1, 2, 3, 4 })); // in posting order
+    EXPECT_FALSE(received[5].isValid()); // a post without a value
     for (QThread *t : deliveredOn)
         EXPECT_EQ(t, mainThread);
     EXPECT_EQ(otherNames, 0);
@@ -44,8 +44,8 @@ TEST(NotificationCenter, APostOnTheMainThreadIsDeliveredAtOnce)
     NotificationCenter center;
     QObject observer;
     QString value;
-    center.observe(QStringLiteral("languageDidChange"), &observer,
-                   [&](const QVariant &v) { value = v.toString(); });
+    center.observe(
+        QStringLiteral("languageDidChange"), &observer, [&](const QVariant &v) { value = v.toString(); });
     center.post(QStringLiteral("languageDidChange"), QStringLiteral("en"));
     EXPECT_EQ(value, QStringLiteral("en"));
 }

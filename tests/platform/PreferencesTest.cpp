@@ -41,7 +41,7 @@ protected:
     QStringList asideFiles() const
     {
         return QDir(QFileInfo(path()).absolutePath())
-            .entryList({QStringLiteral("preferences.json.corrupt-*")}, QDir::Files);
+            .entryList({ QStringLiteral("preferences.json.corrupt-*") }, QDir::Files);
     }
 
     TestDirectories dirs;
@@ -67,7 +67,7 @@ TEST_F(FilePreferencesTest, EveryTypeSurvivesARestart)
         prefs.setDate(QStringLiteral("offsetDate"), localWhen);
         prefs.setData(QStringLiteral("raw"), QByteArray("\x00\x01{}\xff", 5));
         prefs.setData(QStringLiteral("json"), QByteArray(R"([{"id":1,"name":"Kanal D"}])"));
-        prefs.setStringList(QStringLiteral("list"), {QStringLiteral("a"), QString(), QStringLiteral("ß")});
+        prefs.setStringList(QStringLiteral("list"), { QStringLiteral("a"), QString(), QStringLiteral("ß") });
         prefs.setStringList(QStringLiteral("emptyList"), {});
     }
     FilePreferences again(path());
@@ -85,7 +85,7 @@ TEST_F(FilePreferencesTest, EveryTypeSurvivesARestart)
     EXPECT_EQ(again.data(QStringLiteral("raw")), QByteArray("\x00\x01{}\xff", 5));
     EXPECT_EQ(again.data(QStringLiteral("json")), QByteArray(R"([{"id":1,"name":"Kanal D"}])"));
     EXPECT_EQ(again.stringList(QStringLiteral("list")),
-              (QStringList{QStringLiteral("a"), QString(), QStringLiteral("ß")}));
+        (QStringList { QStringLiteral("a"), QString(), QStringLiteral("ß") }));
     EXPECT_EQ(again.stringList(QStringLiteral("emptyList")), QStringList());
     EXPECT_EQ(again.keys().size(), 14);
     // A value keeps its type: a whole number is not text, a date is not text,
@@ -120,7 +120,7 @@ TEST_F(FilePreferencesTest, NonFiniteNumbersKeepTheFileReadable)
 
 TEST_F(FilePreferencesTest, KeysWithAnyCharacterRoundTrip)
 {
-    const QStringList keys{
+    const QStringList keys {
         QStringLiteral("a/b"),
         QStringLiteral("//"),
         QStringLiteral("/"),
@@ -162,7 +162,7 @@ TEST_F(FilePreferencesTest, RemovingAndReplacingReachTheFile)
         prefs.setValue(QStringLiteral("alsoGone"), QVariant()); // an invalid value removes
     }
     FilePreferences again(path());
-    EXPECT_EQ(again.keys(), QStringList{QStringLiteral("k")});
+    EXPECT_EQ(again.keys(), QStringList { QStringLiteral("k") });
     EXPECT_EQ(again.integer(QStringLiteral("k")), 7);
     EXPECT_FALSE(again.string(QStringLiteral("k")).has_value());
 }
@@ -171,10 +171,10 @@ TEST_F(FilePreferencesTest, AValueOfAnUnsupportedTypeIsRefusedAndKeepsTheOldValu
 {
     MemoryPreferences memory;
     FilePreferences file(path());
-    for (Preferences *prefs : std::vector<Preferences *>{&memory, &file}) {
+    for (Preferences *prefs : std::vector<Preferences *> { &memory, &file }) {
         prefs->setString(QStringLiteral("k"), QStringLiteral("before"));
         MessageCapture messages;
-        prefs->setValue(QStringLiteral("k"), QVariantMap{{QStringLiteral("a"), 1}});
+        prefs->setValue(QStringLiteral("k"), QVariantMap { { QStringLiteral("a"), 1 } });
         EXPECT_EQ(prefs->string(QStringLiteral("k")), QStringLiteral("before"));
         EXPECT_EQ(messages.count(QStringLiteral("cannot be stored")), 1);
     }
@@ -231,15 +231,15 @@ TEST_F(FilePreferencesTest, ACorruptFileIsKeptAsideAndReportedOnce)
         QByteArray bytes;
         QStringList keptKeys; // readable entries that survive
     };
-    const std::vector<Case> cases{
-        {"not JSON", QByteArray("{\"a\": {\"t\": \"s\", \"v\": \"x\"}, tru"), {}},
-        {"empty file", QByteArray(), {}},
-        {"binary", QByteArray("\x00\xff\xfe garbage", 11), {}},
-        {"JSON array", QByteArray("[1, 2, 3]"), {}},
-        {"one bad entry",
-         QByteArray(R"({"good": {"t": "s", "v": "kept"}, "bad": {"t": "?", "v": 1},)"
-                    R"( "badInt": {"t": "i", "v": "12x"}, "n": {"t": "i", "v": "5"}})"),
-         {QStringLiteral("good"), QStringLiteral("n")}},
+    const std::vector<Case> cases {
+        { "not JSON", QByteArray("{\"a\": {\"t\": \"s\", \"v\": \"x\"}, tru"), {} },
+        { "empty file", QByteArray(), {} },
+        { "binary", QByteArray("\x00\xff\xfe garbage", 11), {} },
+        { "JSON array", QByteArray("[1, 2, 3]"), {} },
+        { "one bad entry",
+            QByteArray(R"({"good": {"t": "s", "v": "kept"}, "bad": {"t": "?", "v": 1},)"
+                       R"( "badInt": {"t": "i", "v": "12x"}, "n": {"t": "i", "v": "5"}})"),
+            { QStringLiteral("good"), QStringLiteral("n") } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,7 +253,8 @@ TEST_F(FilePreferencesTest, ACorruptFileIsKeptAsideAndReportedOnce)
 
         // Moved aside with its bytes intact, not copied and not rewritten.
         ASSERT_EQ(asideFiles().size(), 1);
-        EXPECT_EQ(prefs.corruptFilePath(), QFileInfo(path()).absolutePath() + QLatin1Char('/') + asideFiles()[0]);
+        EXPECT_EQ(
+            prefs.corruptFilePath(), QFileInfo(path()).absolutePath() + QLatin1Char('/') + asideFiles()[0]);
         QFile aside(prefs.corruptFilePath());
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
         EXPECT_EQ(aside.readAll(), c.bytes);

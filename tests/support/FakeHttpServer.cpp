@@ -15,7 +15,7 @@ namespace {
 
 QByteArray gzipCompress(const QByteArray &input)
 {
-    z_stream zs{};
+    z_stream zs {};
     deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
     QByteArray out;
     out.resize(int(deflateBound(&zs, uLong(input.size()))) + 32);
@@ -90,11 +90,8 @@ bool serveFile(const QString &path, const QString &rangeHeader, httplib::Respons
     case ByteRange::Satisfiable:
         file.seek(range.first);
         res.status = 206;
-        res.set_header("Content-Range", QStringLiteral("bytes %1-%2/%3")
-                                            .arg(range.first)
-                                            .arg(range.last)
-                                            .arg(size)
-                                            .toStdString());
+        res.set_header("Content-Range",
+            QStringLiteral("bytes %1-%2/%3").arg(range.first).arg(range.last).arg(size).toStdString());
         res.set_content(file.read(range.last - range.first + 1).toStdString(), type);
         break;
     case ByteRange::Unsatisfiable:
@@ -166,7 +163,7 @@ struct FakeHttpServer::Impl
         {
             QMutexLocker lock(&mutex);
             log.append(request);
-            const auto it = routes.find({request.method, request.path});
+            const auto it = routes.find({ request.method, request.path });
             if (it != routes.end()) {
                 handler = it->second;
             } else {
@@ -248,7 +245,7 @@ QString FakeHttpServer::baseUrl() const
 void FakeHttpServer::on(const QString &method, const QString &path, Handler handler)
 {
     QMutexLocker lock(&d->mutex);
-    d->routes[{method.toUpper(), path}] = std::move(handler);
+    d->routes[{ method.toUpper(), path }] = std::move(handler);
 }
 
 void FakeHttpServer::onGet(const QString &path, const FakeResponse &fixed)
@@ -289,20 +286,20 @@ void FakeHttpServer::clearRequests()
 QByteArray FakeHttpServer::mediaType(const QString &fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
-    static const QMap<QString, QByteArray> types{
-        {QStringLiteral("ts"), "video/mp2t"},
-        {QStringLiteral("mp4"), "video/mp4"},
-        {QStringLiteral("m4v"), "video/mp4"},
-        {QStringLiteral("mkv"), "video/x-matroska"},
-        {QStringLiteral("m3u8"), "application/vnd.apple.mpegurl"},
-        {QStringLiteral("m3u"), "audio/x-mpegurl"},
-        {QStringLiteral("vtt"), "text/vtt"},
-        {QStringLiteral("srt"), "application/x-subrip"},
-        {QStringLiteral("json"), "application/json"},
-        {QStringLiteral("xml"), "application/xml"},
-        {QStringLiteral("gz"), "application/gzip"},
-        {QStringLiteral("png"), "image/png"},
-        {QStringLiteral("jpg"), "image/jpeg"},
+    static const QMap<QString, QByteArray> types {
+        { QStringLiteral("ts"), "video/mp2t" },
+        { QStringLiteral("mp4"), "video/mp4" },
+        { QStringLiteral("m4v"), "video/mp4" },
+        { QStringLiteral("mkv"), "video/x-matroska" },
+        { QStringLiteral("m3u8"), "application/vnd.apple.mpegurl" },
+        { QStringLiteral("m3u"), "audio/x-mpegurl" },
+        { QStringLiteral("vtt"), "text/vtt" },
+        { QStringLiteral("srt"), "application/x-subrip" },
+        { QStringLiteral("json"), "application/json" },
+        { QStringLiteral("xml"), "application/xml" },
+        { QStringLiteral("gz"), "application/gzip" },
+        { QStringLiteral("png"), "image/png" },
+        { QStringLiteral("jpg"), "image/jpeg" },
     };
     return types.value(ext, "application/octet-stream");
 }

@@ -30,8 +30,8 @@ struct FakeResponse
     QByteArray body;
     QByteArray contentType = "application/json";
     QMap<QByteArray, QByteArray> headers;
-    int delayMs = 0;     // wait before answering
-    bool gzip = false;   // compress the body and send "Content-Encoding: gzip"
+    int delayMs = 0; // wait before answering
+    bool gzip = false; // compress the body and send "Content-Encoding: gzip"
     // When set, the file is served instead of `body`, with byte ranges and
     // the media type of its extension (a stream address of a fake panel).
     QString filePath;
@@ -67,7 +67,10 @@ public:
     void on(const QString &method, const QString &path, Handler handler);
     void onGet(const QString &path, Handler handler) { on(QStringLiteral("GET"), path, std::move(handler)); }
     void onGet(const QString &path, const FakeResponse &fixed);
-    void onPost(const QString &path, Handler handler) { on(QStringLiteral("POST"), path, std::move(handler)); }
+    void onPost(const QString &path, Handler handler)
+    {
+        on(QStringLiteral("POST"), path, std::move(handler));
+    }
 
     // Serves the files of `directory` below `urlPrefix` (e.g. "/media"),
     // with byte ranges (206) and media types from the file extension.

@@ -40,36 +40,40 @@ void run(const QString &workDir, const QStringList &arguments)
 {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
-        throw std::runtime_error("MediaFixtures: ffmpeg is not installed (scripts/install-deps.sh installs it)");
+        throw std::runtime_error(
+            "MediaFixtures: ffmpeg is not installed (scripts/install-deps.sh installs it)");
     QProcess process;
     process.setWorkingDirectory(workDir);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(ffmpeg, QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                                      QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-y")}
-                              + arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    process.start(ffmpeg,
+        QStringList { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+            QStringLiteral("-nostdin"), QStringLiteral("-y") }
+            + arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
         process.kill();
         throw std::runtime_error(("MediaFixtures: ffmpeg " + arguments.join(QLatin1Char(' ')) + " failed:\n"
-                                  + QString::fromLocal8Bit(process.readAll()))
+            + QString::fromLocal8Bit(process.readAll()))
                                      .toStdString());
     }
 }
 
 void generate(const QString &dir)
 {
-    const QStringList video{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                            QStringLiteral("testsrc=size=320x240:rate=25:duration=10")};
+    const QStringList video { QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("testsrc=size=320x240:rate=25:duration=10") };
     const auto tone = [](int hz) {
-        return QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=10").arg(hz)};
+        return QStringList { QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=10").arg(hz) };
     };
     // A key frame every 2 s so that HLS segments are 2 s long.
-    const QStringList h264{QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                           QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                           QStringLiteral("-b:v"), QStringLiteral("150k"), QStringLiteral("-g"), QStringLiteral("50"),
-                           QStringLiteral("-keyint_min"), QStringLiteral("50"), QStringLiteral("-sc_threshold"),
-                           QStringLiteral("0")};
-    const QStringList aac{QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("48k")};
+    const QStringList h264 { QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+        QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+        QStringLiteral("-b:v"), QStringLiteral("150k"), QStringLiteral("-g"), QStringLiteral("50"),
+        QStringLiteral("-keyint_min"), QStringLiteral("50"), QStringLiteral("-sc_threshold"),
+        QStringLiteral("0") };
+    const QStringList aac { QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+        QStringLiteral("48k") };
 
     {
         QFile srt(dir + QStringLiteral("/subtitles.srt"));
@@ -77,32 +81,34 @@ void generate(const QString &dir)
             throw std::runtime_error("MediaFixtures: cannot write subtitles.srt");
     }
     // The one encode; the other containers copy its streams.
-    run(dir, video + tone(440) + h264 + aac
-                 + QStringList{QStringLiteral("-shortest"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
-                               QStringLiteral("clip.mp4")});
-    run(dir, {QStringLiteral("-i"), QStringLiteral("clip.mp4"), QStringLiteral("-c"), QStringLiteral("copy"),
-              QStringLiteral("-f"), QStringLiteral("mpegts"), QStringLiteral("clip.ts")});
+    run(dir,
+        video + tone(440) + h264 + aac
+            + QStringList { QStringLiteral("-shortest"), QStringLiteral("-movflags"),
+                QStringLiteral("+faststart"), QStringLiteral("clip.mp4") });
+    run(dir,
+        { QStringLiteral("-i"), QStringLiteral("clip.mp4"), QStringLiteral("-c"), QStringLiteral("copy"),
+            QStringLiteral("-f"), QStringLiteral("mpegts"), QStringLiteral("clip.ts") });
     QDir(dir).mkpath(QStringLiteral("hls"));
-    run(dir, {QStringLiteral("-i"), QStringLiteral("clip.mp4"), QStringLiteral("-c"), QStringLiteral("copy"),
-              QStringLiteral("-f"), QStringLiteral("hls"), QStringLiteral("-hls_time"), QStringLiteral("2"),
-              QStringLiteral("-hls_playlist_type"), QStringLiteral("vod"), QStringLiteral("-hls_segment_filename"),
-              QStringLiteral("hls/segment%03d.ts"), QStringLiteral("hls/index.m3u8")});
-    run(dir, QStringList{QStringLiteral("-i"), QStringLiteral("clip.mp4")} + tone(660)
-                 + QStringList{QStringLiteral("-i"), QStringLiteral("subtitles.srt"),
-                               QStringLiteral("-map"), QStringLiteral("0:v"),
-                               QStringLiteral("-map"), QStringLiteral("0:a"),
-                               QStringLiteral("-map"), QStringLiteral("1:a"),
-                               QStringLiteral("-map"), QStringLiteral("2:s"),
-                               QStringLiteral("-c:v"), QStringLiteral("copy"),
-                               QStringLiteral("-c:a:0"), QStringLiteral("copy")}
-                 + QStringList{QStringLiteral("-c:a:1"), QStringLiteral("aac"), QStringLiteral("-b:a:1"),
-                               QStringLiteral("48k"), QStringLiteral("-c:s"), QStringLiteral("srt"),
-                               QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
-                               QStringLiteral("-metadata:s:a:0"), QStringLiteral("title=English"),
-                               QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=tur"),
-                               QStringLiteral("-metadata:s:a:1"), QStringLiteral("title=Türkçe"),
-                               QStringLiteral("-metadata:s:s:0"), QStringLiteral("language=eng"),
-                               QStringLiteral("-shortest"), QStringLiteral("tracks.mkv")});
+    run(dir,
+        { QStringLiteral("-i"), QStringLiteral("clip.mp4"), QStringLiteral("-c"), QStringLiteral("copy"),
+            QStringLiteral("-f"), QStringLiteral("hls"), QStringLiteral("-hls_time"), QStringLiteral("2"),
+            QStringLiteral("-hls_playlist_type"), QStringLiteral("vod"),
+            QStringLiteral("-hls_segment_filename"), QStringLiteral("hls/segment%03d.ts"),
+            QStringLiteral("hls/index.m3u8") });
+    run(dir,
+        QStringList { QStringLiteral("-i"), QStringLiteral("clip.mp4") } + tone(660)
+            + QStringList { QStringLiteral("-i"), QStringLiteral("subtitles.srt"), QStringLiteral("-map"),
+                QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-map"),
+                QStringLiteral("1:a"), QStringLiteral("-map"), QStringLiteral("2:s"), QStringLiteral("-c:v"),
+                QStringLiteral("copy"), QStringLiteral("-c:a:0"), QStringLiteral("copy") }
+            + QStringList { QStringLiteral("-c:a:1"), QStringLiteral("aac"), QStringLiteral("-b:a:1"),
+                QStringLiteral("48k"), QStringLiteral("-c:s"), QStringLiteral("srt"),
+                QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
+                QStringLiteral("-metadata:s:a:0"), QStringLiteral("title=English"),
+                QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=tur"),
+                QStringLiteral("-metadata:s:a:1"), QStringLiteral("title=Türkçe"),
+                QStringLiteral("-metadata:s:s:0"), QStringLiteral("language=eng"),
+                QStringLiteral("-shortest"), QStringLiteral("tracks.mkv") });
 }
 
 // Makes the set once per build folder; safe across threads and processes.

@@ -11,11 +11,11 @@
 class MediaFixtures
 {
 public:
-    static QString mpegTs();        // 10 s 320x240 25 fps H.264 + AAC, MPEG-TS
-    static QString mp4();           // the same content, MP4 (moov atom first)
-    static QString hlsPlaylist();   // HLS folder with index.m3u8 and 2 s segments; the path of index.m3u8
+    static QString mpegTs(); // 10 s 320x240 25 fps H.264 + AAC, MPEG-TS
+    static QString mp4(); // the same content, MP4 (moov atom first)
+    static QString hlsPlaylist(); // HLS folder with index.m3u8 and 2 s segments; the path of index.m3u8
     static QString mkvWithTracks(); // 10 s 320x240 H.264, AAC audio "eng" ("English") and "tur"
                                     // ("Türkçe"), one SRT subtitle track "eng"
-    static QString srtFile();       // a small standalone .srt covering 0-10 s
-    static QString directory();     // the folder holding them all
+    static QString srtFile(); // a small standalone .srt covering 0-10 s
+    static QString directory(); // the folder holding them all
 };

@@ -3,7 +3,7 @@
 #include <QDir>
 
 namespace {
-const char *const kVariables[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "TMPDIR"};
+const char *const kVariables[] = { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "TMPDIR" };
 }
 
 TestDirectories::TestDirectories()

@@ -38,9 +38,10 @@ QByteArray readGzip(const QString &path)
 
 QJsonArray readArray(const QString &path)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(readFile(path), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << path.toStdString() << ": " << error.errorString().toStdString();
+    EXPECT_EQ(error.error, QJsonParseError::NoError)
+        << path.toStdString() << ": " << error.errorString().toStdString();
     EXPECT_TRUE(doc.isArray()) << path.toStdString();
     return doc.array();
 }
@@ -71,12 +72,15 @@ TEST_F(BenchGeneratorTest, PlaylistMixesChannelsFilmsAndEpisodes)
 {
     constexpr int kEntries = 4000;
     writeM3U(file(QStringLiteral("p.m3u")), kEntries);
-    const QStringList lines = QString::fromUtf8(readFile(file(QStringLiteral("p.m3u")))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(readFile(file(QStringLiteral("p.m3u"))))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1 + 2 * kEntries);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("#EXTM3U x-tvg-url=\"http")));
 
-    const QRegularExpression extinf(QStringLiteral(R"re(^#EXTINF:-1 tvg-id="[^"]*" tvg-name="([^"]+)" tvg-logo="[^"]*" group-title="([^"]+)",(.+)$)re"));
-    const QRegularExpression episode(QStringLiteral(R"re(\bS\d{2} E\d{2}\b|\b\d{1,2}x\d{2}\b|\b\d+\. Sezon \d+\. Bölüm\b)re"));
+    const QRegularExpression extinf(QStringLiteral(
+        R"re(^#EXTINF:-1 tvg-id="[^"]*" tvg-name="([^"]+)" tvg-logo="[^"]*" group-title="([^"]+)",(.+)$)re"));
+    const QRegularExpression episode(
+        QStringLiteral(R"re(\bS\d{2} E\d{2}\b|\b\d{1,2}x\d{2}\b|\b\d+\. Sezon \d+\. Bölüm\b)re"));
     const QRegularExpression film(QStringLiteral(R"re(\(\d{4}\)$)re"));
     int live = 0, films = 0, episodes = 0, withTvgId = 0;
     for (int i = 1; i < lines.size(); i += 2) {
@@ -88,7 +92,8 @@ TEST_F(BenchGeneratorTest, PlaylistMixesChannelsFilmsAndEpisodes)
         if (url.contains(QStringLiteral("/movie/"))) {
             ++films;
             EXPECT_TRUE(film.match(m.captured(3)).hasMatch()) << m.captured(3).toStdString();
-            EXPECT_TRUE(url.endsWith(QStringLiteral(".mp4")) || url.endsWith(QStringLiteral(".mkv")) || url.endsWith(QStringLiteral(".avi")));
+            EXPECT_TRUE(url.endsWith(QStringLiteral(".mp4")) || url.endsWith(QStringLiteral(".mkv"))
+                || url.endsWith(QStringLiteral(".avi")));
         } else if (url.contains(QStringLiteral("/series/"))) {
             ++episodes;
             EXPECT_TRUE(episode.match(m.captured(3)).hasMatch()) << m.captured(3).toStdString();
@@ -138,20 +143,21 @@ TEST_F(BenchGeneratorTest, XtreamListsHaveThePanelShapes)
         QStringList keys;
         QSet<QString> categories;
     };
-    const QList<Shape> shapes{
-        {QStringLiteral("live.json"), 600,
-         {"num", "name", "stream_type", "stream_id", "stream_icon", "epg_channel_id", "added", "category_id",
-          "category_ids", "custom_sid", "tv_archive", "direct_source", "tv_archive_duration"},
-         liveCats},
-        {QStringLiteral("vod.json"), 600,
-         {"num", "name", "stream_type", "stream_id", "stream_icon", "rating", "rating_5based", "added", "category_id",
-          "category_ids", "container_extension", "custom_sid", "direct_source"},
-         vodCats},
-        {QStringLiteral("series.json"), 300,
-         {"num", "name", "series_id", "cover", "plot", "cast", "director", "genre", "releaseDate", "last_modified",
-          "rating", "rating_5based", "backdrop_path", "youtube_trailer", "episode_run_time", "category_id",
-          "category_ids"},
-         seriesCats},
+    const QList<Shape> shapes {
+        { QStringLiteral("live.json"), 600,
+            { "num", "name", "stream_type", "stream_id", "stream_icon", "epg_channel_id", "added",
+                "category_id", "category_ids", "custom_sid", "tv_archive", "direct_source",
+                "tv_archive_duration" },
+            liveCats },
+        { QStringLiteral("vod.json"), 600,
+            { "num", "name", "stream_type", "stream_id", "stream_icon", "rating", "rating_5based", "added",
+                "category_id", "category_ids", "container_extension", "custom_sid", "direct_source" },
+            vodCats },
+        { QStringLiteral("series.json"), 300,
+            { "num", "name", "series_id", "cover", "plot", "cast", "director", "genre", "releaseDate",
+                "last_modified", "rating", "rating_5based", "backdrop_path", "youtube_trailer",
+                "episode_run_time", "category_id", "category_ids" },
+            seriesCats },
     };
     for (const Shape &shape : shapes) {
         SCOPED_TRACE(shape.file.toStdString());
@@ -165,12 +171,16 @@ TEST_F(BenchGeneratorTest, XtreamListsHaveThePanelShapes)
                 ASSERT_TRUE(o.contains(key)) << key.toStdString();
             const QJsonValue category = o.value(QStringLiteral("category_id"));
             (category.isString() ? textCategory : numberCategory)++;
-            const QString categoryText = category.isString() ? category.toString() : QString::number(category.toInteger());
+            const QString categoryText
+                = category.isString() ? category.toString() : QString::number(category.toInteger());
             EXPECT_TRUE(shape.categories.contains(categoryText)) << categoryText.toStdString();
-            EXPECT_EQ(o.value(QStringLiteral("category_ids")).toArray().first().toInteger(), categoryText.toLongLong());
+            EXPECT_EQ(o.value(QStringLiteral("category_ids")).toArray().first().toInteger(),
+                categoryText.toLongLong());
             if (o.contains(QStringLiteral("rating")))
                 (o.value(QStringLiteral("rating")).isString() ? textRating : numberRating)++;
-            ids.insert(o.value(o.contains(QStringLiteral("series_id")) ? QStringLiteral("series_id") : QStringLiteral("stream_id")).toInteger());
+            ids.insert(o.value(o.contains(QStringLiteral("series_id")) ? QStringLiteral("series_id")
+                                                                       : QStringLiteral("stream_id"))
+                           .toInteger());
         }
         EXPECT_EQ(ids.size(), shape.count) << "ids are unique";
         // Numbers sometimes arrive as text and the other way round, as from real panels.
@@ -235,7 +245,8 @@ TEST_F(BenchGeneratorTest, XmltvGuideHasAboutAProgrammeAnHourPlainAndGzip)
     EXPECT_EQ(withTitleAndDesc, programmes);
     // The guide's channels are the playlist's tvg-ids.
     writeM3U(file(QStringLiteral("p.m3u")), 200);
-    EXPECT_TRUE(readFile(file(QStringLiteral("p.m3u"))).contains("tvg-id=\"" + channelEpgId(0).toUtf8() + '"'));
+    EXPECT_TRUE(
+        readFile(file(QStringLiteral("p.m3u"))).contains("tvg-id=\"" + channelEpgId(0).toUtf8() + '"'));
 }
 
 TEST_F(BenchGeneratorTest, AnUnwritablePathThrows)

@@ -89,7 +89,7 @@ TEST_F(SystemAppearanceTest, WithoutAPortalThePaletteDecides)
     // A bus connection that is not connected, and a portal name nobody owns.
     SystemAppearance disconnected(QDBusConnection(QStringLiteral("none")));
     SystemAppearance absent(QDBusConnection::sessionBus(), QStringLiteral("tv.zumli.test.NoSuchPortal"));
-    for (SystemAppearance *appearance : {&disconnected, &absent}) {
+    for (SystemAppearance *appearance : { &disconnected, &absent }) {
         QSignalSpy spy(appearance, &SystemAppearance::isDarkChanged);
         EXPECT_FALSE(appearance->isDark());
         pumpEvents(100);

@@ -24,15 +24,16 @@ struct Fetched
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
 };
 
-Fetched fetch(const QString &url, const QByteArray &method = "GET", const QMap<QByteArray, QByteArray> &headers = {},
-              const QByteArray &body = {})
+Fetched fetch(const QString &url, const QByteArray &method = "GET",
+    const QMap<QByteArray, QByteArray> &headers = {}, const QByteArray &body = {})
 {
     QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key(), it.value());
     // A custom "HEAD" would make Qt wait for a body.
-    QNetworkReply *reply = method == "HEAD" ? manager.head(request) : manager.sendCustomRequest(request, method, body);
+    QNetworkReply *reply
+        = method == "HEAD" ? manager.head(request) : manager.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
@@ -97,11 +98,11 @@ TEST_F(FakeHttpServerTest, StaticFilesCarryTheirMediaType)
         QByteArray type;
         int size;
     };
-    const std::vector<Case> cases{
-        {"/media/clip.ts", "video/mp2t", 100000},
-        {"/media/film.mp4", "video/mp4", 5000},
-        {"/media/hls/index.m3u8", "application/vnd.apple.mpegurl", 23},
-        {"/media/subs.srt", "application/x-subrip", 40},
+    const std::vector<Case> cases {
+        { "/media/clip.ts", "video/mp2t", 100000 },
+        { "/media/film.mp4", "video/mp4", 5000 },
+        { "/media/hls/index.m3u8", "application/vnd.apple.mpegurl", 23 },
+        { "/media/subs.srt", "application/x-subrip", 40 },
     };
     for (const Case &c : cases) {
         const Fetched f = fetch(server.url(QString::fromLatin1(c.path)));
@@ -124,28 +125,31 @@ TEST_F(FakeHttpServerTest, ByteRangesAnswer206WithContentRange)
         int from;
         int to; // inclusive
     };
-    const std::vector<Case> cases{
-        {"bytes=0-99", 0, 99},
-        {"bytes=50000-", 50000, 99999},
-        {"bytes=-500", 99500, 99999},
-        {"bytes=99999-200000", 99999, 99999},
+    const std::vector<Case> cases {
+        { "bytes=0-99", 0, 99 },
+        { "bytes=50000-", 50000, 99999 },
+        { "bytes=-500", 99500, 99999 },
+        { "bytes=99999-200000", 99999, 99999 },
     };
     for (const Case &c : cases) {
-        const Fetched f = fetch(server.url(QStringLiteral("/media/clip.ts")), "GET", {{"Range", c.range}});
+        const Fetched f
+            = fetch(server.url(QStringLiteral("/media/clip.ts")), "GET", { { "Range", c.range } });
         EXPECT_EQ(f.status, 206) << c.range.constData();
-        EXPECT_EQ(f.header("Content-Range"), QByteArray("bytes ") + QByteArray::number(c.from) + '-'
-                                                 + QByteArray::number(c.to) + "/100000")
+        EXPECT_EQ(f.header("Content-Range"),
+            QByteArray("bytes ") + QByteArray::number(c.from) + '-' + QByteArray::number(c.to) + "/100000")
             << c.range.constData();
         EXPECT_EQ(f.body, whole.mid(c.from, c.to - c.from + 1)) << c.range.constData();
         EXPECT_EQ(f.header("Content-Type"), "video/mp2t");
     }
-    const Fetched outside = fetch(server.url(QStringLiteral("/media/clip.ts")), "GET", {{"Range", "bytes=200000-"}});
+    const Fetched outside
+        = fetch(server.url(QStringLiteral("/media/clip.ts")), "GET", { { "Range", "bytes=200000-" } });
     EXPECT_EQ(outside.status, 416);
     EXPECT_EQ(outside.header("Content-Range"), "bytes */100000");
     // A route can answer with a file (a panel's stream address).
     server.onGet(QStringLiteral("/movie/user/pass/42.mp4"),
-                 FakeResponse::file(media.path() + QStringLiteral("/film.mp4")));
-    const Fetched routed = fetch(server.url(QStringLiteral("/movie/user/pass/42.mp4")), "GET", {{"Range", "bytes=10-19"}});
+        FakeResponse::file(media.path() + QStringLiteral("/film.mp4")));
+    const Fetched routed
+        = fetch(server.url(QStringLiteral("/movie/user/pass/42.mp4")), "GET", { { "Range", "bytes=10-19" } });
     EXPECT_EQ(routed.status, 206);
     EXPECT_EQ(routed.header("Content-Type"), "video/mp4");
     EXPECT_EQ(routed.header("Content-Range"), "bytes 10-19/5000");
@@ -162,7 +166,8 @@ TEST_F(FakeHttpServerTest, HeadAnswersWithoutABody)
 
 TEST_F(FakeHttpServerTest, UnknownPathsAndEscapesAnswer404)
 {
-    for (const char *path : {"/nothing", "/media/missing.ts", "/media/../etc/passwd", "/media/hls", "/mediaclip.ts"})
+    for (const char *path :
+        { "/nothing", "/media/missing.ts", "/media/../etc/passwd", "/media/hls", "/mediaclip.ts" })
         EXPECT_EQ(fetch(server.url(QString::fromLatin1(path))).status, 404) << path;
 }
 
@@ -178,12 +183,12 @@ TEST_F(FakeHttpServerTest, RoutesAnswerWithStatusHeadersAndGzipBodies)
         }
         return FakeResponse::json("{}", 401);
     });
-    server.onPost(QStringLiteral("/login"), [](const FakeRequest &r) {
-        return FakeResponse::text("got " + r.body, "text/plain", 201);
-    });
+    server.onPost(QStringLiteral("/login"),
+        [](const FakeRequest &r) { return FakeResponse::text("got " + r.body, "text/plain", 201); });
 
     // Qt asks for gzip and inflates it; the header shows it was compressed.
-    const Fetched gz = fetch(server.url(QStringLiteral("/player_api.php?username=u&password=p&action=get_live_streams")));
+    const Fetched gz
+        = fetch(server.url(QStringLiteral("/player_api.php?username=u&password=p&action=get_live_streams")));
     EXPECT_EQ(gz.status, 200);
     EXPECT_EQ(gz.body, json);
     EXPECT_EQ(gz.header("Content-Encoding"), "gzip");
@@ -192,12 +197,13 @@ TEST_F(FakeHttpServerTest, RoutesAnswerWithStatusHeadersAndGzipBodies)
 
     // Without `gzip` the body goes out as it is, whatever the client accepts.
     server.onGet(QStringLiteral("/plain"), FakeResponse::json(json));
-    const Fetched plain = fetch(server.url(QStringLiteral("/plain")), "GET", {{"Accept-Encoding", "gzip, br"}});
+    const Fetched plain
+        = fetch(server.url(QStringLiteral("/plain")), "GET", { { "Accept-Encoding", "gzip, br" } });
     EXPECT_EQ(plain.body, json);
     EXPECT_TRUE(plain.header("Content-Encoding").isEmpty());
     EXPECT_EQ(plain.header("Content-Length"), QByteArray::number(json.size()));
     // A Range header does not cut a route's body.
-    const Fetched notCut = fetch(server.url(QStringLiteral("/plain")), "GET", {{"Range", "bytes=0-3"}});
+    const Fetched notCut = fetch(server.url(QStringLiteral("/plain")), "GET", { { "Range", "bytes=0-3" } });
     EXPECT_EQ(notCut.status, 200);
     EXPECT_EQ(notCut.body, json);
 
@@ -205,8 +211,8 @@ TEST_F(FakeHttpServerTest, RoutesAnswerWithStatusHeadersAndGzipBodies)
     EXPECT_EQ(denied.status, 401);
     EXPECT_EQ(denied.body, "{}");
 
-    const Fetched posted = fetch(server.url(QStringLiteral("/login")), "POST", {{"Content-Type", "application/json"}},
-                                 "{\"u\":1}");
+    const Fetched posted = fetch(server.url(QStringLiteral("/login")), "POST",
+        { { "Content-Type", "application/json" } }, "{\"u\":1}");
     EXPECT_EQ(posted.status, 201);
     EXPECT_EQ(posted.body, "got {\"u\":1}");
     // A route answers only its method.
@@ -243,9 +249,10 @@ TEST_F(FakeHttpServerTest, DelaysHoldTheAnswerBack)
 TEST_F(FakeHttpServerTest, TheRequestLogRecordsEveryRequest)
 {
     server.onGet(QStringLiteral("/a"), FakeResponse::json("1"));
-    fetch(server.url(QStringLiteral("/a?x=1&y=%C3%A7")), "GET", {{"User-Agent", "VLC/3.0.20 LibVLC/3.0.20"}});
+    fetch(server.url(QStringLiteral("/a?x=1&y=%C3%A7")), "GET",
+        { { "User-Agent", "VLC/3.0.20 LibVLC/3.0.20" } });
     fetch(server.url(QStringLiteral("/a")));
-    fetch(server.url(QStringLiteral("/media/film.mp4")), "GET", {{"Range", "bytes=0-1"}});
+    fetch(server.url(QStringLiteral("/media/film.mp4")), "GET", { { "Range", "bytes=0-1" } });
     fetch(server.url(QStringLiteral("/missing")), "DELETE");
 
     const QList<FakeRequest> log = server.requests();
@@ -265,18 +272,18 @@ TEST_F(FakeHttpServerTest, TheRequestLogRecordsEveryRequest)
 
 TEST_F(FakeHttpServerTest, ConcurrentRequestsAreServedInParallel)
 {
-    std::atomic<int> inFlight{0};
-    std::atomic<int> maxInFlight{0};
+    std::atomic<int> inFlight { 0 };
+    std::atomic<int> maxInFlight { 0 };
     server.onGet(QStringLiteral("/p"), [&](const FakeRequest &) {
         const int now = ++inFlight;
         int seen = maxInFlight.load();
-        while (now > seen && !maxInFlight.compare_exchange_weak(seen, now)) {
-        }
+        while (now > seen && !maxInFlight.compare_exchange_weak(seen, now)) { }
         FakeResponse r = FakeResponse::json("{}");
         r.delayMs = 200;
         return r;
     });
-    server.on(QStringLiteral("GET"), QStringLiteral("/p-done"), [](const FakeRequest &) { return FakeResponse::json("{}"); });
+    server.on(QStringLiteral("GET"), QStringLiteral("/p-done"),
+        [](const FakeRequest &) { return FakeResponse::json("{}"); });
     QNetworkAccessManager manager;
     QList<QNetworkReply *> replies;
     for (int i = 0; i < 4; ++i)

@@ -20,9 +20,9 @@ namespace {
 QJsonObject probe(const QString &path)
 {
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-of"),
-                                              QStringLiteral("json"), QStringLiteral("-show_format"),
-                                              QStringLiteral("-show_streams"), path});
+    ffprobe.start(QStringLiteral("ffprobe"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-of"), QStringLiteral("json"),
+            QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path });
     if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0) {
         ADD_FAILURE() << "ffprobe failed on " << path.toStdString() << ": "
                       << ffprobe.readAllStandardError().toStdString();
@@ -43,7 +43,11 @@ QList<QJsonObject> streams(const QJsonObject &info, const QString &type)
 
 double duration(const QJsonObject &info)
 {
-    return info.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+    return info.value(QStringLiteral("format"))
+        .toObject()
+        .value(QStringLiteral("duration"))
+        .toString()
+        .toDouble();
 }
 
 void expectVideo(const QJsonObject &info, const std::string &what)
@@ -67,22 +71,26 @@ QString tag(const QJsonObject &stream, const QString &name)
 TEST(MediaFixtures, EveryFileIsMadeAndProbesAsDescribed)
 {
     const QString dir = MediaFixtures::directory();
-    for (const QString &path : {MediaFixtures::mpegTs(), MediaFixtures::mp4(), MediaFixtures::hlsPlaylist(),
-                                MediaFixtures::mkvWithTracks(), MediaFixtures::srtFile()}) {
+    for (const QString &path : { MediaFixtures::mpegTs(), MediaFixtures::mp4(), MediaFixtures::hlsPlaylist(),
+             MediaFixtures::mkvWithTracks(), MediaFixtures::srtFile() }) {
         EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
         EXPECT_TRUE(path.startsWith(dir + QLatin1Char('/'))) << path.toStdString();
     }
 
     const QJsonObject ts = probe(MediaFixtures::mpegTs());
     EXPECT_EQ(ts.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString(),
-              QStringLiteral("mpegts"));
+        QStringLiteral("mpegts"));
     expectVideo(ts, "ts");
     ASSERT_EQ(streams(ts, QStringLiteral("audio")).size(), 1);
-    EXPECT_EQ(streams(ts, QStringLiteral("audio"))[0].value(QStringLiteral("codec_name")).toString(), QStringLiteral("aac"));
+    EXPECT_EQ(streams(ts, QStringLiteral("audio"))[0].value(QStringLiteral("codec_name")).toString(),
+        QStringLiteral("aac"));
 
     const QJsonObject mp4 = probe(MediaFixtures::mp4());
-    EXPECT_TRUE(mp4.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString().contains(
-        QStringLiteral("mp4")));
+    EXPECT_TRUE(mp4.value(QStringLiteral("format"))
+                    .toObject()
+                    .value(QStringLiteral("format_name"))
+                    .toString()
+                    .contains(QStringLiteral("mp4")));
     expectVideo(mp4, "mp4");
     EXPECT_EQ(streams(mp4, QStringLiteral("audio")).size(), 1);
     // Fast start: the index ("moov") comes before the media data ("mdat").
@@ -103,7 +111,8 @@ TEST(MediaFixtures, EveryFileIsMadeAndProbesAsDescribed)
     EXPECT_EQ(segments, 5);
     for (const QString &line : m3u8.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1String(".ts"))) {
-            EXPECT_TRUE(QFileInfo::exists(QFileInfo(MediaFixtures::hlsPlaylist()).absolutePath() + QLatin1Char('/') + line));
+            EXPECT_TRUE(QFileInfo::exists(
+                QFileInfo(MediaFixtures::hlsPlaylist()).absolutePath() + QLatin1Char('/') + line));
         }
     }
     expectVideo(probe(MediaFixtures::hlsPlaylist()), "hls");
@@ -152,7 +161,10 @@ TEST(MediaFixtures, ProcessesAskingAtOnceShareOneCompleteSet)
         EXPECT_EQ(probe->exitCode(), 0) << probe->readAll().toStdString();
     }
     // One set, no leftovers of the making.
-    const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_EQ(entries.filter(QStringLiteral("set-")).size(), 1) << entries.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(entries.filter(QStringLiteral(".making-")).isEmpty()) << entries.join(QLatin1Char(' ')).toStdString();
+    const QStringList entries
+        = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(entries.filter(QStringLiteral("set-")).size(), 1)
+        << entries.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(entries.filter(QStringLiteral(".making-")).isEmpty())
+        << entries.join(QLatin1Char(' ')).toStdString();
 }

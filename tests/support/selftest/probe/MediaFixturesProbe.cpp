@@ -13,8 +13,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     try {
-        for (const QString &path : {MediaFixtures::mpegTs(), MediaFixtures::mp4(), MediaFixtures::hlsPlaylist(),
-                                    MediaFixtures::mkvWithTracks(), MediaFixtures::srtFile()}) {
+        for (const QString &path : { MediaFixtures::mpegTs(), MediaFixtures::mp4(),
+                 MediaFixtures::hlsPlaylist(), MediaFixtures::mkvWithTracks(), MediaFixtures::srtFile() }) {
             if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
                 err << "missing or empty: " << path << '\n';
                 return 1;
