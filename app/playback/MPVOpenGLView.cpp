@@ -1,0 +1,252 @@
+#include "app/playback/MPVOpenGLView.h"
+
+#include "app/playback/MPVHandle.h"
+#include "app/playback/MPVPlaybackService.h"
+#include "app/playback/MPVRenderCallbackTarget.h"
+#include "app/playback/MPVRenderContext.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QQmlEngine>
+#include <QQuickOpenGLUtils>
+#include <QQuickWindow>
+#include <QRunnable>
+#include <QThread>
+
+#include <optional>
+
+// What the item and its renderers share. The item (main thread) leaves
+// requests and releases here; the renderer of the window the item is in
+// picks them up while the main thread waits in the scene graph's
+// synchronisation, or at once in a job on that render thread.
+struct MPVOpenGLView::RenderState
+{
+    struct Request
+    {
+        std::shared_ptr<MPVHandle> handle;
+        std::shared_ptr<MPVRenderCallbackTarget> target;
+    };
+
+    QMutex mutex;
+    std::optional<Request> pending;
+    QList<std::shared_ptr<MPVRenderCallbackTarget>> releases;
+    // The one live context, and the render thread (with its OpenGL context)
+    // it belongs to; only that thread touches it.
+    std::shared_ptr<MPVRenderContext> context;
+    QThread *contextThread = nullptr;
+
+    // On a render thread with its OpenGL context current.
+    void freeContextOfThisThread()
+    {
+        std::shared_ptr<MPVRenderContext> freed;
+        {
+            QMutexLocker lock(&mutex);
+            if (!context || contextThread != QThread::currentThread())
+                return;
+            freed = std::exchange(context, nullptr);
+            contextThread = nullptr;
+        }
+        freed->free(); // may destroy its handle: outside the lock
+    }
+
+    // Synchronisation step on a render thread: drop what the engine
+    // released, make what it asked for.
+    void synchronize()
+    {
+        std::shared_ptr<MPVRenderContext> toFree;
+        std::optional<Request> toMake;
+        {
+            QMutexLocker lock(&mutex);
+            for (auto it = releases.begin(); it != releases.end();) {
+                const std::shared_ptr<MPVRenderCallbackTarget> &target = *it;
+                if (pending && pending->target == target) {
+                    pending.reset();
+                    target->postReleased();
+                    it = releases.erase(it);
+                } else if (context && context->target() == target) {
+                    if (contextThread != QThread::currentThread()) {
+                        ++it; // another window's thread frees it
+                        continue;
+                    }
+                    toFree = std::exchange(context, nullptr);
+                    contextThread = nullptr;
+                    it = releases.erase(it);
+                } else {
+                    it = releases.erase(it); // already gone
+                }
+            }
+            if (pending && !context && !toFree)
+                toMake = std::exchange(pending, std::nullopt);
+        }
+        if (toFree)
+            toFree->free();
+        if (toMake) {
+            int error = 0;
+            std::shared_ptr<MPVRenderContext> made =
+                MPVRenderContext::create(MPVRenderContext::Api::openGL, toMake->handle, toMake->target, &error);
+            toMake->handle.reset();
+            if (!made) {
+                toMake->target->postFailed(error);
+                return;
+            }
+            {
+                QMutexLocker lock(&mutex);
+                context = made;
+                contextThread = QThread::currentThread();
+            }
+            toMake->target->postCreated(made);
+        }
+    }
+
+    std::shared_ptr<MPVRenderContext> contextOfThisThread()
+    {
+        QMutexLocker lock(&mutex);
+        return contextThread == QThread::currentThread() ? context : nullptr;
+    }
+};
+
+// Draws the current frame into the item's framebuffer object on the render
+// thread.
+class MPVOpenGLView::ViewRenderer : public QQuickFramebufferObject::Renderer
+{
+public:
+    explicit ViewRenderer(std::shared_ptr<RenderState> state) : m_state(std::move(state)) {}
+
+    ~ViewRenderer() override
+    {
+        // The node goes with the window's scene graph (or the item left the
+        // window): the context of this thread goes with it.
+        m_state->freeContextOfThisThread();
+    }
+
+    QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override
+    {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::NoAttachment);
+        return new QOpenGLFramebufferObject(size, format);
+    }
+
+    void synchronize(QQuickFramebufferObject *) override { m_state->synchronize(); }
+
+    void render() override
+    {
+        const std::shared_ptr<MPVRenderContext> context = m_state->contextOfThisThread();
+        QOpenGLFramebufferObject *fbo = framebufferObject();
+        if (!context || !fbo) {
+            QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+            gl->glClearColor(0, 0, 0, 1);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+            return;
+        }
+        context->update();
+        // Qt's framebuffer object is already the right way up for libmpv.
+        const int result = context->renderOpenGL(int(fbo->handle()), fbo->size(), false);
+        QQuickOpenGLUtils::resetOpenGLState();
+        if (result < 0)
+            return; // skipped; the next update tries again
+        context->reportSwap();
+        context->target()->postFrameRendered();
+    }
+
+private:
+    std::shared_ptr<RenderState> m_state;
+};
+
+// Frees the context on the render thread of the window the item just left,
+// without waiting for that window's next frame.
+class MPVOpenGLView::FreeContextJob : public QRunnable
+{
+public:
+    explicit FreeContextJob(std::shared_ptr<RenderState> state) : m_state(std::move(state)) {}
+    void run() override { m_state->freeContextOfThisThread(); }
+
+private:
+    std::shared_ptr<RenderState> m_state;
+};
+
+MPVOpenGLView::MPVOpenGLView(MPVPlaybackService *service, QQuickItem *parent)
+    : QQuickFramebufferObject(parent), m_service(service), m_state(std::make_shared<RenderState>())
+{
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+    setTextureFollowsItemSize(true);
+    setMirrorVertically(false);
+}
+
+MPVOpenGLView::~MPVOpenGLView() = default;
+
+void MPVOpenGLView::setService(MPVPlaybackService *service)
+{
+    if (m_service == service)
+        return;
+    m_service = service;
+    emit serviceChanged();
+    attachToService();
+}
+
+QQuickFramebufferObject::Renderer *MPVOpenGLView::createRenderer() const
+{
+    return new ViewRenderer(m_state);
+}
+
+void MPVOpenGLView::requestRenderContext(std::shared_ptr<MPVHandle> handle,
+                                         std::shared_ptr<MPVRenderCallbackTarget> target)
+{
+    {
+        QMutexLocker lock(&m_state->mutex);
+        if (m_state->pending)
+            m_state->pending->target->postReleased(); // superseded
+        m_state->pending = RenderState::Request{ std::move(handle), std::move(target) };
+    }
+    update();
+}
+
+void MPVOpenGLView::releaseRenderContext(const std::shared_ptr<MPVRenderCallbackTarget> &target)
+{
+    std::optional<RenderState::Request> dropped;
+    {
+        QMutexLocker lock(&m_state->mutex);
+        if (m_state->pending && m_state->pending->target == target)
+            dropped = std::exchange(m_state->pending, std::nullopt); // never made: nothing to free
+        else if (m_state->context && m_state->context->target() == target)
+            m_state->releases << target;
+        else
+            return;
+    }
+    if (dropped) {
+        target->postReleased();
+        return; // its handle goes here, outside the lock
+    }
+    if (m_window)
+        update();
+}
+
+void MPVOpenGLView::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickFramebufferObject::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    if (m_window && m_window != value.window)
+        leaveWindow(m_window);
+    m_window = value.window;
+    if (m_window)
+        attachToService();
+}
+
+void MPVOpenGLView::attachToService()
+{
+    if (m_service && m_window)
+        m_service->attachView(this);
+}
+
+void MPVOpenGLView::leaveWindow(QQuickWindow *window)
+{
+    // The context belongs to the old window's OpenGL context: free it there
+    // now (the renderer would do it when the window next cleans up). The
+    // engine hears of it and asks again, and the next window makes a new one.
+    window->scheduleRenderJob(new FreeContextJob(m_state), QQuickWindow::NoStage);
+}
+
+#include "moc_MPVOpenGLView.cpp"

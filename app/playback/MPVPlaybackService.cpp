@@ -1,0 +1,769 @@
+#include "app/playback/MPVPlaybackService.h"
+
+#include "app/playback/MPVHandle.h"
+#include "app/playback/MPVOpenGLView.h"
+#include "app/playback/MPVRenderCallbackTarget.h"
+#include "app/playback/MPVRenderContext.h"
+#include "app/playback/MPVRenderSurface.h"
+#include "shared/persistence/StorageService.h"
+#include "shared/services/LocalizationManager.h"
+
+#include <QDebug>
+#include <QQmlEngine>
+#include <QScopedValueRollback>
+#include <QSet>
+#include <QThread>
+#include <QVariantMap>
+
+#include <mpv/client.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double startSeekMinimum = 10; // a start at or below this is not sought
+constexpr auto startSeekCheckDelay = 600ms;
+
+QVariantList toVariantList(const QList<PlaybackTrack> &tracks)
+{
+    QVariantList list;
+    list.reserve(tracks.size());
+    for (const PlaybackTrack &track : tracks) {
+        list << QVariantMap{
+            { QStringLiteral("id"), track.id },
+            { QStringLiteral("index"), track.index },
+            { QStringLiteral("name"), track.name },
+            { QStringLiteral("language"), track.language ? QVariant(*track.language) : QVariant() },
+            { QStringLiteral("isExternal"), track.isExternal },
+        };
+    }
+    return list;
+}
+
+} // namespace
+
+// ---- shared instance ----
+
+MPVPlaybackService &MPVPlaybackService::shared()
+{
+    static MPVPlaybackService *instance = new MPVPlaybackService(
+        [] { return StorageService::shared().loadSettings(); },
+        [] { return LocalizationManager::shared().string(LocalizedKey::subtitleOff); });
+    return *instance;
+}
+
+void MPVPlaybackService::registerQmlTypes()
+{
+    const char *uri = "ZumliTV.Playback";
+    qmlRegisterSingletonType<MPVPlaybackService>(uri, 1, 0, "MPVPlaybackService",
+                                                 [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                     QObject *object = &MPVPlaybackService::shared();
+                                                     QQmlEngine::setObjectOwnership(object,
+                                                                                    QQmlEngine::CppOwnership);
+                                                     return object;
+                                                 });
+    qmlRegisterUncreatableType<MPVOpenGLView>(uri, 1, 0, "MPVOpenGLView",
+                                              QStringLiteral("use the engine's sharedVideoView"));
+}
+
+// ---- creation ----
+
+MPVPlaybackService::MPVPlaybackService(SettingsSource settings, TextSource subtitleOffName, PlaybackClock &clock,
+                                       QList<MPVOption> extraOptions, QObject *parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_subtitleOffName(std::move(subtitleOffName))
+    , m_clock(clock)
+    , m_extraOptions(std::move(extraOptions))
+{
+    if (m_settings) {
+        const AppSettings stored = m_settings();
+        m_currentBufferLevel = stored.bufferLevel;
+        m_currentSubtitleSettings = stored.subtitleSettings;
+    }
+}
+
+MPVPlaybackService::~MPVPlaybackService()
+{
+    stop();
+    delete m_sharedVideoView;
+}
+
+// ---- load and stop ----
+
+void MPVPlaybackService::load(const PlaybackRequest &request)
+{
+    load(request.streamURL, request.startPosition);
+}
+
+void MPVPlaybackService::load(const QString &url, std::optional<double> startPosition)
+{
+    stop();
+
+    setError(std::nullopt);
+    setIsBuffering(true);
+    setIsPlaying(false);
+    m_hasStartedPlaying = false;
+    setHasProducedPlaybackOutput(false);
+    m_failedToLoad = false;
+
+    m_pendingLoad = PendingLoad{ url, startPosition };
+    m_pendingSeekPosition = (startPosition && *startPosition > startSeekMinimum) ? startPosition : std::nullopt;
+
+    std::shared_ptr<MPVHandle> handle = MPVHandle::create();
+    if (!handle) {
+        setError(QStringLiteral("libmpv başlatılamadı"));
+        setIsBuffering(false);
+        m_failedToLoad = true;
+        return;
+    }
+    m_handle = handle;
+    ++m_handleGeneration;
+    m_eventLoopEnded = false;
+    applyOptions(handle->get());
+
+    const int initialized = mpv_initialize(handle->get());
+    if (initialized < 0) {
+        setError(QStringLiteral("mpv initialize hatası: ") + errorText(initialized));
+        m_handle.reset(); // the last holder: destroyed here
+        handle.reset();
+        setIsBuffering(false);
+        m_failedToLoad = true;
+        return;
+    }
+
+    observeProperties(handle->get());
+    startEventLoop();
+    if (MPVRenderSurface *surface = attachedView())
+        createRenderContext(surface);
+    loadPendingFile();
+}
+
+void MPVPlaybackService::stop()
+{
+    m_pendingLoad.reset();
+    m_pendingSeekPosition.reset();
+    m_isShuttingDown = true;
+
+    if (m_handle) {
+        command({ QStringLiteral("stop") });
+        command({ QStringLiteral("quit") });
+        mpv_wakeup(m_handle->get());
+        // The event loop ends: no more wake-ups, and queued drains and
+        // start-seek checks of this handle find a newer generation.
+        m_handle->setWakeupHandler(nullptr, {});
+    }
+    ++m_handleGeneration;
+
+    // The render thread clears the update callback and frees the context;
+    // the context holds the handle until then.
+    retireRenderContext();
+    // Destroyed here, or right after its render context is freed.
+    m_handle.reset();
+    m_isShuttingDown = false;
+
+    m_fileLoadIssued = false;
+    m_failedToLoad = false;
+    m_videoTrackId.reset();
+    m_videoNeedsRestore = false;
+
+    setIsPlaying(false);
+    setIsBuffering(false);
+    setCurrentTime(0);
+    setDuration(0);
+    m_hasStartedPlaying = false;
+    setHasProducedPlaybackOutput(false);
+    setAudioTracks({});
+    setSubtitleTracks({});
+    setCurrentAudioTrackIndex(0);
+    setCurrentSubtitleTrackIndex(0);
+}
+
+// ---- options ----
+
+void MPVPlaybackService::applyOptions(mpv_handle *handle)
+{
+    for (const MPVOption &option : MPVOptions::fixedOptions())
+        setOptionString(handle, option.name, option.value);
+    applyCacheOptions(handle);
+    applySubtitleStyle(handle);
+    for (const MPVOption &option : m_extraOptions)
+        setOptionString(handle, option.name, option.value);
+}
+
+void MPVPlaybackService::applyCacheOptions(mpv_handle *handle)
+{
+    for (const MPVOption &option : MPVOptions::cacheOptions(m_currentBufferLevel))
+        setOptionString(handle, option.name, option.value);
+}
+
+void MPVPlaybackService::applySubtitleStyle(mpv_handle *handle)
+{
+    if (!handle && m_handle)
+        handle = m_handle->get();
+    if (!handle)
+        return;
+    for (const MPVOption &option : MPVOptions::subtitleStyle(m_currentSubtitleSettings))
+        setOptionString(handle, option.name, option.value);
+}
+
+int MPVPlaybackService::setOptionString(mpv_handle *handle, const QString &name, const QString &value)
+{
+    const int result = mpv_set_option_string(handle, name.toUtf8().constData(), value.toUtf8().constData());
+    if (result == MPV_ERROR_OPTION_NOT_FOUND) {
+        // An option of another libmpv version: nothing to tell the user.
+        if (!m_skippedOptions.contains(name)) {
+            m_skippedOptions.insert(name);
+            qDebug().noquote() << "libmpv does not know the option" << name << "- skipped";
+        }
+        return result;
+    }
+    if (result < 0)
+        setError(name + QStringLiteral(" ayarı uygulanamadı: ") + errorText(result));
+    return result;
+}
+
+void MPVPlaybackService::reloadSettings()
+{
+    if (m_settings) {
+        const AppSettings stored = m_settings();
+        m_currentBufferLevel = stored.bufferLevel;
+        m_currentSubtitleSettings = stored.subtitleSettings;
+    }
+    // Set on the running handle, the style changes in place: nothing is
+    // reloaded, so position, pause and tracks stay as they are.
+    if (m_handle)
+        applySubtitleStyle(m_handle->get());
+}
+
+// ---- properties and events ----
+
+void MPVPlaybackService::observeProperties(mpv_handle *handle)
+{
+    observeProperty(handle, "time-pos", MPV_FORMAT_DOUBLE);
+    observeProperty(handle, "duration", MPV_FORMAT_DOUBLE);
+    observeProperty(handle, "pause", MPV_FORMAT_FLAG);
+    observeProperty(handle, "volume", MPV_FORMAT_DOUBLE);
+    observeProperty(handle, "mute", MPV_FORMAT_FLAG);
+    observeProperty(handle, "speed", MPV_FORMAT_DOUBLE);
+    observeProperty(handle, "paused-for-cache", MPV_FORMAT_FLAG);
+    observeProperty(handle, "track-list/count", MPV_FORMAT_INT64);
+}
+
+void MPVPlaybackService::observeProperty(mpv_handle *handle, const char *name, int format)
+{
+    const int result = mpv_observe_property(handle, 0, name, mpv_format(format));
+    if (result < 0)
+        setError(QString::fromLatin1(name) + QStringLiteral(" izlenemedi: ") + errorText(result));
+}
+
+void MPVPlaybackService::startEventLoop()
+{
+    if (!m_handle)
+        return;
+    const quint64 generation = m_handleGeneration;
+    m_handle->setWakeupHandler(this, [this, generation] { drainEvents(generation); });
+}
+
+void MPVPlaybackService::drainEvents(quint64 generation)
+{
+    if (generation != m_handleGeneration || m_eventLoopEnded)
+        return;
+    if (m_draining) {
+        // Called from inside a handler (a nested event loop): the running
+        // drain goes on, or hands over to the current handle when it ends.
+        m_drainRequested = true;
+        return;
+    }
+    // Held for the whole drain: a handler that stops or reloads the engine
+    // cannot destroy the handle under the event being handled.
+    const std::shared_ptr<MPVHandle> handle = m_handle;
+    if (!handle)
+        return;
+    {
+        QScopedValueRollback<bool> draining(m_draining, true);
+        handle->acknowledgeWakeup();
+        while (m_handle == handle && generation == m_handleGeneration && !m_isShuttingDown) {
+            mpv_event *event = mpv_wait_event(handle->get(), 0);
+            if (!event || event->event_id == MPV_EVENT_NONE)
+                break;
+            if (event->event_id == MPV_EVENT_SHUTDOWN) {
+                m_eventLoopEnded = true;
+                handle->setWakeupHandler(nullptr, {});
+                break;
+            }
+            handleEvent(*event);
+        }
+    }
+    if (std::exchange(m_drainRequested, false) && m_handle) {
+        const quint64 current = m_handleGeneration;
+        QMetaObject::invokeMethod(this, [this, current] { drainEvents(current); }, Qt::QueuedConnection);
+    }
+}
+
+void MPVPlaybackService::handleEvent(const mpv_event &event)
+{
+    if (m_isShuttingDown)
+        return;
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        setIsBuffering(true);
+        break;
+    case MPV_EVENT_END_FILE:
+        if (event.data)
+            handleEndFile(*static_cast<const mpv_event_end_file *>(event.data));
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        setIsBuffering(false);
+        setIsPlaying(true);
+        m_hasStartedPlaying = true;
+        rememberVideoTrack();
+        readTracks();
+        applyPendingStartSeek();
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        if (!property || !property->name)
+            break;
+        const QString name = QString::fromUtf8(property->name);
+        if (property->format == MPV_FORMAT_FLAG && property->data)
+            handleFlagProperty(name, *static_cast<const int *>(property->data) != 0);
+        else if (property->format == MPV_FORMAT_INT64 && name == QLatin1String("track-list/count"))
+            readTracks();
+        else if (property->format == MPV_FORMAT_DOUBLE && property->data)
+            handleDoubleProperty(name, *static_cast<const double *>(property->data));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MPVPlaybackService::handleEndFile(const mpv_event_end_file &endFile)
+{
+    const bool error = endFile.reason == MPV_END_FILE_REASON_ERROR;
+    if (error)
+        setError(QStringLiteral("mpv playback hatası: ") + errorText(endFile.error));
+    // Ended before a single frame and before its time moved: the stream
+    // could not be played at all.
+    if ((error || endFile.reason == MPV_END_FILE_REASON_EOF) && !m_hasProducedPlaybackOutput && m_currentTime <= 0)
+        m_failedToLoad = true;
+    setIsPlaying(false);
+    setIsBuffering(false);
+}
+
+void MPVPlaybackService::handleDoubleProperty(const QString &name, double value)
+{
+    if (name == QLatin1String("time-pos")) {
+        setCurrentTime(std::isnan(value) || value < 0 ? 0 : value);
+    } else if (name == QLatin1String("duration")) {
+        if (std::isfinite(value) && value > 0)
+            setDuration(value);
+    } else if (name == QLatin1String("volume")) {
+        setVolumeValue(value < 100 ? float(std::max(value, 0.0) / 100) : 1.0f);
+    } else if (name == QLatin1String("speed")) {
+        setPlaybackRate(float(value));
+    }
+}
+
+void MPVPlaybackService::handleFlagProperty(const QString &name, bool value)
+{
+    if (name == QLatin1String("pause"))
+        setIsPlaying(m_hasStartedPlaying && !value);
+    else if (name == QLatin1String("mute"))
+        setIsMuted(value);
+    else if (name == QLatin1String("paused-for-cache"))
+        setIsBuffering(value);
+}
+
+// ---- tracks ----
+
+std::optional<QString> MPVPlaybackService::stringProperty(const QString &name) const
+{
+    if (!m_handle)
+        return std::nullopt;
+    char *value = mpv_get_property_string(m_handle->get(), name.toUtf8().constData());
+    if (!value)
+        return std::nullopt;
+    QString text = QString::fromUtf8(value);
+    mpv_free(value);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+void MPVPlaybackService::readTracks()
+{
+    if (!m_handle)
+        return;
+    mpv_handle *handle = m_handle->get();
+    QList<TrackInfo> subtitles{ TrackInfo{ 0, 0, m_subtitleOffName ? m_subtitleOffName() : QString(), {}, false } };
+    QList<TrackInfo> audio;
+
+    int64_t count = 0;
+    if (mpv_get_property(handle, "track-list/count", MPV_FORMAT_INT64, &count) < 0)
+        count = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const QString prefix = QStringLiteral("track-list/") + QString::number(i);
+        const std::optional<QString> type = stringProperty(prefix + QStringLiteral("/type"));
+        if (!type)
+            continue;
+        int64_t id = 0;
+        if (mpv_get_property(handle, (prefix + QStringLiteral("/id")).toUtf8().constData(), MPV_FORMAT_INT64, &id)
+            < 0)
+            continue;
+        const std::optional<QString> language = stringProperty(prefix + QStringLiteral("/lang"));
+        const QString name = stringProperty(prefix + QStringLiteral("/title"))
+                                 .value_or(QStringLiteral("Track ") + QString::number(id));
+        int external = 0;
+        if (mpv_get_property(handle, (prefix + QStringLiteral("/external")).toUtf8().constData(), MPV_FORMAT_FLAG,
+                             &external)
+            < 0)
+            external = 0;
+        const TrackInfo track{ id, id, name, language, external != 0 };
+        if (*type == QLatin1String("audio"))
+            audio << track;
+        else if (*type == QLatin1String("sub"))
+            subtitles << track;
+    }
+    setAudioTracks(audio);
+    setSubtitleTracks(subtitles);
+}
+
+void MPVPlaybackService::rememberVideoTrack()
+{
+    bool ok = false;
+    const qint64 id = stringProperty(QStringLiteral("vid")).value_or(QString()).toLongLong(&ok);
+    if (ok)
+        m_videoTrackId = id;
+}
+
+// ---- start position ----
+
+void MPVPlaybackService::applyPendingStartSeek()
+{
+    if (!m_pendingSeekPosition || *m_pendingSeekPosition <= startSeekMinimum)
+        return;
+    const double position = *m_pendingSeekPosition;
+    m_pendingSeekPosition.reset();
+    command({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
+              QStringLiteral("exact") });
+    setCurrentTime(position);
+
+    // Checked once, on the same stream only: a stream loaded meanwhile is
+    // not moved to this one's start.
+    QPointer<MPVPlaybackService> self(this);
+    const quint64 generation = m_handleGeneration;
+    m_clock.schedule(startSeekCheckDelay, [self, generation, position] {
+        if (!self || !self->m_handle || self->m_handleGeneration != generation)
+            return;
+        const double threshold = std::max(1.0, position - 2);
+        if (self->m_currentTime < threshold) {
+            self->command({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
+                            QStringLiteral("keyframes") });
+            self->setCurrentTime(position);
+        }
+    });
+}
+
+void MPVPlaybackService::loadPendingFile()
+{
+    if (!m_pendingLoad || !m_handle || !m_renderContext)
+        return;
+    const QString url = m_pendingLoad->url;
+    m_pendingLoad.reset();
+    const int result = command({ QStringLiteral("loadfile"), url, QStringLiteral("replace") });
+    if (result < 0) {
+        setError(QStringLiteral("mpv loadfile hatası: ") + errorText(result));
+        setIsBuffering(false);
+        m_failedToLoad = true;
+        return;
+    }
+    m_fileLoadIssued = true;
+}
+
+// ---- controls ----
+
+void MPVPlaybackService::setPaused(bool paused)
+{
+    setFlagProperty("pause", paused);
+    setIsPlaying(!paused);
+}
+
+void MPVPlaybackService::seek(double position)
+{
+    command({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
+              QStringLiteral("exact") });
+    setCurrentTime(position);
+}
+
+void MPVPlaybackService::setVolume(float volume)
+{
+    const float clamped = std::clamp(volume, 0.0f, 1.0f);
+    setVolumeValue(clamped);
+    setDoubleProperty("volume", double(clamped) * 100);
+}
+
+void MPVPlaybackService::setRate(float rate)
+{
+    setPlaybackRate(rate);
+    setDoubleProperty("speed", double(rate));
+}
+
+// ---- libmpv access ----
+
+int MPVPlaybackService::command(const QStringList &arguments)
+{
+    if (!m_handle)
+        return MPV_ERROR_UNINITIALIZED;
+    QList<QByteArray> copies;
+    copies.reserve(arguments.size());
+    for (const QString &argument : arguments)
+        copies << argument.toUtf8();
+    std::vector<const char *> list;
+    list.reserve(size_t(copies.size()) + 1);
+    for (const QByteArray &copy : copies)
+        list.push_back(copy.constData());
+    list.push_back(nullptr);
+    return mpv_command(m_handle->get(), list.data());
+}
+
+void MPVPlaybackService::setFlagProperty(const char *name, bool value)
+{
+    if (!m_handle)
+        return;
+    int flag = value ? 1 : 0;
+    const int result = mpv_set_property(m_handle->get(), name, MPV_FORMAT_FLAG, &flag);
+    if (result < 0)
+        setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(result));
+}
+
+void MPVPlaybackService::setDoubleProperty(const char *name, double value)
+{
+    if (!m_handle)
+        return;
+    const int result = mpv_set_property(m_handle->get(), name, MPV_FORMAT_DOUBLE, &value);
+    if (result < 0)
+        setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(result));
+}
+
+QString MPVPlaybackService::errorText(int code)
+{
+    const char *text = mpv_error_string(code);
+    if (!text || !*text)
+        return QStringLiteral("bilinmeyen hata (") + QString::number(code) + QLatin1Char(')');
+    return QString::fromUtf8(text);
+}
+
+// ---- render side ----
+
+MPVRenderSurface *MPVPlaybackService::attachedView() const
+{
+    return m_attachedObject ? m_attachedView : nullptr;
+}
+
+MPVOpenGLView *MPVPlaybackService::sharedVideoView()
+{
+    if (!m_sharedVideoView)
+        m_sharedVideoView = new MPVOpenGLView(this);
+    return m_sharedVideoView;
+}
+
+void MPVPlaybackService::attachView(MPVRenderSurface *surface)
+{
+    if (!surface)
+        return;
+    if (surface == attachedView()) {
+        createRenderContext(surface);
+        loadPendingFile();
+        return;
+    }
+    // Video of a loaded file goes off with its render context; the new
+    // surface's context turns it on again.
+    if (m_renderContext && m_fileLoadIssued)
+        m_videoNeedsRestore = true;
+    retireRenderContext();
+    m_attachedView = surface;
+    m_attachedObject = surface->surfaceObject();
+    createRenderContext(surface);
+    loadPendingFile();
+}
+
+void MPVPlaybackService::createRenderContext(MPVRenderSurface *surface)
+{
+    if (!surface || !m_handle || m_renderContext || m_renderCallbackTarget)
+        return;
+    std::shared_ptr<MPVRenderCallbackTarget> target = MPVRenderCallbackTarget::make();
+    MPVRenderCallbackTarget *raw = target.get();
+    connect(raw, &MPVRenderCallbackTarget::created, this, [this, raw] { renderContextCreated(raw); });
+    connect(raw, &MPVRenderCallbackTarget::failed, this, [this, raw](int code) { renderContextFailed(raw, code); });
+    connect(raw, &MPVRenderCallbackTarget::released, this, [this, raw] { renderContextReleased(raw); });
+    connect(raw, &MPVRenderCallbackTarget::frameRendered, this, [this, raw] {
+        if (raw == m_renderCallbackTarget.get())
+            setHasProducedPlaybackOutput(true);
+    });
+    connect(raw, &MPVRenderCallbackTarget::updateRequested, this, [this, raw] {
+        if (raw == m_renderCallbackTarget.get())
+            if (MPVRenderSurface *view = attachedView())
+                view->requestFrame();
+    });
+    m_renderCallbackTarget = target;
+    surface->requestRenderContext(m_handle, target);
+}
+
+void MPVPlaybackService::renderContextCreated(MPVRenderCallbackTarget *target)
+{
+    if (target != m_renderCallbackTarget.get())
+        return; // released meanwhile; the surface frees it
+    m_renderContext = target->context();
+    if (!m_renderContext) { // freed again before this arrived
+        m_renderCallbackTarget.reset();
+        return;
+    }
+    loadPendingFile();
+    restoreVideoIfNeeded();
+}
+
+void MPVPlaybackService::renderContextFailed(MPVRenderCallbackTarget *target, int code)
+{
+    if (target != m_renderCallbackTarget.get())
+        return;
+    m_renderCallbackTarget.reset();
+    // The pending load stays; a later attachView tries again.
+    setError(QStringLiteral("mpv render context hatası: ") + errorText(code));
+}
+
+void MPVPlaybackService::renderContextReleased(MPVRenderCallbackTarget *target)
+{
+    if (target != m_renderCallbackTarget.get())
+        return;
+    // The render side let go of it (the view left its window): ask again,
+    // the surface answers once it can draw.
+    if (m_renderContext && m_fileLoadIssued)
+        m_videoNeedsRestore = true;
+    m_renderContext.reset();
+    m_renderCallbackTarget.reset();
+    if (MPVRenderSurface *surface = attachedView())
+        createRenderContext(surface);
+}
+
+void MPVPlaybackService::retireRenderContext()
+{
+    if (m_renderCallbackTarget) {
+        disconnect(m_renderCallbackTarget.get(), nullptr, this, nullptr);
+        if (MPVRenderSurface *surface = attachedView())
+            surface->releaseRenderContext(m_renderCallbackTarget);
+        // A surface that has gone freed its context when it went.
+    }
+    m_renderContext.reset();
+    m_renderCallbackTarget.reset();
+}
+
+void MPVPlaybackService::restoreVideoIfNeeded()
+{
+    if (!m_videoNeedsRestore || !m_handle)
+        return;
+    m_videoNeedsRestore = false;
+    const QString track = m_videoTrackId ? QString::number(*m_videoTrackId) : QStringLiteral("auto");
+    const int result = mpv_set_property_string(m_handle->get(), "vid", track.toUtf8().constData());
+    if (result < 0)
+        qDebug().noquote() << "libmpv did not turn the video on again:" << errorText(result);
+}
+
+// ---- published values ----
+
+QVariantList MPVPlaybackService::audioTrackList() const
+{
+    return toVariantList(m_audioTracks);
+}
+
+QVariantList MPVPlaybackService::subtitleTrackList() const
+{
+    return toVariantList(m_subtitleTracks);
+}
+
+void MPVPlaybackService::setIsPlaying(bool value)
+{
+    m_isPlaying = value;
+    emit isPlayingChanged();
+}
+
+void MPVPlaybackService::setCurrentTime(double value)
+{
+    m_currentTime = value;
+    emit currentTimeChanged();
+}
+
+void MPVPlaybackService::setDuration(double value)
+{
+    m_duration = value;
+    emit durationChanged();
+}
+
+void MPVPlaybackService::setPlaybackRate(float value)
+{
+    m_playbackRate = value;
+    emit playbackRateChanged();
+}
+
+void MPVPlaybackService::setVolumeValue(float value)
+{
+    m_volume = value;
+    emit volumeChanged();
+}
+
+void MPVPlaybackService::setIsBuffering(bool value)
+{
+    m_isBuffering = value;
+    emit isBufferingChanged();
+}
+
+void MPVPlaybackService::setIsMuted(bool value)
+{
+    m_isMuted = value;
+    emit isMutedChanged();
+}
+
+void MPVPlaybackService::setError(const std::optional<QString> &value)
+{
+    m_error = value;
+    emit errorChanged();
+}
+
+void MPVPlaybackService::setHasProducedPlaybackOutput(bool value)
+{
+    // Told once per change, not once per frame.
+    if (m_hasProducedPlaybackOutput == value)
+        return;
+    m_hasProducedPlaybackOutput = value;
+    emit hasProducedPlaybackOutputChanged();
+}
+
+void MPVPlaybackService::setAudioTracks(const QList<TrackInfo> &tracks)
+{
+    m_audioTracks = tracks;
+    emit audioTracksChanged();
+}
+
+void MPVPlaybackService::setSubtitleTracks(const QList<TrackInfo> &tracks)
+{
+    m_subtitleTracks = tracks;
+    emit subtitleTracksChanged();
+}
+
+void MPVPlaybackService::setCurrentAudioTrackIndex(int value)
+{
+    m_currentAudioTrackIndex = value;
+    emit currentAudioTrackIndexChanged();
+}
+
+void MPVPlaybackService::setCurrentSubtitleTrackIndex(int value)
+{
+    m_currentSubtitleTrackIndex = value;
+    emit currentSubtitleTrackIndexChanged();
+}
+
+#include "moc_MPVPlaybackService.cpp"
