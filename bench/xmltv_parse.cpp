@@ -1,0 +1,192 @@
+// Parsing speed and memory of XMLTV programme guides.
+//
+//   bench_xmltv_parse [--smoke] [--runs N] [--service] PATH
+//
+// PATH is an XMLTV document, plain or gzip (".gz"; see bench/README.md for
+// the generated 3,000-channel, 7-day guide). Each run streams the file in
+// 256 KB reads through the guide service's parser (inflating ".gz" files as
+// they stream) into the service's per-channel entries. --service also
+// fetches the file through XMLTVService (a file address: transfer, parse,
+// memory cache; the disk cache is off). --smoke generates a small guide,
+// plain and gzip, and runs once on each.
+//
+// Targets: plain <= 1.0 s, gzip <= 1.3 s (median of the runs), peak memory
+// <= 400 MB (measure with /usr/bin/time -v; the program also prints its own
+// peak resident size).
+
+#include "bench/generator/BenchGenerator.h"
+#include "shared/providers/XMLTVDocumentParser.h"
+#include "shared/providers/XMLTVService.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <sys/resource.h>
+
+namespace {
+
+QTextStream out(stdout);
+
+double peakMegabytes()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+struct RunResult
+{
+    double seconds = 0;
+    qsizetype channels = 0;
+    qsizetype programmes = 0;
+};
+
+RunResult parseFile(const QString &path, QThreadPool &pool)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open " + path.toStdString());
+    XMLTVDocumentParser::Options options;
+    options.gzip = XMLTVService::isGzipAddress(QUrl::fromLocalFile(path));
+    options.nowSeconds = double(QDateTime::currentSecsSinceEpoch());
+    options.pool = &pool;
+
+    QElapsedTimer timer;
+    timer.start();
+    XMLTVDocumentParser parser(options);
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), chunk.size());
+        if (n <= 0)
+            break;
+        parser.feed(QByteArrayView(chunk.constData(), n));
+    }
+    const XMLTVEPGData data(parser.finish(), QDateTime::currentDateTimeUtc());
+    RunResult result;
+    result.seconds = double(timer.nsecsElapsed()) / 1e9;
+    result.channels = data.programsByChannelId().size();
+    result.programmes = data.programmeCount();
+    return result;
+}
+
+RunResult fetchThroughService(const QString &path)
+{
+    XMLTVService::Options options;
+    options.cacheDirectory = QString(); // no disk cache
+    XMLTVService service(options);
+    QElapsedTimer timer;
+    timer.start();
+    const XMLTVEPGData data = QCoro::waitFor(service.fetch(QUrl::fromLocalFile(path)));
+    RunResult result;
+    result.seconds = double(timer.nsecsElapsed()) / 1e9;
+    result.channels = data.programsByChannelId().size();
+    result.programmes = data.programmeCount();
+    return result;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+int runBenchmark(const QString &path, int runs, bool service)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    const bool gzip = XMLTVService::isGzipAddress(QUrl::fromLocalFile(path));
+    const double target = gzip ? 1.3 : 1.0;
+    out << "file: " << path << " (" << QFileInfo(path).size() / (1024 * 1024) << " MB, "
+        << (gzip ? "gzip" : "plain") << "), " << pool.maxThreadCount() << " parsing threads\n";
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const RunResult r = parseFile(path, pool);
+        times.append(r.seconds);
+        out << QStringLiteral("  parse run %1: %2 s, %3 channels, %4 programmes\n")
+                   .arg(i + 1)
+                   .arg(r.seconds, 0, 'f', 3)
+                   .arg(r.channels)
+                   .arg(r.programmes);
+        out.flush();
+    }
+    const double parseMedian = median(times);
+    if (service) {
+        const RunResult r = fetchThroughService(path);
+        out << QStringLiteral("  service fetch (file address): %1 s, %2 channels, %3 programmes\n")
+                   .arg(r.seconds, 0, 'f', 3)
+                   .arg(r.channels)
+                   .arg(r.programmes);
+    }
+    const double peak = peakMegabytes();
+    out << QStringLiteral("median parse: %1 s (target <= %2 s); peak resident: %3 MB (target <= 400 MB)\n")
+               .arg(parseMedian, 0, 'f', 3)
+               .arg(target, 0, 'f', 1)
+               .arg(peak, 0, 'f', 0);
+    out.flush();
+    return (parseMedian <= target && peak <= 400) ? 0 : 1;
+}
+
+int runSmoke()
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("guide.xml"));
+    const QString gzip = dir.filePath(QStringLiteral("guide.xml.gz"));
+    BenchGenerator::writeXmltv(plain, 40, 2, false);
+    BenchGenerator::writeXmltv(gzip, 40, 2, true);
+    QThreadPool pool;
+    pool.setMaxThreadCount(2);
+    const RunResult a = parseFile(plain, pool);
+    const RunResult b = parseFile(gzip, pool);
+    const RunResult c = fetchThroughService(gzip);
+    out << QStringLiteral("smoke: plain %1 programmes in %2 s, gzip %3 in %4 s, service %5\n")
+               .arg(a.programmes)
+               .arg(a.seconds, 0, 'f', 3)
+               .arg(b.programmes)
+               .arg(b.seconds, 0, 'f', 3)
+               .arg(c.programmes);
+    const bool ok = a.channels == 40 && a.programmes > 40 * 2 * 10 && b.programmes == a.programmes
+        && c.programmes == a.programmes;
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (args.contains(QStringLiteral("--smoke")))
+            return runSmoke();
+        int runs = 3;
+        bool service = false;
+        QString path;
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+                runs = std::max(1, args[++i].toInt());
+            else if (args[i] == QLatin1String("--service"))
+                service = true;
+            else
+                path = args[i];
+        }
+        if (path.isEmpty()) {
+            out << "usage: bench_xmltv_parse [--smoke] [--runs N] [--service] PATH\n";
+            return 2;
+        }
+        return runBenchmark(path, runs, service);
+    } catch (const std::exception &e) {
+        out << "failed: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,195 @@
+#include "shared/providers/EPGResolver.h"
+
+#include "shared/model/Playlist.h"
+#include "shared/persistence/StorageService.h"
+#include "shared/providers/XMLTVService.h"
+#include "shared/providers/XtreamAPIService.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+EPGResolver::EPGResolver(StorageService &storage, XtreamAPIService &api, XMLTVService &xmltv)
+    : m_storage(storage)
+    , m_api(api)
+    , m_xmltv(xmltv)
+{ }
+
+EPGResolver &EPGResolver::shared()
+{
+    static EPGResolver *const instance
+        = new EPGResolver(StorageService::shared(), XtreamAPIService::shared(), XMLTVService::shared());
+    return *instance;
+}
+
+std::optional<qint64> EPGResolver::streamIdFor(const Channel &channel)
+{
+    if (channel.streamId)
+        return channel.streamId;
+    const QString &text = channel.id;
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i >= text.size())
+        return std::nullopt;
+    // Accumulated as a negative number so that the lowest value fits.
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == std::numeric_limits<qint64>::min())
+            return std::nullopt;
+        value = -value;
+    }
+    return value;
+}
+
+QList<EPGItem> EPGResolver::orderedAndMerged(QList<EPGItem> items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const EPGItem &a, const EPGItem &b) {
+        if (a.startTimestamp != 0 && b.startTimestamp == 0)
+            return true;
+        if (a.startTimestamp == 0 || b.startTimestamp == 0)
+            return false;
+        return a.startTimestamp < b.startTimestamp;
+    });
+    return mergeDuplicates(items);
+}
+
+namespace {
+
+QString normalisedTitle(const QString &title)
+{
+    return title.trimmed().toLower();
+}
+
+// Characters (user-perceived: a letter with its combining marks is one) of
+// the trimmed description; -1 without one.
+qsizetype descriptionLength(const std::optional<QString> &description)
+{
+    if (!description)
+        return -1;
+    const QString trimmed = description->trimmed();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    qsizetype count = 0;
+    while (graphemes.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+bool areDuplicates(const EPGItem &kept, const EPGItem &next)
+{
+    if (normalisedTitle(kept.title) != normalisedTitle(next.title))
+        return false;
+    if (kept.startTimestamp > 0 && next.startTimestamp > 0)
+        return std::fabs(kept.startTimestamp - next.startTimestamp) <= 3600;
+    return (!kept.start.isEmpty() && kept.start == next.start) || (!kept.epgId.isEmpty() && kept.epgId == next.epgId);
+}
+
+} // namespace
+
+QList<EPGItem> EPGResolver::mergeDuplicates(const QList<EPGItem> &items)
+{
+    if (items.size() < 2)
+        return items;
+    QList<EPGItem> result;
+    result.reserve(items.size());
+    for (const EPGItem &item : items) {
+        if (result.isEmpty() || !areDuplicates(result.last(), item)) {
+            result.append(item);
+            continue;
+        }
+        // The longer description wins; an absent one never does; on equal
+        // lengths the earlier entry stays.
+        const qsizetype keptLength = descriptionLength(result.last().description);
+        const qsizetype newLength = descriptionLength(item.description);
+        if (newLength >= 0 && ((keptLength < 0 && newLength >= 1) || (keptLength >= 0 && keptLength < newLength)))
+            result.last() = item;
+    }
+    return result;
+}
+
+QCoro::Task<QList<EPGItem>> EPGResolver::fromGuide(QUrl url, QString guideId)
+{
+    std::optional<XMLTVService::EPGData> data;
+    try {
+        QCoro::Task<XMLTVService::EPGData> fetch = m_xmltv.fetch(url, false);
+        data = co_await fetch;
+    } catch (...) {
+        co_return QList<EPGItem>(); // dropped: the next source is tried
+    }
+    co_return m_storage.filterEPGByRetention(XMLTVService::programsForChannel(guideId, *data));
+}
+
+QCoro::Task<QList<EPGItem>> EPGResolver::resolvePrograms(Channel channel)
+{
+    const StorageService::AppSettings settings = m_storage.loadSettings();
+    if (!settings.epgAutoUpdate)
+        co_return QList<EPGItem>();
+
+    // The short guide belongs to the Xtream Codes account the client holds:
+    // only channels of an Xtream Codes playlist are asked for there. An M3U
+    // channel's stream id is only its entry number in the playlist.
+    const std::optional<Playlist> active = m_storage.getCurrentPlaylist();
+    const bool xtreamChannel = active && active->playlistType == PlaylistType::xtreamCodes
+        && !channel.id.startsWith(QLatin1String("m3u_"));
+    if (const auto streamId = streamIdFor(channel); streamId && xtreamChannel) {
+        std::optional<QList<EPGItem>> shortGuide;
+        try {
+            QCoro::Task<QList<EPGItem>> request = m_api.fetchShortEPG(QString::number(*streamId));
+            shortGuide = co_await request;
+        } catch (...) {
+            // dropped: the XMLTV guides are tried
+        }
+        if (shortGuide) {
+            QList<EPGItem> kept = m_storage.filterEPGByRetention(*shortGuide);
+            if (!kept.isEmpty())
+                co_return orderedAndMerged(std::move(kept));
+        }
+    }
+
+    const QString guideId = channel.epgChannelId ? channel.epgChannelId->trimmed() : QString();
+    if (guideId.isEmpty())
+        co_return QList<EPGItem>();
+
+    const StorageService::AppSettings current = m_storage.loadSettings();
+    const QString custom = current.customXMLTVURL ? current.customXMLTVURL->trimmed() : QString();
+    if (!custom.isEmpty()) {
+        const QUrl url(custom, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty()) {
+            QCoro::Task<QList<EPGItem>> lookup = fromGuide(url, guideId);
+            QList<EPGItem> found = co_await lookup;
+            if (!found.isEmpty())
+                co_return orderedAndMerged(std::move(found));
+        }
+    }
+
+    if (!current.useProviderXMLTV)
+        co_return QList<EPGItem>();
+    const std::optional<QUrl> provider = m_api.xmltvURL();
+    if (!provider)
+        co_return QList<EPGItem>();
+    QCoro::Task<QList<EPGItem>> lookup = fromGuide(*provider, guideId);
+    QList<EPGItem> found = co_await lookup;
+    co_return orderedAndMerged(std::move(found));
+}
+
+QCoro::Task<int> EPGResolver::refreshGuide(QUrl url)
+{
+    QCoro::Task<XMLTVService::EPGData> fetch = m_xmltv.fetch(url, true);
+    const XMLTVService::EPGData data = co_await fetch;
+    co_return int(data.programsByChannelId().size());
+}

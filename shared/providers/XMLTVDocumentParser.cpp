@@ -1,0 +1,457 @@
+#include "shared/providers/XMLTVDocumentParser.h"
+
+#include "shared/providers/XMLTVError.h"
+#include "shared/providers/XMLTVSegmentParser.h"
+
+#include <QMutexLocker>
+#include <QThreadPool>
+
+#include <cstring>
+#include <ctime>
+
+struct XMLTVDocumentParser::Piece
+{
+    QByteArray prefix; // empty for the first piece
+    QByteArray content;
+    bool last = false;
+    XMLTVSegmentParser::Result result;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+namespace {
+
+// Position of `needle` in data[from, size), or -1.
+qsizetype findBytes(const char *data, qsizetype size, qsizetype from, const char *needle, qsizetype length)
+{
+    if (from < 0)
+        from = 0;
+    const QByteArrayView haystack(data + from, size - from);
+    const qsizetype at = haystack.indexOf(QByteArrayView(needle, length));
+    return at < 0 ? -1 : from + at;
+}
+
+// Whether a declared encoding keeps "<", ">", quotes and ASCII letters as
+// single bytes of their own (so the document can be cut by its bytes).
+bool asciiCompatible(QByteArray encoding)
+{
+    encoding = encoding.trimmed().toLower();
+    static const char *const prefixes[] = { "utf-8", "utf8", "us-ascii", "ascii", "iso-8859", "iso8859", "latin",
+        "windows-125", "cp125", "koi8" };
+    for (const char *prefix : prefixes) {
+        if (encoding.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+XMLTVDocumentParser::XMLTVDocumentParser(Options options)
+    : m_options(options)
+{
+    // Local times are written in the zone the system has now.
+    tzset();
+    if (m_options.gzip)
+        m_inflater = std::make_unique<XMLTVGzipInflater>(m_options.maxInflatedBytes);
+    if (!m_options.pool)
+        switchToSingle();
+    else
+        m_buffer.reserve(std::min<qsizetype>(m_options.pieceBytes, 64 * 1024 * 1024) + 256 * 1024);
+}
+
+XMLTVDocumentParser::~XMLTVDocumentParser()
+{
+    waitForAll();
+}
+
+XMLTVEPGData::Programmes XMLTVDocumentParser::parse(QByteArrayView document, Options options)
+{
+    XMLTVDocumentParser parser(options);
+    parser.feed(document);
+    return parser.finish();
+}
+
+void XMLTVDocumentParser::feed(QByteArrayView bytes)
+{
+    if (m_inflater)
+        m_inflater->feed(bytes, [this](QByteArrayView inflated) { consume(inflated); });
+    else
+        consume(bytes);
+}
+
+void XMLTVDocumentParser::consume(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    if (m_mode == Mode::single) {
+        m_single->addData(bytes);
+        return;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_failed)
+            return; // the result is an error already; nothing more to read
+    }
+    m_buffer.append(bytes.data(), bytes.size());
+    scan();
+}
+
+void XMLTVDocumentParser::switchToSingle()
+{
+    m_mode = Mode::single;
+    m_single = std::make_unique<XMLTVSegmentParser>(m_options.nowSeconds);
+    if (!m_buffer.isEmpty()) {
+        const QByteArray gathered = std::exchange(m_buffer, QByteArray());
+        m_single->addData(gathered);
+    }
+    m_buffer = QByteArray();
+}
+
+void XMLTVDocumentParser::scan()
+{
+    // A small scanner that follows the markup just far enough to know the
+    // element depth: text, tags (with quoted attribute values), comments,
+    // CDATA sections, processing instructions and declarations.
+    while (m_mode != Mode::single) {
+        const char *d = m_buffer.constData();
+        const qsizetype n = m_buffer.size();
+        if (m_scan >= n)
+            return;
+        switch (m_lex) {
+        case Lex::text: {
+            const void *lt = std::memchr(d + m_scan, '<', size_t(n - m_scan));
+            if (!lt) {
+                m_scan = n;
+                if (!m_rootSeen && n > maxPrefixBytes)
+                    switchToSingle();
+                return;
+            }
+            m_tokenStart = static_cast<const char *>(lt) - d;
+            m_scan = m_tokenStart + 1;
+            m_lex = Lex::markup;
+            break;
+        }
+        case Lex::markup: {
+            const char c = d[m_scan];
+            if (c == '/') {
+                m_lex = Lex::endTag;
+                ++m_scan;
+            } else if (c == '?') {
+                m_lex = Lex::instruction;
+                ++m_scan;
+            } else if (c == '!') {
+                m_lex = Lex::bang;
+                ++m_scan;
+            } else {
+                m_lex = Lex::startTag;
+                m_quote = 0;
+            }
+            break;
+        }
+        case Lex::bang: {
+            // "<!--", "<![CDATA[" or a declaration ("<!DOCTYPE").
+            const qsizetype available = n - m_tokenStart;
+            const char third = available > 2 ? d[m_tokenStart + 2] : 0;
+            if (available < 3 || (third == '-' && available < 4) || (third == '[' && available < 9)) {
+                m_scan = n; // wait for more
+                return;
+            }
+            if (third == '-' && d[m_tokenStart + 3] == '-') {
+                m_lex = Lex::comment;
+                m_scan = m_tokenStart + 4;
+            } else if (third == '[' && std::memcmp(d + m_tokenStart, "<![CDATA[", 9) == 0) {
+                m_lex = Lex::cdata;
+                m_scan = m_tokenStart + 9;
+            } else {
+                m_lex = Lex::declaration;
+                m_scan = m_tokenStart + 2;
+                m_quote = 0;
+            }
+            break;
+        }
+        case Lex::comment:
+        case Lex::cdata:
+        case Lex::instruction: {
+            const char *terminator = m_lex == Lex::comment ? "-->" : m_lex == Lex::cdata ? "]]>" : "?>";
+            const qsizetype length = qsizetype(std::strlen(terminator));
+            const qsizetype bodyStart = m_tokenStart + (m_lex == Lex::comment ? 4 : m_lex == Lex::cdata ? 9 : 2);
+            const qsizetype at
+                = findBytes(d, n, std::max(bodyStart, m_scan - (length - 1)), terminator, length);
+            if (at < 0) {
+                m_scan = n;
+                if (!m_rootSeen && n > maxPrefixBytes)
+                    switchToSingle();
+                return;
+            }
+            m_scan = at + length;
+            m_lex = Lex::text;
+            break;
+        }
+        case Lex::declaration: {
+            for (; m_scan < n; ++m_scan) {
+                const char c = d[m_scan];
+                if (m_quote) {
+                    if (c == m_quote)
+                        m_quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    m_quote = c;
+                } else if (c == '[') {
+                    // An internal subset may declare entities whose text holds
+                    // markup: such documents are read in one piece.
+                    switchToSingle();
+                    return;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (m_scan >= n) {
+                if (!m_rootSeen && n > maxPrefixBytes)
+                    switchToSingle();
+                return;
+            }
+            ++m_scan;
+            m_lex = Lex::text;
+            break;
+        }
+        case Lex::startTag: {
+            for (; m_scan < n; ++m_scan) {
+                const char c = d[m_scan];
+                if (m_quote) {
+                    if (c == m_quote)
+                        m_quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    m_quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (m_scan >= n) {
+                if (!m_rootSeen && n > maxPrefixBytes)
+                    switchToSingle();
+                return;
+            }
+            const bool empty = d[m_scan - 1] == '/';
+            ++m_scan;
+            m_lex = Lex::text;
+            if (m_depth == 0) {
+                if (m_rootSeen) {
+                    // A second top-level element: not well-formed, which the
+                    // reader of the last piece reports.
+                    m_rootClosed = true;
+                    break;
+                }
+                rootStarted(m_tokenStart, m_scan, empty);
+                if (m_mode == Mode::single)
+                    return;
+                if (empty)
+                    m_rootClosed = true;
+                else
+                    m_depth = 1;
+                break;
+            }
+            if (!empty)
+                ++m_depth;
+            else if (m_depth == 1)
+                cutAfter(m_scan);
+            break;
+        }
+        case Lex::endTag: {
+            const void *gt = std::memchr(d + m_scan, '>', size_t(n - m_scan));
+            if (!gt) {
+                m_scan = n;
+                return;
+            }
+            m_scan = static_cast<const char *>(gt) - d + 1;
+            m_lex = Lex::text;
+            if (m_depth > 0)
+                --m_depth;
+            if (m_depth == 0)
+                m_rootClosed = true;
+            else if (m_depth == 1)
+                cutAfter(m_scan);
+            break;
+        }
+        }
+    }
+}
+
+bool XMLTVDocumentParser::splittablePrologue(qsizetype prologEnd, QByteArrayView rootTag) const
+{
+    if (prologEnd + rootTag.size() > maxPrefixBytes)
+        return false;
+    const QByteArrayView prolog(m_buffer.constData(), prologEnd);
+    QByteArrayView rest = prolog;
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    // A document in UTF-16 or UTF-32 (a byte-order mark or zero bytes).
+    if (prolog.startsWith("\xFE\xFF") || prolog.startsWith("\xFF\xFE") || prolog.contains('\0')
+        || rootTag.contains('\0'))
+        return false;
+    if (rest.startsWith("<?xml")) {
+        const qsizetype end = rest.indexOf("?>");
+        const QByteArrayView declaration = end < 0 ? rest : rest.first(end);
+        const qsizetype at = declaration.indexOf("encoding");
+        if (at >= 0) {
+            QByteArrayView value = declaration.sliced(at + 8);
+            const qsizetype open = value.indexOf('=');
+            if (open < 0)
+                return false;
+            value = value.sliced(open + 1).trimmed();
+            if (value.isEmpty() || (value[0] != '"' && value[0] != '\''))
+                return false;
+            const qsizetype close = value.sliced(1).indexOf(value[0]);
+            if (close < 0 || !asciiCompatible(value.sliced(1, close).toByteArray()))
+                return false;
+        }
+    }
+    // A root that is itself one of the elements read would be read again
+    // in front of every piece.
+    QByteArrayView name = rootTag.sliced(1);
+    qsizetype nameEnd = 0;
+    while (nameEnd < name.size() && name[nameEnd] != '>' && name[nameEnd] != '/' && name[nameEnd] != ' '
+        && name[nameEnd] != '\t' && name[nameEnd] != '\r' && name[nameEnd] != '\n')
+        ++nameEnd;
+    name = name.first(nameEnd);
+    return name != "programme" && name != "title" && name != "desc";
+}
+
+void XMLTVDocumentParser::rootStarted(qsizetype tagStart, qsizetype tagEnd, bool empty)
+{
+    m_rootSeen = true;
+    const QByteArrayView rootTag(m_buffer.constData() + tagStart, tagEnd - tagStart);
+    if (empty || !splittablePrologue(tagStart, rootTag)) {
+        switchToSingle();
+        return;
+    }
+    m_mode = Mode::pieces;
+    m_prefix = m_buffer.left(tagEnd);
+}
+
+void XMLTVDocumentParser::cutAfter(qsizetype end)
+{
+    if (m_rootClosed || end < m_options.pieceBytes)
+        return;
+    QByteArray piece = std::exchange(m_buffer, QByteArray());
+    m_buffer.reserve(std::min<qsizetype>(m_options.pieceBytes, 64 * 1024 * 1024) + 256 * 1024);
+    m_buffer.append(piece.constData() + end, piece.size() - end);
+    piece.truncate(end);
+    m_scan -= end;
+    m_tokenStart = 0;
+    dispatch(std::move(piece), false);
+}
+
+void XMLTVDocumentParser::dispatch(QByteArray content, bool last)
+{
+    waitForRoom();
+    auto piece = std::make_shared<Piece>();
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_pieces.empty())
+            piece->prefix = m_prefix;
+        piece->content = std::move(content);
+        piece->last = last;
+        m_pieces.push_back(piece);
+        ++m_running;
+    }
+    const double now = m_options.nowSeconds;
+    m_options.pool->start([this, piece, now] {
+        XMLTVSegmentParser::Result result;
+        std::exception_ptr error;
+        try {
+            XMLTVSegmentParser parser(now);
+            if (!piece->prefix.isEmpty())
+                parser.addData(piece->prefix);
+            parser.addData(piece->content);
+            piece->content = QByteArray();
+            if (piece->last)
+                parser.finishDocument();
+            else
+                parser.finishInsideRoot();
+            result = parser.takeResult();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMutexLocker lock(&m_mutex);
+        piece->content = QByteArray();
+        piece->result = std::move(result);
+        piece->error = error;
+        piece->done = true;
+        if (error)
+            m_failed = true;
+        --m_running;
+        m_changed.wakeAll();
+    });
+}
+
+void XMLTVDocumentParser::waitForRoom()
+{
+    // Pieces running or waiting for a thread, each holding its bytes.
+    const int limit = std::max(2, m_options.pool->maxThreadCount() + 1);
+    QMutexLocker lock(&m_mutex);
+    while (m_running >= limit)
+        m_changed.wait(&m_mutex);
+}
+
+void XMLTVDocumentParser::waitForAll()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_running > 0)
+        m_changed.wait(&m_mutex);
+}
+
+XMLTVEPGData::Programmes XMLTVDocumentParser::finish()
+{
+    Q_ASSERT(!m_finished);
+    m_finished = true;
+    if (m_inflater)
+        m_inflater->finish();
+
+    XMLTVEPGData::Programmes programmes;
+    if (m_mode == Mode::undecided)
+        switchToSingle(); // no root element: the reader says what is wrong
+    if (m_mode == Mode::single) {
+        m_single->finishDocument();
+        for (auto &channel : m_single->takeResult())
+            programmes.insert(channel.channelId, std::move(channel.programmes));
+        return programmes;
+    }
+
+    bool failed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        failed = m_failed;
+    }
+    if (!failed)
+        dispatch(std::exchange(m_buffer, QByteArray()), true);
+    waitForAll();
+
+    // The first failure in document order is the document's error.
+    for (const auto &piece : m_pieces) {
+        if (piece->error)
+            std::rethrow_exception(piece->error);
+    }
+    // Lists of their exact final size, so no space is left over.
+    QHash<QString, qsizetype> totals;
+    for (const auto &piece : m_pieces) {
+        for (const auto &channel : piece->result)
+            totals[channel.channelId] += channel.programmes.size();
+    }
+    programmes.reserve(totals.size());
+    for (const auto &piece : m_pieces) {
+        for (auto &channel : piece->result) {
+            QList<EPGItem> &list = programmes[channel.channelId];
+            if (list.isEmpty() && channel.programmes.size() == totals.value(channel.channelId)) {
+                list = std::move(channel.programmes); // all in this piece: taken as it is
+                continue;
+            }
+            if (list.capacity() == 0)
+                list.reserve(totals.value(channel.channelId));
+            for (EPGItem &item : channel.programmes)
+                list.append(std::move(item));
+        }
+        piece->result = {};
+    }
+    m_pieces.clear();
+    return programmes;
+}

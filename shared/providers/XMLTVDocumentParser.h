@@ -1,0 +1,105 @@
+#pragma once
+
+#include "shared/providers/XMLTVEPGData.h"
+#include "shared/providers/XMLTVGzipInflater.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+class QThreadPool;
+class XMLTVSegmentParser;
+
+// Parses one XMLTV document as its bytes arrive, optionally inflating it
+// first (gzip), into the programmes of every channel id (XMLTVSegmentParser
+// gives the rules for each programme).
+//
+// With a thread pool the document is cut, while it streams in, into pieces
+// of about `pieceBytes` between two children of the root element; each piece
+// is read by its own QXmlStreamReader on the pool, behind a copy of the
+// document's prolog and root start tag, and the results are joined in
+// document order. The outcome is the same as reading the document with one
+// reader: the same entries in the same order, and a malformed document fails
+// with the message of its first error. Documents that cannot be cut safely
+// (an internal DTD subset, an encoding that is not ASCII-compatible, a very
+// long prolog) are read with one reader as they arrive. At most a few pieces
+// wait or run at a time: feed() blocks while the pool is behind, so memory
+// stays bounded whatever the document's size.
+//
+// Errors: XMLTVError::parseFailed for XML that is not well-formed,
+// XMLTVDecompressionError for gzip data that does not inflate or inflates
+// past the limit (thrown as soon as it is seen, from feed()).
+//
+// One thread feeds a parser; finish() is called once.
+class XMLTVDocumentParser
+{
+public:
+    struct Options
+    {
+        bool gzip = false;
+        qint64 maxInflatedBytes = XMLTVGzipInflater::defaultLimitBytes;
+        double nowSeconds = 0; // seconds since 1970; decides `nowPlaying`
+        QThreadPool *pool = nullptr; // none: one reader on the feeding thread
+        qsizetype pieceBytes = 1024 * 1024;
+    };
+
+    explicit XMLTVDocumentParser(Options options);
+    // Waits for the pieces still being read.
+    ~XMLTVDocumentParser();
+    XMLTVDocumentParser(const XMLTVDocumentParser &) = delete;
+    XMLTVDocumentParser &operator=(const XMLTVDocumentParser &) = delete;
+
+    void feed(QByteArrayView bytes);
+    XMLTVEPGData::Programmes finish();
+
+    // A whole document at once.
+    static XMLTVEPGData::Programmes parse(QByteArrayView document, Options options);
+
+    // The most bytes of prolog and root start tag that are copied in front
+    // of each piece.
+    static constexpr qsizetype maxPrefixBytes = 64 * 1024;
+
+private:
+    enum class Mode { undecided, pieces, single };
+    enum class Lex { text, markup, bang, comment, cdata, instruction, declaration, startTag, endTag };
+    struct Piece;
+
+    void consume(QByteArrayView bytes);
+    void scan();
+    void rootStarted(qsizetype tagStart, qsizetype tagEnd, bool empty);
+    void switchToSingle();
+    void cutAfter(qsizetype end);
+    void dispatch(QByteArray content, bool last);
+    void waitForRoom();
+    void waitForAll();
+    bool splittablePrologue(qsizetype prologEnd, QByteArrayView rootTag) const;
+
+    Options m_options;
+    std::unique_ptr<XMLTVGzipInflater> m_inflater;
+    Mode m_mode = Mode::undecided;
+    std::unique_ptr<XMLTVSegmentParser> m_single;
+
+    // Cutting: the bytes of the piece being gathered and the scanner's state.
+    QByteArray m_buffer;
+    qsizetype m_scan = 0;
+    qsizetype m_tokenStart = 0;
+    Lex m_lex = Lex::text;
+    char m_quote = 0;
+    int m_depth = 0;
+    bool m_rootSeen = false;
+    bool m_rootClosed = false;
+    QByteArray m_prefix;
+
+    // Pieces handed to the pool, in document order.
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    std::vector<std::shared_ptr<Piece>> m_pieces;
+    int m_running = 0;
+    bool m_failed = false; // a piece failed: later bytes are not read
+    bool m_finished = false;
+};

@@ -1,0 +1,23 @@
+#include "shared/providers/XMLTVError.h"
+
+XMLTVError::XMLTVError(Kind kind, int statusCode, QString parserMessage)
+    : m_kind(kind)
+    , m_statusCode(statusCode)
+    , m_parserMessage(std::move(parserMessage))
+{
+    if (m_kind == Kind::httpError)
+        setMessage(QStringLiteral("EPG sunucusu cevap vermedi (HTTP ") + QString::number(m_statusCode)
+            + QStringLiteral(")."));
+    else
+        setMessage(QStringLiteral("EPG dosyası okunamadı: ") + m_parserMessage);
+}
+
+XMLTVError XMLTVError::httpError(int statusCode)
+{
+    return XMLTVError(Kind::httpError, statusCode, QString());
+}
+
+XMLTVError XMLTVError::parseFailed(const QString &message)
+{
+    return XMLTVError(Kind::parseFailed, 0, message);
+}

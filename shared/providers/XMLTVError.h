@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shared/model/ZumliError.h"
+
+#include <QString>
+
+// The failures of a programme-guide download that the guide service names
+// itself. Texts are Turkish:
+//   httpError(status)    "EPG sunucusu cevap vermedi (HTTP <status>)."
+//   parseFailed(message) "EPG dosyası okunamadı: <message>"
+class XMLTVError : public ZumliError
+{
+public:
+    enum class Kind { httpError, parseFailed };
+
+    static XMLTVError httpError(int statusCode);
+    static XMLTVError parseFailed(const QString &message);
+
+    Kind kind() const { return m_kind; }
+    // The status of httpError; 0 for parseFailed.
+    int statusCode() const { return m_statusCode; }
+    // The parser's message of parseFailed; empty for httpError.
+    QString parserMessage() const { return m_parserMessage; }
+    // The same text as message().
+    QString errorDescription() const { return message(); }
+
+private:
+    XMLTVError(Kind kind, int statusCode, QString parserMessage);
+
+    Kind m_kind;
+    int m_statusCode = 0;
+    QString m_parserMessage;
+};

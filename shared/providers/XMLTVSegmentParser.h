@@ -1,0 +1,101 @@
+#pragma once
+
+#include "shared/model/EPGItem.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <QXmlStreamReader>
+
+#include <optional>
+#include <vector>
+
+// Turns the "programme" elements of XMLTV text into EPGItem entries, reading
+// the text with QXmlStreamReader as it is fed, piece by piece. One parser
+// reads one document, or one stretch of a document that the document parser
+// has cut between two children of the root element.
+//
+// Per programme: the "channel", "start" and "stop" attributes must be
+// present (empty counts as present); the title is the text (character data
+// and CDATA) of the programme's first "title" child that is not blank, the
+// description that of its first non-blank "desc" child; later "title" and
+// "desc" children are ignored. A programme without a title is skipped.
+// Times "yyyyMMddHHmmss +hhmm" become "yyyy-MM-dd HH:mm:ss" in the current
+// time zone; a time that does not read stays as written.
+//
+// Not thread-safe; one parser is used by one thread at a time.
+class XMLTVSegmentParser
+{
+public:
+    struct ChannelProgrammes
+    {
+        QString channelId;
+        QList<EPGItem> programmes;
+    };
+    // Channels in the order they first appear, each with its programmes in
+    // document order.
+    using Result = std::vector<ChannelProgrammes>;
+
+    // `nowSeconds` (since 1970) decides `nowPlaying`.
+    explicit XMLTVSegmentParser(double nowSeconds);
+
+    // Parses what it can of the text so far. Throws XMLTVError::parseFailed
+    // when the text is not well-formed XML.
+    void addData(QByteArrayView bytes);
+    // The text is complete: the document must have ended.
+    void finishDocument();
+    // The text stops between two children of the root element (the rest of
+    // the document is read by other parsers).
+    void finishInsideRoot();
+
+    Result takeResult();
+
+    // "yyyyMMddHHmmss +hhmm" (also "+hh:mm", or no blank before the offset)
+    // as seconds since 1970; none when the text does not read so.
+    static std::optional<qint64> parseXmltvTime(QStringView text);
+    // An instant as "yyyy-MM-dd HH:mm:ss" in the current time zone.
+    static QString localDateTimeText(qint64 secondsSince1970);
+
+private:
+    struct TimeText
+    {
+        QString raw; // the attribute as written (owns the key of m_times)
+        QString text; // what the entry carries
+        double timestamp = 0; // the entry's timestamp of `text`
+        std::optional<qint64> instant; // when the attribute read
+    };
+
+    void process();
+    [[noreturn]] void fail();
+    void startProgramme();
+    void finishProgramme();
+    const TimeText &timeFor(QStringView raw);
+    qsizetype channelIndexFor(QStringView channel);
+    QString internedTitle(QStringView title);
+
+    QXmlStreamReader m_reader;
+    double m_now;
+    bool m_ended = false;
+    int m_depth = 0;
+
+    // The open programme.
+    bool m_inProgramme = false;
+    bool m_inTitle = false;
+    bool m_inDesc = false;
+    bool m_titleTaken = false;
+    bool m_descTaken = false;
+    QXmlStreamAttributes m_attributes; // owns the views below
+    std::optional<QStringView> m_channel;
+    std::optional<QStringView> m_start;
+    std::optional<QStringView> m_stop;
+    QString m_title;
+    QString m_desc;
+
+    Result m_result;
+    QHash<QStringView, qsizetype> m_channelIndex; // keys view m_result[i].channelId
+    qsizetype m_lastChannel = -1;
+    QHash<QStringView, TimeText> m_times; // keys view TimeText::raw
+    QHash<QStringView, QString> m_titles; // keys view their values
+};
