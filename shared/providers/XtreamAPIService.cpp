@@ -471,13 +471,11 @@ namespace XtreamDecoding {
 
 QList<Category> categories(const QByteArray &body, bool sanitize, Category::CategoryType type)
 {
-    auto list = decodeListLeniently<CategoryResponse>(body, sanitize, [type](CategoryResponse &&r) {
-        Category c;
+    auto list = decodeListLeniently<CategoryResponse, Category>(body, sanitize, [type](CategoryResponse &&r, Category &c, XtreamTextPool &) {
         c.id = xtreamFreshIdentifier();
         c.categoryId = std::move(r.categoryId);
         c.categoryName = std::move(r.categoryName);
         c.categoryType = type;
-        return c;
     });
     if (!list)
         throw APIError::decodingError();
@@ -486,8 +484,8 @@ QList<Category> categories(const QByteArray &body, bool sanitize, Category::Cate
 
 QList<Channel> liveStreams(const QByteArray &body, bool sanitize)
 {
-    auto list = decodeListLeniently<ChannelResponse>(body, sanitize,
-                                                     [](ChannelResponse &&r) { return std::move(r).toChannel(); });
+    auto list = decodeListLeniently<ChannelResponse, Channel>(
+        body, sanitize, [](ChannelResponse &&r, Channel &target, XtreamTextPool &pool) { std::move(r).toChannel(target, &pool); });
     if (!list)
         throw APIError::decodingError();
     return std::move(*list);
@@ -525,8 +523,8 @@ QList<EPGItem> shortEPG(const QByteArray &body, bool sanitize, const QString &ch
 
 QList<Movie> movies(const QByteArray &body, bool sanitize)
 {
-    auto list = decodeListLeniently<MovieResponse>(body, sanitize,
-                                                   [](MovieResponse &&r) { return std::move(r).toMovie(); });
+    auto list = decodeListLeniently<MovieResponse, Movie>(
+        body, sanitize, [](MovieResponse &&r, Movie &target, XtreamTextPool &pool) { std::move(r).toMovie(target, &pool); });
     if (!list)
         throw APIError::decodingError();
     return std::move(*list);
@@ -552,8 +550,8 @@ Movie movieInfo(const QByteArray &body, bool sanitize)
 
 QList<Series> series(const QByteArray &body, bool sanitize)
 {
-    auto list = decodeListLeniently<SeriesResponse>(body, sanitize,
-                                                    [](SeriesResponse &&r) { return std::move(r).toSeries(); });
+    auto list = decodeListLeniently<SeriesResponse, Series>(
+        body, sanitize, [](SeriesResponse &&r, Series &target, XtreamTextPool &pool) { std::move(r).toSeries(target, &pool); });
     if (!list)
         throw APIError::decodingError();
     return std::move(*list);

@@ -1,6 +1,53 @@
 #include "shared/providers/XtreamFieldRules.h"
 
 #include <charconv>
+#include <cstring>
+#include <functional>
+
+struct XtreamTextPool::Slot
+{
+    std::uint8_t length = 0xFF; // 0xFF: empty slot; 0xFE: a number
+    char bytes[kMaxBytes];
+    double value = 0;
+    QString text;
+};
+
+namespace {
+constexpr std::size_t kPoolSlots = 4096;
+}
+
+XtreamTextPool::XtreamTextPool() : m_slots(new Slot[kPoolSlots]) {}
+
+XtreamTextPool::~XtreamTextPool()
+{
+    delete[] m_slots;
+}
+
+QString XtreamTextPool::text(std::string_view utf8)
+{
+    if (utf8.size() > kMaxBytes)
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    Slot &slot = m_slots[std::hash<std::string_view>{}(utf8) % kPoolSlots];
+    if (slot.length == utf8.size() && std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0)
+        return slot.text;
+    slot.length = std::uint8_t(utf8.size());
+    std::memcpy(slot.bytes, utf8.data(), utf8.size());
+    slot.text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return slot.text;
+}
+
+QString XtreamTextPool::number(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Slot &slot = m_slots[(bits ^ (bits >> 29) ^ 0x9E3779B97F4A7C15ull) * 0x9E3779B97F4A7C15ull % kPoolSlots];
+    if (slot.length == 0xFE && std::memcmp(&slot.value, &value, sizeof value) == 0)
+        return slot.text;
+    slot.length = 0xFE;
+    slot.value = value;
+    slot.text = XtreamJsonText::doubleToText(value);
+    return slot.text;
+}
 
 namespace XtreamFieldRules {
 
@@ -73,6 +120,13 @@ std::optional<QString> forgivingText(XtreamJsonValue v)
     return std::nullopt;
 }
 
+std::optional<QString> forgivingText(XtreamJsonValue v, XtreamTextPool *pool)
+{
+    if (!v.isString())
+        return std::nullopt;
+    return pool ? pool->text(v.utf8()) : v.toString();
+}
+
 std::optional<std::int64_t> forgivingInteger(XtreamJsonValue v)
 {
     if (v.isInteger())
@@ -129,15 +183,15 @@ std::optional<double> lenientNumber(XtreamJsonValue v)
     return XtreamJsonText::parseDouble(XtreamJsonText::trimSpacesAndTabs(v.utf8()));
 }
 
-std::optional<QString> numberAsText(XtreamJsonValue v, NumberOrder order)
+std::optional<QString> numberAsText(XtreamJsonValue v, NumberOrder order, XtreamTextPool *pool)
 {
     if (v.isString())
-        return v.toString();
+        return pool ? pool->text(v.utf8()) : v.toString();
     if (!v.isNumber())
         return std::nullopt;
     if (order == NumberOrder::IntegerFirst && v.isInteger())
         return QString::number(v.toInt64());
-    return XtreamJsonText::doubleToText(v.toDouble());
+    return pool ? pool->number(v.toDouble()) : XtreamJsonText::doubleToText(v.toDouble());
 }
 
 std::optional<std::int64_t> wholeNumber(const QString &text)

@@ -10,6 +10,29 @@
 #include <optional>
 #include <string_view>
 
+// Shares the QString of short texts that repeat across the records of one
+// answer ("movie", "mkv", a category id, a genre, a rating), so a catalogue
+// of 150,000 films does not hold 150,000 copies of each. A small cache: a
+// text that misses is made and remembered in place of an older one.
+class XtreamTextPool
+{
+public:
+    XtreamTextPool();
+    ~XtreamTextPool();
+    XtreamTextPool(const XtreamTextPool &) = delete;
+    XtreamTextPool &operator=(const XtreamTextPool &) = delete;
+
+    QString text(std::string_view utf8);
+    // The text of a rating (as XtreamJsonText::doubleToText).
+    QString number(double value);
+
+    static constexpr std::size_t kMaxBytes = 31;
+
+private:
+    struct Slot;
+    Slot *m_slots;
+};
+
 // The five ways a field of a provider answer is read. Every reader takes the
 // member's value (a default XtreamJsonValue when the key is absent).
 //
@@ -28,6 +51,8 @@ bool strictTextList(XtreamJsonValue v, std::optional<QStringList> &out);
 
 // --- forgiving ---------------------------------------------------------------
 std::optional<QString> forgivingText(XtreamJsonValue v);
+// The same, sharing short repeated texts through `pool` when given.
+std::optional<QString> forgivingText(XtreamJsonValue v, XtreamTextPool *pool);
 std::optional<std::int64_t> forgivingInteger(XtreamJsonValue v);
 // Taken whole or not at all: one element of another kind leaves it absent.
 std::optional<QList<qint64>> forgivingIntegerList(XtreamJsonValue v);
@@ -49,7 +74,7 @@ std::optional<double> lenientNumber(XtreamJsonValue v);
 // A text unchanged; a number written as text; anything else absent.
 // DoubleFirst: 8 -> "8.0", 7.25 -> "7.25". IntegerFirst: 8 -> "8", 7.5 -> "7.5".
 enum class NumberOrder { DoubleFirst, IntegerFirst };
-std::optional<QString> numberAsText(XtreamJsonValue v, NumberOrder order);
+std::optional<QString> numberAsText(XtreamJsonValue v, NumberOrder order, XtreamTextPool *pool = nullptr);
 
 // Whole-number text: optional sign, ASCII digits, nothing else, 64 bits.
 std::optional<std::int64_t> wholeNumber(const QString &text);

@@ -3,10 +3,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include "shared/providers/XtreamListDecoding.h"
 
 namespace {
 
@@ -736,6 +743,20 @@ XtreamJsonListReader::XtreamJsonListReader(QByteArrayView source) : m_source(sou
         m_failed = true;
 }
 
+XtreamJsonListReader::XtreamJsonListReader(QByteArrayView source, qsizetype elementStart, qsizetype stopAt)
+    : XtreamJsonListReader(source)
+{
+    m_stopAt = stopAt;
+    if (elementStart > 0) {
+        // Inside the list, on an element: no "[" and no "," before it.
+        m_pos = std::size_t(elementStart);
+        m_isList = true;
+        m_failed = false;
+        m_first = false;
+        m_atElement = true;
+    }
+}
+
 bool XtreamJsonListReader::next(XtreamJsonDocument &element)
 {
     if (m_done || m_failed)
@@ -745,14 +766,17 @@ bool XtreamJsonListReader::next(XtreamJsonDocument &element)
         while (m_pos < size && isJsonSpace(m_source[qsizetype(m_pos)]))
             ++m_pos;
     };
-    skip();
-    if (m_first) {
+    if (m_atElement) {
+        m_atElement = false;
+    } else if (m_first) {
+        skip();
         m_first = false;
         if (m_pos < size && m_source[qsizetype(m_pos)] == ']') {
             ++m_pos;
             m_done = true;
         }
     } else {
+        skip();
         if (m_pos >= size) {
             m_failed = true;
             return false;
@@ -763,6 +787,15 @@ bool XtreamJsonListReader::next(XtreamJsonDocument &element)
             m_done = true;
         } else if (c == ',') {
             ++m_pos;
+            skip();
+            if (m_stopAt >= 0 && qsizetype(m_pos) >= m_stopAt) {
+                // The next stretch starts here; anything else means its start
+                // was no element boundary.
+                m_done = true;
+                m_landed = qsizetype(m_pos) == m_stopAt;
+                m_failed = !m_landed;
+                return false;
+            }
         } else {
             m_failed = true;
             return false;
@@ -770,15 +803,68 @@ bool XtreamJsonListReader::next(XtreamJsonDocument &element)
     }
     if (m_done) {
         skip();
-        if (m_pos != size)
+        if (m_pos != size || m_stopAt >= 0)
             m_failed = true;
         return false;
     }
+    const std::size_t start = m_pos;
     if (!element.parseValueAt(m_source, m_pos)) {
         m_failed = true;
         return false;
     }
+    m_lastSize = qsizetype(m_pos - start);
     return true;
+}
+
+QByteArrayView XtreamJsonListReader::firstElementHead(QByteArrayView source)
+{
+    const char *data = source.data();
+    const qsizetype size = source.size();
+    qsizetype i = 0;
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+        i = 3;
+    while (i < size && isJsonSpace(data[i]))
+        ++i;
+    if (i >= size || data[i] != '[')
+        return {};
+    ++i;
+    while (i < size && isJsonSpace(data[i]))
+        ++i;
+    if (i + 1 >= size || data[i] != '{' || data[i + 1] != '"')
+        return {};
+    // The first key, up to its closing quote (no escapes in it).
+    for (qsizetype k = i + 2; k < size && k < i + 64; ++k) {
+        if (data[k] == '\\')
+            return {};
+        if (data[k] == '"')
+            return QByteArrayView(data + i, k + 1 - i);
+    }
+    return {};
+}
+
+qsizetype XtreamJsonListReader::findElementStart(QByteArrayView source, qsizetype from, QByteArrayView head)
+{
+    if (head.isEmpty())
+        return -1;
+    const char *data = source.data();
+    const qsizetype size = source.size();
+    for (qsizetype i = from; i < size; ++i) {
+        const void *hit = std::memchr(data + i, '}', std::size_t(size - i));
+        if (!hit)
+            return -1;
+        i = static_cast<const char *>(hit) - data;
+        qsizetype k = i + 1;
+        while (k < size && isJsonSpace(data[k]))
+            ++k;
+        if (k >= size || data[k] != ',')
+            continue;
+        ++k;
+        while (k < size && isJsonSpace(data[k]))
+            ++k;
+        if (k + head.size() <= size && std::memcmp(data + k, head.data(), std::size_t(head.size())) == 0)
+            return k;
+    }
+    return -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -956,6 +1042,41 @@ void appendQuoted(std::string &out, std::string_view s)
 }
 
 } // namespace XtreamJsonText
+
+int XtreamListDetail::parallelStretches(qsizetype bytes)
+{
+    const int cores = int(std::thread::hardware_concurrency());
+    const qsizetype bySize = bytes / (qsizetype(1) << 20); // at least 1 MB each
+    return int(qBound(qsizetype(1), qMin(qsizetype(qMin(cores, 4)), bySize), qsizetype(4)));
+}
+
+void XtreamListDetail::runParallel(int n, const std::function<void(int)> &work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(qMax(n - 1, 0)));
+    for (int i = 1; i < n; ++i)
+        threads.emplace_back(work, i);
+    if (n > 0)
+        work(0);
+    for (auto &t : threads)
+        t.join();
+}
+
+void XtreamListDetail::prefault(void *data, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data);
+    std::uintptr_t end = begin + bytes;
+    begin = (begin + page - 1) & ~(page - 1);
+    end &= ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE); // a hint; failure is harmless
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
 
 QByteArray sanitizeJSONData(const QByteArray &data)
 {

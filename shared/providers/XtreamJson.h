@@ -187,14 +187,36 @@ class XtreamJsonListReader
 public:
     explicit XtreamJsonListReader(QByteArrayView source);
 
+    // A reader of one stretch of the list: from the element that starts at
+    // byte `elementStart` (0: from the list's start) up to `stopAt`, where
+    // the next stretch's first element starts (-1: to the end of the list).
+    XtreamJsonListReader(QByteArrayView source, qsizetype elementStart, qsizetype stopAt);
+
     // False when the bytes do not start (after white space) with "[".
     bool isList() const { return m_isList; }
+    // After the last element: true when the stretch ended exactly at
+    // `stopAt` (or, without one, at a well-formed end of the list).
+    bool landed() const { return m_done && !m_failed && (m_stopAt < 0 || m_landed); }
+
+    // The start of an element after `from`: a "{" that follows "}" and ","
+    // (white space allowed between) and begins with `head` (the first
+    // element's opening, e.g. {"num"). Only a candidate: a nested object may
+    // look the same; a stretch that ends exactly there proves it. -1 when
+    // none.
+    static qsizetype findElementStart(QByteArrayView source, qsizetype from, QByteArrayView head);
+    // The opening of the list's first element up to the end of its first key
+    // ({"num"), or empty when the list does not start with an object.
+    static QByteArrayView firstElementHead(QByteArrayView source);
 
     // Parses the next element into `element`. Returns false at the end of the
     // list or on a syntax error (see failed()).
     bool next(XtreamJsonDocument &element);
     // True when the list is malformed (also when trailing bytes follow it).
     bool failed() const { return m_failed; }
+    // Bytes of the element read last.
+    qsizetype lastElementSize() const { return m_lastSize; }
+    // Bytes read so far.
+    qsizetype position() const { return qsizetype(m_pos); }
 
 private:
     QByteArrayView m_source;
@@ -203,6 +225,10 @@ private:
     bool m_failed = false;
     bool m_done = false;
     bool m_first = true;
+    bool m_landed = false;
+    bool m_atElement = false;
+    qsizetype m_lastSize = 0;
+    qsizetype m_stopAt = -1;
 };
 
 namespace XtreamJsonText {

@@ -47,7 +47,7 @@ constexpr std::string_view kChannelKeys[] = {
 
 } // namespace
 
-std::optional<ChannelResponse> ChannelResponse::decode(XtreamJsonValue value)
+std::optional<ChannelResponse> ChannelResponse::decode(XtreamJsonValue value, XtreamTextPool *pool)
 {
     if (!value.isObject())
         return std::nullopt;
@@ -57,17 +57,17 @@ std::optional<ChannelResponse> ChannelResponse::decode(XtreamJsonValue value)
         switch (keys.find(key)) {
         case kNum: r.num = forgivingInteger(v); break;
         case kName: r.name = forgivingText(v); break;
-        case kStreamType: r.streamType = forgivingText(v); break;
+        case kStreamType: r.streamType = forgivingText(v, pool); break;
         case kStreamId: r.streamId = forgivingInteger(v); break;
         case kStreamIcon: r.streamIcon = forgivingText(v); break;
         case kEpgChannelId: r.epgChannelId = forgivingText(v); break;
         case kAdded: r.added = forgivingText(v); break;
-        case kCategoryId: r.categoryId = forgivingText(v); break;
-        case kCategoryName: r.categoryName = forgivingText(v); break;
-        case kContainerExtension: r.containerExtension = forgivingText(v); break;
-        case kCustomSid: r.customSid = forgivingText(v); break;
+        case kCategoryId: r.categoryId = forgivingText(v, pool); break;
+        case kCategoryName: r.categoryName = forgivingText(v, pool); break;
+        case kContainerExtension: r.containerExtension = forgivingText(v, pool); break;
+        case kCustomSid: r.customSid = forgivingText(v, pool); break;
         case kTvArchive: r.tvArchive = lenientInteger(v, Trim::Trimmed); break;
-        case kDirectSource: r.directSource = forgivingText(v); break;
+        case kDirectSource: r.directSource = forgivingText(v, pool); break;
         case kTvArchiveDuration: r.tvArchiveDuration = lenientInteger(v, Trim::Trimmed); break;
         default: break;
         }
@@ -82,7 +82,14 @@ Channel ChannelResponse::toChannel() const &
 
 Channel ChannelResponse::toChannel() &&
 {
-    Channel c;
+    Channel result;
+    std::move(*this).toChannel(result);
+    return result;
+}
+
+void ChannelResponse::toChannel(Channel &target, XtreamTextPool *) &&
+{
+    Channel &c = target;
     c.id = streamId ? QString::number(*streamId) : xtreamFreshIdentifier();
     c.num = num.value_or(0);
     c.name = name ? std::move(*name) : QString();
@@ -98,7 +105,6 @@ Channel ChannelResponse::toChannel() &&
     c.tvArchive = tvArchive;
     c.directSource = std::move(directSource);
     c.tvArchiveDuration = tvArchiveDuration;
-    return c;
 }
 
 // ---------------------------------------------------------------------------

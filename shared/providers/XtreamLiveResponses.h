@@ -4,6 +4,8 @@
 #include "shared/model/EPGItem.h"
 #include "shared/providers/XtreamJson.h"
 
+class XtreamTextPool;
+
 #include <QString>
 
 #include <cstdint>
@@ -48,11 +50,15 @@ struct ChannelResponse
     std::optional<QString> directSource;
     std::optional<std::int64_t> tvArchiveDuration;
 
-    static std::optional<ChannelResponse> decode(XtreamJsonValue value);
+    // `pool`, when given, shares short repeated texts between the records
+    // of one answer.
+    static std::optional<ChannelResponse> decode(XtreamJsonValue value, XtreamTextPool *pool = nullptr);
 
     // The catalogue record: `id` is the stream id as text, else a fresh UUID.
     Channel toChannel() const &;
     Channel toChannel() &&;
+    // The same, written into `target` (a default Channel).
+    void toChannel(Channel &target, XtreamTextPool *pool = nullptr) &&;
 };
 
 // One programme of "get_short_epg". Keys are the field names themselves

@@ -28,7 +28,7 @@ bool isEmptyNested(XtreamJsonValue v)
 
 } // namespace
 
-std::optional<MovieResponse> MovieResponse::decode(XtreamJsonValue value)
+std::optional<MovieResponse> MovieResponse::decode(XtreamJsonValue value, XtreamTextPool *pool)
 {
     if (!value.isObject())
         return std::nullopt;
@@ -39,25 +39,25 @@ std::optional<MovieResponse> MovieResponse::decode(XtreamJsonValue value)
         case kNum: r.num = forgivingInteger(v); break;
         case kName: r.name = forgivingText(v); break;
         case kTitle: r.title = forgivingText(v); break;
-        case kYear: r.year = forgivingText(v); break;
-        case kStreamType: r.streamType = forgivingText(v); break;
+        case kYear: r.year = forgivingText(v, pool); break;
+        case kStreamType: r.streamType = forgivingText(v, pool); break;
         case kStreamId: r.streamId = forgivingInteger(v); break;
         case kStreamIcon: r.streamIcon = forgivingText(v); break;
         case kRating: r.rating = lenientNumber(v); break;
         case kRating5based: r.rating5based = lenientNumber(v); break;
         case kAdded: r.added = forgivingText(v); break;
-        case kCategoryId: r.categoryId = forgivingText(v); break;
+        case kCategoryId: r.categoryId = forgivingText(v, pool); break;
         case kCategoryIds: r.categoryIds = forgivingIntegerList(v); break;
-        case kContainerExtension: r.containerExtension = forgivingText(v); break;
-        case kCustomSid: r.customSid = forgivingText(v); break;
-        case kDirectSource: r.directSource = forgivingText(v); break;
+        case kContainerExtension: r.containerExtension = forgivingText(v, pool); break;
+        case kCustomSid: r.customSid = forgivingText(v, pool); break;
+        case kDirectSource: r.directSource = forgivingText(v, pool); break;
         case kCover: r.cover = forgivingText(v); break;
         case kPlot: r.plot = forgivingText(v); break;
         case kCast: r.cast = forgivingText(v); break;
         case kDirector: r.director = forgivingText(v); break;
-        case kGenre: r.genre = forgivingText(v); break;
-        case kReleaseDate: r.releaseDate = forgivingText(v); break;
-        case kDuration: r.duration = forgivingText(v); break;
+        case kGenre: r.genre = forgivingText(v, pool); break;
+        case kReleaseDate: r.releaseDate = forgivingText(v, pool); break;
+        case kDuration: r.duration = forgivingText(v, pool); break;
         case kYoutubeTrailer: r.youtubeTrailer = forgivingText(v); break;
         case kBackdropPath: r.backdropPath = forgivingTextList(v); break;
         default: break;
@@ -80,7 +80,14 @@ Movie MovieResponse::toMovie() const &
 
 Movie MovieResponse::toMovie() &&
 {
-    Movie m;
+    Movie result;
+    std::move(*this).toMovie(result);
+    return result;
+}
+
+void MovieResponse::toMovie(Movie &target, XtreamTextPool *pool) &&
+{
+    Movie &m = target;
     m.id = streamId ? QString::number(*streamId) : xtreamFreshIdentifier();
     m.num = num.value_or(0);
     m.name = title ? std::move(*title) : (name ? std::move(*name) : QString());
@@ -88,7 +95,7 @@ Movie MovieResponse::toMovie() &&
     m.streamId = streamId.value_or(0);
     m.streamIcon = streamIcon ? std::move(streamIcon) : cover;
     if (rating)
-        m.rating = XtreamJsonText::doubleToText(*rating);
+        m.rating = pool ? pool->number(*rating) : XtreamJsonText::doubleToText(*rating);
     m.rating5based = rating5based;
     m.added = std::move(added);
     m.categoryId = std::move(categoryId);
@@ -105,7 +112,6 @@ Movie MovieResponse::toMovie() &&
     m.youtubeTrailer = std::move(youtubeTrailer);
     m.cover = std::move(cover);
     m.backdropPath = std::move(backdropPath);
-    return m;
 }
 
 // ---------------------------------------------------------------------------

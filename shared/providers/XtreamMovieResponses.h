@@ -3,6 +3,8 @@
 #include "shared/model/Movie.h"
 #include "shared/providers/XtreamJson.h"
 
+class XtreamTextPool;
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,7 +44,9 @@ struct MovieResponse
     std::optional<QString> youtubeTrailer;
     std::optional<QStringList> backdropPath;
 
-    static std::optional<MovieResponse> decode(XtreamJsonValue value);
+    // `pool`, when given, shares short repeated texts between the records
+    // of one answer.
+    static std::optional<MovieResponse> decode(XtreamJsonValue value, XtreamTextPool *pool = nullptr);
 
     // True when every field is absent.
     bool isEmpty() const;
@@ -52,6 +56,8 @@ struct MovieResponse
     // the rating is written as text ("7.0", "7.25").
     Movie toMovie() const &;
     Movie toMovie() &&;
+    // The same, written into `target` (a default Movie).
+    void toMovie(Movie &target, XtreamTextPool *pool = nullptr) &&;
 };
 
 // The "info" object of the film information. Every field is strict, except

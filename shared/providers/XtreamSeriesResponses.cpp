@@ -73,7 +73,7 @@ Season makeSeason(std::int64_t number, QList<Episode> episodes)
 
 // ---------------------------------------------------------------------------
 
-std::optional<SeriesResponse> SeriesResponse::decode(XtreamJsonValue value)
+std::optional<SeriesResponse> SeriesResponse::decode(XtreamJsonValue value, XtreamTextPool *pool)
 {
     if (!value.isObject())
         return std::nullopt;
@@ -84,24 +84,24 @@ std::optional<SeriesResponse> SeriesResponse::decode(XtreamJsonValue value)
         case kNum: r.num = forgivingInteger(v); break;
         case kName: r.name = forgivingText(v); break;
         case kTitle: r.title = forgivingText(v); break;
-        case kYear: r.year = forgivingText(v); break;
-        case kStreamType: r.streamType = forgivingText(v); break;
+        case kYear: r.year = forgivingText(v, pool); break;
+        case kStreamType: r.streamType = forgivingText(v, pool); break;
         case kSeriesId: r.seriesId = forgivingInteger(v); break;
         case kCover: r.cover = forgivingText(v); break;
-        case kRating: r.rating = numberAsText(v, NumberOrder::DoubleFirst); break;
+        case kRating: r.rating = numberAsText(v, NumberOrder::DoubleFirst, pool); break;
         case kRating5based: r.rating5based = lenientNumber(v); break;
         case kAdded: r.added = forgivingText(v); break;
         case kLastModified: r.lastModified = forgivingText(v); break;
-        case kCategoryId: r.categoryId = forgivingText(v); break;
+        case kCategoryId: r.categoryId = forgivingText(v, pool); break;
         case kCategoryIds: r.categoryIds = forgivingIntegerList(v); break;
-        case kContainerExtension: r.containerExtension = forgivingText(v); break;
-        case kCustomSid: r.customSid = forgivingText(v); break;
-        case kDirectSource: r.directSource = forgivingText(v); break;
+        case kContainerExtension: r.containerExtension = forgivingText(v, pool); break;
+        case kCustomSid: r.customSid = forgivingText(v, pool); break;
+        case kDirectSource: r.directSource = forgivingText(v, pool); break;
         case kPlot: r.plot = forgivingText(v); break;
         case kCast: r.cast = forgivingText(v); break;
         case kDirector: r.director = forgivingText(v); break;
-        case kGenre: r.genre = forgivingText(v); break;
-        case kReleaseDate: r.releaseDate = forgivingText(v); break;
+        case kGenre: r.genre = forgivingText(v, pool); break;
+        case kReleaseDate: r.releaseDate = forgivingText(v, pool); break;
         case kYoutubeTrailer: r.youtubeTrailer = forgivingText(v); break;
         case kBackdropPath: r.backdropPath = forgivingTextList(v); break;
         case kTmdb: r.tmdbId = lenientInteger(v, Trim::Trimmed); break;
@@ -118,7 +118,14 @@ Series SeriesResponse::toSeries() const &
 
 Series SeriesResponse::toSeries() &&
 {
-    Series s;
+    Series result;
+    std::move(*this).toSeries(result);
+    return result;
+}
+
+void SeriesResponse::toSeries(Series &target, XtreamTextPool *) &&
+{
+    Series &s = target;
     s.id = seriesId ? QString::number(*seriesId) : xtreamFreshIdentifier();
     s.num = num.value_or(0);
     s.name = name ? std::move(*name) : (title ? std::move(*title) : QString());
@@ -143,7 +150,6 @@ Series SeriesResponse::toSeries() &&
     s.cover = std::move(cover);
     s.backdropPath = std::move(backdropPath);
     s.tmdbId = tmdbId;
-    return s;
 }
 
 // ---------------------------------------------------------------------------

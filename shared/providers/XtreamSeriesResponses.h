@@ -5,6 +5,8 @@
 #include "shared/model/Series.h"
 #include "shared/providers/XtreamJson.h"
 
+class XtreamTextPool;
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,12 +48,16 @@ struct SeriesResponse
     std::optional<QStringList> backdropPath;
     std::optional<std::int64_t> tmdbId;
 
-    static std::optional<SeriesResponse> decode(XtreamJsonValue value);
+    // `pool`, when given, shares short repeated texts between the records
+    // of one answer.
+    static std::optional<SeriesResponse> decode(XtreamJsonValue value, XtreamTextPool *pool = nullptr);
 
     // The catalogue record without seasons: `id` is the series id as text,
     // else a fresh UUID; the name wins over the title.
     Series toSeries() const &;
     Series toSeries() &&;
+    // The same, written into `target` (a default Series).
+    void toSeries(Series &target, XtreamTextPool *pool = nullptr) &&;
 };
 
 // The details of one episode. Forgiving, with a lenient (untrimmed) TMDB id,

@@ -240,3 +240,150 @@ TEST(XtreamJsonTest, ListDecodingReadsCleanedUpValuesWhenTheListFailsAsReceived)
     ASSERT_EQ(unwritable->size(), 2);
     EXPECT_FALSE(unwritable->at(0).num);
 }
+
+// ---------------------------------------------------------------------------
+// Large lists are read by several threads
+
+namespace {
+
+// A list of about 3.5 MB of live streams; `trap` puts into every element a
+// nested list of objects that open like the elements themselves.
+QByteArray largeLiveList(bool trap, const QByteArray &extra = {})
+{
+    QByteArray bytes = "[";
+    for (int i = 0; i < 12000; ++i) {
+        if (i > 0)
+            bytes += ",\n";
+        if (i % 97 == 5) {
+            bytes += "17"; // not an object: skipped
+            continue;
+        }
+        bytes += "{\"num\":" + QByteArray::number(i) + ",\"name\":\"Kanal " + QByteArray::number(i)
+                 + " },{\\\"num\\\": kaçak\",\"stream_type\":\"live\",\"stream_id\":\"" + QByteArray::number(1000 + i)
+                 + "\",\"stream_icon\":\"http:\\/\\/logo.example\\/" + QByteArray::number(i)
+                 + ".png\",\"epg_channel_id\":\"ch" + QByteArray::number(i) + ".tr\",\"added\":\"1609459200\","
+                 + "\"category_id\":\"" + QByteArray::number(i % 40) + "\",\"tv_archive\":\"" + QByteArray::number(i % 2)
+                 + "\",\"tv_archive_duration\":" + QByteArray::number(i % 8);
+        if (i == 7777)
+            bytes += extra;
+        bytes += ",\"custom_sid\":\"\",\"direct_source\":\"\",\"padding\":\"" + QByteArray(150, 'x') + "\"";
+        if (trap)
+            bytes += ",\"sub\":[{\"num\":1},{\"num\":2}]";
+        bytes += "}";
+    }
+    bytes += "]";
+    return bytes;
+}
+
+// The reference reading: the whole answer as one tree, element by element.
+QList<Channel> referenceChannels(const QByteArray &bytes, bool sanitize)
+{
+    XtreamJsonDocument doc;
+    EXPECT_TRUE(doc.parse(bytes));
+    if (sanitize && !doc.sanitize())
+        doc.parse(bytes);
+    QList<Channel> channels;
+    for (const auto element : doc.root().elements()) {
+        if (auto r = ChannelResponse::decode(element))
+            channels.append(std::move(*r).toChannel());
+    }
+    return channels;
+}
+
+void expectSameChannels(const QList<Channel> &a, const QList<Channel> &b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].streamId) { // else both are fresh random ids
+            EXPECT_EQ(a[i].id, b[i].id) << i;
+        }
+        EXPECT_EQ(a[i].num, b[i].num) << i;
+        EXPECT_EQ(a[i].name, b[i].name) << i;
+        EXPECT_EQ(a[i].streamId, b[i].streamId) << i;
+        EXPECT_EQ(a[i].streamIcon, b[i].streamIcon) << i;
+        EXPECT_EQ(a[i].categoryId, b[i].categoryId) << i;
+        EXPECT_EQ(a[i].tvArchive, b[i].tvArchive) << i;
+        EXPECT_EQ(a[i].tvArchiveDuration, b[i].tvArchiveDuration) << i;
+        EXPECT_EQ(a[i].customSid, b[i].customSid) << i;
+    }
+}
+
+auto fillChannel = [](ChannelResponse &&r, Channel &target, XtreamTextPool &pool) {
+    std::move(r).toChannel(target, &pool);
+};
+
+} // namespace
+
+TEST(XtreamJsonTest, StretchesOfAListProveTheirCuts)
+{
+    const QByteArray bytes = R"([{"num":1,"s":[{"num":9},{"num":8}]}, {"num":2},{"num":3}])";
+    const QByteArrayView head = XtreamJsonListReader::firstElementHead(bytes);
+    EXPECT_EQ(head, QByteArrayView("{\"num\""));
+    const qsizetype nested = XtreamJsonListReader::findElementStart(bytes, 1, head);
+    ASSERT_EQ(nested, bytes.indexOf("{\"num\":8}"));
+    const qsizetype real = XtreamJsonListReader::findElementStart(bytes, nested + 1, head);
+    ASSERT_EQ(real, bytes.indexOf("{\"num\":2}"));
+
+    auto stretch = [&](qsizetype start, qsizetype stop, int &count) {
+        XtreamJsonListReader reader(bytes, start, stop);
+        XtreamJsonDocument element;
+        count = 0;
+        while (reader.next(element))
+            ++count;
+        return reader.landed();
+    };
+    int count = 0;
+    EXPECT_FALSE(stretch(0, nested, count)); // a cut inside the first element is found out
+    EXPECT_TRUE(stretch(0, real, count));
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(stretch(real, -1, count));
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(stretch(nested, -1, count)); // from inside an element the list does not end well
+    EXPECT_EQ(XtreamJsonListReader::findElementStart(bytes, real + 1, QByteArrayView("{\"name\"")), -1);
+    EXPECT_TRUE(XtreamJsonListReader::firstElementHead(QByteArray("[1,2]")).isEmpty());
+}
+
+TEST(XtreamJsonTest, LargeListsReadInParallelGiveTheSameChannels)
+{
+    const QByteArray bytes = largeLiveList(false);
+    ASSERT_GT(bytes.size(), XtreamListDetail::kParallelBytes);
+    const QList<Channel> reference = referenceChannels(bytes, true);
+    ASSERT_EQ(reference.size(), 12000 - 12000 / 97 - 1);
+    EXPECT_EQ(reference[1].streamId, 1001); // cleaned up
+    EXPECT_EQ(reference[1].name, QStringLiteral("Kanal 1 },{\"num\": kaçak"));
+
+    if (XtreamListDetail::parallelStretches(bytes.size()) >= 2) {
+        auto fill = fillChannel;
+        const auto parallel = XtreamListDetail::decodeInParallel<ChannelResponse, Channel>(bytes, fill);
+        ASSERT_TRUE(parallel) << "the cuts of a plain list are element boundaries";
+        expectSameChannels(*parallel, reference);
+    }
+    const auto list = decodeListLeniently<ChannelResponse, Channel>(bytes, true, fillChannel);
+    ASSERT_TRUE(list);
+    expectSameChannels(*list, reference);
+}
+
+TEST(XtreamJsonTest, LargeListsWithMisleadingCutsStillDecodeCorrectly)
+{
+    // Nested objects that open like the elements: a cut inside one is found
+    // out and the list is read in one pass instead.
+    const QByteArray trapped = largeLiveList(true);
+    const auto list = decodeListLeniently<ChannelResponse, Channel>(trapped, true, fillChannel);
+    ASSERT_TRUE(list);
+    expectSameChannels(*list, referenceChannels(trapped, true));
+
+    // A number the clean-up cannot write, far into the list: the whole list
+    // is read as received.
+    const QByteArray unwritable = largeLiveList(false, ",\"tv_archive_duration\":\"1e999\"");
+    auto fill = fillChannel;
+    EXPECT_FALSE((XtreamListDetail::decodeInParallel<ChannelResponse, Channel>(unwritable, fill)));
+    const auto raw = decodeListLeniently<ChannelResponse, Channel>(unwritable, true, fillChannel);
+    ASSERT_TRUE(raw);
+    expectSameChannels(*raw, referenceChannels(unwritable, false));
+    EXPECT_FALSE(raw->at(1).streamId); // the "1001" text stays a text
+
+    // A broken end is still a broken answer.
+    QByteArray truncated = largeLiveList(false);
+    truncated.chop(40);
+    EXPECT_FALSE((decodeListLeniently<ChannelResponse, Channel>(truncated, true, fillChannel)));
+}
