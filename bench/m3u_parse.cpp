@@ -1,0 +1,179 @@
+// Parse + classify + group a large M3U playlist.
+//
+//   bench_m3u_parse [--smoke] [--service] [--entries N] [PATH]
+//
+// PATH (default bench-data/m3u_315k.m3u) is written with N entries (default
+// 315,000, about 64 MB) when it does not exist. The file is read in 64 KiB
+// pieces and fed to the streaming parser as a download would feed it; the
+// time runs from the first piece to the finished result (channels, films,
+// series with seasons and episodes, categories). --service reads the file
+// through M3UParserService::parsePlaylist (a file: address on the service's
+// network thread) instead.
+//
+// Targets: at most 0.3 s, and a peak resident size (VmHWM) of at most three
+// times the file size. Exits 1 when a target is missed. --smoke writes a
+// playlist of 2,000 entries into a temporary folder and runs once, without
+// the targets.
+#include "bench/generator/BenchGenerator.h"
+#include "shared/providers/M3UParserService.h"
+#include "shared/providers/M3UStreamParser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <variant>
+
+namespace {
+
+qint64 statusValueKiB(const QByteArray &file, const QByteArray &key)
+{
+    QFile status(QString::fromLatin1(file));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+M3UPlaylistData parseFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open " + path.toStdString());
+    M3UStreamParser parser;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), chunk.size());
+        if (n <= 0)
+            break;
+        parser.feed(QByteArrayView(chunk.constData(), n));
+    }
+    M3UStreamParser::Outcome outcome = parser.finishAndWait();
+    return std::move(outcome.data);
+}
+
+QCoro::Task<std::variant<M3UPlaylistData, std::exception_ptr>> viaService(QString path)
+{
+    std::exception_ptr error;
+    try {
+        QCoro::Task<M3UPlaylistData> task = M3UParserService::shared().parsePlaylist(QUrl::fromLocalFile(path));
+        M3UPlaylistData data = co_await task;
+        co_return data;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return error;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool smoke = args.removeAll(QStringLiteral("--smoke")) > 0;
+    const bool service = args.removeAll(QStringLiteral("--service")) > 0;
+    int entries = smoke ? 2000 : 315000;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--entries")); at >= 0 && at + 1 < args.size()) {
+        entries = args.at(at + 1).toInt();
+        args.remove(at, 2);
+    }
+    QTextStream out(stdout);
+
+    QTemporaryDir temporary;
+    QString path = args.value(0);
+    if (smoke)
+        path = temporary.filePath(QStringLiteral("smoke.m3u"));
+    else if (path.isEmpty())
+        path = QStringLiteral("bench-data/m3u_315k.m3u");
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        out << "writing " << entries << " entries to " << path << "\n";
+        out.flush();
+        BenchGenerator::writeM3U(path, entries);
+        if (!smoke) {
+            out << "written; run again to measure (the writer's memory would count)\n";
+            return 0;
+        }
+    }
+    const qint64 fileSize = QFileInfo(path).size();
+
+    QElapsedTimer timer;
+    timer.start();
+    M3UPlaylistData data;
+    if (service) {
+        auto outcome = QCoro::waitFor(viaService(path));
+        if (auto *error = std::get_if<std::exception_ptr>(&outcome)) {
+            try {
+                std::rethrow_exception(*error);
+            } catch (const std::exception &e) {
+                out << "failed: " << e.what() << "\n";
+                return 1;
+            }
+        }
+        data = std::move(std::get<M3UPlaylistData>(outcome));
+    } else {
+        data = parseFile(path);
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const qint64 peakKiB = peakResidentKiB();
+    const qint64 hugeKiB = statusValueKiB("/proc/self/smaps_rollup", "AnonHugePages:");
+
+    qsizetype episodes = 0;
+    qsizetype seasons = 0;
+    for (const Series &series : std::as_const(data.series)) {
+        for (const Season &season : *series.seasons) {
+            ++seasons;
+            episodes += season.episodes->size();
+        }
+    }
+    const double mb = double(fileSize) / 1e6;
+    out << "file: " << path << " (" << QString::number(mb, 'f', 1) << " MB)\n"
+        << "channels " << data.channels.size() << ", films " << data.movies.size() << ", series "
+        << data.series.size() << " (" << seasons << " seasons, " << episodes << " episodes), categories "
+        << data.channelCategories.size() << "/" << data.movieCategories.size() << "/" << data.seriesCategories.size()
+        << "\n"
+        << (service ? "service parse: " : "stream parse: ") << QString::number(seconds, 'f', 3) << " s ("
+        << QString::number(mb / seconds, 'f', 0) << " MB/s), target 0.300 s\n"
+        << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1) << " MiB = "
+        << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2) << " x file size, target 3.00 x (huge pages " << hugeKiB / 1024 << " MiB)\n";
+
+    if (data.channels.isEmpty() || data.movies.isEmpty() || data.series.isEmpty()) {
+        out << "FAILED: a kind is missing\n";
+        return 1;
+    }
+    if (smoke)
+        return 0;
+    bool ok = true;
+    if (seconds > 0.3) {
+        out << "MISSED: time\n";
+        ok = false;
+    }
+    if (double(peakKiB) * 1024.0 > 3.0 * double(fileSize)) {
+        out << "MISSED: memory\n";
+        ok = false;
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,369 @@
+#include "shared/providers/M3UParserService.h"
+
+#include "shared/providers/M3UEntryBuilder.h"
+#include "shared/providers/M3UPlaylistAssembler.h"
+#include "shared/providers/M3UStreamParser.h"
+#include "shared/providers/M3UText.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QPromise>
+#include <QThread>
+#include <QTimer>
+
+#include <qcoro/qcorofuture.h>
+
+#include <atomic>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+const QByteArray M3UParserService::userAgent = QByteArrayLiteral("VLC/3.0.20 LibVLC/3.0.20");
+const QByteArray M3UParserService::acceptHeader =
+    QByteArrayLiteral("application/vnd.apple.mpegurl, audio/x-mpegurl, audio/mpegurl, application/x-mpegurl, */*");
+
+// ---------------------------------------------------------------------------
+// Downloads on the network thread
+
+namespace {
+
+struct DownloadOutcome
+{
+    enum class Kind {
+        Parsed,         // the body was read: `parsed`
+        HttpStatus,     // the server answered `status`, outside 200 to 299
+        TransferFailed, // `error` and `description` of the network layer
+    };
+    Kind kind = Kind::TransferFailed;
+    M3UStreamParser::Outcome parsed;
+    int status = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::UnknownNetworkError;
+    QString description;
+};
+
+struct Download
+{
+    QUrl url;
+    QPromise<DownloadOutcome> promise;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> done{false};
+    // Network thread only:
+    QPointer<QNetworkReply> reply;
+    bool timedOut = false;
+    bool statusChecked = false;
+    std::optional<int> badStatus;
+    std::unique_ptr<M3UStreamParser> parser;
+
+    void complete(DownloadOutcome outcome)
+    {
+        if (done.exchange(true))
+            return;
+        promise.addResult(std::move(outcome));
+        promise.finish();
+    }
+
+    void fail(QNetworkReply::NetworkError error, const QString &description)
+    {
+        DownloadOutcome outcome;
+        outcome.kind = DownloadOutcome::Kind::TransferFailed;
+        outcome.error = error;
+        outcome.description = description;
+        complete(std::move(outcome));
+    }
+};
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+} // namespace
+
+// Owns the network manager; lives on the service's network thread.
+class M3UNetworkWorker : public QObject
+{
+public:
+    M3UNetworkWorker(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds resourceTimeout)
+        : m_requestTimeout(requestTimeout), m_resourceTimeout(resourceTimeout)
+    {
+        m_thread.setObjectName(u"M3UNetwork"_s);
+        moveToThread(&m_thread);
+        m_thread.start();
+    }
+
+    ~M3UNetworkWorker() override
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (const auto &weak : m_active) {
+                    if (auto download = weak.lock(); download && download->reply)
+                        download->reply->abort();
+                }
+                delete m_manager;
+                m_manager = nullptr;
+                moveToThread(nullptr);
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    void start(const std::shared_ptr<Download> &download)
+    {
+        QMetaObject::invokeMethod(this, [this, download] { begin(download); }, Qt::QueuedConnection);
+    }
+
+    void cancel(const std::shared_ptr<Download> &download)
+    {
+        download->cancelled = true;
+        QMetaObject::invokeMethod(
+            this,
+            [download] {
+                if (download->reply)
+                    download->reply->abort();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QNetworkAccessManager *manager()
+    {
+        if (!m_manager)
+            m_manager = new QNetworkAccessManager;
+        return m_manager;
+    }
+
+    void begin(const std::shared_ptr<Download> &download)
+    {
+        if (download->cancelled) {
+            download->fail(QNetworkReply::OperationCanceledError, u"Operation canceled"_s);
+            return;
+        }
+        QNetworkRequest request(download->url);
+        request.setRawHeader("User-Agent", M3UParserService::userAgent);
+        request.setRawHeader("Accept", M3UParserService::acceptHeader);
+        QNetworkReply *reply = manager()->get(request);
+        download->reply = reply;
+        download->parser = std::make_unique<M3UStreamParser>();
+        std::erase_if(m_active, [](const std::weak_ptr<Download> &weak) { return weak.expired(); });
+        m_active.push_back(download);
+
+        auto *idle = new QTimer(reply);
+        idle->setSingleShot(true);
+        idle->setInterval(m_requestTimeout);
+        auto *whole = new QTimer(reply);
+        whole->setSingleShot(true);
+        whole->setInterval(m_resourceTimeout);
+        auto expire = [download, reply] {
+            download->timedOut = true;
+            reply->abort();
+        };
+        QObject::connect(idle, &QTimer::timeout, reply, expire);
+        QObject::connect(whole, &QTimer::timeout, reply, expire);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, idle, qOverload<>(&QTimer::start));
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, qOverload<>(&QTimer::start));
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [download, reply, idle] {
+            idle->start();
+            read(*download, reply);
+        });
+        QObject::connect(reply, &QNetworkReply::finished, this, [download, reply, idle, whole] {
+            idle->stop();
+            whole->stop();
+            finished(download, reply);
+            reply->deleteLater();
+        });
+        idle->start();
+        whole->start();
+    }
+
+    // The status decides before any line is read.
+    static bool statusAccepted(Download &download, QNetworkReply *reply)
+    {
+        if (download.badStatus)
+            return false;
+        if (download.statusChecked)
+            return true;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            return true; // not an HTTP answer (a local file): no status test
+        download.statusChecked = true;
+        if (!isSuccess(status.toInt())) {
+            download.badStatus = status.toInt();
+            return false;
+        }
+        return true;
+    }
+
+    static void read(Download &download, QNetworkReply *reply)
+    {
+        if (download.done || download.timedOut || download.cancelled)
+            return;
+        if (!statusAccepted(download, reply)) {
+            reply->abort();
+            return;
+        }
+        const QByteArray bytes = reply->readAll();
+        download.parser->feed(bytes);
+    }
+
+    static void finished(const std::shared_ptr<Download> &download, QNetworkReply *reply)
+    {
+        if (download->done)
+            return;
+        if (download->timedOut) {
+            download->fail(QNetworkReply::TimeoutError, u"The request timed out."_s);
+            return;
+        }
+        if (!download->cancelled && !statusAccepted(*download, reply)) {
+            DownloadOutcome outcome;
+            outcome.kind = DownloadOutcome::Kind::HttpStatus;
+            outcome.status = *download->badStatus;
+            download->complete(std::move(outcome));
+            return;
+        }
+        if (download->cancelled || reply->error() == QNetworkReply::OperationCanceledError) {
+            download->fail(QNetworkReply::OperationCanceledError, reply->errorString());
+            return;
+        }
+        if (reply->error() != QNetworkReply::NoError) {
+            download->fail(reply->error(), reply->errorString());
+            return;
+        }
+        download->parser->feed(reply->readAll());
+        std::unique_ptr<M3UStreamParser> parser = std::move(download->parser);
+        parser->finish([download](M3UStreamParser::Outcome parsed) {
+            DownloadOutcome outcome;
+            outcome.kind = DownloadOutcome::Kind::Parsed;
+            outcome.parsed = std::move(parsed);
+            download->complete(std::move(outcome));
+        });
+    }
+
+    QThread m_thread;
+    std::chrono::milliseconds m_requestTimeout;
+    std::chrono::milliseconds m_resourceTimeout;
+    QNetworkAccessManager *m_manager = nullptr;
+    std::vector<std::weak_ptr<Download>> m_active;
+};
+
+// ---------------------------------------------------------------------------
+
+M3UParserService::M3UParserService() : M3UParserService(Options{}) {}
+
+M3UParserService::M3UParserService(Options options)
+    : m_options(options)
+    , m_worker(std::make_unique<M3UNetworkWorker>(options.requestTimeout, options.resourceTimeout))
+{
+}
+
+M3UParserService::~M3UParserService() = default;
+
+M3UParserService &M3UParserService::shared()
+{
+    static M3UParserService *instance = new M3UParserService();
+    return *instance;
+}
+
+namespace {
+
+bool isSupportedAddress(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "http"_L1 || scheme == "https"_L1)
+        return !url.host().isEmpty();
+    return scheme == "file"_L1 && !url.toLocalFile().isEmpty();
+}
+
+} // namespace
+
+QCoro::Task<M3UPlaylistData> M3UParserService::parsePlaylist(QUrl url, std::stop_token stop)
+{
+    if (!isSupportedAddress(url))
+        throw M3UError::invalidURL();
+
+    auto download = std::make_shared<Download>();
+    download->url = url;
+    download->promise.start();
+    QFuture<DownloadOutcome> future = download->promise.future();
+    M3UNetworkWorker *worker = m_worker.get();
+    worker->start(download);
+    std::stop_callback onStop(stop, [worker, download] { worker->cancel(download); });
+
+    // (No temporaries with destructors inside co_await expressions.)
+    DownloadOutcome outcome = co_await future;
+    switch (outcome.kind) {
+    case DownloadOutcome::Kind::HttpStatus:
+        throw M3UError::httpError(outcome.status);
+    case DownloadOutcome::Kind::TransferFailed:
+        throw M3UTransferError(outcome.error, outcome.description);
+    case DownloadOutcome::Kind::Parsed:
+        break;
+    }
+    if (const std::optional<M3UError> failure = outcome.parsed.failure())
+        throw *failure;
+    co_return std::move(outcome.parsed.data);
+}
+
+// ---------------------------------------------------------------------------
+// The whole-text variant
+
+namespace {
+
+bool isNewline(char16_t c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+} // namespace
+
+M3UPlaylistData M3UParserService::parsePlaylistContent(const QString &content) const
+{
+    QStringView text = content;
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.sliced(1);
+
+    // Every newline character ends an element, so CR LF leaves an empty one.
+    QList<QStringView> elements;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isNewline(text[i].unicode())) {
+            elements.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    elements.append(text.sliced(start));
+
+    std::optional<QString> epgURL = M3UExtinf::extractEPGURL(elements.first());
+    M3UEntryBuilder builder;
+    qint64 number = 1;
+    qsizetype i = 0;
+    while (i < elements.size()) {
+        const QStringView line = M3UText::trimBlanks(elements[i]);
+        if (!line.startsWith("#EXTINF:"_L1) || i + 1 >= elements.size()) {
+            ++i;
+            continue;
+        }
+        qsizetype found = -1;
+        for (qsizetype j = i + 1; j < elements.size(); ++j) {
+            const QStringView candidate = M3UText::trimBlanks(elements[j]);
+            if (!candidate.isEmpty() && !candidate.startsWith(u'#')) {
+                found = j;
+                break;
+            }
+        }
+        if (found < 0)
+            break;
+        const QByteArray extinf = line.toUtf8();
+        const QByteArray address = M3UText::trimBlanks(elements[found]).toUtf8();
+        builder.add(number++, extinf, address);
+        i = found + 1;
+    }
+    std::vector<M3UBatchResult> batches;
+    batches.push_back(builder.take());
+    return M3UPlaylistAssembler::assemble(std::move(batches), number, std::move(epgURL));
+}

@@ -1,0 +1,221 @@
+#include "shared/providers/M3UPlaylistAssembler.h"
+
+#include "shared/providers/M3USeriesCollector.h"
+#include "shared/providers/M3UText.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QUuid>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// Groups of one kind: canonical form -> the text first met.
+struct CategoryMap
+{
+    QHash<QString, QString> texts;
+    QList<QString> keys;
+
+    void note(const QString &text)
+    {
+        QString key = text.normalized(QString::NormalizationForm_C);
+        if (texts.contains(key))
+            return;
+        texts.insert(key, text);
+        keys.append(std::move(key));
+    }
+
+    QList<Category> categories(Category::CategoryType type)
+    {
+        std::sort(keys.begin(), keys.end(),
+                  [](const QString &a, const QString &b) { return M3UText::compareCodePoints(a, b) < 0; });
+        QList<Category> list;
+        list.reserve(keys.size());
+        for (const QString &key : keys) {
+            Category category;
+            category.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            category.categoryId = texts.value(key);
+            category.categoryName = category.categoryId;
+            category.categoryType = type;
+            list.append(std::move(category));
+        }
+        return list;
+    }
+};
+
+// The storage of a list whose elements are made in place, by several
+// threads at once, before it becomes a QList: the records of a large
+// playlist are written once, where they stay.
+template<typename T>
+class PlacedList
+{
+public:
+    explicit PlacedList(qsizetype size) : m_size(size)
+    {
+        if (size == 0)
+            return;
+        auto [header, data] = QTypedArrayData<T>::allocate(size);
+        Q_CHECK_PTR(data);
+        m_header = header;
+        m_data = data;
+        adviseHugePages(data, size_t(size) * sizeof(T));
+    }
+    PlacedList(const PlacedList &) = delete;
+    PlacedList &operator=(const PlacedList &) = delete;
+
+    T *at(qsizetype index) { return m_data + index; }
+
+    // Every element must have been made.
+    QList<T> take()
+    {
+        if (m_size == 0)
+            return {};
+        QList<T> list(QArrayDataPointer<T>(m_header, m_data, m_size));
+        m_header = nullptr;
+        m_data = nullptr;
+        return list;
+    }
+
+private:
+    static void adviseHugePages(void *data, size_t bytes)
+    {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        // Fewer page faults while hundreds of megabytes are filled.
+        constexpr uintptr_t huge = 2 * 1024 * 1024;
+        const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
+        if (end > begin)
+            madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+        Q_UNUSED(data);
+        Q_UNUSED(bytes);
+#endif
+    }
+
+    qsizetype m_size = 0;
+    QTypedArrayData<T> *m_header = nullptr;
+    T *m_data = nullptr;
+};
+
+// Runs fn(0) .. fn(count - 1), on the pool's threads and on the calling one.
+// The calling thread takes work too and then waits only for work that has
+// started, so it never waits for a pool thread that is busy elsewhere.
+void parallelFor(QThreadPool *pool, int count, const std::function<void(int)> &fn)
+{
+    if (count <= 0)
+        return;
+    if (!pool || count == 1) {
+        for (int i = 0; i < count; ++i)
+            fn(i);
+        return;
+    }
+    struct State
+    {
+        std::atomic<int> next{0};
+        int finished = 0;
+        int count = 0;
+        QMutex mutex;
+        QWaitCondition allDone;
+        std::function<void(int)> fn;
+    };
+    auto state = std::make_shared<State>();
+    state->count = count;
+    state->fn = fn;
+    auto work = [state] {
+        for (;;) {
+            const int index = state->next.fetch_add(1);
+            if (index >= state->count)
+                return;
+            state->fn(index);
+            QMutexLocker lock(&state->mutex);
+            if (++state->finished == state->count)
+                state->allDone.wakeAll();
+        }
+    };
+    const int helpers = qMin(count - 1, pool->maxThreadCount());
+    for (int h = 0; h < helpers; ++h)
+        pool->start(work);
+    work();
+    QMutexLocker lock(&state->mutex);
+    while (state->finished < state->count)
+        state->allDone.wait(&state->mutex);
+}
+
+} // namespace
+
+M3UPlaylistData M3UPlaylistAssembler::assemble(std::vector<M3UBatchResult> batches, qint64 nextNumber,
+                                               std::optional<QString> epgURL, QThreadPool *pool)
+{
+    // Where each run's records go.
+    std::vector<qsizetype> channelStart(batches.size());
+    std::vector<qsizetype> movieStart(batches.size());
+    qsizetype channelCount = 0;
+    qsizetype movieCount = 0;
+    for (size_t b = 0; b < batches.size(); ++b) {
+        channelStart[b] = channelCount;
+        movieStart[b] = movieCount;
+        channelCount += qsizetype(batches[b].channels.size());
+        movieCount += qsizetype(batches[b].movies.size());
+    }
+    PlacedList<Channel> channels(channelCount);
+    PlacedList<Movie> movies(movieCount);
+
+    M3UPlaylistData data;
+    CategoryMap maps[3];
+    for (M3UBatchResult &batch : batches) {
+        for (const auto &[type, text] : std::as_const(batch.categories))
+            maps[int(type)].note(text);
+    }
+
+    // Task 0 gathers the series (in playlist order), the others make the
+    // channels and films of one run each.
+    const int runs = int(batches.size());
+    parallelFor(pool, runs + 1, [&](int task) {
+        if (task == 0) {
+            M3USeriesCollector collector;
+            for (M3UBatchResult &batch : batches) {
+                for (M3USeriesLine &line : batch.series)
+                    collector.add(line.title, line.url, line.groupId, line.groupName, line.logo, line.split);
+                batch.series = {};
+            }
+            data.series = collector.buildSeries(nextNumber);
+            return;
+        }
+        const size_t b = size_t(task - 1);
+        M3UBatchResult &batch = batches[b];
+        Channel *channel = channels.at(channelStart[b]);
+        for (M3UChannelDraft &draft : batch.channels) {
+            new (channel) Channel();
+            M3UEntryBuilder::makeChannel(*channel, std::move(draft));
+            ++channel;
+        }
+        std::vector<M3UChannelDraft>().swap(batch.channels);
+        Movie *movie = movies.at(movieStart[b]);
+        for (M3UMovieDraft &draft : batch.movies) {
+            new (movie) Movie();
+            M3UEntryBuilder::makeMovie(*movie, std::move(draft));
+            ++movie;
+        }
+        std::vector<M3UMovieDraft>().swap(batch.movies);
+    });
+    batches.clear();
+
+    data.channels = channels.take();
+    data.movies = movies.take();
+    data.channelCategories = maps[int(Category::CategoryType::channel)].categories(Category::CategoryType::channel);
+    data.movieCategories = maps[int(Category::CategoryType::movie)].categories(Category::CategoryType::movie);
+    data.seriesCategories = maps[int(Category::CategoryType::series)].categories(Category::CategoryType::series);
+    data.epgURL = std::move(epgURL);
+    return data;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shared/model/Category.h"
+#include "shared/model/Channel.h"
+#include "shared/model/Movie.h"
+#include "shared/model/Series.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A parsed playlist: its channels and films in playlist order, its series
+// (by show name), the three category lists ordered by category id, and the
+// guide address of its header. Copies share their lists.
+struct M3UPlaylistData
+{
+    QList<Channel> channels;
+    QList<Movie> movies;
+    QList<Series> series;
+    QList<Category> channelCategories;
+    QList<Category> movieCategories;
+    QList<Category> seriesCategories;
+    std::optional<QString> epgURL;
+
+    bool isEmpty() const { return channels.isEmpty() && movies.isEmpty() && series.isEmpty(); }
+};

@@ -1,0 +1,133 @@
+#include "shared/providers/M3USeriesCollector.h"
+
+#include "shared/providers/M3UText.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QUuid>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Show keys compare as texts do: lower-cased, and canonically equivalent
+// spellings (composed or decomposed letters) are one key.
+QString showKey(const QString &showName)
+{
+    return showName.toLower().normalized(QString::NormalizationForm_C);
+}
+
+QString newUuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+void M3USeriesCollector::add(const QString &title, const QString &url, const QString &groupId,
+                             const QString &groupName, const std::optional<QString> &logo)
+{
+    add(title, url, groupId, groupName, logo, M3UClassifier::parseSeriesEpisode(title));
+}
+
+void M3USeriesCollector::add(const QString &title, const QString &url, const QString &groupId,
+                             const QString &groupName, const std::optional<QString> &logo,
+                             const std::optional<M3USeriesEpisode> &split)
+{
+    const QString &showName = split ? split->showName : title;
+    const QString key = showKey(showName);
+    qsizetype index = m_index.value(key, -1);
+    if (index < 0) {
+        index = m_buckets.size();
+        m_index.insert(key, index);
+        m_buckets.append(M3USeriesBucket{showName, groupId, groupName, logo, {}});
+    }
+    M3USeriesBucket &bucket = m_buckets[index];
+    if (!bucket.cover && logo)
+        bucket.cover = logo;
+    const int season = split ? split->season : 1;
+    const int episode = split ? split->episode : int(bucket.episodes.size()) + 1;
+    bucket.episodes.append(M3USeriesEpisodeEntry{title, url, season, episode, logo});
+}
+
+QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber) const
+{
+    std::vector<qsizetype> order(size_t(m_buckets.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    if (m_buckets.size() > 1) {
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(size_t(m_buckets.size()));
+        for (const M3USeriesBucket &bucket : m_buckets)
+            keys.push_back(collator.sortKey(bucket.showName));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    }
+
+    static const QString seriesType = u"series"_s;
+    QList<Series> result;
+    result.reserve(m_buckets.size());
+    qint64 number = firstNumber;
+    for (const qsizetype index : order) {
+        const M3USeriesBucket &bucket = m_buckets[index];
+        // Seasons in ascending order; entries of one season in playlist order.
+        std::map<int, QList<M3USeriesEpisodeEntry>> bySeason;
+        for (const M3USeriesEpisodeEntry &entry : bucket.episodes)
+            bySeason[entry.season].append(entry);
+        QList<Season> seasons;
+        seasons.reserve(qsizetype(bySeason.size()));
+        for (auto &[seasonNumber, entries] : bySeason)
+            seasons.append(makeSeason(seasonNumber, std::move(entries), number));
+
+        Series series;
+        series.id = u"m3u_series_"_s + M3UText::decimal(number);
+        series.num = number;
+        series.name = bucket.showName;
+        series.streamType = seriesType;
+        series.streamId = number;
+        series.streamIcon = bucket.cover;
+        series.categoryId = bucket.categoryId;
+        series.cover = bucket.cover;
+        series.seasons = std::move(seasons);
+        result.append(std::move(series));
+        ++number;
+    }
+    return result;
+}
+
+Season M3USeriesCollector::makeSeason(int seasonNumber, QList<M3USeriesEpisodeEntry> entries, qint64 seriesNumber)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const M3USeriesEpisodeEntry &a, const M3USeriesEpisodeEntry &b) { return a.episode < b.episode; });
+    static const QString defaultExtension = u"mp4"_s;
+    const QString prefix = u"m3u_ep_"_s + M3UText::decimal(seriesNumber) + u'_' + M3UText::decimal(seasonNumber) + u'_';
+
+    QList<Episode> episodes;
+    episodes.reserve(entries.size());
+    qint64 position = 1;
+    for (M3USeriesEpisodeEntry &entry : entries) {
+        Episode episode;
+        episode.id = prefix + M3UText::decimal(entry.episode);
+        episode.num = entry.episode >= 1 ? entry.episode : position;
+        episode.title = std::move(entry.title);
+        episode.containerExtension = M3UClassifier::fileExtension(entry.url).value_or(defaultExtension);
+        episode.season = seasonNumber;
+        episode.cover = std::move(entry.cover);
+        episode.streamURL = std::move(entry.url);
+        episodes.append(std::move(episode));
+        ++position;
+    }
+
+    Season season;
+    season.id = newUuidText();
+    season.episodeCount = episodes.size();
+    season.name = u"Sezon "_s + M3UText::decimal(seasonNumber);
+    season.seasonNumber = seasonNumber;
+    season.episodes = std::move(episodes);
+    return season;
+}

@@ -1,0 +1,207 @@
+#include "shared/providers/M3UText.h"
+
+namespace M3UText {
+
+bool isBlank(char32_t c)
+{
+    if (c < 0x80)
+        return c == U' ' || c == U'\t';
+    return c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+namespace {
+
+// Length of the UTF-8 encoded blank that starts at `i`, or 0.
+qsizetype blankAt(const unsigned char *p, qsizetype i, qsizetype size)
+{
+    const unsigned char b = p[i];
+    if (b == ' ' || b == '\t')
+        return 1;
+    if (b == 0xC2)
+        return (i + 1 < size && p[i + 1] == 0xA0) ? 2 : 0;
+    if (i + 2 >= size)
+        return 0;
+    const unsigned char b1 = p[i + 1];
+    const unsigned char b2 = p[i + 2];
+    if (b == 0xE1)
+        return (b1 == 0x9A && b2 == 0x80) ? 3 : 0; // U+1680
+    if (b == 0xE2) {
+        if (b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xAF)) // U+2000..U+200A, U+202F
+            return 3;
+        return (b1 == 0x81 && b2 == 0x9F) ? 3 : 0; // U+205F
+    }
+    if (b == 0xE3)
+        return (b1 == 0x80 && b2 == 0x80) ? 3 : 0; // U+3000
+    return 0;
+}
+
+// Length of the UTF-8 encoded blank that ends just before `end`, or 0. A
+// lead byte is never a continuation byte, so the sequence is decoded as the
+// blank whatever precedes it.
+qsizetype blankBefore(const unsigned char *p, qsizetype begin, qsizetype end)
+{
+    const unsigned char last = p[end - 1];
+    if (last == ' ' || last == '\t')
+        return 1;
+    if (last < 0x80)
+        return 0;
+    if (end - begin >= 2 && p[end - 2] == 0xC2 && last == 0xA0)
+        return 2;
+    if (end - begin >= 3 && blankAt(p, end - 3, end) == 3)
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+QByteArrayView trimBlanks(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end) {
+        const qsizetype n = blankAt(p, begin, end);
+        if (n == 0)
+            break;
+        begin += n;
+    }
+    while (end > begin) {
+        const qsizetype n = blankBefore(p, begin, end);
+        if (n == 0)
+            break;
+        end -= n;
+    }
+    return bytes.sliced(begin, end - begin);
+}
+
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    // Every blank lies in the Basic Multilingual Plane.
+    while (begin < end && isBlank(text[begin].unicode()))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1].unicode()))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+static inline unsigned char asciiLower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
+
+bool startsWithAsciiCaseless(QByteArrayView bytes, QByteArrayView lowerNeedle)
+{
+    if (bytes.size() < lowerNeedle.size())
+        return false;
+    for (qsizetype i = 0; i < lowerNeedle.size(); ++i) {
+        if (asciiLower(static_cast<unsigned char>(bytes[i])) != static_cast<unsigned char>(lowerNeedle[i]))
+            return false;
+    }
+    return true;
+}
+
+bool containsAsciiCaseless(QStringView text, QLatin1StringView lowerNeedle)
+{
+    const qsizetype n = lowerNeedle.size();
+    if (n == 0)
+        return true;
+    const char16_t first = char16_t(static_cast<unsigned char>(lowerNeedle.data()[0]));
+    const char16_t *s = text.utf16();
+    for (qsizetype i = 0; i + n <= text.size(); ++i) {
+        char16_t c = s[i];
+        if (c >= u'A' && c <= u'Z')
+            c += 32;
+        if (c != first)
+            continue;
+        qsizetype k = 1;
+        for (; k < n; ++k) {
+            char16_t d = s[i + k];
+            if (d >= u'A' && d <= u'Z')
+                d += 32;
+            if (d != char16_t(static_cast<unsigned char>(lowerNeedle.data()[k])))
+                break;
+        }
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+QString decode(QByteArrayView bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t min = 0;
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            min = 0x80;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            min = 0x800;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            min = 0x10000;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= size)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char t = p[i + k];
+            if ((t & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+int compareCodePoints(QStringView a, QStringView b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        // Surrogates (D800..DFFF) stand for code points above FFFF, so they
+        // sort after every other unit.
+        const bool xs = x >= 0xD800 && x <= 0xDFFF;
+        const bool ys = y >= 0xD800 && y <= 0xDFFF;
+        if (xs != ys)
+            return xs ? 1 : -1;
+        return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+QString decimal(qint64 value)
+{
+    return QString::number(value);
+}
+
+} // namespace M3UText
