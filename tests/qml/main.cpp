@@ -1,5 +1,19 @@
+#include "shared/metadata/CachedImageLoader.h"
+#include "shared/metadata/ImageCacheManager.h"
+
+#include <QDir>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QtQuickTest>
+
+// The C++ types that the application's views use, registered the way the
+// application registers them.
+static void registerApplicationTypes()
+{
+    qmlRegisterType<CachedImageLoader>("ZumliTV.Metadata", 1, 0, "CachedImageLoader");
+    qmlRegisterSingletonInstance<ImageCacheManager>(
+        "ZumliTV.Metadata", 1, 0, "ImageCache", &ImageCacheManager::shared());
+}
 
 // Each test file's engine finds the application's QML module, which this
 // executable carries in its resources under qrc:/ZumliTV.
@@ -7,6 +21,7 @@ class QmlTestSetup : public QObject
 {
     Q_OBJECT
 public slots:
+    void applicationAvailable() { registerApplicationTypes(); }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };
 
@@ -15,6 +30,13 @@ int main(int argc, char **argv)
     // Off screen unless a display is asked for explicitly.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The views' caches and preferences go to a folder of this run only.
+    QTemporaryDir home;
+    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" }) {
+        const QString path = home.path() + QLatin1Char('/') + QString::fromLatin1(variable).toLower();
+        QDir().mkpath(path);
+        qputenv(variable, QFile::encodeName(path));
+    }
     QTEST_SET_MAIN_SOURCE_PATH
     QmlTestSetup setup;
     return quick_test_main_with_setup(argc, argv, "zumli_qml", nullptr, &setup);
