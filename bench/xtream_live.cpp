@@ -67,8 +67,8 @@ int main(int argc, char **argv)
     const double best = seconds.first();
     const double median = seconds.at(seconds.size() / 2);
     out << "live streams: " << count << " channels from " << bytes.size() / 1e6 << " MB" << Qt::endl;
-    out << "  decode + clean-up + convert: best " << best << " s, median " << median << " s (target 0.15 s for 45,000)"
-        << Qt::endl;
+    out << "  decode + clean-up + convert: best " << best << " s, median " << median
+        << " s (target 0.15 s for 45,000)" << Qt::endl;
     if (smoke)
         return count == 1000 ? 0 : 1;
     const double scaled = best * 45000.0 / qMax<qsizetype>(count, 1);

@@ -46,7 +46,7 @@ std::pair<double, double> measure(int runs, const std::function<qsizetype()> &wo
         seconds.append(timer.nsecsElapsed() / 1e9);
     }
     std::sort(seconds.begin(), seconds.end());
-    return {seconds.first(), seconds.at(seconds.size() / 2)};
+    return { seconds.first(), seconds.at(seconds.size() / 2) };
 }
 
 } // namespace
@@ -77,15 +77,15 @@ int main(int argc, char **argv)
     const int runs = smoke ? 1 : 5;
 
     qsizetype filmCount = 0;
-    const auto [filmBest, filmMedian] =
-        measure(runs, [&] { return XtreamDecoding::movies(films, true).size(); }, filmCount);
+    const auto [filmBest, filmMedian] = measure(
+        runs, [&] { return XtreamDecoding::movies(films, true).size(); }, filmCount);
     out << "films: " << filmCount << " from " << films.size() / 1e6 << " MB" << Qt::endl;
     out << "  decode + clean-up + convert: best " << filmBest << " s, median " << filmMedian
         << " s (target 0.5 s for 150,000)" << Qt::endl;
 
     qsizetype seriesCount = 0;
-    const auto [seriesBest, seriesMedian] =
-        measure(runs, [&] { return XtreamDecoding::series(series, true).size(); }, seriesCount);
+    const auto [seriesBest, seriesMedian] = measure(
+        runs, [&] { return XtreamDecoding::series(series, true).size(); }, seriesCount);
     out << "series: " << seriesCount << " from " << series.size() / 1e6 << " MB" << Qt::endl;
     out << "  decode + clean-up + convert: best " << seriesBest << " s, median " << seriesMedian
         << " s (target 0.15 s for 20,000)" << Qt::endl;

@@ -1,9 +1,10 @@
 #include "shared/providers/APIError.h"
 
 APIError::APIError(Kind kind, QString detail)
-    : ZumliError(describe(kind, detail)), m_kind(kind), m_detail(std::move(detail))
-{
-}
+    : ZumliError(describe(kind, detail))
+    , m_kind(kind)
+    , m_detail(std::move(detail))
+{ }
 
 QString APIError::describe(Kind kind, const QString &detail)
 {

@@ -32,9 +32,9 @@
 struct XtreamAPIService::Transfer
 {
     enum class Kind {
-        Response,  // an HTTP answer: `status` and `body`
-        Failed,    // the transfer failed: `error` describes it
-        NotHttp,   // an answer without an HTTP status
+        Response, // an HTTP answer: `status` and `body`
+        Failed, // the transfer failed: `error` describes it
+        NotHttp, // an answer without an HTTP status
         Cancelled, // the caller cancelled
     };
     Kind kind = Kind::Failed;
@@ -49,7 +49,7 @@ struct RequestHandle
 {
     QUrl url;
     QPromise<XtreamAPIService::Transfer> promise;
-    std::atomic<bool> cancelled{false};
+    std::atomic<bool> cancelled { false };
     // Network thread only:
     QPointer<QNetworkReply> reply;
     bool timedOut = false;
@@ -67,9 +67,11 @@ QString timeoutDescription()
 class XtreamNetworkWorker : public QObject
 {
 public:
-    XtreamNetworkWorker(XtreamAPIService::NetworkManagerFactory factory, std::chrono::milliseconds requestTimeout,
-                        std::chrono::milliseconds resourceTimeout)
-        : m_factory(std::move(factory)), m_requestTimeout(requestTimeout), m_resourceTimeout(resourceTimeout)
+    XtreamNetworkWorker(XtreamAPIService::NetworkManagerFactory factory,
+        std::chrono::milliseconds requestTimeout, std::chrono::milliseconds resourceTimeout)
+        : m_factory(std::move(factory))
+        , m_requestTimeout(requestTimeout)
+        , m_resourceTimeout(resourceTimeout)
     {
         m_thread.setObjectName(QStringLiteral("XtreamNetwork"));
         moveToThread(&m_thread);
@@ -97,7 +99,8 @@ public:
 
     void start(const std::shared_ptr<RequestHandle> &handle)
     {
-        QMetaObject::invokeMethod(this, [this, handle] { begin(handle); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, handle] { begin(handle); }, Qt::QueuedConnection);
     }
 
     void cancel(const std::shared_ptr<RequestHandle> &handle)
@@ -137,7 +140,7 @@ private:
     {
         handle->promise.start();
         if (handle->cancelled) {
-            finish(handle, Transfer{Transfer::Kind::Cancelled, 0, {}, {}});
+            finish(handle, Transfer { Transfer::Kind::Cancelled, 0, {}, {} });
             return;
         }
         QNetworkReply *reply = manager()->get(QNetworkRequest(handle->url));
@@ -178,19 +181,19 @@ private:
     static Transfer classify(const RequestHandle &handle, QNetworkReply *reply)
     {
         if (handle.timedOut)
-            return Transfer{Transfer::Kind::Failed, 0, {}, timeoutDescription()};
+            return Transfer { Transfer::Kind::Failed, 0, {}, timeoutDescription() };
         if (handle.cancelled || reply->error() == QNetworkReply::OperationCanceledError)
-            return Transfer{Transfer::Kind::Cancelled, 0, {}, {}};
+            return Transfer { Transfer::Kind::Cancelled, 0, {}, {} };
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid()) {
             const int code = status.toInt();
             if (code != 200 || reply->error() == QNetworkReply::NoError)
-                return Transfer{Transfer::Kind::Response, code, reply->readAll(), {}};
-            return Transfer{Transfer::Kind::Failed, code, {}, reply->errorString()};
+                return Transfer { Transfer::Kind::Response, code, reply->readAll(), {} };
+            return Transfer { Transfer::Kind::Failed, code, {}, reply->errorString() };
         }
         if (reply->error() != QNetworkReply::NoError)
-            return Transfer{Transfer::Kind::Failed, 0, {}, reply->errorString()};
-        return Transfer{Transfer::Kind::NotHttp, 0, {}, {}};
+            return Transfer { Transfer::Kind::Failed, 0, {}, reply->errorString() };
+        return Transfer { Transfer::Kind::NotHttp, 0, {}, {} };
     }
 
     QThread m_thread;
@@ -204,9 +207,12 @@ private:
 // ---------------------------------------------------------------------------
 // Construction and credentials
 
-XtreamAPIService::XtreamAPIService() : XtreamAPIService(Options{}) {}
+XtreamAPIService::XtreamAPIService()
+    : XtreamAPIService(Options {})
+{ }
 
-XtreamAPIService::XtreamAPIService(Options options) : m_options(std::move(options))
+XtreamAPIService::XtreamAPIService(Options options)
+    : m_options(std::move(options))
 {
     if (!m_options.sleeper) {
         m_options.sleeper = [](std::chrono::milliseconds duration) -> QCoro::Task<> {
@@ -214,8 +220,8 @@ XtreamAPIService::XtreamAPIService(Options options) : m_options(std::move(option
             co_await timer;
         };
     }
-    m_worker = std::make_unique<XtreamNetworkWorker>(m_options.networkManagerFactory, m_options.requestTimeout,
-                                                     m_options.resourceTimeout);
+    m_worker = std::make_unique<XtreamNetworkWorker>(
+        m_options.networkManagerFactory, m_options.requestTimeout, m_options.resourceTimeout);
 }
 
 XtreamAPIService::~XtreamAPIService() = default;
@@ -229,7 +235,7 @@ XtreamAPIService &XtreamAPIService::shared()
 void XtreamAPIService::configure(const QString &baseURL, const QString &username, const QString &password)
 {
     QMutexLocker lock(&m_mutex);
-    m_credentials = Credentials{baseURL, username, password};
+    m_credentials = Credentials { baseURL, username, password };
 }
 
 XtreamAPIService::Credentials XtreamAPIService::credentials() const
@@ -314,7 +320,7 @@ std::optional<QUrl> XtreamAPIService::requestURL(const Credentials &c, const QSt
     if (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     QString text = base + QLatin1String("/player_api.php?username=") + queryValue(*c.username)
-                   + QLatin1String("&password=") + queryValue(*c.password);
+        + QLatin1String("&password=") + queryValue(*c.password);
     if (!action.isEmpty())
         text += QLatin1String("&action=") + action;
     return parseHttpURL(text);
@@ -326,14 +332,12 @@ std::optional<QUrl> XtreamAPIService::xmltvURL() const
     if (!c.baseURL || !c.username || !c.password)
         return std::nullopt;
     return parseHttpURL(*c.baseURL + QLatin1String("/xmltv.php?username=") + queryValue(*c.username)
-                        + QLatin1String("&password=") + queryValue(*c.password));
+        + QLatin1String("&password=") + queryValue(*c.password));
 }
 
 std::optional<QString> XtreamAPIService::streamURL(qint64 streamId, const QString &streamType,
-                                                   const std::optional<QString> &directSource,
-                                                   const std::optional<QString> &customSid,
-                                                   const std::optional<QString> &containerExtension,
-                                                   const std::optional<QString> &extensionOverride) const
+    const std::optional<QString> &directSource, const std::optional<QString> &customSid,
+    const std::optional<QString> &containerExtension, const std::optional<QString> &extensionOverride) const
 {
     if (directSource && !directSource->isEmpty())
         return *directSource;
@@ -350,8 +354,9 @@ std::optional<QString> XtreamAPIService::streamURL(qint64 streamId, const QStrin
         extension = *containerExtension;
     else
         extension = type == QLatin1String("live") ? QStringLiteral("ts") : QStringLiteral("m3u8");
-    return *c.baseURL + QLatin1Char('/') + pathType + QLatin1Char('/') + pathSegment(*c.username) + QLatin1Char('/')
-           + pathSegment(*c.password) + QLatin1Char('/') + name + QLatin1Char('.') + extension;
+    return *c.baseURL + QLatin1Char('/') + pathType + QLatin1Char('/') + pathSegment(*c.username)
+        + QLatin1Char('/') + pathSegment(*c.password) + QLatin1Char('/') + name + QLatin1Char('.')
+        + extension;
 }
 
 // ---------------------------------------------------------------------------
@@ -395,11 +400,10 @@ struct DecodeOutcome
 
 XtreamDecodeFailure::XtreamDecodeFailure()
     : ZumliError(QStringLiteral("The data couldn’t be read because it isn’t in the correct format."))
-{
-}
+{ }
 
-QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(QString action, bool sanitize,
-                                                                          ErasedDecoder decode, std::stop_token stop)
+QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(
+    QString action, bool sanitize, ErasedDecoder decode, std::stop_token stop)
 {
     const auto url = requestURL(credentials(), action);
     if (!url)
@@ -431,13 +435,13 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(QStrin
                 const QByteArray body = t.body;
                 auto work = [decode, body, sanitize]() -> DecodeOutcome {
                     try {
-                        return DecodeOutcome{decode(body, sanitize), std::nullopt, {}};
+                        return DecodeOutcome { decode(body, sanitize), std::nullopt, {} };
                     } catch (const APIError &e) {
-                        return DecodeOutcome{nullptr, e, {}};
+                        return DecodeOutcome { nullptr, e, {} };
                     } catch (const ZumliError &e) {
-                        return DecodeOutcome{nullptr, std::nullopt, e.message()};
+                        return DecodeOutcome { nullptr, std::nullopt, e.message() };
                     } catch (const std::exception &e) {
-                        return DecodeOutcome{nullptr, std::nullopt, QString::fromUtf8(e.what())};
+                        return DecodeOutcome { nullptr, std::nullopt, QString::fromUtf8(e.what()) };
                     }
                 };
                 QFuture<DecodeOutcome> decoding = QtConcurrent::run(std::move(work));
@@ -471,12 +475,13 @@ namespace XtreamDecoding {
 
 QList<Category> categories(const QByteArray &body, bool sanitize, Category::CategoryType type)
 {
-    auto list = decodeListLeniently<CategoryResponse, Category>(body, sanitize, [type](CategoryResponse &&r, Category &c, XtreamTextPool &) {
-        c.id = xtreamFreshIdentifier();
-        c.categoryId = std::move(r.categoryId);
-        c.categoryName = std::move(r.categoryName);
-        c.categoryType = type;
-    });
+    auto list = decodeListLeniently<CategoryResponse, Category>(
+        body, sanitize, [type](CategoryResponse &&r, Category &c, XtreamTextPool &) {
+            c.id = xtreamFreshIdentifier();
+            c.categoryId = std::move(r.categoryId);
+            c.categoryName = std::move(r.categoryName);
+            c.categoryType = type;
+        });
     if (!list)
         throw APIError::decodingError();
     return std::move(*list);
@@ -485,7 +490,9 @@ QList<Category> categories(const QByteArray &body, bool sanitize, Category::Cate
 QList<Channel> liveStreams(const QByteArray &body, bool sanitize)
 {
     auto list = decodeListLeniently<ChannelResponse, Channel>(
-        body, sanitize, [](ChannelResponse &&r, Channel &target, XtreamTextPool &pool) { std::move(r).toChannel(target, &pool); });
+        body, sanitize, [](ChannelResponse &&r, Channel &target, XtreamTextPool &pool) {
+            std::move(r).toChannel(target, &pool);
+        });
     if (!list)
         throw APIError::decodingError();
     return std::move(*list);
@@ -523,8 +530,8 @@ QList<EPGItem> shortEPG(const QByteArray &body, bool sanitize, const QString &ch
 
 QList<Movie> movies(const QByteArray &body, bool sanitize)
 {
-    auto list = decodeListLeniently<MovieResponse, Movie>(
-        body, sanitize, [](MovieResponse &&r, Movie &target, XtreamTextPool &pool) { std::move(r).toMovie(target, &pool); });
+    auto list = decodeListLeniently<MovieResponse, Movie>(body, sanitize,
+        [](MovieResponse &&r, Movie &target, XtreamTextPool &pool) { std::move(r).toMovie(target, &pool); });
     if (!list)
         throw APIError::decodingError();
     return std::move(*list);
@@ -551,7 +558,9 @@ Movie movieInfo(const QByteArray &body, bool sanitize)
 QList<Series> series(const QByteArray &body, bool sanitize)
 {
     auto list = decodeListLeniently<SeriesResponse, Series>(
-        body, sanitize, [](SeriesResponse &&r, Series &target, XtreamTextPool &pool) { std::move(r).toSeries(target, &pool); });
+        body, sanitize, [](SeriesResponse &&r, Series &target, XtreamTextPool &pool) {
+            std::move(r).toSeries(target, &pool);
+        });
     if (!list)
         throw APIError::decodingError();
     return std::move(*list);
@@ -646,20 +655,22 @@ QCoro::Task<AccountInfo> XtreamAPIService::authenticate(std::stop_token stop)
         const QString text = decoder(t.body);
         if (decoder.hasError())
             throw APIError::authenticationFailed();
-        throw APIError::networkError(QStringLiteral("HTTP ") + QString::number(t.status) + QStringLiteral(": ")
-                                     + text);
+        throw APIError::networkError(
+            QStringLiteral("HTTP ") + QString::number(t.status) + QStringLiteral(": ") + text);
     }
     const QByteArray body = t.body;
     // The answer is small; decoding it inline keeps the call to one hop.
     co_return XtreamDecoding::account(body);
 }
 
-QCoro::Task<QList<Category>> XtreamAPIService::fetchCategories(const QString &action, Category::CategoryType type,
-                                                               std::stop_token stop)
+QCoro::Task<QList<Category>> XtreamAPIService::fetchCategories(
+    const QString &action, Category::CategoryType type, std::stop_token stop)
 {
     return performRequest<QList<Category>>(
         action, true,
-        [type](const QByteArray &body, bool sanitize) { return XtreamDecoding::categories(body, sanitize, type); },
+        [type](const QByteArray &body, bool sanitize) {
+            return XtreamDecoding::categories(body, sanitize, type);
+        },
         std::move(stop));
 }
 
@@ -676,19 +687,22 @@ QString actionArgument(const QString &text)
 
 QCoro::Task<QList<Category>> XtreamAPIService::fetchLiveCategories(std::stop_token stop)
 {
-    return fetchCategories(QStringLiteral("get_live_categories"), Category::CategoryType::channel, std::move(stop));
+    return fetchCategories(
+        QStringLiteral("get_live_categories"), Category::CategoryType::channel, std::move(stop));
 }
 
 QCoro::Task<QList<Channel>> XtreamAPIService::fetchLiveStreams(std::stop_token stop)
 {
-    return performRequest<QList<Channel>>(QStringLiteral("get_live_streams"), true, &XtreamDecoding::liveStreams,
-                                          std::move(stop));
+    return performRequest<QList<Channel>>(
+        QStringLiteral("get_live_streams"), true, &XtreamDecoding::liveStreams, std::move(stop));
 }
 
-QCoro::Task<QList<Channel>> XtreamAPIService::fetchLiveStreamsInCategory(QString categoryId, std::stop_token stop)
+QCoro::Task<QList<Channel>> XtreamAPIService::fetchLiveStreamsInCategory(
+    QString categoryId, std::stop_token stop)
 {
-    return performRequest<QList<Channel>>(QStringLiteral("get_live_streams&category_id=") + actionArgument(categoryId),
-                                          true, &XtreamDecoding::liveStreams, std::move(stop));
+    return performRequest<QList<Channel>>(
+        QStringLiteral("get_live_streams&category_id=") + actionArgument(categoryId), true,
+        &XtreamDecoding::liveStreams, std::move(stop));
 }
 
 QCoro::Task<QList<EPGItem>> XtreamAPIService::fetchShortEPG(QString streamId, std::stop_token stop)
@@ -696,48 +710,54 @@ QCoro::Task<QList<EPGItem>> XtreamAPIService::fetchShortEPG(QString streamId, st
     const QString action = QStringLiteral("get_short_epg&stream_id=") + actionArgument(streamId);
     return performRequest<QList<EPGItem>>(
         action, true,
-        [streamId](const QByteArray &body, bool sanitize) { return XtreamDecoding::shortEPG(body, sanitize, streamId); },
+        [streamId](const QByteArray &body, bool sanitize) {
+            return XtreamDecoding::shortEPG(body, sanitize, streamId);
+        },
         std::move(stop));
 }
 
 QCoro::Task<QList<Category>> XtreamAPIService::fetchMovieCategories(std::stop_token stop)
 {
-    return fetchCategories(QStringLiteral("get_vod_categories"), Category::CategoryType::movie, std::move(stop));
+    return fetchCategories(
+        QStringLiteral("get_vod_categories"), Category::CategoryType::movie, std::move(stop));
 }
 
 QCoro::Task<QList<Movie>> XtreamAPIService::fetchMovies(std::stop_token stop)
 {
-    return performRequest<QList<Movie>>(QStringLiteral("get_vod_streams"), true, &XtreamDecoding::movies,
-                                        std::move(stop));
+    return performRequest<QList<Movie>>(
+        QStringLiteral("get_vod_streams"), true, &XtreamDecoding::movies, std::move(stop));
 }
 
 QCoro::Task<QList<Movie>> XtreamAPIService::fetchMoviesInCategory(QString categoryId, std::stop_token stop)
 {
-    return performRequest<QList<Movie>>(QStringLiteral("get_vod_streams&category_id=") + actionArgument(categoryId),
-                                        true, &XtreamDecoding::movies, std::move(stop));
+    return performRequest<QList<Movie>>(
+        QStringLiteral("get_vod_streams&category_id=") + actionArgument(categoryId), true,
+        &XtreamDecoding::movies, std::move(stop));
 }
 
 QCoro::Task<Movie> XtreamAPIService::fetchMovieInfo(qint64 vodId, std::stop_token stop)
 {
     return performRequest<Movie>(QStringLiteral("get_vod_info&vod_id=") + QString::number(vodId), true,
-                                 &XtreamDecoding::movieInfo, std::move(stop));
+        &XtreamDecoding::movieInfo, std::move(stop));
 }
 
 QCoro::Task<QList<Category>> XtreamAPIService::fetchSeriesCategories(std::stop_token stop)
 {
-    return fetchCategories(QStringLiteral("get_series_categories"), Category::CategoryType::series, std::move(stop));
+    return fetchCategories(
+        QStringLiteral("get_series_categories"), Category::CategoryType::series, std::move(stop));
 }
 
 QCoro::Task<QList<Series>> XtreamAPIService::fetchSeries(std::stop_token stop)
 {
-    return performRequest<QList<Series>>(QStringLiteral("get_series"), true, &XtreamDecoding::series,
-                                         std::move(stop));
+    return performRequest<QList<Series>>(
+        QStringLiteral("get_series"), true, &XtreamDecoding::series, std::move(stop));
 }
 
 QCoro::Task<QList<Series>> XtreamAPIService::fetchSeriesInCategory(QString categoryId, std::stop_token stop)
 {
-    return performRequest<QList<Series>>(QStringLiteral("get_series&category_id=") + actionArgument(categoryId), true,
-                                         &XtreamDecoding::series, std::move(stop));
+    return performRequest<QList<Series>>(
+        QStringLiteral("get_series&category_id=") + actionArgument(categoryId), true, &XtreamDecoding::series,
+        std::move(stop));
 }
 
 QCoro::Task<Series> XtreamAPIService::fetchSeriesInfo(qint64 seriesId, std::stop_token stop)

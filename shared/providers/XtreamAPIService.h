@@ -59,9 +59,9 @@ public:
     struct Options
     {
         NetworkManagerFactory networkManagerFactory; // default: a plain QNetworkAccessManager
-        Sleeper sleeper;                             // default: a Qt timer
-        std::chrono::milliseconds requestTimeout{30000};  // longest wait for data
-        std::chrono::milliseconds resourceTimeout{30000}; // longest time for a whole transfer
+        Sleeper sleeper; // default: a Qt timer
+        std::chrono::milliseconds requestTimeout { 30000 }; // longest wait for data
+        std::chrono::milliseconds resourceTimeout { 30000 }; // longest time for a whole transfer
     };
 
     struct Credentials
@@ -111,10 +111,10 @@ public:
     // custom sid or the stream id with "." and the extension (the override,
     // else the container extension, else "ts" for "live", else "m3u8").
     std::optional<QString> streamURL(qint64 streamId, const QString &streamType,
-                                     const std::optional<QString> &directSource = std::nullopt,
-                                     const std::optional<QString> &customSid = std::nullopt,
-                                     const std::optional<QString> &containerExtension = std::nullopt,
-                                     const std::optional<QString> &extensionOverride = std::nullopt) const;
+        const std::optional<QString> &directSource = std::nullopt,
+        const std::optional<QString> &customSid = std::nullopt,
+        const std::optional<QString> &containerExtension = std::nullopt,
+        const std::optional<QString> &extensionOverride = std::nullopt) const;
 
     // --- operations ----------------------------------------------------------
     // Every operation throws APIError.
@@ -143,28 +143,29 @@ public:
     // asked for (the step applies it while it reads), returns the value or
     // throws (an APIError of a passed-on kind ends the call; anything else is
     // retried).
-    template<typename T>
-    using Decoder = std::function<T(const QByteArray &body, bool sanitize)>;
+    template<typename T> using Decoder = std::function<T(const QByteArray &body, bool sanitize)>;
 
     template<typename T>
     QCoro::Task<T> performRequest(QString action, bool sanitize, Decoder<T> decode, std::stop_token stop = {})
     {
         // (No temporaries with destructors inside co_await expressions: GCC 12
         // may destroy them twice.)
-        ErasedDecoder erased = [decode = std::move(decode)](const QByteArray &body, bool s) -> std::shared_ptr<void> {
+        ErasedDecoder erased
+            = [decode = std::move(decode)](const QByteArray &body, bool s) -> std::shared_ptr<void> {
             return std::make_shared<T>(decode(body, s));
         };
-        QCoro::Task<std::shared_ptr<void>> task =
-            performRequestErased(std::move(action), sanitize, std::move(erased), std::move(stop));
+        QCoro::Task<std::shared_ptr<void>> task
+            = performRequestErased(std::move(action), sanitize, std::move(erased), std::move(stop));
         std::shared_ptr<void> value = co_await task;
         co_return std::move(*static_cast<T *>(value.get()));
     }
 
 private:
     using ErasedDecoder = std::function<std::shared_ptr<void>(const QByteArray &, bool)>;
-    QCoro::Task<std::shared_ptr<void>> performRequestErased(QString action, bool sanitize, ErasedDecoder decode,
-                                                           std::stop_token stop);
-    QCoro::Task<QList<Category>> fetchCategories(const QString &action, Category::CategoryType type, std::stop_token stop);
+    QCoro::Task<std::shared_ptr<void>> performRequestErased(
+        QString action, bool sanitize, ErasedDecoder decode, std::stop_token stop);
+    QCoro::Task<QList<Category>> fetchCategories(
+        const QString &action, Category::CategoryType type, std::stop_token stop);
 
 public:
     // The outcome of one GET on the network thread (internal).

@@ -16,7 +16,9 @@ namespace {
 constexpr std::size_t kPoolSlots = 4096;
 }
 
-XtreamTextPool::XtreamTextPool() : m_slots(new Slot[kPoolSlots]) {}
+XtreamTextPool::XtreamTextPool()
+    : m_slots(new Slot[kPoolSlots])
+{ }
 
 XtreamTextPool::~XtreamTextPool()
 {
@@ -27,7 +29,7 @@ QString XtreamTextPool::text(std::string_view utf8)
 {
     if (utf8.size() > kMaxBytes)
         return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    Slot &slot = m_slots[std::hash<std::string_view>{}(utf8) % kPoolSlots];
+    Slot &slot = m_slots[std::hash<std::string_view> {}(utf8) % kPoolSlots];
     if (slot.length == utf8.size() && std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0)
         return slot.text;
     slot.length = std::uint8_t(utf8.size());

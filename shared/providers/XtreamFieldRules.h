@@ -88,9 +88,10 @@ class XtreamKeyMatcher
 {
 public:
     template<std::size_t N>
-    explicit XtreamKeyMatcher(const std::string_view (&keys)[N]) : m_keys(keys), m_count(N)
-    {
-    }
+    explicit XtreamKeyMatcher(const std::string_view (&keys)[N])
+        : m_keys(keys)
+        , m_count(N)
+    { }
 
     // Index of the key, or -1.
     int find(std::string_view key)

@@ -32,7 +32,8 @@ inline const char *scanString(const char *p, const char *end)
     const __m128i backslash = _mm_set1_epi8('\\');
     while (end - p >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
+        const int mask
+            = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
         if (mask)
             return p + __builtin_ctz(unsigned(mask));
         p += 16;
@@ -90,7 +91,8 @@ KeyClass classifyKey(std::string_view k)
     case 7:
         return (k == "tmdb_id" || k == "bitrate") ? KeyClass::Numeric : KeyClass::Other;
     case 9:
-        return (k == "parent_id" || k == "stream_id" || k == "series_id") ? KeyClass::Numeric : KeyClass::Other;
+        return (k == "parent_id" || k == "stream_id" || k == "series_id") ? KeyClass::Numeric
+                                                                          : KeyClass::Other;
     case 10:
         return k == "tv_archive" ? KeyClass::Numeric : KeyClass::Other;
     case 11:
@@ -121,9 +123,11 @@ class XtreamJsonParser
 {
 public:
     XtreamJsonParser(XtreamJsonDocument &doc, const char *base, const char *p, const char *end)
-        : m_doc(doc), m_base(base), m_p(p), m_end(end)
-    {
-    }
+        : m_doc(doc)
+        , m_base(base)
+        , m_p(p)
+        , m_end(end)
+    { }
 
     bool parseValue(int depth)
     {
@@ -274,14 +278,38 @@ private:
             if (p >= m_end)
                 return false;
             switch (*p) {
-            case '"': out.push_back('"'); ++p; break;
-            case '\\': out.push_back('\\'); ++p; break;
-            case '/': out.push_back('/'); ++p; break;
-            case 'b': out.push_back('\b'); ++p; break;
-            case 'f': out.push_back('\f'); ++p; break;
-            case 'n': out.push_back('\n'); ++p; break;
-            case 'r': out.push_back('\r'); ++p; break;
-            case 't': out.push_back('\t'); ++p; break;
+            case '"':
+                out.push_back('"');
+                ++p;
+                break;
+            case '\\':
+                out.push_back('\\');
+                ++p;
+                break;
+            case '/':
+                out.push_back('/');
+                ++p;
+                break;
+            case 'b':
+                out.push_back('\b');
+                ++p;
+                break;
+            case 'f':
+                out.push_back('\f');
+                ++p;
+                break;
+            case 'n':
+                out.push_back('\n');
+                ++p;
+                break;
+            case 'r':
+                out.push_back('\r');
+                ++p;
+                break;
+            case 't':
+                out.push_back('\t');
+                ++p;
+                break;
             case 'u': {
                 ++p;
                 char32_t cp = 0;
@@ -633,13 +661,13 @@ std::uint32_t XtreamJsonValue::size() const
 XtreamJsonValue::Members XtreamJsonValue::members() const
 {
     const auto &n = m_doc->node(m_index);
-    return {MemberIterator(m_doc, m_index + 1), MemberIterator(m_doc, n.end)};
+    return { MemberIterator(m_doc, m_index + 1), MemberIterator(m_doc, n.end) };
 }
 
 XtreamJsonValue::Elements XtreamJsonValue::elements() const
 {
     const auto &n = m_doc->node(m_index);
-    return {ElementIterator(m_doc, m_index + 1), ElementIterator(m_doc, n.end)};
+    return { ElementIterator(m_doc, m_index + 1), ElementIterator(m_doc, n.end) };
 }
 
 XtreamJsonValue XtreamJsonValue::member(std::string_view key) const
@@ -730,7 +758,8 @@ std::optional<std::string> XtreamJsonValue::toCompactJson() const
 // ---------------------------------------------------------------------------
 // List reader
 
-XtreamJsonListReader::XtreamJsonListReader(QByteArrayView source) : m_source(source)
+XtreamJsonListReader::XtreamJsonListReader(QByteArrayView source)
+    : m_source(source)
 {
     if (source.size() >= 3 && std::memcmp(source.data(), "\xEF\xBB\xBF", 3) == 0)
         m_pos = 3;
@@ -1012,13 +1041,27 @@ void appendQuoted(std::string &out, std::string_view s)
         const char *escape = nullptr;
         char unicode[7];
         switch (c) {
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        case '\t': escape = "\\t"; break;
-        case '\b': escape = "\\b"; break;
-        case '\f': escape = "\\f"; break;
+        case '"':
+            escape = "\\\"";
+            break;
+        case '\\':
+            escape = "\\\\";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        case '\t':
+            escape = "\\t";
+            break;
+        case '\b':
+            escape = "\\b";
+            break;
+        case '\f':
+            escape = "\\f";
+            break;
         default:
             if (c < 0x20) {
                 unicode[0] = '\\';
@@ -1071,7 +1114,8 @@ void XtreamListDetail::prefault(void *data, std::size_t bytes)
     begin = (begin + page - 1) & ~(page - 1);
     end &= ~(page - 1);
     if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE); // a hint; failure is harmless
+        madvise(
+            reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE); // a hint; failure is harmless
 #else
     Q_UNUSED(data);
     Q_UNUSED(bytes);

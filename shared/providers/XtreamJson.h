@@ -33,7 +33,10 @@ class XtreamJsonValue
 {
 public:
     XtreamJsonValue() = default;
-    XtreamJsonValue(const XtreamJsonDocument *doc, std::uint32_t index) : m_doc(doc), m_index(index) {}
+    XtreamJsonValue(const XtreamJsonDocument *doc, std::uint32_t index)
+        : m_doc(doc)
+        , m_index(index)
+    { }
 
     bool isPresent() const { return m_doc != nullptr; }
     XtreamJsonType type() const;
@@ -86,14 +89,16 @@ public:
     {
         XtreamJsonType type = XtreamJsonType::Null;
         std::uint8_t flags = 0;
-        std::uint32_t end = 0;    // index one past the subtree
+        std::uint32_t end = 0; // index one past the subtree
         std::uint32_t length = 0; // string bytes, or container children (object: members)
         union {
             std::int64_t integer;
             double number;
             std::uint64_t offset; // string offset into the source or the side buffer
         };
-        Node() : integer(0) {}
+        Node()
+            : integer(0)
+        { }
     };
     enum : std::uint8_t { External = 1, Integer = 2 };
 
@@ -133,10 +138,13 @@ private:
 class XtreamJsonValue::MemberIterator
 {
 public:
-    MemberIterator(const XtreamJsonDocument *doc, std::uint32_t i) : m_doc(doc), m_i(i) {}
+    MemberIterator(const XtreamJsonDocument *doc, std::uint32_t i)
+        : m_doc(doc)
+        , m_i(i)
+    { }
     std::pair<std::string_view, XtreamJsonValue> operator*() const
     {
-        return {m_doc->stringBytes(m_doc->node(m_i)), XtreamJsonValue(m_doc, m_i + 1)};
+        return { m_doc->stringBytes(m_doc->node(m_i)), XtreamJsonValue(m_doc, m_i + 1) };
     }
     MemberIterator &operator++()
     {
@@ -153,7 +161,10 @@ private:
 class XtreamJsonValue::ElementIterator
 {
 public:
-    ElementIterator(const XtreamJsonDocument *doc, std::uint32_t i) : m_doc(doc), m_i(i) {}
+    ElementIterator(const XtreamJsonDocument *doc, std::uint32_t i)
+        : m_doc(doc)
+        , m_i(i)
+    { }
     XtreamJsonValue operator*() const { return XtreamJsonValue(m_doc, m_i); }
     ElementIterator &operator++()
     {

@@ -46,7 +46,8 @@ constexpr qsizetype kSample = 32;
 void prefault(void *data, std::size_t bytes);
 
 template<typename Out>
-void reserveFor(QList<Out> &out, qsizetype totalBytes, qsizetype position, qsizetype sampled, qsizetype sampledBytes)
+void reserveFor(
+    QList<Out> &out, qsizetype totalBytes, qsizetype position, qsizetype sampled, qsizetype sampledBytes)
 {
     const double perElement = double(qMax<qsizetype>(sampledBytes, 1)) / double(qMax<qsizetype>(sampled, 1));
     const double expected = double(out.size()) + double(totalBytes - position) / perElement * 1.1 + 16;
@@ -67,8 +68,7 @@ int parallelStretches(qsizetype bytes);
 // waits for all.
 void runParallel(int n, const std::function<void(int)> &work);
 
-template<typename R>
-std::optional<R> decodeRecord(XtreamJsonValue value, XtreamTextPool &pool)
+template<typename R> std::optional<R> decodeRecord(XtreamJsonValue value, XtreamTextPool &pool)
 {
     if constexpr (std::is_invocable_v<decltype(&R::decode), XtreamJsonValue, XtreamTextPool *>)
         return R::decode(value, &pool);
@@ -89,7 +89,7 @@ std::optional<QList<Out>> decodeInParallel(const QByteArray &bytes, Fill &fill)
     if (wanted < 2)
         return std::nullopt;
     const QByteArrayView head = XtreamJsonListReader::firstElementHead(bytes);
-    std::vector<qsizetype> starts{0};
+    std::vector<qsizetype> starts { 0 };
     for (int k = 1; k < wanted; ++k) {
         const qsizetype from = qMax(bytes.size() / wanted * k, starts.back() + 1);
         const qsizetype start = XtreamJsonListReader::findElementStart(bytes, from, head);
@@ -245,6 +245,6 @@ std::optional<QList<Out>> decodeListLeniently(const QByteArray &bytes, bool body
 template<typename R>
 std::optional<QList<R>> decodeListLeniently(const QByteArray &bytes, bool bodySanitized = false)
 {
-    return decodeListLeniently<R, R>(bytes, bodySanitized,
-                                     [](R &&r, R &target, XtreamTextPool &) { target = std::move(r); });
+    return decodeListLeniently<R, R>(
+        bytes, bodySanitized, [](R &&r, R &target, XtreamTextPool &) { target = std::move(r); });
 }

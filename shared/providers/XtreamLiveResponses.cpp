@@ -28,7 +28,7 @@ std::optional<CategoryResponse> CategoryResponse::decode(XtreamJsonValue value)
         return std::nullopt;
     if (!strictInteger(value.member("parent_id"), parent))
         return std::nullopt;
-    return CategoryResponse{std::move(*id), std::move(*name), parent};
+    return CategoryResponse { std::move(*id), std::move(*name), parent };
 }
 
 // ---------------------------------------------------------------------------
@@ -36,13 +36,37 @@ std::optional<CategoryResponse> CategoryResponse::decode(XtreamJsonValue value)
 namespace {
 
 enum ChannelKey {
-    kNum, kName, kStreamType, kStreamId, kStreamIcon, kEpgChannelId, kAdded, kCategoryId,
-    kCategoryName, kContainerExtension, kCustomSid, kTvArchive, kDirectSource, kTvArchiveDuration,
+    kNum,
+    kName,
+    kStreamType,
+    kStreamId,
+    kStreamIcon,
+    kEpgChannelId,
+    kAdded,
+    kCategoryId,
+    kCategoryName,
+    kContainerExtension,
+    kCustomSid,
+    kTvArchive,
+    kDirectSource,
+    kTvArchiveDuration,
 };
 
 constexpr std::string_view kChannelKeys[] = {
-    "num", "name", "stream_type", "stream_id", "stream_icon", "epg_channel_id", "added", "category_id",
-    "category_name", "container_extension", "custom_sid", "tv_archive", "direct_source", "tv_archive_duration",
+    "num",
+    "name",
+    "stream_type",
+    "stream_id",
+    "stream_icon",
+    "epg_channel_id",
+    "added",
+    "category_id",
+    "category_name",
+    "container_extension",
+    "custom_sid",
+    "tv_archive",
+    "direct_source",
+    "tv_archive_duration",
 };
 
 } // namespace
@@ -55,21 +79,50 @@ std::optional<ChannelResponse> ChannelResponse::decode(XtreamJsonValue value, Xt
     XtreamKeyMatcher keys(kChannelKeys);
     for (const auto &[key, v] : value.members()) {
         switch (keys.find(key)) {
-        case kNum: r.num = forgivingInteger(v); break;
-        case kName: r.name = forgivingText(v); break;
-        case kStreamType: r.streamType = forgivingText(v, pool); break;
-        case kStreamId: r.streamId = forgivingInteger(v); break;
-        case kStreamIcon: r.streamIcon = forgivingText(v); break;
-        case kEpgChannelId: r.epgChannelId = forgivingText(v); break;
-        case kAdded: r.added = forgivingText(v); break;
-        case kCategoryId: r.categoryId = forgivingText(v, pool); break;
-        case kCategoryName: r.categoryName = forgivingText(v, pool); break;
-        case kContainerExtension: r.containerExtension = forgivingText(v, pool); break;
-        case kCustomSid: r.customSid = forgivingText(v, pool); break;
-        case kTvArchive: r.tvArchive = lenientInteger(v, Trim::Trimmed); break;
-        case kDirectSource: r.directSource = forgivingText(v, pool); break;
-        case kTvArchiveDuration: r.tvArchiveDuration = lenientInteger(v, Trim::Trimmed); break;
-        default: break;
+        case kNum:
+            r.num = forgivingInteger(v);
+            break;
+        case kName:
+            r.name = forgivingText(v);
+            break;
+        case kStreamType:
+            r.streamType = forgivingText(v, pool);
+            break;
+        case kStreamId:
+            r.streamId = forgivingInteger(v);
+            break;
+        case kStreamIcon:
+            r.streamIcon = forgivingText(v);
+            break;
+        case kEpgChannelId:
+            r.epgChannelId = forgivingText(v);
+            break;
+        case kAdded:
+            r.added = forgivingText(v);
+            break;
+        case kCategoryId:
+            r.categoryId = forgivingText(v, pool);
+            break;
+        case kCategoryName:
+            r.categoryName = forgivingText(v, pool);
+            break;
+        case kContainerExtension:
+            r.containerExtension = forgivingText(v, pool);
+            break;
+        case kCustomSid:
+            r.customSid = forgivingText(v, pool);
+            break;
+        case kTvArchive:
+            r.tvArchive = lenientInteger(v, Trim::Trimmed);
+            break;
+        case kDirectSource:
+            r.directSource = forgivingText(v, pool);
+            break;
+        case kTvArchiveDuration:
+            r.tvArchiveDuration = lenientInteger(v, Trim::Trimmed);
+            break;
+        default:
+            break;
         }
     }
     return r;
@@ -144,10 +197,10 @@ std::optional<EPGResponse> EPGResponse::decode(XtreamJsonValue value)
 
 EPGItem EPGResponse::toEPGItem(const QString &channel) const
 {
-    return EPGItem(xtreamFreshIdentifier(), decodeGuideText(title.value_or(QString())), start.value_or(QString()),
-                   end.value_or(QString()),
-                   description ? std::optional<QString>(decodeGuideText(*description)) : std::nullopt,
-                   id.value_or(QString()), channel, std::nullopt, std::nullopt);
+    return EPGItem(xtreamFreshIdentifier(), decodeGuideText(title.value_or(QString())),
+        start.value_or(QString()), end.value_or(QString()),
+        description ? std::optional<QString>(decodeGuideText(*description)) : std::nullopt,
+        id.value_or(QString()), channel, std::nullopt, std::nullopt);
 }
 
 // ---------------------------------------------------------------------------
@@ -173,7 +226,7 @@ bool allBase64Alphabet(const QString &text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+'
-                        || u == '/' || u == '=';
+            || u == '/' || u == '=';
         if (!ok)
             return false;
     }
@@ -195,7 +248,8 @@ std::optional<QByteArray> decodeStandardBase64(const QString &text)
                 return std::nullopt;
         }
     }
-    const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto result
+        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return std::nullopt;
     return *result;
@@ -269,7 +323,8 @@ QString decodeGuideText(const QString &text)
         return text;
     if (allBase64Alphabet(text)) {
         if (const auto bytes = decodeStandardBase64(text)) {
-            if (const auto decoded = strictUtf8(*bytes); decoded && !decoded->isEmpty() && hasVisibleCharacter(*decoded))
+            if (const auto decoded = strictUtf8(*bytes);
+                decoded && !decoded->isEmpty() && hasVisibleCharacter(*decoded))
                 return *decoded;
         }
     }

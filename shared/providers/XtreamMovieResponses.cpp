@@ -8,15 +8,57 @@ using namespace XtreamFieldRules;
 namespace {
 
 enum MovieKey {
-    kNum, kName, kTitle, kYear, kStreamType, kStreamId, kStreamIcon, kRating, kRating5based, kAdded, kCategoryId,
-    kCategoryIds, kContainerExtension, kCustomSid, kDirectSource, kCover, kPlot, kCast, kDirector, kGenre,
-    kReleaseDate, kDuration, kYoutubeTrailer, kBackdropPath,
+    kNum,
+    kName,
+    kTitle,
+    kYear,
+    kStreamType,
+    kStreamId,
+    kStreamIcon,
+    kRating,
+    kRating5based,
+    kAdded,
+    kCategoryId,
+    kCategoryIds,
+    kContainerExtension,
+    kCustomSid,
+    kDirectSource,
+    kCover,
+    kPlot,
+    kCast,
+    kDirector,
+    kGenre,
+    kReleaseDate,
+    kDuration,
+    kYoutubeTrailer,
+    kBackdropPath,
 };
 
 constexpr std::string_view kMovieKeys[] = {
-    "num", "name", "title", "year", "stream_type", "stream_id", "stream_icon", "rating", "rating_5based", "added",
-    "category_id", "category_ids", "container_extension", "custom_sid", "direct_source", "cover", "plot", "cast",
-    "director", "genre", "release_date", "duration", "youtube_trailer", "backdrop_path",
+    "num",
+    "name",
+    "title",
+    "year",
+    "stream_type",
+    "stream_id",
+    "stream_icon",
+    "rating",
+    "rating_5based",
+    "added",
+    "category_id",
+    "category_ids",
+    "container_extension",
+    "custom_sid",
+    "direct_source",
+    "cover",
+    "plot",
+    "cast",
+    "director",
+    "genre",
+    "release_date",
+    "duration",
+    "youtube_trailer",
+    "backdrop_path",
 };
 
 // A nested record's value that counts as absent: null, or an empty JSON
@@ -36,31 +78,80 @@ std::optional<MovieResponse> MovieResponse::decode(XtreamJsonValue value, Xtream
     XtreamKeyMatcher keys(kMovieKeys);
     for (const auto &[key, v] : value.members()) {
         switch (keys.find(key)) {
-        case kNum: r.num = forgivingInteger(v); break;
-        case kName: r.name = forgivingText(v); break;
-        case kTitle: r.title = forgivingText(v); break;
-        case kYear: r.year = forgivingText(v, pool); break;
-        case kStreamType: r.streamType = forgivingText(v, pool); break;
-        case kStreamId: r.streamId = forgivingInteger(v); break;
-        case kStreamIcon: r.streamIcon = forgivingText(v); break;
-        case kRating: r.rating = lenientNumber(v); break;
-        case kRating5based: r.rating5based = lenientNumber(v); break;
-        case kAdded: r.added = forgivingText(v); break;
-        case kCategoryId: r.categoryId = forgivingText(v, pool); break;
-        case kCategoryIds: r.categoryIds = forgivingIntegerList(v); break;
-        case kContainerExtension: r.containerExtension = forgivingText(v, pool); break;
-        case kCustomSid: r.customSid = forgivingText(v, pool); break;
-        case kDirectSource: r.directSource = forgivingText(v, pool); break;
-        case kCover: r.cover = forgivingText(v); break;
-        case kPlot: r.plot = forgivingText(v); break;
-        case kCast: r.cast = forgivingText(v); break;
-        case kDirector: r.director = forgivingText(v); break;
-        case kGenre: r.genre = forgivingText(v, pool); break;
-        case kReleaseDate: r.releaseDate = forgivingText(v, pool); break;
-        case kDuration: r.duration = forgivingText(v, pool); break;
-        case kYoutubeTrailer: r.youtubeTrailer = forgivingText(v); break;
-        case kBackdropPath: r.backdropPath = forgivingTextList(v); break;
-        default: break;
+        case kNum:
+            r.num = forgivingInteger(v);
+            break;
+        case kName:
+            r.name = forgivingText(v);
+            break;
+        case kTitle:
+            r.title = forgivingText(v);
+            break;
+        case kYear:
+            r.year = forgivingText(v, pool);
+            break;
+        case kStreamType:
+            r.streamType = forgivingText(v, pool);
+            break;
+        case kStreamId:
+            r.streamId = forgivingInteger(v);
+            break;
+        case kStreamIcon:
+            r.streamIcon = forgivingText(v);
+            break;
+        case kRating:
+            r.rating = lenientNumber(v);
+            break;
+        case kRating5based:
+            r.rating5based = lenientNumber(v);
+            break;
+        case kAdded:
+            r.added = forgivingText(v);
+            break;
+        case kCategoryId:
+            r.categoryId = forgivingText(v, pool);
+            break;
+        case kCategoryIds:
+            r.categoryIds = forgivingIntegerList(v);
+            break;
+        case kContainerExtension:
+            r.containerExtension = forgivingText(v, pool);
+            break;
+        case kCustomSid:
+            r.customSid = forgivingText(v, pool);
+            break;
+        case kDirectSource:
+            r.directSource = forgivingText(v, pool);
+            break;
+        case kCover:
+            r.cover = forgivingText(v);
+            break;
+        case kPlot:
+            r.plot = forgivingText(v);
+            break;
+        case kCast:
+            r.cast = forgivingText(v);
+            break;
+        case kDirector:
+            r.director = forgivingText(v);
+            break;
+        case kGenre:
+            r.genre = forgivingText(v, pool);
+            break;
+        case kReleaseDate:
+            r.releaseDate = forgivingText(v, pool);
+            break;
+        case kDuration:
+            r.duration = forgivingText(v, pool);
+            break;
+        case kYoutubeTrailer:
+            r.youtubeTrailer = forgivingText(v);
+            break;
+        case kBackdropPath:
+            r.backdropPath = forgivingTextList(v);
+            break;
+        default:
+            break;
         }
     }
     return r;
@@ -68,9 +159,10 @@ std::optional<MovieResponse> MovieResponse::decode(XtreamJsonValue value, Xtream
 
 bool MovieResponse::isEmpty() const
 {
-    return !num && !name && !title && !year && !streamType && !streamId && !streamIcon && !rating && !rating5based
-           && !added && !categoryId && !categoryIds && !containerExtension && !customSid && !directSource && !cover
-           && !plot && !cast && !director && !genre && !releaseDate && !duration && !youtubeTrailer && !backdropPath;
+    return !num && !name && !title && !year && !streamType && !streamId && !streamIcon && !rating
+        && !rating5based && !added && !categoryId && !categoryIds && !containerExtension && !customSid
+        && !directSource && !cover && !plot && !cast && !director && !genre && !releaseDate && !duration
+        && !youtubeTrailer && !backdropPath;
 }
 
 Movie MovieResponse::toMovie() const &
@@ -159,7 +251,8 @@ std::optional<VodInfoData> VodInfoData::decode(XtreamJsonValue value)
             // The clean-up turns a numeric "tmdb_id" text into a number, so
             // both forms are accepted here.
             if (v.isNumber())
-                r.tmdbId = v.isInteger() ? QString::number(v.toInt64()) : XtreamJsonText::doubleToText(v.toDouble());
+                r.tmdbId = v.isInteger() ? QString::number(v.toInt64())
+                                         : XtreamJsonText::doubleToText(v.toDouble());
             else
                 ok = strictText(v, r.tmdbId);
         }

@@ -14,15 +14,57 @@ using namespace XtreamFieldRules;
 namespace {
 
 enum SeriesKey {
-    kNum, kName, kTitle, kYear, kStreamType, kSeriesId, kCover, kRating, kRating5based, kAdded, kLastModified,
-    kCategoryId, kCategoryIds, kContainerExtension, kCustomSid, kDirectSource, kPlot, kCast, kDirector, kGenre,
-    kReleaseDate, kYoutubeTrailer, kBackdropPath, kTmdb,
+    kNum,
+    kName,
+    kTitle,
+    kYear,
+    kStreamType,
+    kSeriesId,
+    kCover,
+    kRating,
+    kRating5based,
+    kAdded,
+    kLastModified,
+    kCategoryId,
+    kCategoryIds,
+    kContainerExtension,
+    kCustomSid,
+    kDirectSource,
+    kPlot,
+    kCast,
+    kDirector,
+    kGenre,
+    kReleaseDate,
+    kYoutubeTrailer,
+    kBackdropPath,
+    kTmdb,
 };
 
 constexpr std::string_view kSeriesKeys[] = {
-    "num", "name", "title", "year", "stream_type", "series_id", "cover", "rating", "rating_5based", "added",
-    "last_modified", "category_id", "category_ids", "container_extension", "custom_sid", "direct_source", "plot",
-    "cast", "director", "genre", "release_date", "youtube_trailer", "backdrop_path", "tmdb",
+    "num",
+    "name",
+    "title",
+    "year",
+    "stream_type",
+    "series_id",
+    "cover",
+    "rating",
+    "rating_5based",
+    "added",
+    "last_modified",
+    "category_id",
+    "category_ids",
+    "container_extension",
+    "custom_sid",
+    "direct_source",
+    "plot",
+    "cast",
+    "director",
+    "genre",
+    "release_date",
+    "youtube_trailer",
+    "backdrop_path",
+    "tmdb",
 };
 
 bool isEmptyNested(XtreamJsonValue v)
@@ -50,7 +92,7 @@ std::int64_t orderKey(const EpisodeResponse &e)
 QList<Episode> buildSeasonEpisodes(QList<EpisodeResponse> group, std::optional<std::int64_t> fallbackSeason)
 {
     std::stable_sort(group.begin(), group.end(),
-                     [](const EpisodeResponse &a, const EpisodeResponse &b) { return orderKey(a) < orderKey(b); });
+        [](const EpisodeResponse &a, const EpisodeResponse &b) { return orderKey(a) < orderKey(b); });
     QList<Episode> episodes;
     episodes.reserve(group.size());
     for (qsizetype i = 0; i < group.size(); ++i)
@@ -81,31 +123,80 @@ std::optional<SeriesResponse> SeriesResponse::decode(XtreamJsonValue value, Xtre
     XtreamKeyMatcher keys(kSeriesKeys);
     for (const auto &[key, v] : value.members()) {
         switch (keys.find(key)) {
-        case kNum: r.num = forgivingInteger(v); break;
-        case kName: r.name = forgivingText(v); break;
-        case kTitle: r.title = forgivingText(v); break;
-        case kYear: r.year = forgivingText(v, pool); break;
-        case kStreamType: r.streamType = forgivingText(v, pool); break;
-        case kSeriesId: r.seriesId = forgivingInteger(v); break;
-        case kCover: r.cover = forgivingText(v); break;
-        case kRating: r.rating = numberAsText(v, NumberOrder::DoubleFirst, pool); break;
-        case kRating5based: r.rating5based = lenientNumber(v); break;
-        case kAdded: r.added = forgivingText(v); break;
-        case kLastModified: r.lastModified = forgivingText(v); break;
-        case kCategoryId: r.categoryId = forgivingText(v, pool); break;
-        case kCategoryIds: r.categoryIds = forgivingIntegerList(v); break;
-        case kContainerExtension: r.containerExtension = forgivingText(v, pool); break;
-        case kCustomSid: r.customSid = forgivingText(v, pool); break;
-        case kDirectSource: r.directSource = forgivingText(v, pool); break;
-        case kPlot: r.plot = forgivingText(v); break;
-        case kCast: r.cast = forgivingText(v); break;
-        case kDirector: r.director = forgivingText(v); break;
-        case kGenre: r.genre = forgivingText(v, pool); break;
-        case kReleaseDate: r.releaseDate = forgivingText(v, pool); break;
-        case kYoutubeTrailer: r.youtubeTrailer = forgivingText(v); break;
-        case kBackdropPath: r.backdropPath = forgivingTextList(v); break;
-        case kTmdb: r.tmdbId = lenientInteger(v, Trim::Trimmed); break;
-        default: break;
+        case kNum:
+            r.num = forgivingInteger(v);
+            break;
+        case kName:
+            r.name = forgivingText(v);
+            break;
+        case kTitle:
+            r.title = forgivingText(v);
+            break;
+        case kYear:
+            r.year = forgivingText(v, pool);
+            break;
+        case kStreamType:
+            r.streamType = forgivingText(v, pool);
+            break;
+        case kSeriesId:
+            r.seriesId = forgivingInteger(v);
+            break;
+        case kCover:
+            r.cover = forgivingText(v);
+            break;
+        case kRating:
+            r.rating = numberAsText(v, NumberOrder::DoubleFirst, pool);
+            break;
+        case kRating5based:
+            r.rating5based = lenientNumber(v);
+            break;
+        case kAdded:
+            r.added = forgivingText(v);
+            break;
+        case kLastModified:
+            r.lastModified = forgivingText(v);
+            break;
+        case kCategoryId:
+            r.categoryId = forgivingText(v, pool);
+            break;
+        case kCategoryIds:
+            r.categoryIds = forgivingIntegerList(v);
+            break;
+        case kContainerExtension:
+            r.containerExtension = forgivingText(v, pool);
+            break;
+        case kCustomSid:
+            r.customSid = forgivingText(v, pool);
+            break;
+        case kDirectSource:
+            r.directSource = forgivingText(v, pool);
+            break;
+        case kPlot:
+            r.plot = forgivingText(v);
+            break;
+        case kCast:
+            r.cast = forgivingText(v);
+            break;
+        case kDirector:
+            r.director = forgivingText(v);
+            break;
+        case kGenre:
+            r.genre = forgivingText(v, pool);
+            break;
+        case kReleaseDate:
+            r.releaseDate = forgivingText(v, pool);
+            break;
+        case kYoutubeTrailer:
+            r.youtubeTrailer = forgivingText(v);
+            break;
+        case kBackdropPath:
+            r.backdropPath = forgivingTextList(v);
+            break;
+        case kTmdb:
+            r.tmdbId = lenientInteger(v, Trim::Trimmed);
+            break;
+        default:
+            break;
         }
     }
     return r;
@@ -234,10 +325,10 @@ Episode EpisodeResponse::toEpisode(qsizetype index, std::optional<std::int64_t> 
         // "12. Bölüm"); otherwise the position gives it.
         std::optional<std::int64_t> fromTitle;
         if (title) {
-            thread_local const QRegularExpression episodeMark(QStringLiteral("E(\\d+)"),
-                                                              QRegularExpression::CaseInsensitiveOption);
-            thread_local const QRegularExpression partMark(QStringLiteral("(\\d+)\\.\\s*Bölüm"),
-                                                           QRegularExpression::CaseInsensitiveOption);
+            thread_local const QRegularExpression episodeMark(
+                QStringLiteral("E(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+            thread_local const QRegularExpression partMark(
+                QStringLiteral("(\\d+)\\.\\s*Bölüm"), QRegularExpression::CaseInsensitiveOption);
             if (const auto m = episodeMark.match(*title); m.hasMatch())
                 fromTitle = wholeNumber(m.captured(1));
             if (!fromTitle) {
@@ -339,7 +430,7 @@ std::optional<SeriesInfoResponse> SeriesInfoResponse::decode(XtreamJsonValue val
                 continue;
             QList<EpisodeResponse> seasonEpisodes = decodeEpisodes(list);
             all.append(seasonEpisodes);
-            dict.append({QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(seasonEpisodes)});
+            dict.append({ QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(seasonEpisodes) });
         }
         r.episodes = std::move(all);
         r.episodesDict = std::move(dict);

@@ -2,9 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
-#include <QTimer>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
@@ -52,16 +52,16 @@ TEST(APIErrorTest, EveryKindHasItsTurkishText)
         QString text;
     };
     const Case cases[] = {
-        {APIError::networkError(QStringLiteral("HTTP 503")), APIError::Kind::networkError,
-         QStringLiteral("Ağ hatası: HTTP 503")},
-        {APIError::networkError(QStringLiteral("İstek iptal edildi")), APIError::Kind::networkError,
-         QStringLiteral("Ağ hatası: İstek iptal edildi")},
-        {APIError::invalidURL(), APIError::Kind::invalidURL, QStringLiteral("Geçersiz URL")},
-        {APIError::noData(), APIError::Kind::noData, QStringLiteral("Veri bulunamadı")},
-        {APIError::decodingError(), APIError::Kind::decodingError, QStringLiteral("Veri çözümlenemedi")},
-        {APIError::authenticationFailed(), APIError::Kind::authenticationFailed,
-         QStringLiteral("Kimlik doğrulama başarısız")},
-        {APIError::invalidResponse(), APIError::Kind::invalidResponse, QStringLiteral("Geçersiz yanıt")},
+        { APIError::networkError(QStringLiteral("HTTP 503")), APIError::Kind::networkError,
+            QStringLiteral("Ağ hatası: HTTP 503") },
+        { APIError::networkError(QStringLiteral("İstek iptal edildi")), APIError::Kind::networkError,
+            QStringLiteral("Ağ hatası: İstek iptal edildi") },
+        { APIError::invalidURL(), APIError::Kind::invalidURL, QStringLiteral("Geçersiz URL") },
+        { APIError::noData(), APIError::Kind::noData, QStringLiteral("Veri bulunamadı") },
+        { APIError::decodingError(), APIError::Kind::decodingError, QStringLiteral("Veri çözümlenemedi") },
+        { APIError::authenticationFailed(), APIError::Kind::authenticationFailed,
+            QStringLiteral("Kimlik doğrulama başarısız") },
+        { APIError::invalidResponse(), APIError::Kind::invalidResponse, QStringLiteral("Geçersiz yanıt") },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.error.kind(), c.kind);
@@ -89,28 +89,31 @@ TEST(XtreamAddressTest, RequestAddressTrimsTheBaseAndEncodesCredentialsAsQueryVa
     };
     const Case cases[] = {
         // blanks, a trailing slash and a line break around the base
-        {" http://panel.example:8080/ \n", QStringLiteral("ab cd"), QStringLiteral("secret"), "get_live_streams",
-         "http://panel.example:8080/player_api.php?username=ab%20cd&password=secret&action=get_live_streams"},
+        { " http://panel.example:8080/ \n", QStringLiteral("ab cd"), QStringLiteral("secret"),
+            "get_live_streams",
+            "http://panel.example:8080/"
+            "player_api.php?username=ab%20cd&password=secret&action=get_live_streams" },
         // two trailing slashes: one stays
-        {"http://panel.example//", QStringLiteral("u"), QStringLiteral("p"), "get_vod_categories",
-         "http://panel.example//player_api.php?username=u&password=p&action=get_vod_categories"},
+        { "http://panel.example//", QStringLiteral("u"), QStringLiteral("p"), "get_vod_categories",
+            "http://panel.example//player_api.php?username=u&password=p&action=get_vod_categories" },
         // the account call has no action
-        {"https://panel.example", QStringLiteral("u"), QStringLiteral("p"), "",
-         "https://panel.example/player_api.php?username=u&password=p"},
+        { "https://panel.example", QStringLiteral("u"), QStringLiteral("p"), "",
+            "https://panel.example/player_api.php?username=u&password=p" },
         // query delimiters and other reserved characters in credentials are encoded
-        {"http://panel.example", QStringLiteral("a&b=c"), QStringLiteral("x+y#z/w?%"), "get_series",
-         "http://panel.example/player_api.php?username=a%26b%3Dc&password=x%2By%23z%2Fw%3F%25&action=get_series"},
+        { "http://panel.example", QStringLiteral("a&b=c"), QStringLiteral("x+y#z/w?%"), "get_series",
+            "http://panel.example/"
+            "player_api.php?username=a%26b%3Dc&password=x%2By%23z%2Fw%3F%25&action=get_series" },
         // non-ASCII as UTF-8 bytes
-        {"http://panel.example", QStringLiteral("çağrı"), QStringLiteral("şifre!"), "",
-         "http://panel.example/player_api.php?username=%C3%A7a%C4%9Fr%C4%B1&password=%C5%9Fifre%21"},
+        { "http://panel.example", QStringLiteral("çağrı"), QStringLiteral("şifre!"), "",
+            "http://panel.example/player_api.php?username=%C3%A7a%C4%9Fr%C4%B1&password=%C5%9Fifre%21" },
         // an action carrying its own argument
-        {"http://panel.example", QStringLiteral("u"), QStringLiteral("p"), "get_vod_info&vod_id=42",
-         "http://panel.example/player_api.php?username=u&password=p&action=get_vod_info&vod_id=42"},
+        { "http://panel.example", QStringLiteral("u"), QStringLiteral("p"), "get_vod_info&vod_id=42",
+            "http://panel.example/player_api.php?username=u&password=p&action=get_vod_info&vod_id=42" },
     };
     for (const auto &c : cases) {
-        const XtreamAPIService::Credentials credentials{QString::fromUtf8(c.base), c.user, c.pass};
+        const XtreamAPIService::Credentials credentials { QString::fromUtf8(c.base), c.user, c.pass };
         EXPECT_EQ(encoded(XtreamAPIService::requestURL(credentials, QString::fromUtf8(c.action))),
-                  QString::fromUtf8(c.expected))
+            QString::fromUtf8(c.expected))
             << c.base;
     }
 }
@@ -121,23 +124,25 @@ TEST(XtreamAddressTest, RequestAddressNeedsAllCredentialsAndAnHttpAddress)
     const QString base = QStringLiteral("http://panel.example");
     const QString u = QStringLiteral("u");
     const C missing[] = {
-        C{std::nullopt, u, u},
-        C{base, std::nullopt, u},
-        C{base, u, std::nullopt},
-        C{QStringLiteral("not a url"), u, u},
-        C{QStringLiteral("panel.example:8080"), u, u}, // no scheme
-        C{QStringLiteral("ftp://panel.example"), u, u},
-        C{QStringLiteral("http://bad host.example"), u, u},
-        C{QString(), u, u},
+        C { std::nullopt, u, u },
+        C { base, std::nullopt, u },
+        C { base, u, std::nullopt },
+        C { QStringLiteral("not a url"), u, u },
+        C { QStringLiteral("panel.example:8080"), u, u }, // no scheme
+        C { QStringLiteral("ftp://panel.example"), u, u },
+        C { QStringLiteral("http://bad host.example"), u, u },
+        C { QString(), u, u },
     };
     for (const auto &c : missing)
-        EXPECT_FALSE(XtreamAPIService::requestURL(c, QStringLiteral("get_live_streams"))) << c.baseURL.value_or("-").toStdString();
+        EXPECT_FALSE(XtreamAPIService::requestURL(c, QStringLiteral("get_live_streams")))
+            << c.baseURL.value_or("-").toStdString();
 }
 
 TEST(XtreamAddressTest, StreamAddresses)
 {
     XtreamAPIService client;
-    client.configure(QStringLiteral("http://panel.example:8080"), QStringLiteral("user"), QStringLiteral("pass"));
+    client.configure(
+        QStringLiteral("http://panel.example:8080"), QStringLiteral("user"), QStringLiteral("pass"));
     struct Case
     {
         qint64 id;
@@ -146,19 +151,22 @@ TEST(XtreamAddressTest, StreamAddresses)
         const char *expected;
     };
     const Case cases[] = {
-        {42, "Live", {}, {}, {}, {}, "http://panel.example:8080/live/user/pass/42.ts"},
-        {42, "raw", {}, {}, {}, {}, "http://panel.example:8080/live/user/pass/42.m3u8"},
-        {7, "movie", {}, {}, QStringLiteral("mkv"), {}, "http://panel.example:8080/movie/user/pass/7.mkv"},
-        {7, "movie", {}, {}, QStringLiteral("mkv"), QStringLiteral("mp4"), "http://panel.example:8080/movie/user/pass/7.mp4"},
-        {7, "series", {}, QStringLiteral("abc"), QString(), {}, "http://panel.example:8080/series/user/pass/abc.m3u8"},
-        {7, "live", {}, QString(), QString(), QString(), "http://panel.example:8080/live/user/pass/7.ts"},
-        {-3, "live", QString(), {}, {}, {}, "http://panel.example:8080/live/user/pass/-3.ts"},
-        {1, "live", QStringLiteral("http://cdn.example/a.m3u8"), QStringLiteral("x"), QStringLiteral("ts"), {},
-         "http://cdn.example/a.m3u8"},
+        { 42, "Live", {}, {}, {}, {}, "http://panel.example:8080/live/user/pass/42.ts" },
+        { 42, "raw", {}, {}, {}, {}, "http://panel.example:8080/live/user/pass/42.m3u8" },
+        { 7, "movie", {}, {}, QStringLiteral("mkv"), {}, "http://panel.example:8080/movie/user/pass/7.mkv" },
+        { 7, "movie", {}, {}, QStringLiteral("mkv"), QStringLiteral("mp4"),
+            "http://panel.example:8080/movie/user/pass/7.mp4" },
+        { 7, "series", {}, QStringLiteral("abc"), QString(), {},
+            "http://panel.example:8080/series/user/pass/abc.m3u8" },
+        { 7, "live", {}, QString(), QString(), QString(), "http://panel.example:8080/live/user/pass/7.ts" },
+        { -3, "live", QString(), {}, {}, {}, "http://panel.example:8080/live/user/pass/-3.ts" },
+        { 1, "live", QStringLiteral("http://cdn.example/a.m3u8"), QStringLiteral("x"), QStringLiteral("ts"),
+            {}, "http://cdn.example/a.m3u8" },
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(client.streamURL(c.id, QString::fromUtf8(c.type), c.direct, c.sid, c.container, c.override_),
-                  QString::fromUtf8(c.expected));
+        EXPECT_EQ(
+            client.streamURL(c.id, QString::fromUtf8(c.type), c.direct, c.sid, c.container, c.override_),
+            QString::fromUtf8(c.expected));
     }
 }
 
@@ -167,16 +175,17 @@ TEST(XtreamAddressTest, StreamAndGuideAddressesKeepTheBaseAsStoredAndEncodeCrede
     XtreamAPIService client;
     // A direct source needs no credentials; the rest needs all three.
     EXPECT_EQ(client.streamURL(1, QStringLiteral("live"), QStringLiteral("http://cdn.example/x")),
-              QStringLiteral("http://cdn.example/x"));
+        QStringLiteral("http://cdn.example/x"));
     EXPECT_FALSE(client.streamURL(1, QStringLiteral("live")));
     EXPECT_FALSE(client.xmltvURL());
 
     client.configure(QStringLiteral("http://panel.example/"), QStringLiteral("ali veli"),
-                     QStringLiteral("p/a?s#s%w&=+:@"));
+        QStringLiteral("p/a?s#s%w&=+:@"));
     EXPECT_EQ(client.streamURL(5, QStringLiteral("live")),
-              QStringLiteral("http://panel.example//live/ali%20veli/p%2Fa%3Fs%23s%25w&=+:@/5.ts"));
+        QStringLiteral("http://panel.example//live/ali%20veli/p%2Fa%3Fs%23s%25w&=+:@/5.ts"));
     EXPECT_EQ(encoded(client.xmltvURL()),
-              QStringLiteral("http://panel.example//xmltv.php?username=ali%20veli&password=p%2Fa%3Fs%23s%25w%26%3D%2B%3A%40"));
+        QStringLiteral(
+            "http://panel.example//xmltv.php?username=ali%20veli&password=p%2Fa%3Fs%23s%25w%26%3D%2B%3A%40"));
 
     client.setPassword(std::nullopt);
     EXPECT_FALSE(client.xmltvURL());
@@ -200,8 +209,10 @@ TEST_F(XtreamAPIServiceTest, CredentialsWithReservedCharactersReachThePanelIntac
     client.reset();
     const auto requests = special.requests();
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(requests[0].query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded), special.username());
-    EXPECT_EQ(requests[0].query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), special.password());
+    EXPECT_EQ(
+        requests[0].query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded), special.username());
+    EXPECT_EQ(
+        requests[0].query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), special.password());
     EXPECT_FALSE(requests[0].query.hasQueryItem(QStringLiteral("action")));
     EXPECT_EQ(requests[1].query.queryItemValue(QStringLiteral("action")), QStringLiteral("get_live_streams"));
 }
@@ -214,11 +225,11 @@ TEST_F(XtreamAPIServiceTest, ServerErrorsAreRetriedThreeTimesWithGrowingWaits)
         const char *text;
     };
     const Case cases[] = {
-        {Mode::Status503, "Ağ hatası: Ağ hatası: HTTP 503"},
-        {Mode::Status500, "Ağ hatası: Ağ hatası: HTTP 500"},
-        {Mode::Status512, "Ağ hatası: Ağ hatası: HTTP 512"},
-        {Mode::Status404, "Ağ hatası: Ağ hatası: HTTP 404"},
-        {Mode::Status403, "Ağ hatası: Ağ hatası: HTTP 403"},
+        { Mode::Status503, "Ağ hatası: Ağ hatası: HTTP 503" },
+        { Mode::Status500, "Ağ hatası: Ağ hatası: HTTP 500" },
+        { Mode::Status512, "Ağ hatası: Ağ hatası: HTTP 512" },
+        { Mode::Status404, "Ağ hatası: Ağ hatası: HTTP 404" },
+        { Mode::Status403, "Ağ hatası: Ağ hatası: HTTP 403" },
     };
     for (const auto &c : cases) {
         panel.server().clearRequests();
@@ -229,7 +240,7 @@ TEST_F(XtreamAPIServiceTest, ServerErrorsAreRetriedThreeTimesWithGrowingWaits)
         EXPECT_EQ(error->kind(), APIError::Kind::networkError);
         EXPECT_EQ(error->message(), QString::fromUtf8(c.text));
         EXPECT_EQ(panel.requestCount(QStringLiteral("get_live_categories")), 3);
-        EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds>{1000ms, 2000ms}));
+        EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds> { 1000ms, 2000ms }));
     }
 }
 
@@ -239,12 +250,12 @@ TEST_F(XtreamAPIServiceTest, ARecoveredServerGivesItsAnswerAfterOneWait)
     const auto channels = await(client->fetchLiveStreams());
     EXPECT_EQ(channels.size(), 5);
     EXPECT_EQ(panel.requestCount(QStringLiteral("get_live_streams")), 2);
-    EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds>{1000ms}));
+    EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds> { 1000ms }));
 
     waits->waits.clear();
     panel.failNext(QStringLiteral("get_live_streams"), 2, Mode::Status500);
     EXPECT_EQ(await(client->fetchLiveStreams()).size(), 5);
-    EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds>{1000ms, 2000ms}));
+    EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds> { 1000ms, 2000ms }));
 }
 
 TEST_F(XtreamAPIServiceTest, FailedTransfersAreRetriedAndCarryTheClientsDescription)
@@ -254,7 +265,8 @@ TEST_F(XtreamAPIServiceTest, FailedTransfersAreRetriedAndCarryTheClientsDescript
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const quint16 port = probe.serverPort();
     probe.close();
-    client->configure(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("u"), QStringLiteral("p"));
+    client->configure(
+        QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("u"), QStringLiteral("p"));
 
     const auto error = errorOf(client->fetchLiveStreams());
     ASSERT_TRUE(error);
@@ -262,16 +274,17 @@ TEST_F(XtreamAPIServiceTest, FailedTransfersAreRetriedAndCarryTheClientsDescript
     EXPECT_TRUE(error->message().startsWith(QStringLiteral("Ağ hatası: ")));
     EXPECT_FALSE(error->detail().contains(QStringLiteral("HTTP")));
     EXPECT_FALSE(error->detail().isEmpty());
-    EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds>{1000ms, 2000ms}));
+    EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds> { 1000ms, 2000ms }));
 }
 
 TEST_F(XtreamAPIServiceTest, SlowAnswersTimeOutAndAreRetried)
 {
     // Once with the limit on waiting for data, once with the limit on the
     // whole transfer.
-    for (const bool idleLimit : {true, false}) {
+    for (const bool idleLimit : { true, false }) {
         auto log = std::make_shared<WaitLog>();
-        XtreamAPIService quick(idleLimit ? virtualClockOptions(log, 150ms, 10s) : virtualClockOptions(log, 10s, 150ms));
+        XtreamAPIService quick(
+            idleLimit ? virtualClockOptions(log, 150ms, 10s) : virtualClockOptions(log, 10s, 150ms));
         quick.configure(panel.baseUrl(), panel.username(), panel.password());
         panel.server().clearRequests();
         panel.setSlowDelayMs(700);
@@ -282,7 +295,7 @@ TEST_F(XtreamAPIServiceTest, SlowAnswersTimeOutAndAreRetried)
         const auto error = errorOf(quick.fetchLiveCategories());
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message(), QStringLiteral("Ağ hatası: The request timed out."));
-        EXPECT_EQ(log->all(), (QList<std::chrono::milliseconds>{1000ms, 2000ms}));
+        EXPECT_EQ(log->all(), (QList<std::chrono::milliseconds> { 1000ms, 2000ms }));
         EXPECT_EQ(panel.requestCount(QStringLiteral("get_live_categories")), 3);
         EXPECT_LT(timer.elapsed(), 2000); // three short limits, not three slow answers
     }
@@ -293,11 +306,11 @@ TEST_F(XtreamAPIServiceTest, AnAnswerThatIsNoListIsADecodingErrorNotAnEmptyCatal
 {
     // An empty list would replace the user's cached catalogue; a broken
     // answer must not. Decoding errors are not retried.
-    for (const Mode mode : {Mode::NotAList, Mode::LoginPage, Mode::MalformedJson}) {
+    for (const Mode mode : { Mode::NotAList, Mode::LoginPage, Mode::MalformedJson }) {
         panel.server().clearRequests();
         panel.setMode(FakeXtreamPanel::AllActions, mode);
-        for (const auto &error : {errorOf(client->fetchLiveStreams()),
-                                  errorOf(client->fetchLiveStreamsInCategory(QStringLiteral("10")))}) {
+        for (const auto &error : { errorOf(client->fetchLiveStreams()),
+                 errorOf(client->fetchLiveStreamsInCategory(QStringLiteral("10"))) }) {
             ASSERT_TRUE(error);
             EXPECT_EQ(error->kind(), APIError::Kind::decodingError);
             EXPECT_EQ(error->message(), QStringLiteral("Veri çözümlenemedi"));
@@ -372,12 +385,13 @@ TEST_F(XtreamAPIServiceTest, ShortGuideEndToEnd)
     EXPECT_EQ(items[0].channelId, QStringLiteral("1001"));
     EXPECT_EQ(items[0].start, QStringLiteral("2024-05-01 20:00:00"));
     EXPECT_EQ(items[0].startTimestamp,
-              double(QDateTime(QDate(2024, 5, 1), QTime(20, 0), Qt::LocalTime).toSecsSinceEpoch()));
+        double(QDateTime(QDate(2024, 5, 1), QTime(20, 0), Qt::LocalTime).toSecsSinceEpoch()));
     EXPECT_FALSE(items[0].hasArchive);
     EXPECT_FALSE(items[0].nowPlaying);
     EXPECT_EQ(items[1].title, QStringLiteral("Film: Yol"));
     EXPECT_EQ(items[1].description, QStringLiteral("Bir yol hikâyesi"));
-    EXPECT_EQ(panel.requests().last().query.queryItemValue(QStringLiteral("stream_id")), QStringLiteral("1001"));
+    EXPECT_EQ(
+        panel.requests().last().query.queryItemValue(QStringLiteral("stream_id")), QStringLiteral("1001"));
 }
 
 TEST_F(XtreamAPIServiceTest, AShortGuideOfTheWrongShapeIsRetriedThenFails)
@@ -387,16 +401,16 @@ TEST_F(XtreamAPIServiceTest, AShortGuideOfTheWrongShapeIsRetriedThenFails)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), APIError::Kind::networkError);
     EXPECT_EQ(error->message(),
-              QStringLiteral("Ağ hatası: The data couldn’t be read because it isn’t in the correct format."));
+        QStringLiteral("Ağ hatası: The data couldn’t be read because it isn’t in the correct format."));
     EXPECT_EQ(panel.requestCount(QStringLiteral("get_short_epg")), 3);
-    EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds>{1000ms, 2000ms}));
+    EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds> { 1000ms, 2000ms }));
 }
 
 TEST_F(XtreamAPIServiceTest, MissingCredentialsFailBeforeAnythingIsSent)
 {
     client->setUsername(std::nullopt);
-    for (const auto &error :
-         {errorOf(client->fetchLiveStreams()), errorOf(client->fetchLiveStreamsInCategory(QStringLiteral("1")))}) {
+    for (const auto &error : { errorOf(client->fetchLiveStreams()),
+             errorOf(client->fetchLiveStreamsInCategory(QStringLiteral("1"))) }) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), APIError::Kind::invalidURL);
         EXPECT_EQ(error->message(), QStringLiteral("Geçersiz URL"));
@@ -510,7 +524,7 @@ TEST_F(XtreamAPIServiceTest, AuthenticateReturnsTheAccountOfAnAuthorisedAnswer)
     EXPECT_EQ(account.status, QStringLiteral("Active"));
     EXPECT_EQ(account.expDate, QStringLiteral("1767225600"));
     EXPECT_EQ(account.maxConnections, QStringLiteral("2"));
-    EXPECT_EQ(account.allowedOutputFormats, (QStringList{"m3u8", "ts", "rtmp"}));
+    EXPECT_EQ(account.allowedOutputFormats, (QStringList { "m3u8", "ts", "rtmp" }));
     EXPECT_EQ(panel.requestCount(QString()), 1);
 }
 
@@ -526,28 +540,29 @@ TEST_F(XtreamAPIServiceTest, AuthenticateJudgesTheAnswer)
     };
     const Case cases[] = {
         // Wrong or expired credentials: panels answer "auth" 0 (also as text).
-        {"auth 0", 200, R"({"user_info":{"username":"u","auth":0,"status":"Expired"}})",
-         APIError::Kind::authenticationFailed, "Kimlik doğrulama başarısız"},
-        {"auth text 0", 200, R"({"user_info":{"auth":"0"}})", APIError::Kind::authenticationFailed, nullptr},
-        {"no auth", 200, R"({})", APIError::Kind::authenticationFailed, nullptr},
-        {"flat account without auth", 200, R"({"username":"u","status":"Active"})",
-         APIError::Kind::authenticationFailed, nullptr},
-        {"message only", 200, R"({"message":"Hesap bulunamadi"})", APIError::Kind::networkError,
-         "Ağ hatası: Hesap bulunamadi"},
-        {"not JSON", 200, "<html>login</html>", APIError::Kind::decodingError, "Veri çözümlenemedi"},
-        {"a list", 200, "[]", APIError::Kind::decodingError, nullptr},
-        {"exp_date as number", 200, R"({"user_info":{"auth":1,"exp_date":1767225600}})",
-         APIError::Kind::decodingError, nullptr},
-        {"401 with text", 401, "Unauthorized", APIError::Kind::networkError, "Ağ hatası: HTTP 401: Unauthorized"},
-        {"401 with bytes that are not UTF-8", 401, QByteArray("\xff\xfe\xfa", 3), APIError::Kind::authenticationFailed,
-         nullptr},
-        {"503", 503, "", APIError::Kind::networkError, "Ağ hatası: HTTP 503: "},
+        { "auth 0", 200, R"({"user_info":{"username":"u","auth":0,"status":"Expired"}})",
+            APIError::Kind::authenticationFailed, "Kimlik doğrulama başarısız" },
+        { "auth text 0", 200, R"({"user_info":{"auth":"0"}})", APIError::Kind::authenticationFailed,
+            nullptr },
+        { "no auth", 200, R"({})", APIError::Kind::authenticationFailed, nullptr },
+        { "flat account without auth", 200, R"({"username":"u","status":"Active"})",
+            APIError::Kind::authenticationFailed, nullptr },
+        { "message only", 200, R"({"message":"Hesap bulunamadi"})", APIError::Kind::networkError,
+            "Ağ hatası: Hesap bulunamadi" },
+        { "not JSON", 200, "<html>login</html>", APIError::Kind::decodingError, "Veri çözümlenemedi" },
+        { "a list", 200, "[]", APIError::Kind::decodingError, nullptr },
+        { "exp_date as number", 200, R"({"user_info":{"auth":1,"exp_date":1767225600}})",
+            APIError::Kind::decodingError, nullptr },
+        { "401 with text", 401, "Unauthorized", APIError::Kind::networkError,
+            "Ağ hatası: HTTP 401: Unauthorized" },
+        { "401 with bytes that are not UTF-8", 401, QByteArray("\xff\xfe\xfa", 3),
+            APIError::Kind::authenticationFailed, nullptr },
+        { "503", 503, "", APIError::Kind::networkError, "Ağ hatası: HTTP 503: " },
     };
     for (const auto &c : cases) {
         panel.server().clearRequests();
-        panel.server().onGet(QStringLiteral("/player_api.php"), [&](const FakeRequest &) {
-            return FakeResponse::text(c.body, "application/json", c.status);
-        });
+        panel.server().onGet(QStringLiteral("/player_api.php"),
+            [&](const FakeRequest &) { return FakeResponse::text(c.body, "application/json", c.status); });
         const auto error = errorOf(client->authenticate());
         ASSERT_TRUE(error) << c.name;
         EXPECT_EQ(error->kind(), c.kind) << c.name;
@@ -559,10 +574,10 @@ TEST_F(XtreamAPIServiceTest, AuthenticateJudgesTheAnswer)
     EXPECT_TRUE(waits->all().isEmpty());
 
     // Authorised answers in the other shapes panels use.
-    for (const QByteArray &body : {QByteArray(R"({"user_info":{"auth":"1","active_cons":"0"}})"),
-                                  QByteArray(R"({"username":"u","auth":1})")}) {
-        panel.server().onGet(QStringLiteral("/player_api.php"),
-                             [&](const FakeRequest &) { return FakeResponse::json(body); });
+    for (const QByteArray &body : { QByteArray(R"({"user_info":{"auth":"1","active_cons":"0"}})"),
+             QByteArray(R"({"username":"u","auth":1})") }) {
+        panel.server().onGet(
+            QStringLiteral("/player_api.php"), [&](const FakeRequest &) { return FakeResponse::json(body); });
         EXPECT_EQ(await(client->authenticate()).auth, 1) << body.toStdString();
     }
 }

@@ -16,8 +16,9 @@ using namespace xtreamtest;
 
 TEST(XtreamJsonTest, ReadsValuesOfEveryKind)
 {
-    const JsonDoc d(R"( {"s":"a\"b\\c\/d\n\u00e7\ud83d\ude00","i":-42,"big":12345678901234567890,"f":7.5,"e":1e2,)"
-                    R"("z":-0,"t":true,"n":null,"l":[1,"x",{"k":[]}],"o":{},"raw":"çağ"} )");
+    const JsonDoc d(
+        R"( {"s":"a\"b\\c\/d\n\u00e7\ud83d\ude00","i":-42,"big":12345678901234567890,"f":7.5,"e":1e2,)"
+        R"("z":-0,"t":true,"n":null,"l":[1,"x",{"k":[]}],"o":{},"raw":"çağ"} )");
     const auto root = d.root();
     ASSERT_TRUE(root.isObject());
     EXPECT_EQ(root.size(), 11u);
@@ -43,16 +44,35 @@ TEST(XtreamJsonTest, ReadsValuesOfEveryKind)
     QStringList order;
     for (const auto &[key, value] : root.members())
         order.append(QString::fromUtf8(key.data(), qsizetype(key.size())));
-    EXPECT_EQ(order, (QStringList{"s", "i", "big", "f", "e", "z", "t", "n", "l", "o", "raw"}));
+    EXPECT_EQ(order, (QStringList { "s", "i", "big", "f", "e", "z", "t", "n", "l", "o", "raw" }));
     EXPECT_EQ(root.member("l").toCompactJson(), std::optional<std::string>(R"([1,"x",{"k":[]}])"));
 }
 
 TEST(XtreamJsonTest, RejectsWhatIsNotOneJsonValue)
 {
     const char *bad[] = {
-        "",        "   ",       "{",         "[1,]",      "{\"a\":1,}", "{\"a\" 1}", "[1 2]",  "01",
-        "1.",      ".5",        "-",         "1e",        "tru",        "nul",      "\"abc",  "\"\\x\"",
-        "\"\\u12\"", "[1] [2]", "{} x",      "{'a':1}",   "NaN",        "<html>",
+        "",
+        "   ",
+        "{",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "[1 2]",
+        "01",
+        "1.",
+        ".5",
+        "-",
+        "1e",
+        "tru",
+        "nul",
+        "\"abc",
+        "\"\\x\"",
+        "\"\\u12\"",
+        "[1] [2]",
+        "{} x",
+        "{'a':1}",
+        "NaN",
+        "<html>",
     };
     for (const char *text : bad) {
         XtreamJsonDocument doc;
@@ -80,14 +100,14 @@ TEST(XtreamJsonTest, ListReaderReadsOneElementAtATime)
     while (reader.next(element))
         types.append(element.root().type());
     EXPECT_FALSE(reader.failed());
-    EXPECT_EQ(types, (QList<XtreamJsonType>{XtreamJsonType::Object, XtreamJsonType::Number, XtreamJsonType::String,
-                                            XtreamJsonType::Array}));
+    EXPECT_EQ(types,
+        (QList<XtreamJsonType> {
+            XtreamJsonType::Object, XtreamJsonType::Number, XtreamJsonType::String, XtreamJsonType::Array }));
 
-    for (const QByteArray &broken : {QByteArray("[{\"a\":1},"), QByteArray("[{\"a\":1} {\"b\":2}]"),
-                                    QByteArray("[1,2] trailing"), QByteArray("[1,2")}) {
+    for (const QByteArray &broken : { QByteArray("[{\"a\":1},"), QByteArray("[{\"a\":1} {\"b\":2}]"),
+             QByteArray("[1,2] trailing"), QByteArray("[1,2") }) {
         XtreamJsonListReader r(broken);
-        while (r.next(element)) {
-        }
+        while (r.next(element)) { }
         EXPECT_TRUE(r.failed()) << broken.toStdString();
     }
     EXPECT_FALSE(XtreamJsonListReader(QByteArray(R"({"a":[]})")).isList());
@@ -108,48 +128,52 @@ TEST(XtreamJsonTest, CleanUpRules)
     };
     const Case cases[] = {
         // numeric keys: texts become integers, numbers or null
-        {R"({"num":" 12 "})", R"({"num":12})"},
-        {R"({"num":"\t12"})", R"({"num":12})"},
-        {"{\"num\":\"\xC2\xA0" "12\"}", R"({"num":12})"},         // no-break space
-        {R"({"num":"\n12"})", R"({"num":null})"},                // line breaks are not trimmed
-        {R"({"stream_id":"+7"})", R"({"stream_id":7})"},
-        {R"({"stream_id":"-7"})", R"({"stream_id":-7})"},
-        {R"({"rating":"7.5"})", R"({"rating":7.5})"},
-        {R"({"rating":"-3"})", R"({"rating":-3})"},
-        {R"({"rating":"1e1"})", R"({"rating":10})"},
-        {R"({"rating":""})", R"({"rating":null})"},
-        {R"({"rating":"   "})", R"({"rating":null})"},
-        {R"({"rating":"N/A"})", R"({"rating":null})"},
-        {R"({"rating":"12abc"})", R"({"rating":null})"},
-        {R"({"rating":"7,5"})", R"({"rating":null})"},
-        {R"({"series_id":"99999999999999999999"})", R"({"series_id":1e+20})"}, // too big for 64 bits
-        {R"({"num":12})", R"({"num":12})"},
-        {R"({"num":true,"auth":null})", R"({"num":true,"auth":null})"},
-        {R"({"num":{"rating":"5"}})", R"({"num":{"rating":5}})"}, // not a text: cleaned up inside
+        { R"({"num":" 12 "})", R"({"num":12})" },
+        { R"({"num":"\t12"})", R"({"num":12})" },
+        { "{\"num\":\"\xC2\xA0"
+          "12\"}",
+            R"({"num":12})" }, // no-break space
+        { R"({"num":"\n12"})", R"({"num":null})" }, // line breaks are not trimmed
+        { R"({"stream_id":"+7"})", R"({"stream_id":7})" },
+        { R"({"stream_id":"-7"})", R"({"stream_id":-7})" },
+        { R"({"rating":"7.5"})", R"({"rating":7.5})" },
+        { R"({"rating":"-3"})", R"({"rating":-3})" },
+        { R"({"rating":"1e1"})", R"({"rating":10})" },
+        { R"({"rating":""})", R"({"rating":null})" },
+        { R"({"rating":"   "})", R"({"rating":null})" },
+        { R"({"rating":"N/A"})", R"({"rating":null})" },
+        { R"({"rating":"12abc"})", R"({"rating":null})" },
+        { R"({"rating":"7,5"})", R"({"rating":null})" },
+        { R"({"series_id":"99999999999999999999"})", R"({"series_id":1e+20})" }, // too big for 64 bits
+        { R"({"num":12})", R"({"num":12})" },
+        { R"({"num":true,"auth":null})", R"({"num":true,"auth":null})" },
+        { R"({"num":{"rating":"5"}})", R"({"num":{"rating":5}})" }, // not a text: cleaned up inside
         // every numeric key
-        {R"({"rating":"1","rating_5based":"1","rating5based":"1","tmdb":"1","tmdb_id":"1","tv_archive":"1",)"
-         R"("tv_archive_duration":"1","parent_id":"1","duration_secs":"1","bitrate":"1","episode_num":"1",)"
-         R"("season":"1","num":"1","stream_id":"1","series_id":"1","category_id_int":"1","auth":"1",)"
-         R"("active_cons":"1"})",
-         R"({"rating":1,"rating_5based":1,"rating5based":1,"tmdb":1,"tmdb_id":1,"tv_archive":1,)"
-         R"("tv_archive_duration":1,"parent_id":1,"duration_secs":1,"bitrate":1,"episode_num":1,"season":1,)"
-         R"("num":1,"stream_id":1,"series_id":1,"category_id_int":1,"auth":1,"active_cons":1})"},
+        { R"({"rating":"1","rating_5based":"1","rating5based":"1","tmdb":"1","tmdb_id":"1","tv_archive":"1",)"
+          R"("tv_archive_duration":"1","parent_id":"1","duration_secs":"1","bitrate":"1","episode_num":"1",)"
+          R"("season":"1","num":"1","stream_id":"1","series_id":"1","category_id_int":"1","auth":"1",)"
+          R"("active_cons":"1"})",
+            R"({"rating":1,"rating_5based":1,"rating5based":1,"tmdb":1,"tmdb_id":1,"tv_archive":1,)"
+            R"("tv_archive_duration":1,"parent_id":1,"duration_secs":1,"bitrate":1,"episode_num":1,"season":1,)"
+            R"("num":1,"stream_id":1,"series_id":1,"category_id_int":1,"auth":1,"active_cons":1})" },
         // other keys keep their type; keys match case-sensitively
-        {R"({"category_id":"5","added":"123","max_connections":"1","Num":"5","exp_date":"17"})",
-         R"({"category_id":"5","added":"123","max_connections":"1","Num":"5","exp_date":"17"})"},
+        { R"({"category_id":"5","added":"123","max_connections":"1","Num":"5","exp_date":"17"})",
+            R"({"category_id":"5","added":"123","max_connections":"1","Num":"5","exp_date":"17"})" },
         // text keys: structures become compact JSON text, numbers and Booleans null
-        {R"({"video":{"codec":"h264","w":1920}})", R"({"video":"{\"codec\":\"h264\",\"w\":1920}"})"},
-        {R"({"audio":[1, 2]})", R"({"audio":"[1,2]"})"},
-        {R"({"video":{"num":"5"}})", R"({"video":"{\"num\":\"5\"}"})"}, // written as received
-        {R"({"audio":"aac","video":null})", R"({"audio":"aac","video":null})"},
-        {R"({"audio":5,"video_quality":true,"audio_channels":1.5})",
-         R"({"audio":null,"video_quality":null,"audio_channels":null})"},
+        { R"({"video":{"codec":"h264","w":1920}})", R"({"video":"{\"codec\":\"h264\",\"w\":1920}"})" },
+        { R"({"audio":[1, 2]})", R"({"audio":"[1,2]"})" },
+        { R"({"video":{"num":"5"}})", R"({"video":"{\"num\":\"5\"}"})" }, // written as received
+        { R"({"audio":"aac","video":null})", R"({"audio":"aac","video":null})" },
+        { R"({"audio":5,"video_quality":true,"audio_channels":1.5})",
+            R"({"audio":null,"video_quality":null,"audio_channels":null})" },
         // at every depth
-        {R"({"info":{"tmdb_id":"603","audio":{"c":2}}})", R"({"info":{"tmdb_id":603,"audio":"{\"c\":2}"}})"},
-        {R"([{"season":"1"},{"season":"x"},{"season":2}])", R"([{"season":1},{"season":null},{"season":2}])"},
-        {R"({"episodes":{"1":[{"episode_num":" 3 "}]}})", R"({"episodes":{"1":[{"episode_num":3}]}})"},
-        {"[]", "[]"},
-        {" { } ", "{}"},
+        { R"({"info":{"tmdb_id":"603","audio":{"c":2}}})",
+            R"({"info":{"tmdb_id":603,"audio":"{\"c\":2}"}})" },
+        { R"([{"season":"1"},{"season":"x"},{"season":2}])",
+            R"([{"season":1},{"season":null},{"season":2}])" },
+        { R"({"episodes":{"1":[{"episode_num":" 3 "}]}})", R"({"episodes":{"1":[{"episode_num":3}]}})" },
+        { "[]", "[]" },
+        { " { } ", "{}" },
     };
     for (const auto &c : cases) {
         const QByteArray out = sanitizeJSONData(QByteArray(c.in));
@@ -164,12 +188,11 @@ TEST(XtreamJsonTest, CleanUpKeepsTheInputWhenItCannotWriteTheResult)
 {
     const char *unchanged[] = {
         "<html><body>Login</body></html>",
-        "\"5\"",                      // top level must be an object or a list
+        "\"5\"", // top level must be an object or a list
         "42",
-        R"({"rating":"inf"})",        // a number the writer refuses
-        R"({"a":{"rating":"nan"},"num":"5"})",
-        R"([{"num":"1"},{"rating":"1e999"}])",
-        R"({"num":"5")",              // truncated
+        R"({"rating":"inf"})", // a number the writer refuses
+        R"({"a":{"rating":"nan"},"num":"5"})", R"([{"num":"1"},{"rating":"1e999"}])",
+        R"({"num":"5")", // truncated
     };
     for (const char *text : unchanged)
         EXPECT_EQ(sanitizeJSONData(QByteArray(text)), QByteArray(text)) << text;
@@ -177,11 +200,13 @@ TEST(XtreamJsonTest, CleanUpKeepsTheInputWhenItCannotWriteTheResult)
 
 TEST(XtreamJsonTest, CleanedUpTextsKeepNonAsciiAndControlCharacters)
 {
-    const QByteArray out = sanitizeJSONData(QByteArray(R"({"name":"Çay \"ocağı\"\n\u0001","audio":{"l":"tür"}})"));
+    const QByteArray out
+        = sanitizeJSONData(QByteArray(R"({"name":"Çay \"ocağı\"\n\u0001","audio":{"l":"tür"}})"));
     const QJsonObject o = QJsonDocument::fromJson(out).object();
     EXPECT_EQ(o.value(QStringLiteral("name")).toString(), QStringLiteral("Çay \"ocağı\"\n\u0001"));
-    EXPECT_EQ(QJsonDocument::fromJson(o.value(QStringLiteral("audio")).toString().toUtf8()).object().value("l"),
-              QStringLiteral("tür"));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(o.value(QStringLiteral("audio")).toString().toUtf8()).object().value("l"),
+        QStringLiteral("tür"));
 }
 
 // ---------------------------------------------------------------------------
@@ -191,8 +216,9 @@ TEST(XtreamJsonTest, ListDecodingKeepsTheElementsThatDecode)
 {
     // A category without "category_name" and one whose id is a number fail;
     // the rest keep their order.
-    const QByteArray bytes = R"([{"category_id":"1","category_name":"A"},{"category_id":"2"},)"
-                             R"({"category_id":3,"category_name":"C"},{"category_id":"4","category_name":"D"}])";
+    const QByteArray bytes
+        = R"([{"category_id":"1","category_name":"A"},{"category_id":"2"},)"
+          R"({"category_id":3,"category_name":"C"},{"category_id":"4","category_name":"D"}])";
     const auto list = decodeListLeniently<CategoryResponse>(bytes);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 2);
@@ -200,14 +226,15 @@ TEST(XtreamJsonTest, ListDecodingKeepsTheElementsThatDecode)
     EXPECT_EQ(list->at(1).categoryId, QStringLiteral("4"));
 
     // Elements that are not objects are skipped too, not the whole list.
-    const auto mixed = decodeListLeniently<ChannelResponse>(QByteArray(R"([1,{"name":"a"},"x",null,{"name":"b"}])"));
+    const auto mixed
+        = decodeListLeniently<ChannelResponse>(QByteArray(R"([1,{"name":"a"},"x",null,{"name":"b"}])"));
     ASSERT_TRUE(mixed);
     ASSERT_EQ(mixed->size(), 2);
     EXPECT_EQ(mixed->at(1).name, QStringLiteral("b"));
 
     // What is not a list at all gives nothing (the client's decoding error).
-    for (const QByteArray &notAList : {QByteArray(R"({"error":"x"})"), QByteArray("{}"), QByteArray("<html>"),
-                                      QByteArray(""), QByteArray("[{\"name\":\"a\"},"), QByteArray("\"[]\"")})
+    for (const QByteArray &notAList : { QByteArray(R"({"error":"x"})"), QByteArray("{}"),
+             QByteArray("<html>"), QByteArray(""), QByteArray("[{\"name\":\"a\"},"), QByteArray("\"[]\"") })
         EXPECT_FALSE(decodeListLeniently<ChannelResponse>(notAList)) << notAList.toStdString();
     const auto empty = decodeListLeniently<ChannelResponse>(QByteArray("[]"));
     ASSERT_TRUE(empty);
@@ -259,11 +286,12 @@ QByteArray largeLiveList(bool trap, const QByteArray &extra = {})
             continue;
         }
         bytes += "{\"num\":" + QByteArray::number(i) + ",\"name\":\"Kanal " + QByteArray::number(i)
-                 + " },{\\\"num\\\": kaçak\",\"stream_type\":\"live\",\"stream_id\":\"" + QByteArray::number(1000 + i)
-                 + "\",\"stream_icon\":\"http:\\/\\/logo.example\\/" + QByteArray::number(i)
-                 + ".png\",\"epg_channel_id\":\"ch" + QByteArray::number(i) + ".tr\",\"added\":\"1609459200\","
-                 + "\"category_id\":\"" + QByteArray::number(i % 40) + "\",\"tv_archive\":\"" + QByteArray::number(i % 2)
-                 + "\",\"tv_archive_duration\":" + QByteArray::number(i % 8);
+            + " },{\\\"num\\\": kaçak\",\"stream_type\":\"live\",\"stream_id\":\""
+            + QByteArray::number(1000 + i) + "\",\"stream_icon\":\"http:\\/\\/logo.example\\/"
+            + QByteArray::number(i) + ".png\",\"epg_channel_id\":\"ch" + QByteArray::number(i)
+            + ".tr\",\"added\":\"1609459200\"," + "\"category_id\":\"" + QByteArray::number(i % 40)
+            + "\",\"tv_archive\":\"" + QByteArray::number(i % 2)
+            + "\",\"tv_archive_duration\":" + QByteArray::number(i % 8);
         if (i == 7777)
             bytes += extra;
         bytes += ",\"custom_sid\":\"\",\"direct_source\":\"\",\"padding\":\"" + QByteArray(150, 'x') + "\"";

@@ -12,8 +12,7 @@ using namespace XtreamFieldRules;
 
 namespace {
 
-template<typename T>
-std::string show(const std::optional<T> &v)
+template<typename T> std::string show(const std::optional<T> &v)
 {
     if (!v)
         return "absent";
@@ -39,17 +38,17 @@ TEST(XtreamFieldRulesTest, StrictAndForgivingFields)
         std::optional<std::int64_t> integer;
     };
     const Case cases[] = {
-        {nullptr, true, {}, true, {}},
-        {"null", true, {}, true, {}},
-        {R"("abc")", true, QStringLiteral("abc"), false, {}},
-        {R"("")", true, QString(""), false, {}},
-        {R"(" 7 ")", true, QStringLiteral(" 7 "), false, {}}, // texts are kept as received
-        {"7", false, {}, true, 7},
-        {"-7", false, {}, true, -7},
-        {"7.5", false, {}, false, {}},
-        {"true", false, {}, false, {}},
-        {"[]", false, {}, false, {}},
-        {"{}", false, {}, false, {}},
+        { nullptr, true, {}, true, {} },
+        { "null", true, {}, true, {} },
+        { R"("abc")", true, QStringLiteral("abc"), false, {} },
+        { R"("")", true, QString(""), false, {} },
+        { R"(" 7 ")", true, QStringLiteral(" 7 "), false, {} }, // texts are kept as received
+        { "7", false, {}, true, 7 },
+        { "-7", false, {}, true, -7 },
+        { "7.5", false, {}, false, {} },
+        { "true", false, {}, false, {} },
+        { "[]", false, {}, false, {} },
+        { "{}", false, {}, false, {} },
     };
     for (const auto &c : cases) {
         const JsonHolder h(c.json ? QByteArray(c.json) : QByteArray("0"));
@@ -82,14 +81,14 @@ TEST(XtreamFieldRulesTest, StrictAndForgivingFields)
     // Lists: strict fails on one wrong element; forgiving drops the field.
     std::optional<QStringList> list;
     EXPECT_TRUE(strictTextList(JsonHolder(R"(["a","b"])").value(), list));
-    EXPECT_EQ(list, (QStringList{"a", "b"}));
+    EXPECT_EQ(list, (QStringList { "a", "b" }));
     EXPECT_FALSE(strictTextList(JsonHolder(R"(["a",1])").value(), list));
     EXPECT_FALSE(strictTextList(JsonHolder(R"("a")").value(), list));
     EXPECT_EQ(forgivingTextList(JsonHolder(R"(["a",1])").value()), std::nullopt);
-    EXPECT_EQ(forgivingIntegerList(JsonHolder("[1,2,3]").value()), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(forgivingIntegerList(JsonHolder("[1,2,3]").value()), (QList<qint64> { 1, 2, 3 }));
     EXPECT_EQ(forgivingIntegerList(JsonHolder(R"([1,"2"])").value()), std::nullopt);
     EXPECT_EQ(forgivingIntegerList(JsonHolder("5").value()), std::nullopt);
-    EXPECT_EQ(forgivingIntegerList(JsonHolder("[]").value()), QList<qint64>{});
+    EXPECT_EQ(forgivingIntegerList(JsonHolder("[]").value()), QList<qint64> {});
 }
 
 TEST(XtreamFieldRulesTest, LenientIntegers)
@@ -101,28 +100,21 @@ TEST(XtreamFieldRulesTest, LenientIntegers)
         std::optional<std::int64_t> untrimmed;
     };
     const Case cases[] = {
-        {"1", 1, 1},
-        {R"("1")", 1, 1},
-        {R"(" 7 ")", 7, {}},
-        {"\"\t7\"", 7, {}},
-        {"\"\xC2\xA0" "7\"", 7, {}},  // no-break space
-        {"\"\xE2\x80\x83" "7\"", 7, {}}, // em space
-        {R"("\n7")", {}, {}},           // a line break is not trimmed
-        {R"("+3")", 3, 3},
-        {R"("-2")", -2, -2},
-        {R"("")", {}, {}},
-        {R"("yes")", {}, {}},
-        {R"("3.5")", {}, {}},
-        {R"("E3")", {}, {}},
-        {R"("+")", {}, {}},
-        {R"("9223372036854775807")", INT64_MAX, INT64_MAX},
-        {R"("-9223372036854775808")", INT64_MIN, INT64_MIN},
-        {R"("12345678901234567890")", {}, {}}, // overflow
-        {"3.5", {}, {}},
-        {"true", {}, {}},
-        {"null", {}, {}},
-        {"[1]", {}, {}},
-        {R"("٣")", {}, {}}, // not an ASCII digit
+        { "1", 1, 1 }, { R"("1")", 1, 1 }, { R"(" 7 ")", 7, {} }, { "\"\t7\"", 7, {} },
+        { "\"\xC2\xA0"
+          "7\"",
+            7, {} }, // no-break space
+        { "\"\xE2\x80\x83"
+          "7\"",
+            7, {} }, // em space
+        { R"("\n7")", {}, {} }, // a line break is not trimmed
+        { R"("+3")", 3, 3 }, { R"("-2")", -2, -2 }, { R"("")", {}, {} }, { R"("yes")", {}, {} },
+        { R"("3.5")", {}, {} }, { R"("E3")", {}, {} }, { R"("+")", {}, {} },
+        { R"("9223372036854775807")", INT64_MAX, INT64_MAX },
+        { R"("-9223372036854775808")", INT64_MIN, INT64_MIN },
+        { R"("12345678901234567890")", {}, {} }, // overflow
+        { "3.5", {}, {} }, { "true", {}, {} }, { "null", {}, {} }, { "[1]", {}, {} },
+        { R"("٣")", {}, {} }, // not an ASCII digit
     };
     for (const auto &c : cases) {
         const JsonHolder h(c.json);
@@ -140,9 +132,20 @@ TEST(XtreamFieldRulesTest, LenientNumbersAndNumbersAsText)
         std::optional<double> value;
     };
     const Number numbers[] = {
-        {"7.5", 7.5},        {R"("7.5")", 7.5},  {R"(" 7.5 ")", 7.5}, {"8", 8.0},          {R"("-3")", -3.0},
-        {R"("1e1")", 10.0},  {R"("+2.5")", 2.5}, {R"("7,5")", {}},    {R"("7.5/10")", {}}, {R"("")", {}},
-        {R"("N/A")", {}},    {"true", {}},       {"null", {}},        {"{}", {}},
+        { "7.5", 7.5 },
+        { R"("7.5")", 7.5 },
+        { R"(" 7.5 ")", 7.5 },
+        { "8", 8.0 },
+        { R"("-3")", -3.0 },
+        { R"("1e1")", 10.0 },
+        { R"("+2.5")", 2.5 },
+        { R"("7,5")", {} },
+        { R"("7.5/10")", {} },
+        { R"("")", {} },
+        { R"("N/A")", {} },
+        { "true", {} },
+        { "null", {} },
+        { "{}", {} },
     };
     for (const auto &c : numbers)
         EXPECT_EQ(lenientNumber(JsonHolder(c.json).value()), c.value) << c.json;
@@ -156,20 +159,22 @@ TEST(XtreamFieldRulesTest, LenientNumbersAndNumbersAsText)
         std::optional<QString> integerFirst;
     };
     const Text texts[] = {
-        {"8", QStringLiteral("8.0"), QStringLiteral("8")},
-        {"7.25", QStringLiteral("7.25"), QStringLiteral("7.25")},
-        {"8.2", QStringLiteral("8.2"), QStringLiteral("8.2")},
-        {"-1", QStringLiteral("-1.0"), QStringLiteral("-1")},
-        {"0.1", QStringLiteral("0.1"), QStringLiteral("0.1")},
-        {R"("8")", QStringLiteral("8"), QStringLiteral("8")},
-        {R"("abc")", QStringLiteral("abc"), QStringLiteral("abc")},
-        {"true", {}, {}},
-        {"null", {}, {}},
-        {"[8]", {}, {}},
+        { "8", QStringLiteral("8.0"), QStringLiteral("8") },
+        { "7.25", QStringLiteral("7.25"), QStringLiteral("7.25") },
+        { "8.2", QStringLiteral("8.2"), QStringLiteral("8.2") },
+        { "-1", QStringLiteral("-1.0"), QStringLiteral("-1") },
+        { "0.1", QStringLiteral("0.1"), QStringLiteral("0.1") },
+        { R"("8")", QStringLiteral("8"), QStringLiteral("8") },
+        { R"("abc")", QStringLiteral("abc"), QStringLiteral("abc") },
+        { "true", {}, {} },
+        { "null", {}, {} },
+        { "[8]", {}, {} },
     };
     for (const auto &c : texts) {
-        EXPECT_EQ(numberAsText(JsonHolder(c.json).value(), NumberOrder::DoubleFirst), c.doubleFirst) << c.json;
-        EXPECT_EQ(numberAsText(JsonHolder(c.json).value(), NumberOrder::IntegerFirst), c.integerFirst) << c.json;
+        EXPECT_EQ(numberAsText(JsonHolder(c.json).value(), NumberOrder::DoubleFirst), c.doubleFirst)
+            << c.json;
+        EXPECT_EQ(numberAsText(JsonHolder(c.json).value(), NumberOrder::IntegerFirst), c.integerFirst)
+            << c.json;
     }
 }
 
@@ -196,17 +201,17 @@ TEST(XtreamLiveRecordsTest, Categories)
         std::optional<std::int64_t> parent;
     };
     const Case cases[] = {
-        {R"({"category_id":"1","category_name":"A","parent_id":3})", true, 3},
-        {R"({"category_id":"1","category_name":"A","parent_id":null})", true, {}},
-        {R"({"category_id":"1","category_name":"A"})", true, {}},
-        {R"({"category_id":"1","category_name":"A","extra":[1]})", true, {}},
-        {R"({"category_id":1,"category_name":"A"})", false, {}},
-        {R"({"category_id":"1","category_name":"A","parent_id":"3"})", false, {}},
-        {R"({"category_id":"1"})", false, {}},
-        {R"({"category_id":"1","category_name":null})", false, {}},
-        {R"({"Category_id":"1","category_name":"A"})", false, {}}, // keys match exactly
-        {R"([])", false, {}},
-        {R"("x")", false, {}},
+        { R"({"category_id":"1","category_name":"A","parent_id":3})", true, 3 },
+        { R"({"category_id":"1","category_name":"A","parent_id":null})", true, {} },
+        { R"({"category_id":"1","category_name":"A"})", true, {} },
+        { R"({"category_id":"1","category_name":"A","extra":[1]})", true, {} },
+        { R"({"category_id":1,"category_name":"A"})", false, {} },
+        { R"({"category_id":"1","category_name":"A","parent_id":"3"})", false, {} },
+        { R"({"category_id":"1"})", false, {} },
+        { R"({"category_id":"1","category_name":null})", false, {} },
+        { R"({"Category_id":"1","category_name":"A"})", false, {} }, // keys match exactly
+        { R"([])", false, {} },
+        { R"("x")", false, {} },
     };
     for (const auto &c : cases) {
         const JsonDoc d(c.json);
@@ -228,10 +233,16 @@ TEST(XtreamLiveRecordsTest, LiveStreamFields)
         std::optional<std::int64_t> tvArchive;
     };
     const Case archive[] = {
-        {R"("tv_archive":1)", 1},     {R"("tv_archive":"1")", 1},  {R"("tv_archive":" 7 ")", 7},
-        {R"("tv_archive":"+3")", 3},  {R"("tv_archive":"-2")", -2}, {R"("tv_archive":"")", {}},
-        {R"("tv_archive":"yes")", {}}, {R"("tv_archive":"3.5")", {}},
-        {R"("tv_archive":"12345678901234567890")", {}}, {R"("tv_archive":true)", {}},
+        { R"("tv_archive":1)", 1 },
+        { R"("tv_archive":"1")", 1 },
+        { R"("tv_archive":" 7 ")", 7 },
+        { R"("tv_archive":"+3")", 3 },
+        { R"("tv_archive":"-2")", -2 },
+        { R"("tv_archive":"")", {} },
+        { R"("tv_archive":"yes")", {} },
+        { R"("tv_archive":"3.5")", {} },
+        { R"("tv_archive":"12345678901234567890")", {} },
+        { R"("tv_archive":true)", {} },
     };
     for (const auto &c : archive) {
         const JsonDoc d("{" + QByteArray(c.member) + "}");
@@ -254,14 +265,15 @@ TEST(XtreamLiveRecordsTest, LiveStreamFields)
     EXPECT_EQ(r->epgChannelId, QStringLiteral("x.tr"));
     EXPECT_EQ(r->tvArchiveDuration, 5);
 
-    for (const char *notAnObject : {"3", R"("x")", "null", "[]"})
+    for (const char *notAnObject : { "3", R"("x")", "null", "[]" })
         EXPECT_FALSE(ChannelResponse::decode(JsonDoc(notAnObject).root())) << notAnObject;
 }
 
 TEST(XtreamLiveRecordsTest, ShortGuideEntries)
 {
-    const JsonDoc full(R"({"id":"1","epgId":"2","title":"T","lang":"tr","start":"s","end":"e","description":"d",)"
-                       R"("channelId":"c","hasArchive":true,"nowPlaying":false})");
+    const JsonDoc full(
+        R"({"id":"1","epgId":"2","title":"T","lang":"tr","start":"s","end":"e","description":"d",)"
+        R"("channelId":"c","hasArchive":true,"nowPlaying":false})");
     const auto r = EPGResponse::decode(full.root());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->epgId, QStringLiteral("2"));
@@ -278,7 +290,7 @@ TEST(XtreamLiveRecordsTest, ShortGuideEntries)
     EXPECT_FALSE(s->hasArchive);
     EXPECT_FALSE(s->nowPlaying);
 
-    for (const char *failing : {R"({"id":5})", R"({"hasArchive":1})", R"({"title":["x"]})", "[]"})
+    for (const char *failing : { R"({"id":5})", R"({"hasArchive":1})", R"({"title":["x"]})", "[]" })
         EXPECT_FALSE(EPGResponse::decode(JsonDoc(failing).root())) << failing;
 }
 
@@ -290,16 +302,16 @@ TEST(XtreamLiveRecordsTest, ShortGuideAnswers)
         int entries; // -1: the answer fails
     };
     const Case cases[] = {
-        {R"({"epg_listings":[]})", 0},
-        {R"({"epg_listings":[{"id":"1"},{"id":"2"}]})", 2},
-        {R"({"a":[{"id":"1"}],"b":[{"id":"2"},{"id":"3"}]})", 3},
-        {R"({})", 0},
-        {R"({"epg_listings":false})", -1},
-        {R"({"epg_listings":[{"id":5}]})", -1},
-        {R"({"epg_listings":[{"hasArchive":1}]})", -1},
-        {R"({"epg_listings":[1]})", -1},
-        {"[]", -1},
-        {"<html>", -1},
+        { R"({"epg_listings":[]})", 0 },
+        { R"({"epg_listings":[{"id":"1"},{"id":"2"}]})", 2 },
+        { R"({"a":[{"id":"1"}],"b":[{"id":"2"},{"id":"3"}]})", 3 },
+        { R"({})", 0 },
+        { R"({"epg_listings":false})", -1 },
+        { R"({"epg_listings":[{"id":5}]})", -1 },
+        { R"({"epg_listings":[{"hasArchive":1}]})", -1 },
+        { R"({"epg_listings":[1]})", -1 },
+        { "[]", -1 },
+        { "<html>", -1 },
     };
     for (const auto &c : cases) {
         try {
@@ -365,21 +377,21 @@ TEST(XtreamLiveConversionTest, GuideTextDecoding)
         QString out;
     };
     const Case cases[] = {
-        {QStringLiteral("SGVsbG8="), QStringLiteral("SGVsbG8=")},             // 8 characters: kept
-        {QStringLiteral("SGVsbG8gV29y"), QStringLiteral("Hello Wor")},        // 12 base64 characters
-        {QStringLiteral("QWvFn2FtIEhhYmVybGVyaQ=="), QStringLiteral("Akşam Haberleri")},
-        {QStringLiteral("//79/v39/v39"), QStringLiteral("//79/v39/v39")},     // not UTF-8
-        {QStringLiteral("AAECAwQFBgcI"), QStringLiteral("AAECAwQFBgcI")},     // control characters only
-        {QStringLiteral("SGVsbG8g\nV29y"), QStringLiteral("SGVsbG8g\nV29y")}, // broken over lines
-        {QStringLiteral("SGVsbG8gV29"), QStringLiteral("SGVsbG8gV29")},       // length not a multiple of 4
-        {QStringLiteral("Haberler Saati"), QStringLiteral("Haberler Saati")},
-        {QStringLiteral("Bir%20yol%20hik%C3%A2yesi"), QStringLiteral("Bir yol hikâyesi")},
-        {QStringLiteral("Yüzde 100% eğlence"), QStringLiteral("Yüzde 100% eğlence")},
-        {QStringLiteral("a+b%20c+d%20e"), QStringLiteral("a+b c+d e")},      // no plus-to-blank
-        {QStringLiteral("%FF%FE broken!"), QStringLiteral("%FF%FE broken!")}, // not UTF-8
-        {QStringLiteral("Maç%20Özeti"), QStringLiteral("Maç Özeti")},
-        {QStringLiteral("%20"), QStringLiteral("%20")},                        // short texts are kept
-        {QString(), QString()},
+        { QStringLiteral("SGVsbG8="), QStringLiteral("SGVsbG8=") }, // 8 characters: kept
+        { QStringLiteral("SGVsbG8gV29y"), QStringLiteral("Hello Wor") }, // 12 base64 characters
+        { QStringLiteral("QWvFn2FtIEhhYmVybGVyaQ=="), QStringLiteral("Akşam Haberleri") },
+        { QStringLiteral("//79/v39/v39"), QStringLiteral("//79/v39/v39") }, // not UTF-8
+        { QStringLiteral("AAECAwQFBgcI"), QStringLiteral("AAECAwQFBgcI") }, // control characters only
+        { QStringLiteral("SGVsbG8g\nV29y"), QStringLiteral("SGVsbG8g\nV29y") }, // broken over lines
+        { QStringLiteral("SGVsbG8gV29"), QStringLiteral("SGVsbG8gV29") }, // length not a multiple of 4
+        { QStringLiteral("Haberler Saati"), QStringLiteral("Haberler Saati") },
+        { QStringLiteral("Bir%20yol%20hik%C3%A2yesi"), QStringLiteral("Bir yol hikâyesi") },
+        { QStringLiteral("Yüzde 100% eğlence"), QStringLiteral("Yüzde 100% eğlence") },
+        { QStringLiteral("a+b%20c+d%20e"), QStringLiteral("a+b c+d e") }, // no plus-to-blank
+        { QStringLiteral("%FF%FE broken!"), QStringLiteral("%FF%FE broken!") }, // not UTF-8
+        { QStringLiteral("Maç%20Özeti"), QStringLiteral("Maç Özeti") },
+        { QStringLiteral("%20"), QStringLiteral("%20") }, // short texts are kept
+        { QString(), QString() },
     };
     for (const auto &c : cases)
         EXPECT_EQ(decodeGuideText(c.in), c.out) << c.in.toStdString();
@@ -419,15 +431,15 @@ TEST(XtreamLiveConversionTest, ShortGuideEntryToProgramme)
     EXPECT_FALSE(item.nowPlaying);
 
     // Texts that are not the pattern give 0 and keep their text.
-    for (const QString &start : {QString(), QStringLiteral("20240501200000"), QStringLiteral("2024-05-01T20:00:00"),
-                                 QStringLiteral("2024-05-01 20:00")}) {
+    for (const QString &start : { QString(), QStringLiteral("20240501200000"),
+             QStringLiteral("2024-05-01T20:00:00"), QStringLiteral("2024-05-01 20:00") }) {
         EPGResponse odd;
         odd.start = start;
         const EPGItem e = odd.toEPGItem(QStringLiteral("1"));
         EXPECT_EQ(e.startTimestamp, 0.0) << start.toStdString();
         EXPECT_EQ(e.start, start);
     }
-    const EPGItem empty = EPGResponse{}.toEPGItem(QStringLiteral("1"));
+    const EPGItem empty = EPGResponse {}.toEPGItem(QStringLiteral("1"));
     EXPECT_EQ(empty.title, QString());
     EXPECT_FALSE(empty.description);
     EXPECT_EQ(empty.epgId, QString());

@@ -27,8 +27,16 @@ TEST(XtreamMovieRecordsTest, RatingsAreLenientNumbers)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {R"("7.5")", 7.5}, {"7.5", 7.5},     {R"(" 7.5 ")", 7.5}, {"8", 8.0},      {R"("8")", 8.0},
-        {R"("")", {}},     {R"("7,5")", {}}, {R"("N/A")", {}},    {"true", {}},    {"null", {}},
+        { R"("7.5")", 7.5 },
+        { "7.5", 7.5 },
+        { R"(" 7.5 ")", 7.5 },
+        { "8", 8.0 },
+        { R"("8")", 8.0 },
+        { R"("")", {} },
+        { R"("7,5")", {} },
+        { R"("N/A")", {} },
+        { "true", {} },
+        { "null", {} },
     };
     for (const auto &c : cases) {
         const auto r = movie("{\"rating\":" + QByteArray(c.json) + ",\"rating_5based\":" + c.json + "}");
@@ -46,28 +54,32 @@ TEST(XtreamMovieRecordsTest, FieldsOfTheWrongKindAreDropped)
         std::function<bool(const MovieResponse &)> check;
     };
     const Case cases[] = {
-        {R"({"year":2019})", [](const MovieResponse &m) { return !m.year; }},
-        {R"({"year":"2019"})", [](const MovieResponse &m) { return m.year == QStringLiteral("2019"); }},
-        {R"({"stream_id":"12"})", [](const MovieResponse &m) { return !m.streamId; }},
-        {R"({"stream_id":12})", [](const MovieResponse &m) { return m.streamId == 12; }},
-        {R"({"num":"3"})", [](const MovieResponse &m) { return !m.num; }},
-        {R"({"category_ids":[1,2]})",
-         [](const MovieResponse &m) { return m.categoryIds == QList<qint64>{1, 2}; }},
-        {R"({"category_ids":[1,"2"]})", [](const MovieResponse &m) { return !m.categoryIds; }},
-        {R"({"category_ids":5})", [](const MovieResponse &m) { return !m.categoryIds; }},
-        {R"({"backdrop_path":["a","b"]})",
-         [](const MovieResponse &m) { return m.backdropPath == QStringList{"a", "b"}; }},
-        {R"({"backdrop_path":"a"})", [](const MovieResponse &m) { return !m.backdropPath; }},
-        {R"({"category_id":20})", [](const MovieResponse &m) { return !m.categoryId; }},
-        {R"({"plot":null,"cast":["x"],"genre":"Drama"})",
-         [](const MovieResponse &m) { return !m.plot && !m.cast && m.genre == QStringLiteral("Drama"); }},
+        { R"({"year":2019})", [](const MovieResponse &m) { return !m.year; } },
+        { R"({"year":"2019"})", [](const MovieResponse &m) { return m.year == QStringLiteral("2019"); } },
+        { R"({"stream_id":"12"})", [](const MovieResponse &m) { return !m.streamId; } },
+        { R"({"stream_id":12})", [](const MovieResponse &m) { return m.streamId == 12; } },
+        { R"({"num":"3"})", [](const MovieResponse &m) { return !m.num; } },
+        { R"({"category_ids":[1,2]})",
+            [](const MovieResponse &m) {
+                return m.categoryIds == QList<qint64> { 1, 2 };
+            } },
+        { R"({"category_ids":[1,"2"]})", [](const MovieResponse &m) { return !m.categoryIds; } },
+        { R"({"category_ids":5})", [](const MovieResponse &m) { return !m.categoryIds; } },
+        { R"({"backdrop_path":["a","b"]})",
+            [](const MovieResponse &m) {
+                return m.backdropPath == QStringList { "a", "b" };
+            } },
+        { R"({"backdrop_path":"a"})", [](const MovieResponse &m) { return !m.backdropPath; } },
+        { R"({"category_id":20})", [](const MovieResponse &m) { return !m.categoryId; } },
+        { R"({"plot":null,"cast":["x"],"genre":"Drama"})",
+            [](const MovieResponse &m) { return !m.plot && !m.cast && m.genre == QStringLiteral("Drama"); } },
     };
     for (const auto &c : cases) {
         const auto r = movie(c.json);
         ASSERT_TRUE(r) << c.json;
         EXPECT_TRUE(c.check(*r)) << c.json;
     }
-    for (const char *notAnObject : {"[]", "1", R"("x")", "null"})
+    for (const char *notAnObject : { "[]", "1", R"("x")", "null" })
         EXPECT_FALSE(movie(notAnObject)) << notAnObject;
     // After the clean-up, numeric texts under its keys arrive as numbers.
     EXPECT_EQ(movie(R"({"stream_id":"12","num":" 3"})", true)->streamId, 12);
@@ -76,12 +88,13 @@ TEST(XtreamMovieRecordsTest, FieldsOfTheWrongKindAreDropped)
 
 TEST(XtreamMovieRecordsTest, ListFilmToMovie)
 {
-    const auto r = movie(R"J({"num":4,"name":"Inception (2010)","title":"Inception","year":"2010",)J"
-                         R"("stream_type":"movie","stream_id":2001,"stream_icon":"icon.jpg","rating":8,)"
-                         R"("rating_5based":4.1,"added":"1600","category_id":"20","category_ids":[20,21],)"
-                         R"("container_extension":"mkv","custom_sid":"cs","direct_source":"ds","cover":"cover.jpg",)"
-                         R"("plot":"P","cast":"C","director":"D","genre":"G","duration":"02:28:00",)"
-                         R"("youtube_trailer":"yt","backdrop_path":["b1"]})");
+    const auto r
+        = movie(R"J({"num":4,"name":"Inception (2010)","title":"Inception","year":"2010",)J"
+                R"("stream_type":"movie","stream_id":2001,"stream_icon":"icon.jpg","rating":8,)"
+                R"("rating_5based":4.1,"added":"1600","category_id":"20","category_ids":[20,21],)"
+                R"("container_extension":"mkv","custom_sid":"cs","direct_source":"ds","cover":"cover.jpg",)"
+                R"("plot":"P","cast":"C","director":"D","genre":"G","duration":"02:28:00",)"
+                R"("youtube_trailer":"yt","backdrop_path":["b1"]})");
     ASSERT_TRUE(r);
     const Movie m = r->toMovie();
     EXPECT_EQ(m.id, QStringLiteral("2001"));
@@ -94,7 +107,7 @@ TEST(XtreamMovieRecordsTest, ListFilmToMovie)
     EXPECT_EQ(m.rating5based, 4.1); // as sent, not derived from the rating
     EXPECT_EQ(m.added, QStringLiteral("1600"));
     EXPECT_EQ(m.categoryId, QStringLiteral("20"));
-    EXPECT_EQ(m.categoryIds, (QList<qint64>{20, 21}));
+    EXPECT_EQ(m.categoryIds, (QList<qint64> { 20, 21 }));
     EXPECT_EQ(m.containerExtension, QStringLiteral("mkv"));
     EXPECT_EQ(m.customSid, QStringLiteral("cs"));
     EXPECT_EQ(m.directSource, QStringLiteral("ds"));
@@ -106,14 +119,14 @@ TEST(XtreamMovieRecordsTest, ListFilmToMovie)
     EXPECT_EQ(m.duration, QStringLiteral("02:28:00"));
     EXPECT_EQ(m.youtubeTrailer, QStringLiteral("yt"));
     EXPECT_EQ(m.cover, QStringLiteral("cover.jpg"));
-    EXPECT_EQ(m.backdropPath, QStringList{"b1"});
+    EXPECT_EQ(m.backdropPath, QStringList { "b1" });
     EXPECT_FALSE(m.tmdbId);
     EXPECT_FALSE(m.streamURL);
 
     // Defaults.
-    const Movie bare = MovieResponse{}.toMovie();
+    const Movie bare = MovieResponse {}.toMovie();
     EXPECT_EQ(bare.id.size(), 36);
-    EXPECT_NE(bare.id, MovieResponse{}.toMovie().id);
+    EXPECT_NE(bare.id, MovieResponse {}.toMovie().id);
     EXPECT_EQ(bare.name, QString());
     EXPECT_EQ(bare.streamType, QStringLiteral("movie"));
     EXPECT_EQ(bare.streamId, 0);
@@ -146,23 +159,23 @@ TEST(XtreamMovieInfoTest, RecordsAreStrict)
         bool decodes;
     };
     const Case cases[] = {
-        {R"({"info":{"name":"A"},"movie_data":{"stream_id":1}})", true},
-        {R"({"movie_data":{"stream_id":1}})", true},
-        {R"({"info":null,"movie_data":{"stream_id":1}})", true},
-        {R"({"info":[],"movie_data":{"stream_id":1}})", true}, // PHP's empty map
-        {R"({"info":[1],"movie_data":{"stream_id":1}})", false},
-        {R"({"info":"x"})", false},
-        {R"({"info":{"rating":"7.5"}})", false},
-        {R"({"info":{"rating":7.5}})", true},
-        {R"({"info":{"duration_secs":"60"}})", false},
-        {R"({"info":{"backdrop_path":"a.jpg"}})", false},
-        {R"({"info":{"backdrop_path":["a.jpg",1]}})", false},
-        {R"({"movie_data":{"stream_id":"1"}})", false},
-        {R"({"movie_data":{"category_id":20}})", false},
-        {R"({"info":{"tmdb_id":"603"}})", true},
-        {R"({"info":{"tmdb_id":603}})", true}, // accepted as text or number
-        {R"({"info":{"tmdb_id":true}})", false},
-        {"[]", false},
+        { R"({"info":{"name":"A"},"movie_data":{"stream_id":1}})", true },
+        { R"({"movie_data":{"stream_id":1}})", true },
+        { R"({"info":null,"movie_data":{"stream_id":1}})", true },
+        { R"({"info":[],"movie_data":{"stream_id":1}})", true }, // PHP's empty map
+        { R"({"info":[1],"movie_data":{"stream_id":1}})", false },
+        { R"({"info":"x"})", false },
+        { R"({"info":{"rating":"7.5"}})", false },
+        { R"({"info":{"rating":7.5}})", true },
+        { R"({"info":{"duration_secs":"60"}})", false },
+        { R"({"info":{"backdrop_path":"a.jpg"}})", false },
+        { R"({"info":{"backdrop_path":["a.jpg",1]}})", false },
+        { R"({"movie_data":{"stream_id":"1"}})", false },
+        { R"({"movie_data":{"category_id":20}})", false },
+        { R"({"info":{"tmdb_id":"603"}})", true },
+        { R"({"info":{"tmdb_id":603}})", true }, // accepted as text or number
+        { R"({"info":{"tmdb_id":true}})", false },
+        { "[]", false },
     };
     for (const auto &c : cases) {
         const JsonDoc d(c.json);
@@ -196,7 +209,7 @@ TEST(XtreamMovieInfoTest, FilmInformationToMovie)
     EXPECT_EQ(m.releaseDate, QStringLiteral("2010-07-16"));
     EXPECT_EQ(m.duration, QStringLiteral("02:28:00"));
     EXPECT_EQ(m.youtubeTrailer, QStringLiteral("YoHD9XEInc0"));
-    EXPECT_EQ(m.backdropPath, QStringList{"http://img.example/inception-bd.jpg"});
+    EXPECT_EQ(m.backdropPath, QStringList { "http://img.example/inception-bd.jpg" });
     // The clean-up turns the "27205" text into a number; the id survives.
     EXPECT_EQ(m.tmdbId, 27205);
     EXPECT_FALSE(m.streamURL);
@@ -210,10 +223,17 @@ TEST(XtreamMovieInfoTest, TmdbIdentifierWithAndWithoutCleanUp)
         std::optional<qint64> expected;
     };
     const Case cases[] = {
-        {R"("603")", 603}, {"603", 603},        {R"("+603")", 603}, {R"(" 603")", {}}, {R"("tt0133093")", {}},
-        {R"("6.5")", {}},  {R"("")", {}},       {"null", {}},       {nullptr, {}},
+        { R"("603")", 603 },
+        { "603", 603 },
+        { R"("+603")", 603 },
+        { R"(" 603")", {} },
+        { R"("tt0133093")", {} },
+        { R"("6.5")", {} },
+        { R"("")", {} },
+        { "null", {} },
+        { nullptr, {} },
     };
-    for (const bool sanitize : {false, true}) {
+    for (const bool sanitize : { false, true }) {
         for (const auto &c : cases) {
             QByteArray body = R"({"info":{"name":"Matrix")";
             if (c.tmdb)
@@ -223,7 +243,8 @@ TEST(XtreamMovieInfoTest, TmdbIdentifierWithAndWithoutCleanUp)
             EXPECT_EQ(m.name, QStringLiteral("Matrix")) << body.toStdString();
             EXPECT_EQ(m.id, QStringLiteral("7"));
             // With the clean-up, " 603" becomes the number 603 before it is read.
-            const auto expected = (sanitize && c.tmdb && QByteArray(c.tmdb) == R"(" 603")") ? 603 : c.expected;
+            const auto expected
+                = (sanitize && c.tmdb && QByteArray(c.tmdb) == R"(" 603")") ? 603 : c.expected;
             EXPECT_EQ(m.tmdbId, expected) << body.toStdString() << " sanitize=" << sanitize;
         }
     }
@@ -232,7 +253,8 @@ TEST(XtreamMovieInfoTest, TmdbIdentifierWithAndWithoutCleanUp)
 TEST(XtreamMovieInfoTest, PartsMissing)
 {
     // Without movie data: id "0", stream id 0, nothing of the stream.
-    const Movie noData = XtreamDecoding::movieInfo(R"({"info":{"name":"N","movie_image":"m.jpg","rating":7}})", true);
+    const Movie noData
+        = XtreamDecoding::movieInfo(R"({"info":{"name":"N","movie_image":"m.jpg","rating":7}})", true);
     EXPECT_EQ(noData.id, QStringLiteral("0"));
     EXPECT_EQ(noData.streamId, 0);
     EXPECT_EQ(noData.name, QStringLiteral("N"));
@@ -245,7 +267,8 @@ TEST(XtreamMovieInfoTest, PartsMissing)
     EXPECT_FALSE(noData.directSource);
 
     // Without info: the name from the movie data, no artwork or texts.
-    const Movie noInfo = XtreamDecoding::movieInfo(R"({"info":[],"movie_data":{"stream_id":9,"name":"M"}})", true);
+    const Movie noInfo
+        = XtreamDecoding::movieInfo(R"({"info":[],"movie_data":{"stream_id":9,"name":"M"}})", true);
     EXPECT_EQ(noInfo.id, QStringLiteral("9"));
     EXPECT_EQ(noInfo.name, QStringLiteral("M"));
     EXPECT_FALSE(noInfo.streamIcon);
@@ -266,7 +289,7 @@ TEST(XtreamMovieInfoTest, AnAnswerThatIsNoFilmIsAFailureNotABlankFilm)
     // These used to come back as a film with no name and a random id.
     const char *noFilm[] = {
         R"({"info":{"backdrop_path":"x.jpg"},"movie_data":{"stream_id":1}})", // info does not decode
-        R"({"info":[],"movie_data":[]})",                                     // nothing at all
+        R"({"info":[],"movie_data":[]})", // nothing at all
         "{}",
         R"({"user_info":{"auth":0}})",
         "[]",
@@ -297,10 +320,12 @@ TEST(XtreamMovieInfoTest, FilmsEndToEndThroughTheClient)
     EXPECT_EQ(films[1].streamIcon, QString("")); // an empty icon is still an icon
     EXPECT_FALSE(films[2].rating);
     EXPECT_FALSE(films[2].rating5based);
-    EXPECT_EQ(films[2].backdropPath, (QStringList{"http://img.example/a.jpg", "http://img.example/b.jpg"}));
+    EXPECT_EQ(
+        films[2].backdropPath, (QStringList { "http://img.example/a.jpg", "http://img.example/b.jpg" }));
 
     EXPECT_EQ(await(client.fetchMoviesInCategory(QStringLiteral("21"))).size(), 2);
-    EXPECT_EQ(panel.requests().last().query.queryItemValue(QStringLiteral("category_id")), QStringLiteral("21"));
+    EXPECT_EQ(
+        panel.requests().last().query.queryItemValue(QStringLiteral("category_id")), QStringLiteral("21"));
 
     const Movie info = await(client.fetchMovieInfo(2001));
     EXPECT_EQ(info.tmdbId, 27205);

@@ -30,11 +30,12 @@ std::optional<EpisodeResponse> episode(const QByteArray &json)
 QStringList layout(const Series &s)
 {
     QStringList out;
-    for (const Season &season : s.seasons.value_or(QList<Season>{})) {
+    for (const Season &season : s.seasons.value_or(QList<Season> {})) {
         QStringList titles;
-        for (const Episode &e : season.episodes.value_or(QList<Episode>{}))
+        for (const Episode &e : season.episodes.value_or(QList<Episode> {}))
             titles.append(e.title);
-        out.append(QString::number(season.seasonNumber) + QStringLiteral(": ") + titles.join(QLatin1Char(',')));
+        out.append(
+            QString::number(season.seasonNumber) + QStringLiteral(": ") + titles.join(QLatin1Char(',')));
     }
     return out;
 }
@@ -53,12 +54,11 @@ TEST(XtreamSeriesRecordsTest, ListedSeriesFields)
         std::optional<qint64> tmdb;
     };
     const Case cases[] = {
-        {R"("rating":"8.2","tmdb":321)", QStringLiteral("8.2"), 321},
-        {R"("rating":8.2,"tmdb":"321")", QStringLiteral("8.2"), 321},
-        {R"("rating":8,"tmdb":" 321 ")", QStringLiteral("8.0"), 321},
-        {R"("rating":true,"tmdb":"")", {}, {}},
-        {R"("rating":null,"tmdb":"tt321")", {}, {}},
-        {R"("tmdb_id":321)", {}, {}}, // the list reads "tmdb" only
+        { R"("rating":"8.2","tmdb":321)", QStringLiteral("8.2"), 321 },
+        { R"("rating":8.2,"tmdb":"321")", QStringLiteral("8.2"), 321 },
+        { R"("rating":8,"tmdb":" 321 ")", QStringLiteral("8.0"), 321 },
+        { R"("rating":true,"tmdb":"")", {}, {} }, { R"("rating":null,"tmdb":"tt321")", {}, {} },
+        { R"("tmdb_id":321)", {}, {} }, // the list reads "tmdb" only
     };
     for (const auto &c : cases) {
         const auto r = listed("{" + QByteArray(c.member) + "}");
@@ -74,11 +74,12 @@ TEST(XtreamSeriesRecordsTest, ListedSeriesFields)
 
 TEST(XtreamSeriesRecordsTest, ListedSeriesToSeries)
 {
-    const auto r = listed(R"J({"num":2,"name":"Dark","title":"Dark (2017)","year":"2017","stream_type":"series",)J"
-                          R"("series_id":3001,"cover":"c.jpg","rating":"8.7","rating_5based":4.4,"added":"a",)"
-                          R"("last_modified":"lm","category_id":"31","category_ids":[31],"container_extension":"x",)"
-                          R"("custom_sid":"cs","direct_source":"ds","plot":"P","cast":"C","director":"D","genre":"G",)"
-                          R"("youtube_trailer":"yt","backdrop_path":["b"],"tmdb":"70523","duration":"60"})");
+    const auto r
+        = listed(R"J({"num":2,"name":"Dark","title":"Dark (2017)","year":"2017","stream_type":"series",)J"
+                 R"("series_id":3001,"cover":"c.jpg","rating":"8.7","rating_5based":4.4,"added":"a",)"
+                 R"("last_modified":"lm","category_id":"31","category_ids":[31],"container_extension":"x",)"
+                 R"("custom_sid":"cs","direct_source":"ds","plot":"P","cast":"C","director":"D","genre":"G",)"
+                 R"("youtube_trailer":"yt","backdrop_path":["b"],"tmdb":"70523","duration":"60"})");
     ASSERT_TRUE(r);
     const Series s = r->toSeries();
     EXPECT_EQ(s.id, QStringLiteral("3001"));
@@ -92,7 +93,7 @@ TEST(XtreamSeriesRecordsTest, ListedSeriesToSeries)
     EXPECT_EQ(s.added, QStringLiteral("a"));
     EXPECT_EQ(s.lastModified, QStringLiteral("lm"));
     EXPECT_EQ(s.categoryId, QStringLiteral("31"));
-    EXPECT_EQ(s.categoryIds, QList<qint64>{31});
+    EXPECT_EQ(s.categoryIds, QList<qint64> { 31 });
     EXPECT_EQ(s.containerExtension, QStringLiteral("x"));
     EXPECT_EQ(s.customSid, QStringLiteral("cs"));
     EXPECT_EQ(s.directSource, QStringLiteral("ds"));
@@ -101,14 +102,14 @@ TEST(XtreamSeriesRecordsTest, ListedSeriesToSeries)
     EXPECT_EQ(s.director, QStringLiteral("D"));
     EXPECT_EQ(s.genre, QStringLiteral("G"));
     EXPECT_EQ(s.releaseDate, QStringLiteral("2017")); // the year stands in
-    EXPECT_FALSE(s.duration);                         // never taken from the list
+    EXPECT_FALSE(s.duration); // never taken from the list
     EXPECT_EQ(s.youtubeTrailer, QStringLiteral("yt"));
     EXPECT_EQ(s.cover, QStringLiteral("c.jpg"));
-    EXPECT_EQ(s.backdropPath, QStringList{"b"});
+    EXPECT_EQ(s.backdropPath, QStringList { "b" });
     EXPECT_EQ(s.tmdbId, 70523);
     EXPECT_FALSE(s.seasons);
 
-    const Series bare = SeriesResponse{}.toSeries();
+    const Series bare = SeriesResponse {}.toSeries();
     EXPECT_EQ(bare.id.size(), 36);
     EXPECT_EQ(bare.streamType, QStringLiteral("series"));
     EXPECT_EQ(bare.streamId, 0);
@@ -129,13 +130,13 @@ TEST(XtreamSeriesRecordsTest, EpisodeNumbers)
         std::optional<qint64> number;
     };
     const Case cases[] = {
-        {R"({"episode_num":"3"})", 3},
-        {R"({"num":4})", 4},
-        {R"({"episode_num":" 3"})", {}}, // untrimmed
-        {R"({"episode_num":"","num":"5"})", 5},
-        {R"({"episode_num":"E3","num":7})", 7},
-        {R"({"episode_num":2,"num":9})", 2},
-        {R"({"episode_num":2.5})", {}},
+        { R"({"episode_num":"3"})", 3 },
+        { R"({"num":4})", 4 },
+        { R"({"episode_num":" 3"})", {} }, // untrimmed
+        { R"({"episode_num":"","num":"5"})", 5 },
+        { R"({"episode_num":"E3","num":7})", 7 },
+        { R"({"episode_num":2,"num":9})", 2 },
+        { R"({"episode_num":2.5})", {} },
     };
     for (const auto &c : cases) {
         const auto e = episode(c.json);
@@ -147,8 +148,8 @@ TEST(XtreamSeriesRecordsTest, EpisodeNumbers)
 
 TEST(XtreamSeriesRecordsTest, EpisodesAreStrictAndTheirDetailsForgiving)
 {
-    for (const char *failing : {R"({"id":5})", R"({"season":"1"})", R"({"title":1})", R"({"info":[1]})",
-                                R"({"info":"x"})", R"({"container_extension":null,"added":2})", "[]"})
+    for (const char *failing : { R"({"id":5})", R"({"season":"1"})", R"({"title":1})", R"({"info":[1]})",
+             R"({"info":"x"})", R"({"container_extension":null,"added":2})", "[]" })
         EXPECT_FALSE(episode(failing)) << failing;
     // An empty list in place of the details is what PHP writes for an empty
     // map: no details, the episode stays.
@@ -162,21 +163,23 @@ TEST(XtreamSeriesRecordsTest, EpisodesAreStrictAndTheirDetailsForgiving)
         std::function<bool(const EpisodeInfoResponse &)> check;
     };
     const Detail details[] = {
-        {R"({"tmdb_id":"654"})", [](const EpisodeInfoResponse &i) { return i.tmdbId == 654; }},
-        {R"({"tmdb_id":" 654"})", [](const EpisodeInfoResponse &i) { return !i.tmdbId; }},
-        {R"({"tmdb_id":654})", [](const EpisodeInfoResponse &i) { return i.tmdbId == 654; }},
-        {R"({"rating":8})", [](const EpisodeInfoResponse &i) { return i.rating == QStringLiteral("8"); }},
-        {R"({"rating":7.5})", [](const EpisodeInfoResponse &i) { return i.rating == QStringLiteral("7.5"); }},
-        {R"({"rating":"8"})", [](const EpisodeInfoResponse &i) { return i.rating == QStringLiteral("8"); }},
-        {R"({"audio":{"codec":"aac"}})", [](const EpisodeInfoResponse &i) { return !i.audio; }},
-        {R"({"rating_5based":" 4.1 "})", [](const EpisodeInfoResponse &i) { return i.rating5based == 4.1; }},
-        {R"({"release_date":"2020","releasedate":"x"})",
-         [](const EpisodeInfoResponse &i) { return i.releasedate == QStringLiteral("2020"); }},
-        {R"({"plot":5,"duration":"00:45:00","video_quality":"HD","audio_channels":"2"})",
-         [](const EpisodeInfoResponse &i) {
-             return !i.plot && i.duration == QStringLiteral("00:45:00") && i.videoQuality == QStringLiteral("HD")
-                    && i.audioChannels == QStringLiteral("2");
-         }},
+        { R"({"tmdb_id":"654"})", [](const EpisodeInfoResponse &i) { return i.tmdbId == 654; } },
+        { R"({"tmdb_id":" 654"})", [](const EpisodeInfoResponse &i) { return !i.tmdbId; } },
+        { R"({"tmdb_id":654})", [](const EpisodeInfoResponse &i) { return i.tmdbId == 654; } },
+        { R"({"rating":8})", [](const EpisodeInfoResponse &i) { return i.rating == QStringLiteral("8"); } },
+        { R"({"rating":7.5})",
+            [](const EpisodeInfoResponse &i) { return i.rating == QStringLiteral("7.5"); } },
+        { R"({"rating":"8"})", [](const EpisodeInfoResponse &i) { return i.rating == QStringLiteral("8"); } },
+        { R"({"audio":{"codec":"aac"}})", [](const EpisodeInfoResponse &i) { return !i.audio; } },
+        { R"({"rating_5based":" 4.1 "})",
+            [](const EpisodeInfoResponse &i) { return i.rating5based == 4.1; } },
+        { R"({"release_date":"2020","releasedate":"x"})",
+            [](const EpisodeInfoResponse &i) { return i.releasedate == QStringLiteral("2020"); } },
+        { R"({"plot":5,"duration":"00:45:00","video_quality":"HD","audio_channels":"2"})",
+            [](const EpisodeInfoResponse &i) {
+                return !i.plot && i.duration == QStringLiteral("00:45:00")
+                    && i.videoQuality == QStringLiteral("HD") && i.audioChannels == QStringLiteral("2");
+            } },
     };
     for (const auto &d : details) {
         const auto e = episode("{\"info\":" + QByteArray(d.json) + "}");
@@ -194,16 +197,13 @@ TEST(XtreamSeriesRecordsTest, EpisodeToCatalogueEpisode)
         qint64 number;
     };
     const Case cases[] = {
-        {R"({"episode_num":5})", 0, 5},
-        {R"({"num":3})", 0, 3},
-        {R"({})", 2, 3},                                           // by position
-        {R"({"episode_num":0,"title":"Dark S01E07"})", 0, 7},
-        {R"({"episode_num":0,"title":"dark s01e07"})", 0, 7},
-        {R"({"episode_num":0,"title":"Ezel 12. Bölüm"})", 0, 12},
-        {R"({"episode_num":0,"title":"Ezel 12.bölüm"})", 0, 12},
-        {R"({"episode_num":0,"title":"Finale"})", 4, 5},
-        {R"({"episode_num":0})", 1, 2},
-        {R"({"episode_num":0,"title":"Part E0"})", 1, 0},           // a match of 0 stays 0
+        { R"({"episode_num":5})", 0, 5 }, { R"({"num":3})", 0, 3 }, { R"({})", 2, 3 }, // by position
+        { R"({"episode_num":0,"title":"Dark S01E07"})", 0, 7 },
+        { R"({"episode_num":0,"title":"dark s01e07"})", 0, 7 },
+        { R"({"episode_num":0,"title":"Ezel 12. Bölüm"})", 0, 12 },
+        { R"({"episode_num":0,"title":"Ezel 12.bölüm"})", 0, 12 },
+        { R"({"episode_num":0,"title":"Finale"})", 4, 5 }, { R"({"episode_num":0})", 1, 2 },
+        { R"({"episode_num":0,"title":"Part E0"})", 1, 0 }, // a match of 0 stays 0
     };
     for (const auto &c : cases) {
         const auto e = episode(c.json);
@@ -211,10 +211,11 @@ TEST(XtreamSeriesRecordsTest, EpisodeToCatalogueEpisode)
         EXPECT_EQ(e->toEpisode(c.index, std::nullopt).num, c.number) << c.json;
     }
 
-    const auto rich = episode(R"({"id":"4001","episode_num":1,"title":"T","container_extension":"mkv",)"
-                              R"("info":{"tmdb_id":11,"release_date":"r","plot":"p","duration":"d",)"
-                              R"("video_quality":"vq","audio":"a","audio_channels":"ac","rating":7.5,)"
-                              R"("rating_5based":3.75},"custom_sid":"cs","added":"ad","season":2,"cover":"c"})");
+    const auto rich
+        = episode(R"({"id":"4001","episode_num":1,"title":"T","container_extension":"mkv",)"
+                  R"("info":{"tmdb_id":11,"release_date":"r","plot":"p","duration":"d",)"
+                  R"("video_quality":"vq","audio":"a","audio_channels":"ac","rating":7.5,)"
+                  R"("rating_5based":3.75},"custom_sid":"cs","added":"ad","season":2,"cover":"c"})");
     ASSERT_TRUE(rich);
     const Episode e = rich->toEpisode(0, 9);
     EXPECT_EQ(e.id, QStringLiteral("4001"));
@@ -237,13 +238,13 @@ TEST(XtreamSeriesRecordsTest, EpisodeToCatalogueEpisode)
     EXPECT_EQ(e.cover, QStringLiteral("c"));
     EXPECT_FALSE(e.streamURL);
 
-    const Episode bare = EpisodeResponse{}.toEpisode(0, std::nullopt);
+    const Episode bare = EpisodeResponse {}.toEpisode(0, std::nullopt);
     EXPECT_EQ(bare.id.size(), 36);
     EXPECT_EQ(bare.title, QString());
     EXPECT_EQ(bare.containerExtension, QString());
     EXPECT_FALSE(bare.info);
     EXPECT_FALSE(bare.season);
-    EXPECT_EQ(EpisodeResponse{}.toEpisode(0, 4).season, 4);
+    EXPECT_EQ(EpisodeResponse {}.toEpisode(0, 4).season, 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -258,14 +259,14 @@ TEST(XtreamSeriesInfoTest, EpisodeShapes)
         std::optional<int> keys;
     };
     const Case cases[] = {
-        {R"({"1":[{"id":"a"}],"2":[{"id":"b"},{"id":"c"}]})", 3, 2},
-        {R"([{"id":"a"},{"id":"b"}])", 2, {}},
-        {"{}", 0, 0},
-        {"[]", 0, {}},
-        {"null", {}, {}},
-        {R"("x")", {}, {}},
-        {"5", {}, {}},
-        {nullptr, {}, {}},
+        { R"({"1":[{"id":"a"}],"2":[{"id":"b"},{"id":"c"}]})", 3, 2 },
+        { R"([{"id":"a"},{"id":"b"}])", 2, {} },
+        { "{}", 0, 0 },
+        { "[]", 0, {} },
+        { "null", {}, {} },
+        { R"("x")", {}, {} },
+        { "5", {}, {} },
+        { nullptr, {}, {} },
     };
     for (const auto &c : cases) {
         QByteArray body = R"({"info":{"name":"S"})";
@@ -275,7 +276,8 @@ TEST(XtreamSeriesInfoTest, EpisodeShapes)
         const auto r = info(body);
         ASSERT_TRUE(r) << body.toStdString();
         EXPECT_EQ(r->info->name, QStringLiteral("S"));
-        EXPECT_EQ(r->episodes ? std::optional<int>(int(r->episodes->size())) : std::nullopt, c.flat) << body.toStdString();
+        EXPECT_EQ(r->episodes ? std::optional<int>(int(r->episodes->size())) : std::nullopt, c.flat)
+            << body.toStdString();
         EXPECT_EQ(r->episodesDict ? std::optional<int>(int(r->episodesDict->size())) : std::nullopt, c.keys)
             << body.toStdString();
     }
@@ -285,14 +287,15 @@ TEST(XtreamSeriesInfoTest, ABadEpisodeCostsOnlyItself)
 {
     // One episode with "season" as a text, one with a numeric id and one
     // whose details are a list with content: each is skipped alone.
-    const auto r = info(R"({"info":{"name":"S"},"episodes":{"1":[{"id":"a","episode_num":1},)"
-                        R"({"id":"b","season":"1"},{"id":5},{"id":"c","info":[1]},{"id":"d","episode_num":2}],)"
-                        R"("2":"not a list","3":[{"id":"e"}]}})");
+    const auto r
+        = info(R"({"info":{"name":"S"},"episodes":{"1":[{"id":"a","episode_num":1},)"
+               R"({"id":"b","season":"1"},{"id":5},{"id":"c","info":[1]},{"id":"d","episode_num":2}],)"
+               R"("2":"not a list","3":[{"id":"e"}]}})");
     ASSERT_TRUE(r);
     ASSERT_TRUE(r->episodes);
     EXPECT_EQ(r->episodes->size(), 3);
     const Series s = r->toSeries(1);
-    EXPECT_EQ(layout(s), (QStringList{"1: ,", "3: "}));
+    EXPECT_EQ(layout(s), (QStringList { "1: ,", "3: " }));
     ASSERT_EQ(s.seasons->at(0).episodes->size(), 2);
     EXPECT_EQ(s.seasons->at(0).episodes->at(0).id, QStringLiteral("a"));
     EXPECT_EQ(s.seasons->at(0).episodes->at(1).id, QStringLiteral("d"));
@@ -306,18 +309,19 @@ TEST(XtreamSeriesInfoTest, DetailsAreStrictButARatingMayBeANumber)
         bool decodes;
     };
     const Case cases[] = {
-        {R"({"rating":"8.7"})", true},
-        {R"({"rating":8})", true}, // panels send either; taken as "8.0"
-        {R"({"rating":true})", false},
-        {R"({"rating5based":"4.4"})", false},
-        {R"({"rating5based":4.4})", true},
-        {R"({"tmdbId":"12"})", false},
-        {R"({"tmdbId":12})", true},
-        {R"({"name":5})", false},
-        {R"({"backdropPath":"x"})", false},
-        {R"({"release_date":5,"rating_5based":"x","backdrop_path":"y"})", true}, // snake_case keys are not read
-        {"[]", true},                                                            // PHP's empty map
-        {"[1]", false},
+        { R"({"rating":"8.7"})", true },
+        { R"({"rating":8})", true }, // panels send either; taken as "8.0"
+        { R"({"rating":true})", false },
+        { R"({"rating5based":"4.4"})", false },
+        { R"({"rating5based":4.4})", true },
+        { R"({"tmdbId":"12"})", false },
+        { R"({"tmdbId":12})", true },
+        { R"({"name":5})", false },
+        { R"({"backdropPath":"x"})", false },
+        { R"({"release_date":5,"rating_5based":"x","backdrop_path":"y"})",
+            true }, // snake_case keys are not read
+        { "[]", true }, // PHP's empty map
+        { "[1]", false },
     };
     for (const auto &c : cases) {
         const auto r = info("{\"info\":" + QByteArray(c.info) + ",\"episodes\":[]}");
@@ -339,19 +343,19 @@ TEST(XtreamSeriesInfoTest, SeasonsFromTheDictionary)
         QStringList layout;
     };
     const Case cases[] = {
-        {"keys in any order", R"({"2":[{"id":"b1","title":"B1"}],"1":[{"id":"a1","title":"A1"}]})",
-         {"1: A1", "2: B1"}},
-        {"01 alone is season 1", R"({"01":[{"id":"a1","title":"A1","episode_num":1}]})", {"1: A1"}},
-        {"1 and 01 make one season",
-         R"({"1":[{"id":"a1","title":"A1","episode_num":1},{"id":"a3","title":"A3","episode_num":3}],)"
-         R"("01":[{"id":"a2","title":"A2","episode_num":2},{"id":"a1","title":"A1 again","episode_num":1}]})",
-         {"1: A1,A2,A3"}},
-        {"keys with blanks", R"({" 2 ":[{"title":"B1"}]})", {"2: B1"}},
-        {"a key that is no number: the episode's own season",
-         R"({"1":[{"title":"A1"}],"Specials":[{"title":"S1"},{"title":"X1","season":2}]})",
-         {"0: S1", "1: A1", "2: X1"}},
-        {"empty lists give no season", R"({"1":[],"2":[{"title":"B1"}]})", {"2: B1"}},
-        {"all empty", R"({"1":[],"2":[]})", {}},
+        { "keys in any order", R"({"2":[{"id":"b1","title":"B1"}],"1":[{"id":"a1","title":"A1"}]})",
+            { "1: A1", "2: B1" } },
+        { "01 alone is season 1", R"({"01":[{"id":"a1","title":"A1","episode_num":1}]})", { "1: A1" } },
+        { "1 and 01 make one season",
+            R"({"1":[{"id":"a1","title":"A1","episode_num":1},{"id":"a3","title":"A3","episode_num":3}],)"
+            R"("01":[{"id":"a2","title":"A2","episode_num":2},{"id":"a1","title":"A1 again","episode_num":1}]})",
+            { "1: A1,A2,A3" } },
+        { "keys with blanks", R"({" 2 ":[{"title":"B1"}]})", { "2: B1" } },
+        { "a key that is no number: the episode's own season",
+            R"({"1":[{"title":"A1"}],"Specials":[{"title":"S1"},{"title":"X1","season":2}]})",
+            { "0: S1", "1: A1", "2: X1" } },
+        { "empty lists give no season", R"({"1":[],"2":[{"title":"B1"}]})", { "2: B1" } },
+        { "all empty", R"({"1":[],"2":[]})", {} },
     };
     for (const auto &c : cases) {
         const auto r = info(R"({"episodes":)" + QByteArray(c.episodes) + "}");
@@ -365,7 +369,8 @@ TEST(XtreamSeriesInfoTest, SeasonsFromTheDictionary)
 
     // Seasons: fresh ids, "Sezon " names, counts; episodes without a
     // season take the key's number.
-    const auto r = info(R"({"episodes":{"3":[{"title":"C2","episode_num":2},{"title":"C1","episode_num":1}]}})");
+    const auto r
+        = info(R"({"episodes":{"3":[{"title":"C2","episode_num":2},{"title":"C1","episode_num":1}]}})");
     const Series s = r->toSeries(77);
     ASSERT_EQ(s.seasons->size(), 1);
     const Season &season = s.seasons->at(0);
@@ -383,21 +388,23 @@ TEST(XtreamSeriesInfoTest, SeasonsFromTheDictionary)
 
 TEST(XtreamSeriesInfoTest, SeasonsFromTheFlatList)
 {
-    const auto r = info(R"({"episodes":[{"title":"B1","season":2,"episode_num":1},{"title":"A2","season":1,"episode_num":2},)"
-                        R"({"title":"X"},{"title":"A1","season":1,"episode_num":1}]})");
+    const auto r = info(
+        R"({"episodes":[{"title":"B1","season":2,"episode_num":1},{"title":"A2","season":1,"episode_num":2},)"
+        R"({"title":"X"},{"title":"A1","season":1,"episode_num":1}]})");
     const Series s = r->toSeries(1);
-    EXPECT_EQ(layout(s), (QStringList{"0: X", "1: A1,A2", "2: B1"}));
+    EXPECT_EQ(layout(s), (QStringList { "0: X", "1: A1,A2", "2: B1" }));
     EXPECT_FALSE(s.seasons->at(0).episodes->at(0).season); // no season stays absent here
 }
 
 TEST(XtreamSeriesInfoTest, EpisodeOrder)
 {
     // Sorted by number, stably; a key of 0 comes first whatever the title says.
-    const auto r = info(R"({"episodes":{"1":[{"title":"three","episode_num":3},{"title":"one","episode_num":1},)"
-                        R"({"title":"two","episode_num":2},{"title":"S01E09","episode_num":0},)"
-                        R"({"title":"again one","num":1}]}})");
+    const auto r
+        = info(R"({"episodes":{"1":[{"title":"three","episode_num":3},{"title":"one","episode_num":1},)"
+               R"({"title":"two","episode_num":2},{"title":"S01E09","episode_num":0},)"
+               R"({"title":"again one","num":1}]}})");
     const Series s = r->toSeries(1);
-    EXPECT_EQ(layout(s), QStringList{"1: S01E09,one,again one,two,three"});
+    EXPECT_EQ(layout(s), QStringList { "1: S01E09,one,again one,two,three" });
     const auto &episodes = *s.seasons->at(0).episodes;
     EXPECT_EQ(episodes[0].num, 9);
     EXPECT_EQ(episodes[1].num, 1);
@@ -430,7 +437,7 @@ TEST(XtreamSeriesInfoTest, SeriesInformationToSeries)
 
     // "1" and "01" are one season; episode 4001 sent under both is kept
     // once; the episode with a numeric id is skipped; "info":[] is no details.
-    EXPECT_EQ(layout(s), (QStringList{"1: Dark S01E01,Dark S01E02,Dark S01E03", "2: Dark S02E01"}));
+    EXPECT_EQ(layout(s), (QStringList { "1: Dark S01E01,Dark S01E02,Dark S01E03", "2: Dark S02E01" }));
     const auto &first = *s.seasons->at(0).episodes;
     EXPECT_EQ(first[0].id, QStringLiteral("4001"));
     ASSERT_TRUE(first[0].info);
@@ -480,10 +487,11 @@ TEST(XtreamSeriesInfoTest, SeriesEndToEndThroughTheClient)
 
     const Series info = await(client.fetchSeriesInfo(3001));
     EXPECT_EQ(info.id, QStringLiteral("3001"));
-    EXPECT_EQ(layout(info), (QStringList{"1: Dark S01E01,Dark S01E02,Dark S01E03", "2: Dark S02E01"}));
+    EXPECT_EQ(layout(info), (QStringList { "1: Dark S01E01,Dark S01E02,Dark S01E03", "2: Dark S02E01" }));
     // Read as received: "episode_num" "1" of season 2 is a text, read leniently.
     EXPECT_EQ(info.seasons->at(1).episodes->at(0).num, 1);
-    EXPECT_EQ(panel.requests().last().query.queryItemValue(QStringLiteral("series_id")), QStringLiteral("3001"));
+    EXPECT_EQ(
+        panel.requests().last().query.queryItemValue(QStringLiteral("series_id")), QStringLiteral("3001"));
 
     panel.setAnswer(QStringLiteral("get_series_info"), "[]");
     const auto error = errorOf(client.fetchSeriesInfo(3001));

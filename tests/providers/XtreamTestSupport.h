@@ -14,8 +14,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -44,8 +44,8 @@ inline QCoro::Task<> recordWait(std::shared_ptr<WaitLog> log, std::chrono::milli
 }
 
 inline XtreamAPIService::Options virtualClockOptions(const std::shared_ptr<WaitLog> &log,
-                                                     std::chrono::milliseconds requestTimeout = std::chrono::seconds(10),
-                                                     std::chrono::milliseconds resourceTimeout = std::chrono::seconds(10))
+    std::chrono::milliseconds requestTimeout = std::chrono::seconds(10),
+    std::chrono::milliseconds resourceTimeout = std::chrono::seconds(10))
 {
     XtreamAPIService::Options options;
     options.sleeper = [log](std::chrono::milliseconds d) { return recordWait(log, d); };
@@ -56,8 +56,7 @@ inline XtreamAPIService::Options virtualClockOptions(const std::shared_ptr<WaitL
 
 // QCoro 0.8's waitFor never returns when the awaited task throws, so the
 // tests wait for a wrapper that catches.
-template<typename T>
-QCoro::Task<std::variant<T, std::exception_ptr>> captured(QCoro::Task<T> task)
+template<typename T> QCoro::Task<std::variant<T, std::exception_ptr>> captured(QCoro::Task<T> task)
 {
     // No co_return inside the try block: GCC 12 then never resumes the
     // waiting loop when the task throws.
@@ -71,8 +70,7 @@ QCoro::Task<std::variant<T, std::exception_ptr>> captured(QCoro::Task<T> task)
 }
 
 // Runs the task to its end; its value, or rethrows what it threw.
-template<typename T>
-T await(QCoro::Task<T> task)
+template<typename T> T await(QCoro::Task<T> task)
 {
     auto outcome = QCoro::waitFor(captured(std::move(task)));
     if (auto *error = std::get_if<std::exception_ptr>(&outcome))
@@ -81,8 +79,7 @@ T await(QCoro::Task<T> task)
 }
 
 // Runs the task to its end and returns the APIError it threw, if any.
-template<typename T>
-std::optional<APIError> errorOf(QCoro::Task<T> task)
+template<typename T> std::optional<APIError> errorOf(QCoro::Task<T> task)
 {
     try {
         await(std::move(task));
@@ -98,7 +95,8 @@ struct JsonHolder
     QByteArray bytes;
     XtreamJsonDocument doc;
 
-    explicit JsonHolder(const QByteArray &json, bool sanitize = false) : bytes("{\"v\":" + json + "}")
+    explicit JsonHolder(const QByteArray &json, bool sanitize = false)
+        : bytes("{\"v\":" + json + "}")
     {
         if (!doc.parse(bytes))
             throw std::runtime_error("test fixture is not JSON: " + json.toStdString());
@@ -114,7 +112,8 @@ struct JsonDoc
     QByteArray bytes;
     XtreamJsonDocument doc;
 
-    explicit JsonDoc(const QByteArray &json, bool sanitize = false) : bytes(json)
+    explicit JsonDoc(const QByteArray &json, bool sanitize = false)
+        : bytes(json)
     {
         if (!doc.parse(bytes))
             throw std::runtime_error("test fixture is not JSON: " + json.toStdString());

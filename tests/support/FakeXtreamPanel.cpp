@@ -6,7 +6,8 @@
 #include <QMutexLocker>
 
 FakeXtreamPanel::FakeXtreamPanel(QString username, QString password)
-    : m_username(std::move(username)), m_password(std::move(password))
+    : m_username(std::move(username))
+    , m_password(std::move(password))
 {
     m_server.onGet(QStringLiteral("/player_api.php"), [this](const FakeRequest &r) { return answer(r); });
     m_server.onGet(QStringLiteral("/xmltv.php"), [this](const FakeRequest &r) { return answer(r); });
@@ -35,8 +36,9 @@ int FakeXtreamPanel::requestCount(const QString &action) const
 {
     int count = 0;
     for (const auto &r : m_server.requests()) {
-        const QString a = r.path == QLatin1String("/xmltv.php") ? QStringLiteral("xmltv")
-                                                                 : r.query.queryItemValue(QStringLiteral("action"));
+        const QString a = r.path == QLatin1String("/xmltv.php")
+            ? QStringLiteral("xmltv")
+            : r.query.queryItemValue(QStringLiteral("action"));
         if (a == action)
             ++count;
     }
@@ -46,7 +48,7 @@ int FakeXtreamPanel::requestCount(const QString &action) const
 FakeXtreamPanel::Mode FakeXtreamPanel::takeMode(const QString &action)
 {
     QMutexLocker lock(&m_mutex);
-    for (const QString &key : {action, QString::fromLatin1(AllActions)}) {
+    for (const QString &key : { action, QString::fromLatin1(AllActions) }) {
         auto it = m_pending.find(key);
         if (it != m_pending.end() && !it->isEmpty())
             return it->takeFirst();
@@ -59,17 +61,19 @@ FakeXtreamPanel::Mode FakeXtreamPanel::takeMode(const QString &action)
 FakeResponse FakeXtreamPanel::answer(const FakeRequest &request)
 {
     const bool guide = request.path == QLatin1String("/xmltv.php");
-    const QString action = guide ? QStringLiteral("xmltv") : request.query.queryItemValue(QStringLiteral("action"));
+    const QString action
+        = guide ? QStringLiteral("xmltv") : request.query.queryItemValue(QStringLiteral("action"));
     const Mode mode = takeMode(action);
     if (mode != Mode::Normal && mode != Mode::Slow)
         return modeAnswer(mode, action, request);
     FakeResponse response;
-    const bool authorised = request.query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded) == m_username
-                            && request.query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded)
-                                   == m_password;
+    const bool authorised
+        = request.query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded) == m_username
+        && request.query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded) == m_password;
     if (!authorised) {
-        response = action.isEmpty() ? FakeResponse::json(R"({"user_info":{"auth":0}})")
-                                    : FakeResponse::text("<html><body>Unauthorized</body></html>", "text/html", 401);
+        response = action.isEmpty()
+            ? FakeResponse::json(R"({"user_info":{"auth":0}})")
+            : FakeResponse::text("<html><body>Unauthorized</body></html>", "text/html", 401);
     } else {
         response = normalAnswer(action, request);
     }
@@ -81,27 +85,37 @@ FakeResponse FakeXtreamPanel::answer(const FakeRequest &request)
 FakeResponse FakeXtreamPanel::modeAnswer(Mode mode, const QString &action, const FakeRequest &request) const
 {
     auto status = [](int code) {
-        return FakeResponse::text("<html><body>Error " + QByteArray::number(code) + "</body></html>", "text/html",
-                                  code);
+        return FakeResponse::text(
+            "<html><body>Error " + QByteArray::number(code) + "</body></html>", "text/html", code);
     };
     switch (mode) {
-    case Mode::Status401: return status(401);
-    case Mode::Status403: return status(403);
-    case Mode::Status404: return status(404);
-    case Mode::Status500: return status(500);
-    case Mode::Status503: return status(503);
-    case Mode::Status512: return status(512);
-    case Mode::NotAList: return FakeResponse::json(R"({"user_info":{"auth":0},"error":"Access denied"})");
+    case Mode::Status401:
+        return status(401);
+    case Mode::Status403:
+        return status(403);
+    case Mode::Status404:
+        return status(404);
+    case Mode::Status500:
+        return status(500);
+    case Mode::Status503:
+        return status(503);
+    case Mode::Status512:
+        return status(512);
+    case Mode::NotAList:
+        return FakeResponse::json(R"({"user_info":{"auth":0},"error":"Access denied"})");
     case Mode::LoginPage:
-        return FakeResponse::text("<!DOCTYPE html><html><head><title>Login</title></head>"
-                                  "<body><form method=\"post\"><input name=\"username\"></form></body></html>",
-                                  "text/html");
-    case Mode::MalformedJson: return FakeResponse::json(R"([{"num":1,"name":"Broken","stream_id":1)");
+        return FakeResponse::text(
+            "<!DOCTYPE html><html><head><title>Login</title></head>"
+            "<body><form method=\"post\"><input name=\"username\"></form></body></html>",
+            "text/html");
+    case Mode::MalformedJson:
+        return FakeResponse::json(R"([{"num":1,"name":"Broken","stream_id":1)");
     case Mode::AuthZero:
         return FakeResponse::json(R"({"user_info":{"username":")" + m_username.toUtf8()
-                                  + R"(","auth":0,"status":"Disabled","message":"Account disabled"}})");
+            + R"(","auth":0,"status":"Disabled","message":"Account disabled"}})");
     case Mode::Normal:
-    case Mode::Slow: break;
+    case Mode::Slow:
+        break;
     }
     return normalAnswer(action, request);
 }
@@ -167,12 +181,12 @@ FakeResponse FakeXtreamPanel::normalAnswer(const QString &action, const FakeRequ
 QByteArray FakeXtreamPanel::accountJson(const QString &username, const QString &password)
 {
     return R"({"user_info":{"username":")" + username.toUtf8() + R"(","password":")" + password.toUtf8()
-           + R"(","message":"Welcome","auth":1,"status":"Active","exp_date":"1767225600","is_trial":"0",)"
-             R"("active_cons":"1","created_at":"1609459200","max_connections":"2",)"
-             R"("allowed_output_formats":["m3u8","ts","rtmp"]},)"
-             R"("server_info":{"url":"panel.example","port":"8080","https_port":"8443","server_protocol":"http",)"
-             R"("rtmp_port":"8880","timezone":"Europe\/Istanbul","timestamp_now":1714590000,)"
-             R"("time_now":"2024-05-01 19:00:00","process":true}})";
+        + R"(","message":"Welcome","auth":1,"status":"Active","exp_date":"1767225600","is_trial":"0",)"
+          R"("active_cons":"1","created_at":"1609459200","max_connections":"2",)"
+          R"("allowed_output_formats":["m3u8","ts","rtmp"]},)"
+          R"("server_info":{"url":"panel.example","port":"8080","https_port":"8443","server_protocol":"http",)"
+          R"("rtmp_port":"8880","timezone":"Europe\/Istanbul","timestamp_now":1714590000,)"
+          R"("time_now":"2024-05-01 19:00:00","process":true}})";
 }
 
 QByteArray FakeXtreamPanel::liveCategoriesJson()

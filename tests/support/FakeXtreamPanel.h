@@ -29,11 +29,11 @@ public:
         Status500,
         Status503,
         Status512,
-        Slow,          // the normal answer after slowDelayMs()
-        NotAList,      // 200 with an error object
-        LoginPage,     // 200 with an HTML page
+        Slow, // the normal answer after slowDelayMs()
+        NotAList, // 200 with an error object
+        LoginPage, // 200 with an HTML page
         MalformedJson, // 200 with truncated JSON
-        AuthZero,      // account call: "auth" 0
+        AuthZero, // account call: "auth" 0
     };
 
     static constexpr const char *AllActions = "*";
