@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/playback/VLCLibrary.h"
+
+#include <QStringList>
+
+#include <memory>
+
+struct libvlc_instance_t;
+
+// The library object over the libvlc 3 C API: one libvlc instance.
+//
+// Every instance also gets "--quiet" (libavcodec stays silent on the
+// console) and "--no-video-title-show" (no title burnt into the picture).
+// libvlc's messages go to the logging category "zumli.vlc": errors as
+// warnings, except the ones libvlc logs while it tries hardware decoder
+// formats that memory pictures cannot take (it then decodes in software);
+// everything else only when the category's debug output is on.
+class VLCNativeLibrary final : public VLCLibrary
+{
+public:
+    // None when libvlc cannot start (no plugins, a bad option).
+    static std::shared_ptr<VLCNativeLibrary> create(const QStringList &options);
+    // An instance without options, made on first use; none when libvlc
+    // cannot start.
+    static std::shared_ptr<VLCNativeLibrary> defaultLibrary();
+
+    ~VLCNativeLibrary() override;
+
+    std::unique_ptr<VLCMediaPlayer> makeMediaPlayer() override;
+    std::shared_ptr<VLCMedia> makeMedia(const QUrl &url) override;
+
+    libvlc_instance_t *instance() const { return m_instance; }
+    const QStringList &options() const { return m_options; }
+
+    // Whether libvlc would log `message` as an error that only reflects its
+    // trying of hardware decoder formats.
+    static bool isHarmlessError(const QString &message);
+
+private:
+    VLCNativeLibrary(libvlc_instance_t *instance, QStringList options);
+
+    libvlc_instance_t *m_instance;
+    QStringList m_options;
+};
