@@ -61,12 +61,9 @@ QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber) const
     if (m_buckets.size() > 1) {
         QCollator collator{QLocale()};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(size_t(m_buckets.size()));
-        for (const M3USeriesBucket &bucket : m_buckets)
-            keys.push_back(collator.sortKey(bucket.showName));
-        std::stable_sort(order.begin(), order.end(),
-                         [&](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return collator.compare(m_buckets[a].showName, m_buckets[b].showName) < 0;
+        });
     }
 
     static const QString seriesType = u"series"_s;
