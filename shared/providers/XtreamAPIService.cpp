@@ -17,6 +17,7 @@
 #include <QPromise>
 #include <QStringDecoder>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -220,6 +221,9 @@ XtreamAPIService::XtreamAPIService(Options options)
             co_await timer;
         };
     }
+    m_decodePool = std::make_unique<QThreadPool>();
+    m_decodePool->setMaxThreadCount(qBound(2, QThread::idealThreadCount() / 2, 4));
+    m_decodePool->setObjectName(QStringLiteral("XtreamDecode"));
     m_worker = std::make_unique<XtreamNetworkWorker>(
         m_options.networkManagerFactory, m_options.requestTimeout, m_options.resourceTimeout);
 }
@@ -444,7 +448,7 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(
                         return DecodeOutcome { nullptr, std::nullopt, QString::fromUtf8(e.what()) };
                     }
                 };
-                QFuture<DecodeOutcome> decoding = QtConcurrent::run(std::move(work));
+                QFuture<DecodeOutcome> decoding = QtConcurrent::run(m_decodePool.get(), std::move(work));
                 DecodeOutcome outcome = co_await decoding;
                 if (outcome.value)
                     co_return outcome.value;

@@ -23,6 +23,7 @@
 #include <stop_token>
 
 class QNetworkAccessManager;
+class QThreadPool;
 class XtreamNetworkWorker;
 
 // The client of one Xtream Codes account ("player_api.php").
@@ -36,8 +37,9 @@ class XtreamNetworkWorker;
 // QNetworkAccessManager (a manager may only be used from the thread that
 // created it). Operations may be awaited from any thread that runs a Qt
 // event loop (the main thread, a QThread, or a worker blocked in
-// QCoro::waitFor); the answer's decoding runs on the global thread pool, so
-// a call started on the main thread never parses a catalogue there.
+// QCoro::waitFor); the answer's decoding runs on the client's own small
+// thread pool, so a call started on the main thread never parses a catalogue
+// there, and callers that block threads of Qt's global pool cannot starve it.
 //
 // Requests: up to 3 attempts, waiting 1 s after the first failure and 2 s
 // after the second. A status other than 200, a failed transfer, an answer
@@ -178,6 +180,9 @@ private:
     mutable QMutex m_mutex;
     Credentials m_credentials;
     std::unique_ptr<XtreamNetworkWorker> m_worker;
+    // Answers are decoded here, not on Qt's global pool: callers may block
+    // global-pool threads while they wait for the client.
+    std::unique_ptr<QThreadPool> m_decodePool;
 };
 
 // Decoding steps of the operations, usable on their own. Each reads the body

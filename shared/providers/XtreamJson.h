@@ -265,6 +265,39 @@ void appendQuoted(std::string &out, std::string_view utf8);
 
 } // namespace XtreamJsonText
 
+// The member names the provider clean-up rewrites, at any depth, matched
+// exactly: numeric texts under `numericFieldKeys` become numbers (or null);
+// objects and lists under `textFieldKeys` become their compact JSON text
+// (numbers and Booleans there become null).
+inline constexpr std::string_view numericFieldKeys[] = {
+    "rating",
+    "rating_5based",
+    "rating5based",
+    "tmdb",
+    "tmdb_id",
+    "tv_archive",
+    "tv_archive_duration",
+    "parent_id",
+    "duration_secs",
+    "bitrate",
+    "episode_num",
+    "season",
+    "num",
+    "stream_id",
+    "series_id",
+    "category_id_int",
+    "auth",
+    "active_cons",
+};
+inline constexpr std::string_view textFieldKeys[] = { "audio", "video", "audio_channels", "video_quality" };
+
+// The provider clean-up of a parsed value, in place (the whole document).
+// False when a rewritten number is not finite (see XtreamJsonDocument).
+inline bool sanitizeJSONValue(XtreamJsonDocument &document)
+{
+    return document.sanitize();
+}
+
 // The provider clean-up on raw bytes: parse, sanitise, write back compact
 // JSON. Any failure (not JSON, top level not an object or a list, a
 // non-finite number) returns the input unchanged.

@@ -1,9 +1,12 @@
 #include "tests/providers/XtreamTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -215,6 +218,24 @@ TEST_F(XtreamAPIServiceTest, CredentialsWithReservedCharactersReachThePanelIntac
         requests[0].query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), special.password());
     EXPECT_FALSE(requests[0].query.hasQueryItem(QStringLiteral("action")));
     EXPECT_EQ(requests[1].query.queryItemValue(QStringLiteral("action")), QStringLiteral("get_live_streams"));
+}
+
+TEST_F(XtreamAPIServiceTest, TheGuideAddressReachesThePanelsGuide)
+{
+    FakeXtreamPanel special(QStringLiteral("a b"), QStringLiteral("p&w=+#"));
+    XtreamAPIService own;
+    own.configure(special.baseUrl(), special.username(), special.password());
+    const auto url = own.xmltvURL();
+    ASSERT_TRUE(url);
+    QNetworkAccessManager nam;
+    QNetworkReply *reply = nam.get(QNetworkRequest(*url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_TRUE(reply->readAll().contains("<programme")); // the panel accepted the credentials
+    reply->deleteLater();
+    EXPECT_EQ(special.requestCount(QStringLiteral("xmltv")), 1);
 }
 
 TEST_F(XtreamAPIServiceTest, ServerErrorsAreRetriedThreeTimesWithGrowingWaits)
@@ -476,15 +497,20 @@ TEST_F(XtreamAPIServiceTest, ARequestKeepsTheCredentialsItStartedWith)
 
 TEST_F(XtreamAPIServiceTest, CallsWorkFromWorkerThreads)
 {
-    // Several callers on pool threads at once, each awaiting in its own loop.
+    // Callers on every thread of Qt's global pool at once, each blocked in
+    // its own wait: the answers are decoded elsewhere, so nobody starves.
+    QThreadPool *global = QThreadPool::globalInstance();
+    const int savedMax = global->maxThreadCount();
+    global->setMaxThreadCount(4);
     QList<QFuture<qsizetype>> results;
     for (int i = 0; i < 4; ++i) {
-        results.append(QtConcurrent::run([this] {
+        results.append(QtConcurrent::run(global, [this] {
             return await(client->fetchLiveStreams()).size() + await(client->fetchLiveCategories()).size();
         }));
     }
     for (auto &f : results)
         EXPECT_EQ(f.result(), 5 + 3);
+    global->setMaxThreadCount(savedMax);
 
     // And from a plain thread that is not Qt's.
     qsizetype fromStdThread = 0;

@@ -184,6 +184,26 @@ TEST(XtreamJsonTest, CleanUpRules)
     }
 }
 
+TEST(XtreamJsonTest, CleanUpKeySetsAreExact)
+{
+    EXPECT_EQ(std::size(numericFieldKeys), 18u);
+    EXPECT_EQ(std::size(textFieldKeys), 4u);
+    for (const auto key : numericFieldKeys) {
+        const QByteArray k(key.data(), qsizetype(key.size()));
+        EXPECT_EQ(sanitizeJSONData("{\"" + k + "\":\" 5 \"}"), "{\"" + k + "\":5}") << key;
+        // near misses stay texts
+        for (const QByteArray &miss : { k.toUpper(), k + "_", "x" + k, k.left(k.size() - 1) })
+            EXPECT_EQ(sanitizeJSONData("{\"" + miss + "\":\"5\"}"), "{\"" + miss + "\":\"5\"}")
+                << miss.toStdString();
+    }
+    for (const auto key : textFieldKeys) {
+        const QByteArray k(key.data(), qsizetype(key.size()));
+        EXPECT_EQ(sanitizeJSONData("{\"" + k + "\":[1]}"), "{\"" + k + "\":\"[1]\"}") << key;
+        EXPECT_EQ(sanitizeJSONData("{\"" + k + "\":\"5\"}"), "{\"" + k + "\":\"5\"}") << key;
+        EXPECT_EQ(sanitizeJSONData("{\"" + k.toUpper() + "\":[1]}"), "{\"" + k.toUpper() + "\":[1]}") << key;
+    }
+}
+
 TEST(XtreamJsonTest, CleanUpKeepsTheInputWhenItCannotWriteTheResult)
 {
     const char *unchanged[] = {
