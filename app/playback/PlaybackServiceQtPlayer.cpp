@@ -22,6 +22,8 @@ constexpr auto releaseSettleTime = 200ms;
 // Without a position advance for this long, a playing player is waiting.
 constexpr qint64 progressTimeoutMs = 1000;
 constexpr int progressWatchIntervalMs = 250;
+// How long after an item starts the player of the next one is made.
+constexpr auto spareDelay = 1000ms;
 
 struct ReleasedPlayers
 {
@@ -45,11 +47,15 @@ class QtMediaPlayerWorker : public QObject
     Q_OBJECT
 
 public:
-    void open(const QUrl &url)
+    // Makes the Qt objects, ahead of the source.
+    void prepare(bool withAudio)
     {
         m_player = new QMediaPlayer(this);
-        m_audio = new QAudioOutput(this);
-        m_player->setAudioOutput(m_audio);
+        if (withAudio) {
+            m_audio = new QAudioOutput(this);
+            m_audio->setVolume(m_volume);
+            m_player->setAudioOutput(m_audio);
+        }
         m_sink = new QVideoSink(this);
         m_player->setVideoSink(m_sink);
         connect(m_sink, &QVideoSink::videoFrameChanged, this, &QtMediaPlayerWorker::frameDecoded);
@@ -63,6 +69,12 @@ public:
                 m_failed = true;
             report();
         });
+    }
+
+    void open(const QUrl &url)
+    {
+        if (!m_player)
+            return;
         m_player->setSource(url);
         // Paused rather than stopped: the pipeline prerolls and the first
         // frame is decoded and shown before playback starts.
@@ -87,6 +99,7 @@ public:
     }
     void setVolume(float volume)
     {
+        m_volume = volume;
         if (m_audio)
             m_audio->setVolume(volume);
     }
@@ -153,7 +166,52 @@ private:
     QAudioOutput *m_audio = nullptr;
     QVideoSink *m_sink = nullptr;
     bool m_failed = false;
+    float m_volume = 1.0f;
 };
+
+namespace {
+
+// A player thread whose worker makes its Qt objects at once.
+QtMediaPlayerHost startHost()
+{
+    // Without any audio output (a machine without sound, a container) the
+    // player goes without one: GStreamer would otherwise probe every audio
+    // back end for each item.
+    const bool withAudio = !QMediaDevices::audioOutputs().isEmpty();
+    QtMediaPlayerHost host;
+    host.thread = new QThread;
+    host.thread->setObjectName(QStringLiteral("qt-media-player"));
+    host.worker = new QtMediaPlayerWorker;
+    host.worker->moveToThread(host.thread);
+    QObject::connect(host.thread, &QThread::finished, host.thread, &QObject::deleteLater);
+    host.thread->start();
+    QtMediaPlayerWorker *worker = host.worker;
+    QMetaObject::invokeMethod(worker, [worker, withAudio] { worker->prepare(withAudio); }, Qt::QueuedConnection);
+    return host;
+}
+
+// Ends a host's worker and thread; waitForReleasedPlayers() waits for it.
+void releaseHost(const QtMediaPlayerHost &host)
+{
+    {
+        ReleasedPlayers &players = releasedPlayers();
+        QMutexLocker lock(&players.mutex);
+        ++players.running;
+    }
+    QObject::connect(
+        host.thread, &QThread::finished, host.thread,
+        [] {
+            ReleasedPlayers &players = releasedPlayers();
+            QMutexLocker lock(&players.mutex);
+            --players.running;
+            players.allDone.wakeAll();
+        },
+        Qt::DirectConnection);
+    QtMediaPlayerWorker *worker = host.worker;
+    QMetaObject::invokeMethod(worker, [worker] { worker->release(); }, Qt::QueuedConnection);
+}
+
+} // namespace
 
 // ---- factory ----
 
@@ -163,11 +221,35 @@ PlaybackServiceQtPlayer::Factory::Factory()
     // Start Qt Multimedia (and GStreamer) here on the main thread rather than
     // on the first player's thread, which ends with its item.
     QMediaDevices::defaultAudioOutput();
+    prepareSpare();
+}
+
+PlaybackServiceQtPlayer::Factory::~Factory()
+{
+    if (m_spare)
+        releaseHost(*m_spare);
 }
 
 std::unique_ptr<PlaybackServicePlayer> PlaybackServiceQtPlayer::Factory::makePlayer(const QUrl &url, ItemKind)
 {
-    return std::make_unique<PlaybackServiceQtPlayer>(url);
+    const QtMediaPlayerHost host = m_spare ? *std::exchange(m_spare, std::nullopt) : startHost();
+    std::unique_ptr<PlaybackServicePlayer> player(new PlaybackServiceQtPlayer(host, url));
+    // The next item's player is made ready a moment later, out of the way of
+    // this item's start.
+    if (!m_spareScheduled) {
+        m_spareScheduled = true;
+        QTimer::singleShot(spareDelay, &m_context, [this] {
+            m_spareScheduled = false;
+            prepareSpare();
+        });
+    }
+    return player;
+}
+
+void PlaybackServiceQtPlayer::Factory::prepareSpare()
+{
+    if (!m_spare)
+        m_spare = startHost();
 }
 
 void PlaybackServiceQtPlayer::pinGStreamerBackend()
@@ -190,31 +272,18 @@ bool PlaybackServiceQtPlayer::waitForReleasedPlayers(int msecs)
 
 // ---- player ----
 
-PlaybackServiceQtPlayer::PlaybackServiceQtPlayer(const QUrl &url, QObject *parent) : PlaybackServicePlayer(parent)
+PlaybackServiceQtPlayer::PlaybackServiceQtPlayer(const QUrl &url, QObject *parent)
+    : PlaybackServiceQtPlayer(startHost(), url, parent)
 {
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("qt-media-player"));
-    m_worker = new QtMediaPlayerWorker;
-    m_worker->moveToThread(m_thread);
-    connect(m_worker, &QtMediaPlayerWorker::snapshot, this, &PlaybackServiceQtPlayer::applySnapshot);
-    connect(m_worker, &QtMediaPlayerWorker::frameDecoded, this, &PlaybackServiceQtPlayer::handleFrame);
-    connect(m_worker, &QtMediaPlayerWorker::seekDone, this, &PlaybackServiceQtPlayer::handleSeekDone);
-    {
-        ReleasedPlayers &players = releasedPlayers();
-        QMutexLocker lock(&players.mutex);
-        ++players.running;
-    }
-    connect(
-        m_thread, &QThread::finished, m_thread,
-        [] {
-            ReleasedPlayers &players = releasedPlayers();
-            QMutexLocker lock(&players.mutex);
-            --players.running;
-            players.allDone.wakeAll();
-        },
-        Qt::DirectConnection);
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    m_thread->start();
+}
+
+PlaybackServiceQtPlayer::PlaybackServiceQtPlayer(const QtMediaPlayerHost &host, const QUrl &url, QObject *parent)
+    : PlaybackServicePlayer(parent), m_host(host)
+{
+    QtMediaPlayerWorker *worker = m_host.worker;
+    connect(worker, &QtMediaPlayerWorker::snapshot, this, &PlaybackServiceQtPlayer::applySnapshot);
+    connect(worker, &QtMediaPlayerWorker::frameDecoded, this, &PlaybackServiceQtPlayer::handleFrame);
+    connect(worker, &QtMediaPlayerWorker::seekDone, this, &PlaybackServiceQtPlayer::handleSeekDone);
     post([url](QtMediaPlayerWorker &worker) { worker.open(url); });
 
     m_progressWatch.setInterval(progressWatchIntervalMs);
@@ -224,13 +293,13 @@ PlaybackServiceQtPlayer::PlaybackServiceQtPlayer(const QUrl &url, QObject *paren
 PlaybackServiceQtPlayer::~PlaybackServiceQtPlayer()
 {
     m_progressWatch.stop();
-    disconnect(m_worker, nullptr, this, nullptr);
-    post([](QtMediaPlayerWorker &worker) { worker.release(); });
+    disconnect(m_host.worker, nullptr, this, nullptr);
+    releaseHost(m_host);
 }
 
 void PlaybackServiceQtPlayer::post(std::function<void(QtMediaPlayerWorker &)> command)
 {
-    QtMediaPlayerWorker *worker = m_worker;
+    QtMediaPlayerWorker *worker = m_host.worker;
     QMetaObject::invokeMethod(
         worker, [worker, command = std::move(command)] { command(*worker); }, Qt::QueuedConnection);
 }

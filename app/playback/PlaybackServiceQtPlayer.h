@@ -12,6 +12,13 @@
 class QThread;
 class QtMediaPlayerWorker;
 
+// A player thread and the worker on it that owns the Qt objects.
+struct QtMediaPlayerHost
+{
+    QThread *thread = nullptr;
+    QtMediaPlayerWorker *worker = nullptr;
+};
+
 // The platform-player engine's player on Qt Multimedia (GStreamer back
 // end). Each item gets its own QMediaPlayer, QAudioOutput and QVideoSink on
 // a thread of its own: Qt 6.4's GStreamer player blocks the thread that
@@ -47,12 +54,22 @@ public:
     {
     public:
         // Pins Qt Multimedia to GStreamer (unless QT_MEDIA_BACKEND is set)
-        // and starts Qt Multimedia on the calling (main) thread.
+        // and starts Qt Multimedia on the calling (main) thread. It keeps one
+        // player made in advance, so a zap only has to give it a source.
         Factory();
+        ~Factory() override;
         std::unique_ptr<PlaybackServicePlayer> makePlayer(const QUrl &url, ItemKind kind) override;
+
+    private:
+        void prepareSpare();
+
+        std::optional<QtMediaPlayerHost> m_spare;
+        bool m_spareScheduled = false;
+        QObject m_context;
     };
 
-    PlaybackServiceQtPlayer(const QUrl &url, QObject *parent = nullptr);
+    // A player of its own (without the factory's player made in advance).
+    explicit PlaybackServiceQtPlayer(const QUrl &url, QObject *parent = nullptr);
     // Hands the Qt player to its thread for release; returns at once.
     ~PlaybackServiceQtPlayer() override;
 
@@ -86,6 +103,8 @@ signals:
     void firstFrameDecoded();
 
 private:
+    PlaybackServiceQtPlayer(const QtMediaPlayerHost &host, const QUrl &url, QObject *parent = nullptr);
+
     void applySnapshot(int mediaStatus, int playbackState, qint64 position, qint64 duration, float bufferProgress,
                        qint64 bufferedStart, qint64 bufferedEnd, bool failed);
     void handleFrame(const QVideoFrame &frame);
@@ -94,8 +113,7 @@ private:
     void setItemStatus(ItemStatus status);
     void post(std::function<void(QtMediaPlayerWorker &)> command);
 
-    QThread *m_thread = nullptr;
-    QtMediaPlayerWorker *m_worker = nullptr;
+    QtMediaPlayerHost m_host;
 
     QMediaPlayer::MediaStatus m_mediaStatus = QMediaPlayer::NoMedia;
     QMediaPlayer::PlaybackState m_playbackState = QMediaPlayer::StoppedState;

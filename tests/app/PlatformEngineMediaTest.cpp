@@ -1,0 +1,211 @@
+// The platform-player engine on Qt Multimedia playing generated media over
+// loopback HTTP, headless: time advances, a film's duration is known, seek
+// and pause work, and a missing stream or a stream of random bytes ends in
+// the coordinator's failure path at the engine's start limit.
+
+#include "app/playback/PlaybackService.h"
+#include "app/playback/PlaybackServiceQtPlayer.h"
+#include "tests/app/CoordinatorTestSupport.h"
+#include "tests/support/AsyncTest.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/MediaFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace {
+
+// Counts the frames the engine hands to the view.
+struct FrameCounter
+{
+    QVideoSink sink;
+    int frames = 0;
+    FrameCounter()
+    {
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [this](const QVideoFrame &frame) {
+            if (frame.isValid())
+                ++frames;
+        });
+    }
+};
+
+class PlatformEngineMediaTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { factory = std::make_shared<PlaybackServiceQtPlayer::Factory>(); }
+    static void TearDownTestSuite()
+    {
+        EXPECT_TRUE(PlaybackServiceQtPlayer::waitForReleasedPlayers(10000));
+        factory.reset();
+    }
+    void SetUp() override
+    {
+        server.serveDirectory(QStringLiteral("/media"), MediaFixtures::directory());
+        engine.setVideoSink(&counter.sink);
+    }
+    void TearDown() override { engine.stop(); }
+
+    QString mediaUrl(const QString &path) const
+    {
+        return server.url(QStringLiteral("/media/") + QFileInfo(path).absoluteFilePath().mid(
+                                                          QFileInfo(MediaFixtures::directory()).absoluteFilePath().size() + 1));
+    }
+    void load(const QString &url, ContentKind kind)
+    {
+        PlaybackRequest request;
+        request.id = QStringLiteral("1");
+        request.title = QStringLiteral("Test");
+        request.streamURL = url;
+        request.contentKind = kind;
+        engine.load(request);
+    }
+    // The engine's position after `ms` of the event loop.
+    double timeAfter(int ms)
+    {
+        pumpEvents(ms);
+        return engine.currentTime();
+    }
+
+    static inline std::shared_ptr<PlaybackServiceQtPlayer::Factory> factory;
+    FakeHttpServer server;
+    PlaybackService engine{factory};
+    FrameCounter counter;
+};
+
+} // namespace
+
+TEST_F(PlatformEngineMediaTest, FilmsPlaySeekPauseAndResume)
+{
+    struct Case
+    {
+        QString file;
+        double minimumDuration, maximumDuration;
+        double seekLandsFrom; // position 1.2 s after seeking to 6 s
+    };
+    // Qt's GStreamer player reads an MPEG-TS over HTTP without an index: its
+    // duration is an estimate from the bit rate and a seek lands on a
+    // position estimated the same way, up to 1.5 s early.
+    const Case cases[] = {
+        {MediaFixtures::mp4(), 9.7, 10.3, 6.0},
+        {MediaFixtures::mpegTs(), 9.0, 12.5, 4.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        load(mediaUrl(c.file), ContentKind::movie);
+        ASSERT_TRUE(waitUntil([&] { return engine.isActivelyPlaying(); }, 8000));
+        // Positions count from the start of the item (a TS's raw timestamps
+        // begin at 1.4 s).
+        EXPECT_LT(engine.currentTime(), 1.2);
+        EXPECT_GT(counter.frames, 0);
+        ASSERT_TRUE(waitUntil([&] { return engine.duration() > 0; }, 3000));
+        EXPECT_GE(engine.duration(), c.minimumDuration);
+        EXPECT_LE(engine.duration(), c.maximumDuration);
+        EXPECT_TRUE(engine.hasStartedPlaying() || waitUntil([&] { return engine.hasStartedPlaying(); }, 2000));
+        EXPECT_FALSE(engine.isBuffering());
+
+        const double before = engine.currentTime();
+        const int framesBefore = counter.frames;
+        EXPECT_GT(timeAfter(1200), before + 0.5);
+        EXPECT_GT(counter.frames, framesBefore + 10);
+
+        engine.seek(6.0);
+        EXPECT_EQ(engine.currentTime(), 6.0);
+        const double afterSeek = timeAfter(1200);
+        EXPECT_GE(afterSeek, c.seekLandsFrom);
+        EXPECT_LE(afterSeek, 8.5);
+
+        engine.pause();
+        EXPECT_FALSE(engine.isPlaying());
+        const double paused = timeAfter(700);
+        EXPECT_NEAR(timeAfter(1000), paused, 0.05);
+
+        engine.play();
+        EXPECT_TRUE(engine.isPlaying());
+        EXPECT_GT(timeAfter(1200), paused + 0.5);
+
+        QElapsedTimer stopping;
+        stopping.start();
+        engine.stop();
+        // The Qt player goes down on its own thread.
+        EXPECT_LT(stopping.elapsed(), 100);
+        EXPECT_EQ(engine.player(), nullptr);
+    }
+}
+
+TEST_F(PlatformEngineMediaTest, LiveHlsChannelStarts)
+{
+    load(mediaUrl(MediaFixtures::hlsPlaylist()), ContentKind::liveChannel);
+    ASSERT_TRUE(waitUntil([&] { return engine.isActivelyPlaying(); }, 8000));
+    const double first = engine.currentTime();
+    EXPECT_GT(timeAfter(1200), first + 0.5);
+    EXPECT_GT(counter.frames, 10);
+}
+
+TEST_F(PlatformEngineMediaTest, MissingAndUnreadableStreamsEndInTheFailurePathAtTheLimit)
+{
+    QByteArray junk(256 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32 *>(junk.data()), junk.size() / 4);
+    FakeResponse random;
+    random.body = junk;
+    random.contentType = "video/mp2t";
+    server.onGet(QStringLiteral("/live/u/p/2.ts"), random);
+
+    // Both at once, each through a coordinator that may only use the
+    // platform player (live, fallback off: one attempt of 8 s).
+    struct Run
+    {
+        QString url;
+        QStringList log;
+        FakeEngine vlc{PlayerKind::vlc, PlaybackClock::system(), log};
+        FakeEngine mpv{PlayerKind::mpv, PlaybackClock::system(), log};
+        PlaybackService engine{factory};
+        std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
+        Analytics analytics{QStringLiteral("1.0 (1)")};
+        std::unique_ptr<PlaybackCoordinator> coordinator;
+        bool everPlaying = false;
+        qint64 failedAt = -1;
+    };
+    Run runs[2];
+    runs[0].url = server.url(QStringLiteral("/live/u/p/1.ts")); // 404
+    runs[1].url = server.url(QStringLiteral("/live/u/p/2.ts")); // random bytes
+    AppSettings settings;
+    settings.playerEngine = AppSettings::PlayerEngine::avplayer;
+    settings.autoFallbackEnabled = false;
+    QElapsedTimer clock;
+    clock.start();
+    for (Run &run : runs) {
+        run.analytics.addBackend(run.backend);
+        run.coordinator = std::make_unique<PlaybackCoordinator>(
+            PlaybackCoordinator::Engines{&run.engine, &run.vlc, &run.mpv}, [settings] { return settings; },
+            run.analytics);
+        run.coordinator->play(makeRequest(ContentKind::liveChannel, run.url));
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (Run &run : runs) {
+                run.everPlaying = run.everPlaying || run.engine.isActivelyPlaying();
+                if (run.failedAt < 0
+                    && run.coordinator->state().kind() == PlaybackCoordinator::CoordinatorState::Kind::failed)
+                    run.failedAt = clock.elapsed();
+            }
+            return runs[0].failedAt >= 0 && runs[1].failedAt >= 0;
+        },
+        12000));
+    for (Run &run : runs) {
+        SCOPED_TRACE(run.url.toStdString());
+        EXPECT_FALSE(run.everPlaying);
+        EXPECT_GE(run.failedAt, 7900);
+        EXPECT_LE(run.failedAt, 9500);
+        EXPECT_EQ(run.coordinator->activeKind(), PlayerKind::avplayer);
+        EXPECT_FALSE(run.engine.hasItem()); // stopped after the failure
+        ASSERT_EQ(run.backend->named("playback_failed").size(), 1);
+        EXPECT_EQ(run.backend->named("playback_failed").first().text("engine"), "AVPlayer");
+        EXPECT_TRUE(run.vlc.loadCount == 0 && run.mpv.loadCount == 0); // the only engine tried
+    }
+}
