@@ -6,7 +6,9 @@
 #include <clocale>
 
 #include "app/platform/QuitOnSignals.h"
+#include "app/playback/FloatingMiniPlayerWindow.h"
 #include "app/playback/PlaybackCoordinator.h"
+#include "app/playback/VLCPlaybackService.h"
 #include "shared/platform/ApplicationInfo.h"
 
 int main(int argc, char *argv[])
@@ -34,6 +36,9 @@ int main(int argc, char *argv[])
     // libmpv refuses to start under a numeric locale other than "C".
     std::setlocale(LC_NUMERIC, "C");
 
+    // The libvlc engine joins the coordinator before its first use.
+    VLCPlaybackService::registerQmlTypes();
+    FloatingMiniPlayerWindow::registerQmlTypes();
     PlaybackCoordinator::registerQmlTypes();
 
     QQmlApplicationEngine engine;

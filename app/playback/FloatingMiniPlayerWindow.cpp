@@ -1,0 +1,232 @@
+#include "app/playback/FloatingMiniPlayerWindow.h"
+
+#include "app/playback/FloatingMiniPlayerResizeHandle.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QScreen>
+
+#include <cmath>
+
+// ---- the window ----
+
+FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::FloatingMiniPlayerNSWindow()
+{
+    onCancel = nullptr;
+    // A utility window: above the others, out of the task bar and the
+    // window cycle, without a frame.
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setColor(Qt::black);
+    setMinimumSize(FloatingMiniPlayerWindow::minimumSize);
+}
+
+void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (onCancel)
+            onCancel();
+        return;
+    }
+    QQuickWindow::keyPressEvent(event);
+}
+
+void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::mousePressEvent(QMouseEvent *event)
+{
+    QQuickWindow::mousePressEvent(event);
+    if (event->isAccepted() || event->button() != Qt::LeftButton)
+        return;
+    // A press on the background moves the window: through the window
+    // manager where it offers it, else by following the mouse.
+    event->accept();
+    if (startSystemMove())
+        return;
+    m_moving = true;
+    m_moveOffset = event->globalPosition() - QPointF(position());
+}
+
+void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_moving) {
+        setPosition((event->globalPosition() - m_moveOffset).toPoint());
+        event->accept();
+        return;
+    }
+    QQuickWindow::mouseMoveEvent(event);
+}
+
+void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_moving) {
+        m_moving = false;
+        event->accept();
+        return;
+    }
+    QQuickWindow::mouseReleaseEvent(event);
+}
+
+// ---- the coordinator ----
+
+FloatingMiniPlayerWindow::FloatingMiniPlayerWindow(QQuickItem *parent) : QQuickItem(parent) {}
+
+FloatingMiniPlayerWindow::~FloatingMiniPlayerWindow()
+{
+    close();
+}
+
+void FloatingMiniPlayerWindow::registerQmlTypes()
+{
+    const char *uri = "ZumliTV.Playback";
+    qmlRegisterType<FloatingMiniPlayerWindow>(uri, 1, 0, "FloatingMiniPlayerWindow");
+    qmlRegisterType<FloatingMiniPlayerResizeHandle>(uri, 1, 0, "FloatingMiniPlayerResizeHandle");
+}
+
+QRect FloatingMiniPlayerWindow::initialFrame(const QRect &available, const QSizeF &size)
+{
+    const int width = int(std::lround(size.width()));
+    const int height = int(std::lround(size.height()));
+    return QRect(available.x() + available.width() - width - edgeMargin,
+                 available.y() + available.height() - height - edgeMargin, width, height);
+}
+
+QRect FloatingMiniPlayerWindow::initialFrame() const
+{
+    QScreen *screen = window() ? window()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : fallbackArea;
+    return initialFrame(available, m_preferredSize);
+}
+
+void FloatingMiniPlayerWindow::setIsPresented(bool presented)
+{
+    if (m_isPresented == presented)
+        return;
+    m_isPresented = presented;
+    emit isPresentedChanged();
+    if (isComponentComplete())
+        update();
+}
+
+void FloatingMiniPlayerWindow::setPreferredSize(const QSizeF &size)
+{
+    if (m_preferredSize == size)
+        return;
+    // Used by the next opening; an open window keeps its frame.
+    m_preferredSize = size;
+    emit preferredSizeChanged();
+}
+
+void FloatingMiniPlayerWindow::setContent(QQmlComponent *content)
+{
+    if (m_content == content)
+        return;
+    m_content = content;
+    emit contentChanged();
+}
+
+void FloatingMiniPlayerWindow::componentComplete()
+{
+    QQuickItem::componentComplete();
+    update();
+}
+
+void FloatingMiniPlayerWindow::update()
+{
+    if (!m_isPresented) {
+        close();
+        return;
+    }
+    present();
+}
+
+void FloatingMiniPlayerWindow::present()
+{
+    if (m_window) {
+        m_window->raise();
+        m_window->requestActivate();
+        return;
+    }
+
+    auto *window = new FloatingMiniPlayerNSWindow();
+    QPointer<FloatingMiniPlayerWindow> self(this);
+    window->onCancel = [self] {
+        if (self)
+            self->cancel(true);
+    };
+    if (m_content) {
+        QQmlContext *context = m_content->creationContext();
+        if (!context)
+            context = qmlContext(this);
+        QObject *object = context ? m_content->beginCreate(context) : nullptr;
+        if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            item->setParentItem(window->contentItem());
+            QQuickItem *host = window->contentItem();
+            item->setSize(host->size());
+            connect(host, &QQuickItem::widthChanged, item, [item, host] { item->setWidth(host->width()); });
+            connect(host, &QQuickItem::heightChanged, item, [item, host] { item->setHeight(host->height()); });
+            m_contentItem = item;
+        } else if (object) {
+            qWarning("FloatingMiniPlayerWindow: the content is not an Item");
+            object->setParent(window);
+        }
+        if (object)
+            m_content->completeCreate();
+    }
+    window->setGeometry(initialFrame());
+    window->show();
+
+    qApp->installEventFilter(this);
+    m_keyMonitorInstalled = true;
+
+    m_window = window;
+    emit floatingWindowChanged();
+    window->raise();
+    window->requestActivate();
+}
+
+void FloatingMiniPlayerWindow::close()
+{
+    if (m_keyMonitorInstalled) {
+        qApp->removeEventFilter(this);
+        m_keyMonitorInstalled = false;
+    }
+    if (m_window) {
+        FloatingMiniPlayerNSWindow *window = m_window;
+        m_window = nullptr;
+        window->onCancel = nullptr;
+        window->close();
+        if (m_contentItem)
+            delete m_contentItem.data();
+        window->deleteLater();
+        emit floatingWindowChanged();
+    }
+    m_contentItem = nullptr;
+}
+
+void FloatingMiniPlayerWindow::cancel(bool setBinding)
+{
+    if (setBinding && m_isPresented) {
+        m_isPresented = false;
+        emit isPresentedChanged();
+    }
+    close();
+}
+
+bool FloatingMiniPlayerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            // Taken here: no shortcut and no other window sees it.
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                cancel(true);
+            return true;
+        }
+    }
+    return QQuickItem::eventFilter(watched, event);
+}
