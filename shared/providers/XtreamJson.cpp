@@ -845,6 +845,140 @@ bool XtreamJsonListReader::next(XtreamJsonDocument &element)
     return true;
 }
 
+namespace {
+
+// Index of the first '"', '{', '}', '[' or ']' at or after `p`, or `end`.
+inline const char *scanStructural(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i openBrace = _mm_set1_epi8('{');
+    const __m128i closeBrace = _mm_set1_epi8('}');
+    const __m128i openBracket = _mm_set1_epi8('[');
+    const __m128i closeBracket = _mm_set1_epi8(']');
+    while (end - p >= 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, openBrace)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, closeBrace), _mm_cmpeq_epi8(c, openBracket)),
+                _mm_cmpeq_epi8(c, closeBracket)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '"' && *p != '{' && *p != '}' && *p != '[' && *p != ']')
+        ++p;
+    return p;
+}
+
+// Skips the text whose opening quote is at `p`; the position after its
+// closing quote, or nullptr.
+inline const char *skipText(const char *p, const char *end)
+{
+    ++p;
+    while (true) {
+        p = scanString(p, end);
+        if (p >= end)
+            return nullptr;
+        if (*p == '"')
+            return p + 1;
+        p += 2; // an escape and the character it escapes
+    }
+}
+
+// Skips one value at `p` (no white space before it); nullptr when it is
+// visibly broken.
+const char *skipValue(const char *p, const char *end)
+{
+    if (p >= end)
+        return nullptr;
+    if (*p == '"')
+        return skipText(p, end);
+    if (*p != '{' && *p != '[') {
+        // a number or a word: up to the next delimiter
+        const char *q = p;
+        while (q < end && *q != ',' && *q != ']' && *q != '}' && !isJsonSpace(*q))
+            ++q;
+        return q == p ? nullptr : q;
+    }
+    int depth = 0;
+    while (p < end) {
+        p = scanStructural(p, end);
+        if (p >= end)
+            return nullptr;
+        switch (*p) {
+        case '"':
+            p = skipText(p, end);
+            if (!p)
+                return nullptr;
+            continue;
+        case '{':
+        case '[':
+            if (++depth > kMaxDepth)
+                return nullptr;
+            break;
+        default:
+            if (--depth < 0)
+                return nullptr;
+            if (depth == 0)
+                return p + 1;
+        }
+        ++p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+qsizetype XtreamJsonListReader::countElements(
+    QByteArrayView source, qsizetype elementStart, qsizetype stopAt, bool &landed)
+{
+    landed = false;
+    const char *data = source.data();
+    const char *end = data + source.size();
+    const char *p = data + elementStart;
+    auto skipSpace = [&] {
+        while (p < end && isJsonSpace(*p))
+            ++p;
+    };
+    if (elementStart == 0) {
+        if (source.size() >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+            p += 3;
+        skipSpace();
+        if (p >= end || *p != '[')
+            return 0;
+        ++p;
+        skipSpace();
+        if (p < end && *p == ']')
+            return 0; // an empty list is never cut
+    }
+    qsizetype count = 0;
+    while (true) {
+        p = skipValue(p, end);
+        if (!p)
+            return count;
+        ++count;
+        skipSpace();
+        if (p >= end)
+            return count;
+        if (*p == ']') {
+            ++p;
+            skipSpace();
+            landed = stopAt < 0 && p == end;
+            return count;
+        }
+        if (*p != ',')
+            return count;
+        ++p;
+        skipSpace();
+        if (stopAt >= 0 && p - data >= stopAt) {
+            landed = p - data == stopAt;
+            return count;
+        }
+    }
+}
+
 QByteArrayView XtreamJsonListReader::firstElementHead(QByteArrayView source)
 {
     const char *data = source.data();

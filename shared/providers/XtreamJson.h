@@ -215,6 +215,13 @@ public:
     // look the same; a stretch that ends exactly there proves it. -1 when
     // none.
     static qsizetype findElementStart(QByteArrayView source, qsizetype from, QByteArrayView head);
+    // Counts the elements of a stretch (as the stretch reader would read
+    // them) by skipping over them without building anything: brackets are
+    // matched and texts skipped, but numbers and words are not checked.
+    // `landed` as landed() of a reader of the same stretch.
+    static qsizetype countElements(
+        QByteArrayView source, qsizetype elementStart, qsizetype stopAt, bool &landed);
+
     // The opening of the list's first element up to the end of its first key
     // ({"num"), or empty when the list does not start with an object.
     static QByteArrayView firstElementHead(QByteArrayView source);

@@ -103,19 +103,15 @@ std::optional<QList<Out>> decodeInParallel(const QByteArray &bytes, Fill &fill)
         return std::nullopt;
     auto stopOf = [&](int i) { return i + 1 < n ? starts[std::size_t(i) + 1] : qsizetype(-1); };
 
-    // 1. Count the elements of each stretch and check the cuts.
+    // 1. Count the elements of each stretch and check the cuts (a quick
+    // skim; the decoding below reads every element fully).
     std::vector<qsizetype> counts(std::size_t(n), 0);
     std::vector<char> landed(std::size_t(n), 0);
     runParallel(n, [&](int i) {
-        XtreamJsonListReader reader(bytes, starts[std::size_t(i)], stopOf(i));
-        if (!reader.isList())
-            return;
-        XtreamJsonDocument element;
-        qsizetype count = 0;
-        while (reader.next(element))
-            ++count;
-        counts[std::size_t(i)] = count;
-        landed[std::size_t(i)] = reader.landed();
+        bool ok = false;
+        counts[std::size_t(i)]
+            = XtreamJsonListReader::countElements(bytes, starts[std::size_t(i)], stopOf(i), ok);
+        landed[std::size_t(i)] = ok;
     });
     std::vector<qsizetype> offsets(std::size_t(n), 0);
     qsizetype total = 0;
@@ -140,6 +136,7 @@ std::optional<QList<Out>> decodeInParallel(const QByteArray &bytes, Fill &fill)
     // an element, also when the stretch stops early.
     std::vector<char> keep(std::size_t(total), 1);
     std::atomic<bool> unwritable = false;
+    std::atomic<bool> broken = false;
     runParallel(n, [&](int i) {
         XtreamJsonListReader reader(bytes, starts[std::size_t(i)], stopOf(i));
         XtreamJsonDocument element;
@@ -159,12 +156,16 @@ std::optional<QList<Out>> decodeInParallel(const QByteArray &bytes, Fill &fill)
                 keep[std::size_t(index)] = 0;
             ++index;
         }
+        const bool complete = index == end;
         for (; index < end; ++index)
             new (items + index) Out();
+        // The skim checks brackets only; the full reading must agree.
+        if (!unwritable && (!complete || reader.next(element) || !reader.landed()))
+            broken = true;
     });
     storage.size = total;
     QList<Out> out(std::move(storage));
-    if (unwritable)
+    if (unwritable || broken)
         return std::nullopt;
 
     // 4. Close the gaps of the elements that did not decode.

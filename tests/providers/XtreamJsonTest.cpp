@@ -381,6 +381,25 @@ TEST(XtreamJsonTest, StretchesOfAListProveTheirCuts)
         return reader.landed();
     };
     int count = 0;
+    // The quick skim agrees with the reader.
+    bool landed = false;
+    EXPECT_EQ(XtreamJsonListReader::countElements(bytes, 0, real, landed), 1);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(XtreamJsonListReader::countElements(bytes, real, -1, landed), 2);
+    EXPECT_TRUE(landed);
+    XtreamJsonListReader::countElements(bytes, 0, nested, landed);
+    EXPECT_FALSE(landed);
+    XtreamJsonListReader::countElements(bytes, nested, -1, landed);
+    EXPECT_FALSE(landed);
+    const QByteArray escaped = R"([{"a":"x\"},{\"a\":[\\"}, {"a":"]"} ])";
+    EXPECT_EQ(XtreamJsonListReader::countElements(escaped, 0, -1, landed), 2);
+    EXPECT_TRUE(landed);
+    for (const QByteArray &broken : { QByteArray(R"([{"a":1},{"a":2)"), QByteArray(R"([{"a":"1}])"),
+             QByteArray(R"([{"a":1}] x)"), QByteArray(R"([{"a":1},])") }) {
+        XtreamJsonListReader::countElements(broken, 0, -1, landed);
+        EXPECT_FALSE(landed) << broken.toStdString();
+    }
+
     EXPECT_FALSE(stretch(0, nested, count)); // a cut inside the first element is found out
     EXPECT_TRUE(stretch(0, real, count));
     EXPECT_EQ(count, 1);
