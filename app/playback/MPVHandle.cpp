@@ -17,8 +17,10 @@ public:
 
     void deliver()
     {
-        if (context && handler)
-            handler();
+        // A copy: the handler may release the handle, and with it this.
+        const std::function<void()> run = handler;
+        if (context && run)
+            run();
     }
 };
 
@@ -39,10 +41,12 @@ MPVHandle::~MPVHandle()
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
     mpv_destroy(m_mpv);
     if (m_forwarder) {
-        if (m_forwarder->thread() == QThread::currentThread())
-            delete m_forwarder; // drops its queued calls with it
-        else
-            m_forwarder->deleteLater();
+        if (m_forwarder->thread() == QThread::currentThread()) {
+            m_forwarder->handler = nullptr; // queued calls still due do nothing
+            m_forwarder->context = nullptr;
+        }
+        // Later, as this may run inside one of its calls.
+        m_forwarder->deleteLater();
     }
 }
 

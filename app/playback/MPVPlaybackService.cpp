@@ -159,8 +159,13 @@ void MPVPlaybackService::stop()
     ++m_handleGeneration;
 
     // The render thread clears the update callback and frees the context;
-    // the context holds the handle until then.
+    // the context holds the handle until then. The next handle need not
+    // wait for that.
     retireRenderContext();
+    if (m_retiringTarget) {
+        disconnect(m_retiringTarget.get(), nullptr, this, nullptr);
+        m_retiringTarget.reset();
+    }
     // Destroyed here, or right after its render context is freed.
     m_handle.reset();
     m_isShuttingDown = false;
@@ -316,14 +321,24 @@ void MPVPlaybackService::handleEvent(const mpv_event &event)
         if (event.data)
             handleEndFile(*static_cast<const mpv_event_end_file *>(event.data));
         break;
-    case MPV_EVENT_FILE_LOADED:
-        setIsBuffering(false);
-        setIsPlaying(true);
+    case MPV_EVENT_FILE_LOADED: {
+        // An observer may stop or reload the engine from inside any of
+        // these notifications; what follows belongs to this stream only.
+        const quint64 generation = m_handleGeneration;
         m_hasStartedPlaying = true;
         rememberVideoTrack();
+        setIsBuffering(false);
+        if (generation != m_handleGeneration)
+            break;
+        setIsPlaying(true);
+        if (generation != m_handleGeneration)
+            break;
         readTracks();
+        if (generation != m_handleGeneration)
+            break;
         applyPendingStartSeek();
         break;
+    }
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto *property = static_cast<const mpv_event_property *>(event.data);
         if (!property || !property->name)
@@ -345,13 +360,18 @@ void MPVPlaybackService::handleEvent(const mpv_event &event)
 void MPVPlaybackService::handleEndFile(const mpv_event_end_file &endFile)
 {
     const bool error = endFile.reason == MPV_END_FILE_REASON_ERROR;
-    if (error)
-        setError(QStringLiteral("mpv playback hatası: ") + errorText(endFile.error));
     // Ended before a single frame and before its time moved: the stream
     // could not be played at all.
     if ((error || endFile.reason == MPV_END_FILE_REASON_EOF) && !m_hasProducedPlaybackOutput && m_currentTime <= 0)
         m_failedToLoad = true;
+    const quint64 generation = m_handleGeneration;
+    if (error)
+        setError(QStringLiteral("mpv playback hatası: ") + errorText(endFile.error));
+    if (generation != m_handleGeneration)
+        return; // an observer started something else meanwhile
     setIsPlaying(false);
+    if (generation != m_handleGeneration)
+        return;
     setIsBuffering(false);
 }
 
@@ -582,10 +602,11 @@ void MPVPlaybackService::attachView(MPVRenderSurface *surface)
         return;
     }
     // Video of a loaded file goes off with its render context; the new
-    // surface's context turns it on again.
+    // surface's context turns it on again. libmpv allows one render context
+    // per handle: the new one is asked for once the old one is gone.
     if (m_renderContext && m_fileLoadIssued)
         m_videoNeedsRestore = true;
-    retireRenderContext();
+    retireRenderContext(true);
     m_attachedView = surface;
     m_attachedObject = surface->surfaceObject();
     createRenderContext(surface);
@@ -594,7 +615,7 @@ void MPVPlaybackService::attachView(MPVRenderSurface *surface)
 
 void MPVPlaybackService::createRenderContext(MPVRenderSurface *surface)
 {
-    if (!surface || !m_handle || m_renderContext || m_renderCallbackTarget)
+    if (!surface || !m_handle || m_renderContext || m_renderCallbackTarget || m_retiringTarget)
         return;
     std::shared_ptr<MPVRenderCallbackTarget> target = MPVRenderCallbackTarget::make();
     MPVRenderCallbackTarget *raw = target.get();
@@ -650,11 +671,25 @@ void MPVPlaybackService::renderContextReleased(MPVRenderCallbackTarget *target)
         createRenderContext(surface);
 }
 
-void MPVPlaybackService::retireRenderContext()
+void MPVPlaybackService::retireRenderContext(bool waitForRelease)
 {
     if (m_renderCallbackTarget) {
-        disconnect(m_renderCallbackTarget.get(), nullptr, this, nullptr);
-        if (MPVRenderSurface *surface = attachedView())
+        MPVRenderCallbackTarget *target = m_renderCallbackTarget.get();
+        disconnect(target, nullptr, this, nullptr);
+        MPVRenderSurface *surface = attachedView();
+        if (surface && waitForRelease) {
+            m_retiringTarget = m_renderCallbackTarget;
+            connect(target, &MPVRenderCallbackTarget::released, this, [this, target] {
+                if (target != m_retiringTarget.get())
+                    return;
+                m_retiringTarget.reset();
+                if (MPVRenderSurface *current = attachedView()) {
+                    createRenderContext(current);
+                    loadPendingFile();
+                }
+            });
+        }
+        if (surface)
             surface->releaseRenderContext(m_renderCallbackTarget);
         // A surface that has gone freed its context when it went.
     }

@@ -211,7 +211,9 @@ private:
     void renderContextCreated(MPVRenderCallbackTarget *target);
     void renderContextFailed(MPVRenderCallbackTarget *target, int code);
     void renderContextReleased(MPVRenderCallbackTarget *target);
-    void retireRenderContext();
+    // Drops the current render context (or request); with `waitForRelease`
+    // no new one is asked for until the render side has freed it.
+    void retireRenderContext(bool waitForRelease = false);
     void restoreVideoIfNeeded();
 
     void setIsPlaying(bool value);
@@ -261,6 +263,8 @@ private:
     std::shared_ptr<MPVRenderContext> m_renderContext;
     // The main-thread end of the render context (or of the request for one).
     std::shared_ptr<MPVRenderCallbackTarget> m_renderCallbackTarget;
+    // A context of the current handle being freed on a surface left behind.
+    std::shared_ptr<MPVRenderCallbackTarget> m_retiringTarget;
     MPVRenderSurface *m_attachedView = nullptr;
     QPointer<QObject> m_attachedObject; // ends the attachment with the surface
     QPointer<MPVOpenGLView> m_sharedVideoView;

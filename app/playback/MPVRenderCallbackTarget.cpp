@@ -1,16 +1,13 @@
 #include "app/playback/MPVRenderCallbackTarget.h"
 
 #include <QMutexLocker>
-#include <QThread>
 
 std::shared_ptr<MPVRenderCallbackTarget> MPVRenderCallbackTarget::make()
 {
-    return std::shared_ptr<MPVRenderCallbackTarget>(new MPVRenderCallbackTarget, [](MPVRenderCallbackTarget *t) {
-        if (t->thread() == QThread::currentThread())
-            delete t;
-        else
-            t->deleteLater();
-    });
+    // Always later: the last holder may let go from inside one of the
+    // target's own signals.
+    return std::shared_ptr<MPVRenderCallbackTarget>(new MPVRenderCallbackTarget,
+                                                    [](MPVRenderCallbackTarget *t) { t->deleteLater(); });
 }
 
 void MPVRenderCallbackTarget::renderUpdateCallback(void *context)
@@ -68,3 +65,5 @@ std::shared_ptr<MPVRenderContext> MPVRenderCallbackTarget::context() const
     QMutexLocker lock(&m_mutex);
     return m_context.lock();
 }
+
+#include "moc_MPVRenderCallbackTarget.cpp"

@@ -22,7 +22,7 @@ class MPVRenderCallbackTarget : public QObject
 
 public:
     // A target living on the calling thread (the main thread), released by
-    // deleteLater from whichever thread drops the last reference.
+    // deleteLater when the last reference goes, from whichever thread.
     static std::shared_ptr<MPVRenderCallbackTarget> make();
 
     // The function handed to libmpv; `context` is the target.

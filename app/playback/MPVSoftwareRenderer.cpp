@@ -111,3 +111,5 @@ void MPVSoftwareRenderer::renderFrame()
             Qt::QueuedConnection);
     }
 }
+
+#include "moc_MPVSoftwareRenderer.cpp"
