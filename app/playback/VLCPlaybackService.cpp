@@ -416,7 +416,10 @@ void VLCPlaybackService::openingOrBufferingSteps(VLCPlayerState state, VLCMediaP
     }
     m_consecutivePlayingCount = 0;
     if (m_hasStartedPlaying) {
-        m_bufferingStabilizationTimer.cancel();
+        // One check a buffering spell, 1 s after it began: a check moved on
+        // by every 0.25 s tick would never come while the player buffers.
+        if (m_bufferingStabilizationTimer.isPending())
+            return;
         QPointer<VLCPlaybackService> self(this);
         m_bufferingStabilizationTimer = m_clock.schedule(bufferingStabilizationDelay, [self] {
             if (!self || !self->m_mediaPlayer)
@@ -434,6 +437,7 @@ void VLCPlaybackService::openingOrBufferingSteps(VLCPlayerState state, VLCMediaP
 
 void VLCPlaybackService::playingSteps(VLCMediaPlayer *player)
 {
+    m_bufferingStabilizationTimer.cancel();
     ++m_consecutivePlayingCount;
     if (m_pendingSeekPosition && *m_pendingSeekPosition > 0 && m_consecutivePlayingCount > 1) {
         if (m_duration > 0)
