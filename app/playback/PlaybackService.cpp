@@ -57,12 +57,14 @@ PlaybackService::PlaybackItem::ItemType itemType(ContentKind kind)
 PlaybackService &PlaybackService::shared()
 {
     static PlaybackService *instance = [] {
-        auto *service = new PlaybackService(std::make_shared<PlaybackServiceQtPlayer::Factory>());
+        auto factory = std::make_shared<PlaybackServiceQtPlayer::Factory>();
+        auto *service = new PlaybackService(factory);
         if (QCoreApplication *app = QCoreApplication::instance()) {
             // Players are released on their own threads; let them finish
             // before the application object goes away.
-            QObject::connect(app, &QCoreApplication::aboutToQuit, service, [service] {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, service, [service, factory] {
                 service->stop();
+                factory->shutDown();
                 PlaybackServiceQtPlayer::waitForReleasedPlayers(3000);
             });
         }

@@ -226,8 +226,14 @@ PlaybackServiceQtPlayer::Factory::Factory()
 
 PlaybackServiceQtPlayer::Factory::~Factory()
 {
+    shutDown();
+}
+
+void PlaybackServiceQtPlayer::Factory::shutDown()
+{
+    m_shutDown = true;
     if (m_spare)
-        releaseHost(*m_spare);
+        releaseHost(*std::exchange(m_spare, std::nullopt));
 }
 
 std::unique_ptr<PlaybackServicePlayer> PlaybackServiceQtPlayer::Factory::makePlayer(const QUrl &url, ItemKind)
@@ -248,7 +254,7 @@ std::unique_ptr<PlaybackServicePlayer> PlaybackServiceQtPlayer::Factory::makePla
 
 void PlaybackServiceQtPlayer::Factory::prepareSpare()
 {
-    if (!m_spare)
+    if (!m_spare && !m_shutDown)
         m_spare = startHost();
 }
 

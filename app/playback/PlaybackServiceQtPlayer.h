@@ -59,12 +59,15 @@ public:
         Factory();
         ~Factory() override;
         std::unique_ptr<PlaybackServicePlayer> makePlayer(const QUrl &url, ItemKind kind) override;
+        // Releases the player made in advance and makes no more (program exit).
+        void shutDown();
 
     private:
         void prepareSpare();
 
         std::optional<QtMediaPlayerHost> m_spare;
         bool m_spareScheduled = false;
+        bool m_shutDown = false;
         QObject m_context;
     };
 

@@ -40,6 +40,8 @@ protected:
     static void SetUpTestSuite() { factory = std::make_shared<PlaybackServiceQtPlayer::Factory>(); }
     static void TearDownTestSuite()
     {
+        factory->shutDown();
+        // Every player thread, the one made in advance included, ends.
         EXPECT_TRUE(PlaybackServiceQtPlayer::waitForReleasedPlayers(10000));
         factory.reset();
     }
@@ -179,6 +181,8 @@ TEST_F(PlatformEngineMediaTest, MissingAndUnreadableStreamsEndInTheFailurePathAt
     settings.autoFallbackEnabled = false;
     QElapsedTimer clock;
     clock.start();
+    qint64 lastLook = 0;
+    qint64 longestGap = 0;
     for (Run &run : runs) {
         run.analytics.addBackend(run.backend);
         run.coordinator = std::make_unique<PlaybackCoordinator>(
@@ -188,6 +192,8 @@ TEST_F(PlatformEngineMediaTest, MissingAndUnreadableStreamsEndInTheFailurePathAt
     }
     ASSERT_TRUE(waitUntil(
         [&] {
+            longestGap = std::max(longestGap, clock.elapsed() - lastLook);
+            lastLook = clock.elapsed();
             for (Run &run : runs) {
                 run.everPlaying = run.everPlaying || run.engine.isActivelyPlaying();
                 if (run.failedAt < 0
@@ -197,6 +203,9 @@ TEST_F(PlatformEngineMediaTest, MissingAndUnreadableStreamsEndInTheFailurePathAt
             return runs[0].failedAt >= 0 && runs[1].failedAt >= 0;
         },
         12000));
+    // Giving up on a stream that never loaded (which stops its player) does
+    // not hold up the main thread: the Qt player is released on its own.
+    EXPECT_LT(longestGap, 250);
     for (Run &run : runs) {
         SCOPED_TRACE(run.url.toStdString());
         EXPECT_FALSE(run.everPlaying);
