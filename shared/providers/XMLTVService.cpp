@@ -17,11 +17,64 @@
 #include <QPromise>
 #include <QThread>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
 #include <vector>
+
+// Runs work items one after another, in the order they were queued, on
+// one thread of its own. (A QThreadPool limited to one thread does not keep
+// that order: a task queued while its thread wakes may start a second one.)
+class XMLTVSerialQueue
+{
+public:
+    XMLTVSerialQueue()
+    {
+        m_thread.setObjectName(QStringLiteral("XMLTVDisk"));
+        m_context.moveToThread(&m_thread);
+        m_thread.start(QThread::LowPriority);
+    }
+
+    ~XMLTVSerialQueue()
+    {
+        waitForDone();
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    template<typename F> auto run(F work) -> QFuture<std::invoke_result_t<F>>
+    {
+        using R = std::invoke_result_t<F>;
+        auto promise = std::make_shared<QPromise<R>>();
+        promise->start();
+        QFuture<R> future = promise->future();
+        QMetaObject::invokeMethod(
+            &m_context,
+            [promise, work = std::move(work)]() mutable {
+                try {
+                    if constexpr (std::is_void_v<R>)
+                        work();
+                    else
+                        promise->addResult(work());
+                } catch (...) {
+                    promise->setException(std::current_exception());
+                }
+                promise->finish();
+            },
+            Qt::QueuedConnection);
+        return future;
+    }
+
+    void waitForDone()
+    {
+        // Everything queued before this marker has run when it has.
+        run([] { }).waitForFinished();
+    }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+};
 
 struct XMLTVService::Download
 {
@@ -138,8 +191,10 @@ private:
                 reply->readAll(); // the body of a redirection being followed
                 return;
             }
+            // The body is an error page, not the document: it is read and
+            // dropped (aborting here races the reply's own error report).
             download->httpFailure = *status;
-            reply->abort();
+            reply->readAll();
             return;
         }
         const QByteArray bytes = reply->readAll();
@@ -229,8 +284,7 @@ XMLTVService::XMLTVService()
 XMLTVService::XMLTVService(Options options)
     : m_options(std::move(options))
 {
-    m_diskQueue.setMaxThreadCount(1);
-    m_diskQueue.setExpiryTimeout(-1);
+    m_diskQueue = std::make_unique<XMLTVSerialQueue>();
     m_parsePool.setMaxThreadCount(
         m_options.parseThreads > 0 ? m_options.parseThreads : std::max(1, QThread::idealThreadCount()));
     m_finishPool.setMaxThreadCount(2);
@@ -242,7 +296,7 @@ XMLTVService::~XMLTVService()
     m_worker.reset(); // aborts what still downloads
     m_finishPool.waitForDone();
     m_parsePool.waitForDone();
-    m_diskQueue.waitForDone();
+    m_diskQueue->waitForDone();
     // Anything left (a download that never began) fails its callers.
     QHash<QString, std::shared_ptr<Download>> left;
     {
@@ -345,8 +399,7 @@ std::optional<XMLTVService::EPGData> XMLTVService::readDiskEntry(const QString &
 
 void XMLTVService::saveToDisk(const QString &key, const EPGData &data)
 {
-    QThreadPool *queue = &m_diskQueue;
-    queue->start([this, key, data] {
+    m_diskQueue->run([this, key, data] {
         if (const auto path = cacheFilePath(key))
             XMLTVDiskCache::write(*path, data); // a failed write is dropped
     });
@@ -354,9 +407,7 @@ void XMLTVService::saveToDisk(const QString &key, const EPGData &data)
 
 void XMLTVService::waitForDiskWork()
 {
-    // An empty task queued last: when it has run, everything before it has.
-    QFuture<void> marker = QtConcurrent::run(&m_diskQueue, [] { });
-    marker.waitForFinished();
+    m_diskQueue->waitForDone();
 }
 
 QFuture<XMLTVService::EPGData> XMLTVService::joinOrStartDownload(const QUrl &url, const QString &key)
@@ -409,8 +460,7 @@ QCoro::Task<XMLTVService::EPGData> XMLTVService::fetch(QUrl url, bool forceRefre
     if (!forceRefresh) {
         if (auto hit = freshMemoryEntry(key))
             co_return std::move(*hit);
-        QFuture<std::optional<EPGData>> read
-            = QtConcurrent::run(&m_diskQueue, [this, key] { return readDiskEntry(key); });
+        QFuture<std::optional<EPGData>> read = m_diskQueue->run([this, key] { return readDiskEntry(key); });
         std::optional<EPGData> stored = co_await read;
         if (stored && isFresh(*stored)) {
             keepInMemory(key, *stored);
@@ -441,7 +491,7 @@ QCoro::Task<> XMLTVService::invalidate(QUrl url)
         QMutexLocker lock(&m_mutex);
         m_memoryCache.remove(key);
     }
-    QFuture<void> removal = QtConcurrent::run(&m_diskQueue, [this, key] {
+    QFuture<void> removal = m_diskQueue->run([this, key] {
         if (const auto path = cacheFilePath(key))
             QFile::remove(*path); // a failed deletion is not reported
     });

@@ -22,6 +22,7 @@
 
 class QNetworkAccessManager;
 class XMLTVNetworkWorker;
+class XMLTVSerialQueue;
 
 // Downloads XMLTV programme guides (plain, or gzip when the address's path
 // ends in ".gz"), parses every "programme" into an EPGItem grouped by the
@@ -126,7 +127,7 @@ private:
     QHash<QString, EPGData> m_memoryCache;
     QHash<QString, std::shared_ptr<Download>> m_inFlight;
 
-    QThreadPool m_diskQueue; // one thread: reads, writes and deletions in order
+    std::unique_ptr<XMLTVSerialQueue> m_diskQueue; // reads, writes and deletions, in order
     QThreadPool m_parsePool;
     QThreadPool m_finishPool; // joins the parsed pieces of finished downloads
     std::unique_ptr<XMLTVNetworkWorker> m_worker;
