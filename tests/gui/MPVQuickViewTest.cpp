@@ -1,0 +1,205 @@
+// The libmpv engine's Qt Quick view on a real (virtual) X display with
+// Mesa's OpenGL: real frames reach the window, the picture is the right way
+// up, and moving the view into another window (as the fullscreen and
+// mini-player windows do) makes a new render context there while the
+// stream goes on.
+//
+// The drawing half runs in a child process of this test executable, on the
+// "xcb" platform of the display (the test main itself runs off screen).
+
+#include "VirtualDisplay.h"
+#include "app/playback/MPVOpenGLView.h"
+#include "app/playback/MPVPlaybackService.h"
+#include "tests/support/AsyncTest.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TestDirectories.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+namespace {
+
+const char kChildVariable[] = "ZUMLI_MPV_VIEW_CHILD";
+
+// Stable points of the generated test pattern (320x240): bars that a
+// picture mirrored left to right fails.
+struct PatternPoint
+{
+    int x, y;
+    QColor colour;
+};
+const PatternPoint kPattern[] = {
+    { 10, 10, QColor(0, 0, 0) },       { 100, 20, QColor(255, 0, 255) }, { 140, 20, QColor(0, 0, 255) },
+    { 180, 20, QColor(255, 255, 0) },   { 220, 20, QColor(0, 255, 0) },  { 310, 10, QColor(255, 255, 255) },
+};
+
+// Share of the pixels of rows [from, to) that are no pure bar colour. The
+// pattern's moving colour band lies in rows 180 to 210; the rows mirrored
+// from it hold only bars.
+double mixedShare(const QImage &image, int from, int to)
+{
+    int mixed = 0, all = 0;
+    for (int y = from; y < to; ++y) {
+        for (int x = 0; x < image.width(); ++x, ++all) {
+            const QColor c = image.pixelColor(x, y);
+            for (const int v : { c.red(), c.green(), c.blue() }) {
+                if (v >= 40 && v <= 215) {
+                    ++mixed;
+                    break;
+                }
+            }
+        }
+    }
+    return all ? double(mixed) / all : 0;
+}
+
+std::string patternMismatch(const QImage &picture)
+{
+    if (picture.isNull())
+        return "no picture";
+    const QImage image = picture.scaled(320, 240).convertToFormat(QImage::Format_RGB32);
+    std::string why;
+    for (const PatternPoint &p : kPattern) {
+        const QColor seen = image.pixelColor(p.x, p.y);
+        if (std::abs(seen.red() - p.colour.red()) > 50 || std::abs(seen.green() - p.colour.green()) > 50
+            || std::abs(seen.blue() - p.colour.blue()) > 50)
+            why += QStringLiteral("(%1,%2) is %3 not %4; ")
+                       .arg(p.x)
+                       .arg(p.y)
+                       .arg(seen.name(), p.colour.name())
+                       .toStdString();
+    }
+    // Upside down, the band would lie near the top.
+    if (mixedShare(image, 185, 206) < 0.4 || mixedShare(image, 34, 55) > 0.15)
+        why += "the colour band is not near the bottom; ";
+    return why;
+}
+
+// A window holding one MPVVideoPlayerView (the application's QML wrapper)
+// for `engine`.
+struct PlayerWindow
+{
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> wrapper;
+
+    PlayerWindow(QQmlEngine &qml, MPVPlaybackService &engine, QPoint position)
+    {
+        window.setGeometry(QRect(position, QSize(320, 240)));
+        window.setColor(Qt::darkGray);
+        QQmlComponent component(&qml, QUrl::fromLocalFile(qEnvironmentVariable("ZUMLI_SOURCE_DIR")
+                                                          + QStringLiteral("/app/playback/MPVVideoPlayerView.qml")));
+        QObject *made = component.createWithInitialProperties(
+            { { QStringLiteral("service"), QVariant::fromValue<QObject *>(&engine) } });
+        if (!made)
+            throw std::runtime_error(component.errorString().toStdString());
+        wrapper.reset(qobject_cast<QQuickItem *>(made));
+        wrapper->setParentItem(window.contentItem());
+        wrapper->setSize(QSizeF(320, 240));
+        window.show();
+    }
+};
+
+} // namespace
+
+TEST(MPVQuickView, DrawsRealFramesOnAVirtualDisplay)
+{
+    VirtualDisplay display;
+    ASSERT_TRUE(display.isValid()) << display.error().toStdString();
+    TestDirectories dirs;
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--gtest_also_run_disabled_tests"),
+                  QStringLiteral("--gtest_filter=MPVQuickViewOnDisplay.DISABLED_*") });
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const bool finished = child.waitForFinished(120000);
+    if (!finished)
+        child.kill();
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    ASSERT_TRUE(finished) << "the drawing process hung:\n" << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+// Runs only in the child process started above.
+TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
+{
+    if (!qEnvironmentVariableIsSet(kChildVariable) || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs as the child of MPVQuickView.DrawsRealFramesOnAVirtualDisplay";
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    std::setlocale(LC_NUMERIC, "C");
+
+    FakeHttpServer server;
+    server.serveDirectory(QStringLiteral("/media"), MediaFixtures::directory());
+    AppSettings settings;
+    MPVPlaybackService engine([&] { return settings; }, [] { return QStringLiteral("Off"); },
+                              PlaybackClock::system(), { { QStringLiteral("ao"), QStringLiteral("null") } });
+    MPVPlaybackService::registerQmlTypes();
+    QQmlEngine qml;
+
+    auto first = std::make_unique<PlayerWindow>(qml, engine, QPoint(0, 0));
+    ASSERT_TRUE(waitUntil([&] { return first->window.isExposed(); }, 10000));
+    EXPECT_EQ(engine.attachedView(), engine.sharedVideoView());
+    EXPECT_EQ(engine.sharedVideoView()->parentItem(), first->wrapper.get());
+
+    engine.load(server.url(QStringLiteral("/media/") + QFileInfo(MediaFixtures::mpegTs()).fileName()));
+    ASSERT_TRUE(waitUntil([&] { return engine.hasProducedPlaybackOutput() && engine.currentTime() > 0.5; }, 20000))
+        << engine.errorMessage().toStdString();
+    const QImage firstPicture = first->window.grabWindow();
+    firstPicture.save(QStringLiteral(ZUMLI_GUI_OUTPUT_DIR "/mpv-view-first-window.png"));
+    EXPECT_EQ(patternMismatch(firstPicture), "");
+
+    // Into another window, as the fullscreen player does.
+    double lowest = 1e9;
+    QObject scope; // ends the connection before `lowest` goes
+    QObject::connect(&engine, &MPVPlaybackService::currentTimeChanged, &scope,
+                     [&] { lowest = std::min(lowest, engine.currentTime()); });
+    const double beforeMove = engine.currentTime();
+    auto second = std::make_unique<PlayerWindow>(qml, engine, QPoint(400, 0));
+    ASSERT_TRUE(waitUntil([&] { return second->window.isExposed(); }, 10000));
+    EXPECT_EQ(engine.sharedVideoView()->parentItem(), second->wrapper.get());
+    EXPECT_EQ(engine.sharedVideoView()->window(), &second->window);
+
+    QImage secondPicture;
+    const bool drawn = waitUntil(
+        [&] {
+            secondPicture = second->window.grabWindow();
+            return patternMismatch(secondPicture).empty();
+        },
+        10000);
+    secondPicture.save(QStringLiteral(ZUMLI_GUI_OUTPUT_DIR "/mpv-view-second-window.png"));
+    EXPECT_TRUE(drawn) << patternMismatch(secondPicture);
+    const double afterMove = engine.currentTime();
+    pumpEvents(300);
+    EXPECT_GT(engine.currentTime(), afterMove) << "time stopped after the move";
+    EXPECT_GE(lowest, beforeMove) << "the stream started again";
+    EXPECT_TRUE(engine.isPlaying());
+    EXPECT_FALSE(engine.error().has_value()) << engine.errorMessage().toStdString();
+
+    // The first window closes; the stream stops and the view outlives both.
+    first.reset();
+    engine.stop();
+    pumpEvents(200);
+    second.reset();
+    pumpEvents(200);
+    EXPECT_FALSE(engine.hasHandle());
+}
