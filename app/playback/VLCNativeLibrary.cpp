@@ -50,6 +50,8 @@ bool VLCNativeLibrary::isHarmlessError(const QString &message)
         "failed to create video output",
         "Failed to create video converter",
         "Too high level of recursion",
+        // Its HTTP prefetch when a stream is paused while it still reads.
+        "reading while paused",
     };
     for (const char *text : harmless) {
         if (message.contains(QLatin1String(text)))

@@ -13,9 +13,10 @@ struct libvlc_instance_t;
 // Every instance also gets "--quiet" (libavcodec stays silent on the
 // console) and "--no-video-title-show" (no title burnt into the picture).
 // libvlc's messages go to the logging category "zumli.vlc": errors as
-// warnings, except the ones libvlc logs while it tries hardware decoder
-// formats that memory pictures cannot take (it then decodes in software);
-// everything else only when the category's debug output is on.
+// warnings, except the ones libvlc logs in normal work (while it tries
+// hardware decoder formats that memory pictures cannot take, before it
+// decodes in software); everything else only when the category's debug
+// output is on.
 class VLCNativeLibrary final : public VLCLibrary
 {
 public:
@@ -33,8 +34,9 @@ public:
     libvlc_instance_t *instance() const { return m_instance; }
     const QStringList &options() const { return m_options; }
 
-    // Whether libvlc would log `message` as an error that only reflects its
-    // trying of hardware decoder formats.
+    // Whether `message` is an error libvlc logs in normal work: while it
+    // tries hardware decoder formats, or when a stream is paused while its
+    // prefetch still reads.
     static bool isHarmlessError(const QString &message);
 
 private:

@@ -35,14 +35,28 @@ struct VLCNativeMediaPlayer::FrameBridge
     };
     std::deque<Picture> pictures;
     quintptr nextId = 1;
+    // The smallest size libvlc proposed since the last video output that
+    // showed pictures: its first proposals (for hardware formats) carry the
+    // coded size, the one for software decoding a padded buffer size.
+    QSize smallestProposal;
+    bool shownSinceSetup = false;
 
     static constexpr size_t maxPending = 32;
 
-    // The frame size of the playing stream's video track at square pixels,
-    // or the size libvlc proposes when the track does not tell.
-    QSize pictureSize(unsigned proposedWidth, unsigned proposedHeight) const
+    // The frame size of the playing stream's video track at square pixels;
+    // when the track does not tell yet (an MPEG-TS), the smallest size
+    // proposed for the picture (libvlc proposes 320 x 258 for software
+    // decoding of a 320 x 240 stream, after 320 x 240 for hardware formats,
+    // and would scale the picture to it).
+    QSize pictureSize(unsigned proposedWidth, unsigned proposedHeight)
     {
-        QSize size { int(proposedWidth), int(proposedHeight) };
+        const QSize proposed { int(proposedWidth), int(proposedHeight) };
+        {
+            QMutexLocker lock(&mutex);
+            if (smallestProposal.width() != proposed.width() || proposed.height() < smallestProposal.height())
+                smallestProposal = proposed;
+        }
+        QSize size = smallestProposal;
         libvlc_media_t *media = libvlc_media_player_get_media(player);
         if (!media)
             return size;
@@ -91,6 +105,7 @@ struct VLCNativeMediaPlayer::FrameBridge
         QMutexLocker lock(&bridge->mutex);
         bridge->format = format;
         bridge->pictures.clear();
+        bridge->shownSinceSetup = false;
         return 1;
     }
 
@@ -100,6 +115,10 @@ struct VLCNativeMediaPlayer::FrameBridge
         QMutexLocker lock(&bridge->mutex);
         bridge->pictures.clear();
         bridge->format = QVideoFrameFormat();
+        // A video output that showed pictures ends: the next one starts its
+        // proposals afresh (a stream may change its size).
+        if (bridge->shownSinceSetup)
+            bridge->smallestProposal = QSize();
     }
 
     static void *lock(void *opaque, void **planes)
@@ -150,6 +169,7 @@ struct VLCNativeMediaPlayer::FrameBridge
                 bridge->pictures.pop_front();
             }
             inbox = bridge->inbox;
+            bridge->shownSinceSetup = true;
         }
         if (shown.isMapped())
             shown.unmap();
@@ -195,6 +215,10 @@ void VLCNativeMediaPlayer::setDrawable(VLCActualDrawableView *view)
 void VLCNativeMediaPlayer::setMedia(std::shared_ptr<VLCMedia> media)
 {
     auto *native = dynamic_cast<VLCNativeMedia *>(media.get());
+    {
+        QMutexLocker lock(&m_bridge->mutex);
+        m_bridge->smallestProposal = QSize();
+    }
     libvlc_media_player_set_media(m_player, native ? native->media() : nullptr);
     m_media = native ? std::move(media) : nullptr;
 }

@@ -1,0 +1,246 @@
+// The libvlc engine on real libvlc, playing generated media over loopback
+// HTTP (with byte ranges) and a dummy audio output; its pictures go through
+// the memory callbacks into a frame-counting video sink.
+
+#include "app/playback/PlaybackCoordinator.h"
+#include "app/playback/VLCActualDrawableView.h"
+#include "app/playback/VLCMediaPlayer.h"
+#include "app/playback/VLCPlaybackService.h"
+#include "tests/support/AsyncTest.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/MessageCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <chrono>
+#include <unistd.h>
+
+namespace {
+
+// Counts the pictures that reach the view and keeps the last one's size.
+struct FrameCounter
+{
+    QVideoSink sink;
+    int frames = 0;
+    QSize lastSize;
+    FrameCounter()
+    {
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [this](const QVideoFrame &frame) {
+            if (!frame.isValid())
+                return;
+            ++frames;
+            lastSize = frame.size();
+        });
+    }
+};
+
+// What the process writes to its standard error (libraries that print
+// directly) for the object's lifetime.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        QFile file(m_file.fileName());
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+class VLCMediaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.serveDirectory(QStringLiteral("/media"), MediaFixtures::directory());
+        drawable.setVideoSink(&counter.sink);
+        engine = std::make_unique<VLCPlaybackService>(
+            VLCPlaybackService::nativeBackend({ QStringLiteral("--aout=dummy") }), [this] { return settings; });
+        ASSERT_NE(engine->mediaPlayer(), nullptr);
+        engine->mediaPlayer()->setDrawable(&drawable);
+    }
+    void TearDown() override { engine->stop(); }
+
+    QString mediaUrl(const QString &path) const
+    {
+        const QString root = QFileInfo(MediaFixtures::directory()).absoluteFilePath();
+        return server.url(QStringLiteral("/media/") + QFileInfo(path).absoluteFilePath().mid(root.size() + 1));
+    }
+    void load(const QString &url, ContentKind kind)
+    {
+        PlaybackRequest request;
+        request.id = QStringLiteral("1");
+        request.title = QStringLiteral("Test");
+        request.streamURL = url;
+        request.contentKind = kind;
+        engine->load(request);
+    }
+    double timeAfter(int ms)
+    {
+        pumpEvents(ms);
+        return engine->currentTime();
+    }
+    // The coordinator's start limit for the libvlc engine.
+    static int startLimitMs(ContentKind kind)
+    {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(
+            PlaybackCoordinator::startLimit(kind, PlayerKind::vlc))
+                       .count());
+    }
+
+    AppSettings settings;
+    FakeHttpServer server;
+    FrameCounter counter;
+    VLCActualDrawableView drawable;
+    std::unique_ptr<VLCPlaybackService> engine;
+};
+
+} // namespace
+
+TEST_F(VLCMediaTest, LiveMpegTsPlaysQuietlyAtItsFrameSizeAndTakesNoSubtitleFile)
+{
+    MessageCapture messages;
+    StderrCapture console;
+    load(mediaUrl(MediaFixtures::mpegTs()), ContentKind::liveChannel);
+    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying(); }, startLimitMs(ContentKind::liveChannel)));
+    EXPECT_TRUE(engine->hasStartedPlaying());
+    const double started = engine->currentTime();
+    EXPECT_GT(timeAfter(1000), started + 0.5);
+    EXPECT_GT(counter.frames, 10);
+    // libvlc proposes a taller picture (320 x 258) that the player refuses.
+    EXPECT_EQ(counter.lastSize, QSize(320, 240));
+
+    const VLCPlaybackService::VideoInfo info = engine->refreshVideoInfo();
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 240);
+    EXPECT_FLOAT_EQ(info.fps, 25);
+    EXPECT_EQ(info.fpsText(), QStringLiteral("25 FPS"));
+    EXPECT_EQ(info.codec, QStringLiteral("H.264/AVC"));
+    EXPECT_EQ(info.audioCodec, QStringLiteral("AAC"));
+    EXPECT_EQ(info.containerFormat, QStringLiteral("TS"));
+    EXPECT_GT(info.bitrate, 0);
+
+    // A subtitle file would switch the stream's program and stop it.
+    EXPECT_FALSE(engine->addExternalSubtitle(QUrl::fromLocalFile(MediaFixtures::srtFile()), true,
+                                             QStringLiteral("Altyazı")));
+    const double before = engine->currentTime();
+    const int framesBefore = counter.frames;
+    EXPECT_GT(timeAfter(1200), before + 0.6);
+    EXPECT_GT(counter.frames, framesBefore + 10);
+    EXPECT_TRUE(engine->isPlaying());
+
+    engine->stop();
+    // The hardware formats libvlc tries first are not reported; libavcodec
+    // prints nothing either.
+    EXPECT_EQ(messages.messages(), QStringList());
+    EXPECT_EQ(console.text(), QString());
+}
+
+TEST_F(VLCMediaTest, FilmListsItsAudioAndSubtitleTracksAndTakesASubtitleFileUnderItsName)
+{
+    load(mediaUrl(MediaFixtures::mkvWithTracks()), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying(); }, startLimitMs(ContentKind::movie)));
+    engine->refreshTracks();
+    const QList<VLCPlaybackService::TrackInfo> audio {
+        { -1, -1, QStringLiteral("Disable"), std::nullopt },
+        { 1, 1, QStringLiteral("English - [English]"), QStringLiteral("English") },
+        { 2, 2, QStringLiteral("Türkçe - [Turkish]"), QStringLiteral("Turkish") },
+    };
+    EXPECT_EQ(engine->audioTracks(), audio);
+    EXPECT_EQ(engine->currentAudioTrackIndex(), 1);
+    const QList<VLCPlaybackService::TrackInfo> subtitles {
+        { -1, -1, QStringLiteral("Kapalı"), std::nullopt },
+        { 3, 3, QStringLiteral("Track 1 - [English]"), QStringLiteral("English") },
+    };
+    EXPECT_EQ(engine->subtitleTracks(), subtitles);
+
+    // The screens switch tracks on the player; the lists follow.
+    engine->mediaPlayer()->setCurrentAudioTrackIndex(2);
+    ASSERT_TRUE(waitUntil([&] {
+        engine->refreshTracks();
+        return engine->currentAudioTrackIndex() == 2;
+    }));
+
+    ASSERT_TRUE(engine->addExternalSubtitle(QUrl::fromLocalFile(MediaFixtures::srtFile()), true,
+                                            QStringLiteral("Türkçe (dosya)")));
+    ASSERT_TRUE(waitUntil([&] { return engine->subtitleTracks().size() == 3; }, 3000));
+    const VLCPlaybackService::TrackInfo added = engine->subtitleTracks().last();
+    EXPECT_EQ(added.name, QStringLiteral("Türkçe (dosya)"));
+    EXPECT_GT(added.index, 3);
+    EXPECT_EQ(engine->externalSubtitleNames().value(added.index), QStringLiteral("Türkçe (dosya)"));
+    // The film keeps playing with the file enforced.
+    const double before = engine->currentTime();
+    EXPECT_GT(timeAfter(800), before + 0.3);
+    EXPECT_EQ(engine->mediaPlayer()->currentVideoSubTitleIndex(), added.index);
+
+    const VLCPlaybackService::VideoInfo info = engine->refreshVideoInfo();
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 240);
+    EXPECT_FLOAT_EQ(info.fps, 25);
+    EXPECT_EQ(info.containerFormat, QStringLiteral("MKV"));
+    EXPECT_EQ(info.sampleRate, 44100);
+    EXPECT_EQ(info.resolutionText(), QStringLiteral("320x240 (Low)"));
+    EXPECT_EQ(info.aspectRatioText(), QStringLiteral("4:3"));
+}
+
+// Mended: a new subtitle style restarts the film where it was, paused.
+TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
+{
+    MessageCapture messages;
+    load(mediaUrl(MediaFixtures::mp4()), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying() && engine->duration() > 0; },
+                          startLimitMs(ContentKind::movie)));
+    EXPECT_NEAR(engine->duration(), 10.0, 0.3);
+    engine->seek(5.0);
+    ASSERT_TRUE(waitUntil([&] { return engine->currentTime() >= 5.2; }, 3000));
+    engine->pause();
+    ASSERT_TRUE(waitUntil([&] { return engine->mediaPlayer()->state() == VLCPlayerState::paused; }));
+    const double pausedAt = engine->currentTime();
+    VLCMediaPlayer *oldPlayer = engine->mediaPlayer();
+
+    settings.subtitleSettings.fontSize = SubtitleSettings::SubtitleFontSize::large;
+    engine->reloadSettings();
+    engine->restartWithCurrentSettings();
+    EXPECT_NE(engine->mediaPlayer(), oldPlayer);
+    EXPECT_EQ(engine->mediaPlayer()->drawable(), &drawable);
+
+    ASSERT_TRUE(waitUntil([&] { return engine->mediaPlayer()->state() == VLCPlayerState::paused; }, 5000));
+    pumpEvents(600);
+    EXPECT_FALSE(engine->isPlaying());
+    EXPECT_NEAR(engine->currentTime(), pausedAt, 1.0);
+    EXPECT_NEAR(timeAfter(500), pausedAt, 1.0);
+
+    engine->play();
+    const double resumed = engine->currentTime();
+    EXPECT_GT(timeAfter(1200), resumed + 0.5);
+    EXPECT_EQ(messages.messages(), QStringList());
+}
