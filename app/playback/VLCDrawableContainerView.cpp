@@ -12,6 +12,8 @@ VLCDrawableContainerView::VLCDrawableContainerView(QQuickItem *parent) : QQuickI
     setFlag(ItemHasContents, true);
     connect(&VLCActualDrawableView::shared(), &VLCActualDrawableView::containerChanged, this,
             &VLCDrawableContainerView::holdsDrawableChanged);
+    // Made inside a window already: the base class saw that scene change.
+    watchWindow(window());
 }
 
 VLCDrawableContainerView::~VLCDrawableContainerView()
