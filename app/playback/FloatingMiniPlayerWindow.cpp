@@ -23,49 +23,50 @@ FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::FloatingMiniPlayerNSWindow
     setMinimumSize(FloatingMiniPlayerWindow::minimumSize);
 }
 
-void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::keyPressEvent(QKeyEvent *event)
+bool FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::event(QEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        if (onCancel)
-            onCancel();
-        return;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            if (onCancel)
+                onCancel();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool handled = QQuickWindow::event(event);
+        const bool grabbed = mouse->pointCount() > 0 && mouse->exclusiveGrabber(mouse->point(0));
+        if (mouse->button() != Qt::LeftButton || grabbed)
+            return handled;
+        // A press that no item takes moves the window: through the window
+        // manager where it offers it, else by following the mouse.
+        mouse->accept();
+        if (!startSystemMove()) {
+            m_moving = true;
+            m_moveOffset = mouse->globalPosition() - QPointF(position());
+        }
+        return true;
     }
-    QQuickWindow::keyPressEvent(event);
-}
-
-void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::mousePressEvent(QMouseEvent *event)
-{
-    QQuickWindow::mousePressEvent(event);
-    if (event->isAccepted() || event->button() != Qt::LeftButton)
-        return;
-    // A press on the background moves the window: through the window
-    // manager where it offers it, else by following the mouse.
-    event->accept();
-    if (startSystemMove())
-        return;
-    m_moving = true;
-    m_moveOffset = event->globalPosition() - QPointF(position());
-}
-
-void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_moving) {
-        setPosition((event->globalPosition() - m_moveOffset).toPoint());
-        event->accept();
-        return;
+    case QEvent::MouseMove:
+        if (m_moving) {
+            setPosition((static_cast<QMouseEvent *>(event)->globalPosition() - m_moveOffset).toPoint());
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_moving) {
+            m_moving = false;
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
     }
-    QQuickWindow::mouseMoveEvent(event);
-}
-
-void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (m_moving) {
-        m_moving = false;
-        event->accept();
-        return;
-    }
-    QQuickWindow::mouseReleaseEvent(event);
+    return QQuickWindow::event(event);
 }
 
 // ---- the coordinator ----
@@ -163,6 +164,7 @@ void FloatingMiniPlayerWindow::present()
             context = qmlContext(this);
         QObject *object = context ? m_content->beginCreate(context) : nullptr;
         if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            item->setParent(window);
             item->setParentItem(window->contentItem());
             QQuickItem *host = window->contentItem();
             item->setSize(host->size());
@@ -176,7 +178,10 @@ void FloatingMiniPlayerWindow::present()
         if (object)
             m_content->completeCreate();
     }
-    window->setGeometry(initialFrame());
+    const QRect frame = initialFrame();
+    window->setGeometry(frame);
+    if (m_contentItem)
+        m_contentItem->setSize(frame.size());
     window->show();
 
     qApp->installEventFilter(this);

@@ -49,10 +49,7 @@ public:
         std::function<void()> onCancel;
 
     protected:
-        void keyPressEvent(QKeyEvent *event) override;
-        void mousePressEvent(QMouseEvent *event) override;
-        void mouseMoveEvent(QMouseEvent *event) override;
-        void mouseReleaseEvent(QMouseEvent *event) override;
+        bool event(QEvent *event) override;
 
     private:
         bool m_moving = false;
