@@ -174,7 +174,7 @@ int main(int argc, char **argv)
         QString path;
         for (qsizetype i = 0; i < args.size(); ++i) {
             if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-                runs = std::max(1, args[++i].toInt());
+                runs = std::max(0, args[++i].toInt());
             else if (args[i] == QLatin1String("--service"))
                 service = true;
             else

@@ -88,13 +88,23 @@ void XMLTVDocumentParser::consume(QByteArrayView bytes)
         m_single->addData(bytes);
         return;
     }
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_failed)
-            return; // the result is an error already; nothing more to read
+    // Scanned a slice at a time, so that a cut never has to carry a long
+    // unscanned tail over into the next piece.
+    constexpr qsizetype slice = 256 * 1024;
+    for (qsizetype at = 0; at < bytes.size(); at += slice) {
+        const QByteArrayView part = bytes.sliced(at, std::min(slice, bytes.size() - at));
+        if (m_mode == Mode::single) {
+            m_single->addData(bytes.sliced(at));
+            return;
+        }
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_failed)
+                return; // the result is an error already; nothing more to read
+        }
+        m_buffer.append(part.data(), part.size());
+        scan();
     }
-    m_buffer.append(bytes.data(), bytes.size());
-    scan();
 }
 
 void XMLTVDocumentParser::switchToSingle()

@@ -133,6 +133,7 @@ public:
 
 private:
     using Download = XMLTVService::Download;
+    static constexpr qint64 readChunkBytes = 256 * 1024;
 
     QNetworkAccessManager *manager()
     {
@@ -149,6 +150,8 @@ private:
         QNetworkRequest request(download->url);
         request.setTransferTimeout(int(m_service.m_options.requestTimeout.count()));
         QNetworkReply *reply = manager()->get(request);
+        // Bounded: while the parser is behind, the transfer waits.
+        reply->setReadBufferSize(4 * 1024 * 1024);
         download->reply = reply;
         m_active.push_back(download);
 
@@ -197,9 +200,14 @@ private:
             reply->readAll();
             return;
         }
-        const QByteArray bytes = reply->readAll();
         try {
-            download->parser->feed(bytes);
+            // In pieces: a local file arrives as one block of its whole size.
+            while (reply->bytesAvailable() > 0) {
+                const QByteArray bytes = reply->read(readChunkBytes);
+                if (bytes.isEmpty())
+                    break;
+                download->parser->feed(bytes);
+            }
         } catch (...) {
             // A document that cannot be inflated (or grows past the limit)
             // or read: no need to fetch the rest.
@@ -245,10 +253,13 @@ private:
             fail(std::make_exception_ptr(URLError::fromReply(*reply, timedOut)));
             return;
         }
-        const QByteArray rest = reply->readAll();
         try {
-            if (!rest.isEmpty())
+            while (reply->bytesAvailable() > 0) {
+                const QByteArray rest = reply->read(readChunkBytes);
+                if (rest.isEmpty())
+                    break;
                 download->parser->feed(rest);
+            }
         } catch (...) {
             fail(std::current_exception());
             return;

@@ -457,6 +457,41 @@ TEST_F(XMLTVServiceTest, TransferFailuresAreUrlErrors)
     EXPECT_EQ(refused->code(), URLError::Code::other);
 }
 
+TEST_F(XMLTVServiceTest, LargeGuidesAreReadInPiecesAsTheyArrive)
+{
+    // About 6 MB: several pieces for the parsing threads, and more than the
+    // transfer's read buffer.
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+    for (int c = 0; c < 200; ++c) {
+        for (int p = 0; p < 96; ++p) {
+            const QByteArray start = QString::asprintf("202501%02d%02d%02d00 +0300", 6 + p / 96, (p / 4) % 24, (p % 4) * 15)
+                                         .toLatin1();
+            body += "<programme start=\"" + start + "\" stop=\"" + start + "\" channel=\"ch" + QByteArray::number(c)
+                + "\"><title>Program " + QByteArray::number(p) + "</title><desc>" + QByteArray(200, 'd')
+                + "</desc></programme>\n";
+        }
+    }
+    body += "</tv>\n";
+    ASSERT_GT(body.size(), 5 * 1024 * 1024);
+    const QString path = dirs.root() + u"/large.xml.gz"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gzip(body));
+    file.close();
+
+    for (const QUrl &address : { serve(u"/large.xml"_s, body), serve(u"/large.xml.gz"_s, gzip(body)),
+             QUrl::fromLocalFile(path) }) {
+        SCOPED_TRACE(address.toString().toStdString());
+        const EPGData data = await(service->fetch(address));
+        ASSERT_EQ(data.programsByChannelId().size(), 200);
+        EXPECT_EQ(data.programmeCount(), 200 * 96);
+        const QList<EPGItem> ch7 = data.programsByChannelId().value(u"ch7"_s);
+        ASSERT_EQ(ch7.size(), 96);
+        for (int p = 0; p < 96; ++p) // in document order
+            EXPECT_EQ(ch7[p].title, u"Program %1"_s.arg(p));
+    }
+}
+
 TEST_F(XMLTVServiceTest, AFileAddressHasNoStatusToCheck)
 {
     const EPGData data = await(service->fetch(QUrl::fromLocalFile(QStringLiteral(ZUMLI_FIXTURES_DIR "/xmltv/sample.xml"))));
