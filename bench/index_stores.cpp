@@ -2,28 +2,22 @@
 //
 //   bench_index_stores [--smoke] [--movies N] [--series N] [--channels N] [--reps N] [--dir PATH]
 //
-// Without arguments: 150,000 films, 20,000 series and 45,000 channels from
-// the catalogue generator (the provider's JSON, decoded into records as the
-// client does). Measures the index build (first build and a rebuild over a
+// Without arguments: 150,000 films, 20,000 series and 45,000 channels,
+// generated as records. Measures the index build (first build and a rebuild over a
 // full index), the first page of each sort (films and series 180, channels
 // 240), a search keystroke (count + category counts + page) for a 3-letter
 // and a 10-letter term, the category counts, the counts and the title
 // lookup. Each figure is the median of --reps runs (and the slowest run).
 // --smoke builds a small catalogue and runs everything once.
 
-#include "bench/generator/BenchGenerator.h"
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/persistence/MovieIndexStore.h"
 #include "shared/persistence/SeriesIndexStore.h"
-#include "shared/providers/XtreamListDecoding.h"
-#include "shared/providers/XtreamLiveResponses.h"
-#include "shared/providers/XtreamMovieResponses.h"
-#include "shared/providers/XtreamSeriesResponses.h"
 #include "shared/viewmodels/TitleNormalization.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -81,20 +75,138 @@ void check(bool condition, const QString &what)
     }
 }
 
-QByteArray readFile(const QString &path)
+// Catalogues shaped like a provider's lists: film names such as
+// "Dark River 2 (2014)" or "TR: Kara Sevda - 2019", series in one to three
+// categories, channels such as "TR: Kanal D HD"; ratings, "added" times and
+// category ids as panels send them. Deterministic for a given size.
+const char *const kWords[] = {
+    "The", "Silent", "Dark", "Last", "Broken", "Golden", "Hidden", "Lost", "Crimson", "Midnight", "Eternal",
+    "Wild", "Frozen", "Burning", "Secret", "Iron", "Distant", "Sultan's", "İstanbul", "Kara", "Yeşil", "Çılgın",
+    "Son", "Büyük", "Küçük", "River", "Empire", "Road", "Kingdom", "Promise", "Garden", "City", "Storm", "Letter",
+    "Shadow", "Harbour", "Winter", "Mountain", "Legacy", "Heart", "Ocean", "Aşk", "Sokak", "Yol", "Gece", "Şehir",
+    "Rüya", "Sevda", "Dağ", "Night", "Day", "Man", "Woman", "Girl", "Boy", "House", "War", "Love", "Story",
+    "Game", "Journey", "Return", "Rise", "Fall", "Blood", "Fire", "Ice", "Star", "Moon", "Sun", "King", "Queen",
+    "Prince", "Ghost", "Angel", "Devil", "Hunter", "Soldier", "Doctor", "Detective", "Island", "Desert", "Forest",
+    "Sea", "Sky", "Dream", "Memory", "Truth", "Lie", "Time", "Home", "Family", "Brother", "Sister", "Mother",
+    "Father", "Friend", "Enemy", "Stranger", "Escape", "Mission", "Code", "Zero", "Edge", "Line", "Circle",
+    "Mirror", "Door", "Window", "Bridge", "Train", "Ship", "Kardeş", "Anne", "Baba", "Köprü", "Deniz", "Orman",
+    "Yıldız", "Güneş", "Ay", "Kral", "Kraliçe", "Hayalet", "Melek", "Şeytan", "Avcı", "Asker", "Doktor", "Ada",
+    "Çöl", "Gökyüzü", "Hayal", "Hatıra", "Gerçek", "Yalan", "Zaman", "Ev", "Aile", "Dost", "Düşman", "Yabancı",
+    "Kaçış", "Görev", "Sınır", "Ayna", "Kapı", "Pencere", "Tren", "Gemi", "Élan", "Café", "Noël", "Señor",
+};
+constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
+
+QString words(QRandomGenerator &random, int count)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return file.readAll();
+    QStringList parts;
+    for (int i = 0; i < count; ++i)
+        parts.append(QString::fromUtf8(kWords[random.bounded(kWordCount)]));
+    return parts.join(u' ');
 }
 
-template<typename R, typename Convert> auto decodeList(const QString &path, Convert convert)
+QList<Movie> makeMovies(int count)
 {
-    auto list = decodeListLeniently<R>(readFile(path), false, convert);
-    if (!list)
-        throw std::runtime_error("generated list does not decode: " + path.toStdString());
-    return *list;
+    QRandomGenerator random(3);
+    QList<Movie> movies;
+    movies.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Movie m;
+        m.streamId = 100000 + i;
+        m.id = QString::number(m.streamId);
+        m.num = i + 1;
+        const int year = 1960 + random.bounded(66);
+        QString title = words(random, 2 + random.bounded(2));
+        if (random.bounded(4) == 0)
+            title += u" %1"_s.arg(2 + random.bounded(3));
+        m.name = random.bounded(10) < 7 ? u"%1 (%2)"_s.arg(title).arg(year) : u"TR: %1 - %2"_s.arg(title).arg(year);
+        m.streamType = u"movie"_s;
+        m.streamIcon = u"https://image.tmdb.example.org/t/p/w600_and_h900_bestv2/%1.jpg"_s.arg(m.streamId);
+        const int rating = random.bounded(101);
+        if (random.bounded(10) != 0) {
+            m.rating = QString::number(rating / 10.0, 'f', 1);
+            m.rating5based = rating / 20.0;
+        }
+        m.added = QString::number(1500000000 + random.bounded(250000000));
+        const int category = 1001 + random.bounded(80);
+        m.categoryId = QString::number(category);
+        m.categoryIds = QList<qint64> { category };
+        m.containerExtension = random.bounded(2) ? u"mkv"_s : u"mp4"_s;
+        m.releaseDate = u"%1-01-01"_s.arg(year);
+        movies.append(m);
+    }
+    return movies;
+}
+
+QList<Series> makeSeries(int count)
+{
+    QRandomGenerator random(4);
+    QList<Series> series;
+    series.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Series s;
+        s.streamId = i + 1;
+        s.id = QString::number(s.streamId);
+        s.num = i + 1;
+        const int year = 1990 + random.bounded(36);
+        const QString name = words(random, 2) + (random.bounded(10) < 3 ? u" Stories"_s : QString());
+        s.name = u"%1 (%2)"_s.arg(name).arg(year);
+        s.streamType = u"series"_s;
+        s.cover = u"https://image.tmdb.example.org/t/p/w600_and_h900_bestv2/s%1.jpg"_s.arg(s.streamId);
+        s.plot = u"%1 follows a family across %2 seasons. \"Gripping\" & unforgettable."_s.arg(name).arg(
+            1 + random.bounded(9));
+        s.cast = u"Kemal Sunal, Türkan Şoray, Haluk Bilginer"_s;
+        s.director = u"Nuri Bilge Ceylan"_s;
+        s.genre = u"Drama, Comedy"_s;
+        s.releaseDate = u"%1-05-01"_s.arg(year);
+        s.lastModified = QString::number(1500000000 + random.bounded(250000000));
+        const int rating = random.bounded(101);
+        s.rating = QString::number(rating / 10.0, 'f', 1);
+        s.rating5based = rating / 20.0;
+        const int category = 2001 + random.bounded(40);
+        s.categoryId = QString::number(category);
+        QList<qint64> categoryIds { category };
+        for (int extra = random.bounded(3); extra > 0; --extra)
+            categoryIds.append(2001 + random.bounded(40));
+        s.categoryIds = categoryIds;
+        s.backdropPath = QStringList { u"https://image.tmdb.example.org/t/p/w1280/b%1.jpg"_s.arg(s.streamId) };
+        series.append(s);
+    }
+    return series;
+}
+
+QList<Channel> makeChannels(int count)
+{
+    const char *const brands[] = { "TRT 1", "Kanal D", "Show TV", "ATV", "Star TV", "FOX", "TV8", "NOW",
+                                   "Halk TV", "Habertürk", "CNN Türk", "NTV", "TRT Spor", "beIN SPORTS 1",
+                                   "S Sport", "TRT Çocuk", "Cartoon Network", "Disney Channel",
+                                   "National Geographic", "Discovery Channel", "BBC One", "BBC Two", "ITV",
+                                   "Sky News", "Eurosport 1", "HBO", "Cinemax", "AMC", "MTV", "Das Erste",
+                                   "ZDF", "RTL", "TF1", "France 2", "Rai 1", "Antena 3", "Al Jazeera",
+                                   "Euronews", "DMAX", "TLC" };
+    const char *const countries[] = { "TR", "UK", "DE", "FR", "IT", "ES", "US", "AR" };
+    const char *const qualities[] = { "", " HD", " FHD", " 4K", " HEVC", " SD" };
+    QRandomGenerator random(2);
+    QList<Channel> channels;
+    channels.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Channel c;
+        c.streamId = 1 + i;
+        c.id = QString::number(*c.streamId);
+        c.num = i + 1;
+        c.name = u"%1: %2%3%4"_s.arg(QString::fromLatin1(countries[(i / 40) % 8]),
+                                     QString::fromUtf8(brands[i % 40]),
+                                     i >= 320 ? u" %1"_s.arg(i / 320 + 1) : QString(),
+                                     QString::fromLatin1(qualities[(i * 7) % 6]));
+        c.streamType = u"live"_s;
+        c.streamIcon = u"http://logos.example.com/%1.png"_s.arg(i);
+        c.epgChannelId = u"ch%1.tv"_s.arg(i);
+        c.added = QString::number(1500000000 + random.bounded(250000000));
+        if (random.bounded(50) != 0)
+            c.categoryId = QString::number(1 + random.bounded(120));
+        c.tvArchive = 0;
+        channels.append(c);
+    }
+    return channels;
 }
 
 // A substring of `length` characters of one of the names, at a word start.
@@ -139,17 +251,9 @@ int main(int argc, char **argv)
     try {
         out << "Generating " << movieCount << " films, " << seriesCount << " series, " << channelCount
             << " channels..." << Qt::endl;
-        BenchGenerator::writeVodStreams(directory + u"/vod.json"_s, movieCount);
-        BenchGenerator::writeSeries(directory + u"/series.json"_s, seriesCount);
-        BenchGenerator::writeLiveStreams(directory + u"/live.json"_s, channelCount);
-        const QList<Movie> movies
-            = decodeList<MovieResponse>(directory + u"/vod.json"_s, [](MovieResponse &&r) { return r.toMovie(); });
-        const QList<Series> series = decodeList<SeriesResponse>(directory + u"/series.json"_s,
-                                                                [](SeriesResponse &&r) { return r.toSeries(); });
-        const QList<Channel> channels = decodeList<ChannelResponse>(
-            directory + u"/live.json"_s, [](ChannelResponse &&r) { return r.toChannel(); });
-        check(movies.size() == movieCount && series.size() == seriesCount && channels.size() == channelCount,
-              u"generated catalogues decode completely"_s);
+        const QList<Movie> movies = makeMovies(movieCount);
+        const QList<Series> series = makeSeries(seriesCount);
+        const QList<Channel> channels = makeChannels(channelCount);
 
         const MovieIndexStore movieStore(directory + u"/cache/movie_index.sqlite"_s);
         const SeriesIndexStore seriesStore(directory + u"/cache/series_index.sqlite"_s);

@@ -8,7 +8,8 @@ const QString ChannelIndexStore::uncategorizedCategoryId = u"__uncategorized__"_
 
 namespace {
 
-const char *const kSchema[] = {
+const SQLiteIndexDatabase::Schema kSchema {
+    "channel_index",
     "CREATE TABLE IF NOT EXISTS channel_index (\n"
     "    id TEXT PRIMARY KEY,\n"
     "    stream_id INTEGER,\n"
@@ -19,32 +20,40 @@ const char *const kSchema[] = {
     "    added TEXT,\n"
     "    payload BLOB NOT NULL\n"
     ")",
-    "CREATE INDEX IF NOT EXISTS idx_channel_category ON channel_index(category_id)",
-    "CREATE INDEX IF NOT EXISTS idx_channel_normalized_name ON channel_index(normalized_name)",
-    "CREATE INDEX IF NOT EXISTS idx_channel_position ON channel_index(position)",
+    {
+        "CREATE INDEX IF NOT EXISTS idx_channel_category ON channel_index(category_id)",
+        "CREATE INDEX IF NOT EXISTS idx_channel_normalized_name ON channel_index(normalized_name)",
+        "CREATE INDEX IF NOT EXISTS idx_channel_position ON channel_index(position)",
+    },
 };
 
 const char *const kInsert = "INSERT OR REPLACE INTO channel_index\n"
                             "(id, stream_id, position, name, normalized_name, category_id, added, payload)\n"
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 
-// One channel ready to be written.
+// One channel ready to be written (texts as UTF-8).
 struct ChannelRow
 {
-    QString id;
+    QByteArray id;
     std::optional<qint64> streamId;
     qint64 position = 0;
-    QString name;
-    QString normalizedName;
-    std::optional<QString> categoryId;
-    std::optional<QString> added;
+    QByteArray name;
+    QByteArray normalizedName;
+    std::optional<QByteArray> categoryId;
+    std::optional<QByteArray> added;
     QByteArray payload;
 };
+
+std::optional<QByteArray> utf8(const std::optional<QString> &text)
+{
+    return text ? std::optional(text->toUtf8()) : std::nullopt;
+}
 
 struct Filter
 {
     QString clause;
     QList<SQLiteIndexBinding> bindings;
+    bool searches = false;
 };
 
 // " WHERE " + conditions joined by " AND " (category first), or nothing.
@@ -63,31 +72,42 @@ Filter whereClause(const std::optional<QString> &categoryId, const QString &sear
     if (const QString pattern = SQLiteIndexDatabase::searchPattern(searchText); !pattern.isEmpty()) {
         conditions.append(u"normalized_name LIKE ?"_s);
         filter.bindings.append(SQLiteIndexBinding::text(pattern));
+        filter.searches = true;
     }
     if (!conditions.isEmpty())
         filter.clause = u" WHERE "_s + conditions.join(u" AND "_s);
     return filter;
 }
 
+// A search reads the narrow name index (which holds every name) and looks
+// at the rows of the matching names only, instead of reading the table.
+QString source(const Filter &filter)
+{
+    return filter.searches ? u"channel_index INDEXED BY idx_channel_normalized_name"_s : u"channel_index"_s;
+}
+
+// Rows are written in list order into an emptied table, so rowid order is
+// saved-position order; sorting by rowid lets the indexes (which end in the
+// rowid) give the order without a sort.
 const char *orderText(ChannelQuerySort sort)
 {
     switch (sort) {
     case ChannelQuerySort::position:
-        return "position ASC";
+        return "rowid ASC";
     case ChannelQuerySort::nameAscending:
-        return "normalized_name ASC, position ASC";
+        return "normalized_name ASC, rowid ASC";
     case ChannelQuerySort::nameDescending:
-        return "normalized_name DESC, position ASC";
+        return "normalized_name DESC, rowid ASC";
     }
-    return "position ASC";
+    return "rowid ASC";
 }
 
-// The rowids of one page, then the payloads of those rows. Only the page's
-// rows are read whole; sorting works on the narrow columns.
+// The rowids of one page, then the payloads of those rows: only the page's
+// rows are read whole. Runs inside the caller's read transaction.
 QList<Channel> readPage(sqlite3 *connection, const Filter &filter, ChannelQuerySort sort, qint64 limit,
                         qint64 offset)
 {
-    const QString sql = u"SELECT rowid\nFROM channel_index\n"_s + filter.clause + u"\nORDER BY "_s
+    const QString sql = u"SELECT rowid\nFROM "_s + source(filter) + u"\n"_s + filter.clause + u"\nORDER BY "_s
         + QLatin1StringView(orderText(sort)) + u"\nLIMIT ? OFFSET ?"_s;
     QList<qint64> rowids;
     {
@@ -109,16 +129,17 @@ ChannelIndexStore::ChannelIndexStore(QString databaseURL)
 {
 }
 
-void ChannelIndexStore::ensureSchema(sqlite3 *connection)
+template<typename Body> auto ChannelIndexStore::read(Body &&body) const
 {
-    for (const char *statement : kSchema)
-        SQLiteIndexDatabase::execute(statement, connection);
+    return m_database.withConnection([&](sqlite3 *connection) {
+        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
+        return body(connection);
+    });
 }
 
 bool ChannelIndexStore::hasData() const
 {
-    return m_database.withConnection([](sqlite3 *connection) {
-        ensureSchema(connection);
+    return read([](sqlite3 *connection) {
         const auto statement
             = SQLiteIndexDatabase::prepare("SELECT EXISTS (SELECT 1 FROM channel_index)", connection);
         return SQLiteIndexDatabase::readCount(statement) > 0;
@@ -129,39 +150,33 @@ void ChannelIndexStore::replaceAll(const QList<Channel> &channels) const
 {
     m_database.createParentDirectory();
     m_database.withConnection([&](sqlite3 *connection) {
-        ensureSchema(connection);
+        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
         SQLiteIndexDatabase::replaceRows<ChannelRow>(
-            connection, "DELETE FROM channel_index", kInsert, channels.size(),
+            connection, kSchema, kInsert, channels.size(),
             [&](qsizetype i) {
                 const Channel &channel = channels.at(i);
                 ChannelRow row;
-                row.id = channel.id;
+                row.id = channel.id.toUtf8();
                 row.streamId = channel.streamId;
                 row.position = i;
-                row.name = channel.name;
-                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(channel.name);
-                row.categoryId = channel.categoryId;
-                row.added = channel.added;
+                row.name = channel.name.toUtf8();
+                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(channel.name).toUtf8();
+                row.categoryId = utf8(channel.categoryId);
+                row.added = utf8(channel.added);
                 row.payload = QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact);
                 return row;
             },
             [](sqlite3_stmt *statement, const ChannelRow &row) {
-                SQLiteIndexDatabase::bindText(statement, 1, row.id);
+                SQLiteIndexDatabase::bindUtf8(statement, 1, row.id);
                 if (row.streamId)
                     sqlite3_bind_int64(statement, 2, *row.streamId);
                 else
                     sqlite3_bind_null(statement, 2);
                 sqlite3_bind_int64(statement, 3, row.position);
-                SQLiteIndexDatabase::bindText(statement, 4, row.name);
-                SQLiteIndexDatabase::bindText(statement, 5, row.normalizedName);
-                if (row.categoryId)
-                    SQLiteIndexDatabase::bindText(statement, 6, *row.categoryId);
-                else
-                    sqlite3_bind_null(statement, 6);
-                if (row.added)
-                    SQLiteIndexDatabase::bindText(statement, 7, *row.added);
-                else
-                    sqlite3_bind_null(statement, 7);
+                SQLiteIndexDatabase::bindUtf8(statement, 4, row.name);
+                SQLiteIndexDatabase::bindUtf8(statement, 5, row.normalizedName);
+                SQLiteIndexDatabase::bindUtf8(statement, 6, row.categoryId);
+                SQLiteIndexDatabase::bindUtf8(statement, 7, row.added);
                 SQLiteIndexDatabase::bindBlob(statement, 8, row.payload);
                 SQLiteIndexDatabase::stepDone(statement);
             });
@@ -171,10 +186,10 @@ void ChannelIndexStore::replaceAll(const QList<Channel> &channels) const
 qint64 ChannelIndexStore::count(const std::optional<QString> &categoryId, const QString &searchText) const
 {
     const Filter filter = whereClause(categoryId, searchText);
-    return m_database.withConnection([&](sqlite3 *connection) {
-        ensureSchema(connection);
+    return read([&](sqlite3 *connection) {
+        SQLiteIndexDatabase::mapForScans(connection);
         const auto statement
-            = SQLiteIndexDatabase::prepare((u"SELECT COUNT(*) FROM channel_index"_s + filter.clause).toUtf8(),
+            = SQLiteIndexDatabase::prepare((u"SELECT COUNT(*) FROM "_s + source(filter) + filter.clause).toUtf8(),
                                            connection);
         SQLiteIndexDatabase::bind(filter.bindings, statement);
         return SQLiteIndexDatabase::readCount(statement);
@@ -184,15 +199,17 @@ qint64 ChannelIndexStore::count(const std::optional<QString> &categoryId, const 
 QHash<QString, qint64> ChannelIndexStore::categoryCounts(const QString &searchText) const
 {
     const QString pattern = SQLiteIndexDatabase::searchPattern(searchText);
-    QString sql = u"SELECT COALESCE(category_id, ?), COUNT(*) FROM channel_index WHERE 1 = 1"_s;
+    QString sql = u"SELECT COALESCE(category_id, ?), COUNT(*) FROM channel_index"_s;
     QList<SQLiteIndexBinding> bindings { SQLiteIndexBinding::text(uncategorizedCategoryId) };
     if (!pattern.isEmpty()) {
-        sql += u" AND normalized_name LIKE ?"_s;
+        sql += u" INDEXED BY idx_channel_normalized_name WHERE 1 = 1 AND normalized_name LIKE ?"_s;
         bindings.append(SQLiteIndexBinding::text(pattern));
+    } else {
+        sql += u" WHERE 1 = 1"_s;
     }
     sql += u" GROUP BY category_id"_s;
-    return m_database.withConnection([&](sqlite3 *connection) {
-        ensureSchema(connection);
+    return read([&](sqlite3 *connection) {
+        SQLiteIndexDatabase::mapForScans(connection);
         const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
         SQLiteIndexDatabase::bind(bindings, statement);
         return SQLiteIndexDatabase::readCategoryCounts(statement);
@@ -203,8 +220,7 @@ QList<Channel> ChannelIndexStore::fetchPage(const std::optional<QString> &catego
                                             ChannelQuerySort sort, qint64 limit, qint64 offset) const
 {
     const Filter filter = whereClause(categoryId, searchText);
-    return m_database.withConnection([&](sqlite3 *connection) {
-        ensureSchema(connection);
+    return read([&](sqlite3 *connection) {
         // One snapshot for the rowids and the payloads.
         SQLiteIndexDatabase::execute("BEGIN", connection);
         QList<Channel> page = readPage(connection, filter, sort, limit, offset);
@@ -216,8 +232,7 @@ QList<Channel> ChannelIndexStore::fetchPage(const std::optional<QString> &catego
 QList<Channel> ChannelIndexStore::fetchPageAround(const QString &channelId, const std::optional<QString> &categoryId,
                                                   qint64 limit) const
 {
-    return m_database.withConnection([&](sqlite3 *connection) -> QList<Channel> {
-        ensureSchema(connection);
+    return read([&](sqlite3 *connection) -> QList<Channel> {
         SQLiteIndexDatabase::execute("BEGIN", connection);
         qint64 position = 0;
         {
@@ -269,8 +284,7 @@ QList<Channel> ChannelIndexStore::fetchChannels(const QStringList &ids) const
         bindings.append(SQLiteIndexBinding::text(ids.at(i)));
     }
     sql += u')';
-    const QList<Channel> channels = m_database.withConnection([&](sqlite3 *connection) {
-        ensureSchema(connection);
+    const QList<Channel> channels = read([&](sqlite3 *connection) {
         const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
         SQLiteIndexDatabase::bind(bindings, statement);
         return SQLiteIndexDatabase::decodePayloads<Channel>(SQLiteIndexDatabase::readPayloads(statement));

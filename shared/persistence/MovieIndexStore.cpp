@@ -8,7 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char *const kSchema[] = {
+const SQLiteIndexDatabase::Schema kSchema {
+    "movie_index",
     "CREATE TABLE IF NOT EXISTS movie_index (\n"
     "    id TEXT PRIMARY KEY,\n"
     "    stream_id INTEGER NOT NULL,\n"
@@ -20,15 +21,19 @@ const char *const kSchema[] = {
     "    added TEXT,\n"
     "    payload BLOB NOT NULL\n"
     ")",
-    "CREATE INDEX IF NOT EXISTS idx_movie_category ON movie_index(category_id)",
-    "CREATE INDEX IF NOT EXISTS idx_movie_normalized_name ON movie_index(normalized_name)",
-    "CREATE INDEX IF NOT EXISTS idx_movie_stream ON movie_index(stream_id)",
-    "CREATE INDEX IF NOT EXISTS idx_movie_rating ON movie_index(rating)",
-    "CREATE INDEX IF NOT EXISTS idx_movie_added ON movie_index(added)",
-    // The page orders that the indexes above do not give (ties by rowid).
-    "CREATE INDEX IF NOT EXISTS idx_movie_rating_desc ON movie_index(rating DESC)",
-    "CREATE INDEX IF NOT EXISTS idx_movie_newest ON movie_index(COALESCE(added, '') DESC)",
-    "CREATE INDEX IF NOT EXISTS idx_movie_name_nocase ON movie_index(name COLLATE NOCASE)",
+    {
+        // Category filters, counts and sorts within a category read this
+        // index alone (it holds every column they need).
+        "CREATE INDEX IF NOT EXISTS idx_movie_category ON movie_index(category_id, stream_id, rating, added, name)",
+        // Searches scan this narrow index instead of the table.
+        "CREATE INDEX IF NOT EXISTS idx_movie_normalized_name ON movie_index(normalized_name, category_id, stream_id)",
+        "CREATE INDEX IF NOT EXISTS idx_movie_stream ON movie_index(stream_id)",
+        "CREATE INDEX IF NOT EXISTS idx_movie_rating ON movie_index(rating)",
+        // The newest-first order, with rows without a date last.
+        "CREATE INDEX IF NOT EXISTS idx_movie_added ON movie_index(COALESCE(added, '') DESC)",
+        "CREATE INDEX IF NOT EXISTS idx_movie_rating_desc ON movie_index(rating DESC)",
+        "CREATE INDEX IF NOT EXISTS idx_movie_name ON movie_index(name COLLATE NOCASE)",
+    },
 };
 
 const char *const kInsert
@@ -37,20 +42,26 @@ const char *const kInsert
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 using Queries = SQLiteIndexDatabaseGroupedQueries<Movie, MovieQuerySort>;
-const Queries kQueries("movie_index");
+const Queries kQueries("movie_index", "idx_movie");
 
+// One film ready to be written (texts as UTF-8).
 struct MovieRow
 {
-    QString id;
+    QByteArray id;
     qint64 streamId = 0;
     qint64 position = 0;
-    QString name;
-    QString normalizedName;
-    std::optional<QString> categoryId;
+    QByteArray name;
+    QByteArray normalizedName;
+    std::optional<QByteArray> categoryId;
     double rating = 0;
-    std::optional<QString> added;
+    std::optional<QByteArray> added;
     QByteArray payload;
 };
+
+std::optional<QByteArray> utf8(const std::optional<QString> &text)
+{
+    return text ? std::optional(text->toUtf8()) : std::nullopt;
+}
 
 } // namespace
 
@@ -59,16 +70,10 @@ MovieIndexStore::MovieIndexStore(QString databaseURL)
 {
 }
 
-void MovieIndexStore::ensureSchema(sqlite3 *connection)
-{
-    for (const char *statement : kSchema)
-        SQLiteIndexDatabase::execute(statement, connection);
-}
-
 template<typename Body> auto MovieIndexStore::read(Body &&body) const
 {
     return m_database.withConnection([&](sqlite3 *connection) {
-        ensureSchema(connection);
+        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
         return body(connection);
     });
 }
@@ -82,38 +87,32 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
 {
     m_database.createParentDirectory();
     m_database.withConnection([&](sqlite3 *connection) {
-        ensureSchema(connection);
+        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
         SQLiteIndexDatabase::replaceRows<MovieRow>(
-            connection, "DELETE FROM movie_index", kInsert, movies.size(),
+            connection, kSchema, kInsert, movies.size(),
             [&](qsizetype i) {
                 const Movie &movie = movies.at(i);
                 MovieRow row;
-                row.id = movie.id;
+                row.id = movie.id.toUtf8();
                 row.streamId = movie.streamId;
                 row.position = i;
-                row.name = movie.name;
-                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(movie.name);
-                row.categoryId = movie.categoryId;
+                row.name = movie.name.toUtf8();
+                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(movie.name).toUtf8();
+                row.categoryId = utf8(movie.categoryId);
                 row.rating = movie.rating5based.value_or(0.0);
-                row.added = movie.added;
+                row.added = utf8(movie.added);
                 row.payload = QJsonDocument(movie.toJson()).toJson(QJsonDocument::Compact);
                 return row;
             },
             [](sqlite3_stmt *statement, const MovieRow &row) {
-                SQLiteIndexDatabase::bindText(statement, 1, row.id);
+                SQLiteIndexDatabase::bindUtf8(statement, 1, row.id);
                 sqlite3_bind_int64(statement, 2, row.streamId);
                 sqlite3_bind_int64(statement, 3, row.position);
-                SQLiteIndexDatabase::bindText(statement, 4, row.name);
-                SQLiteIndexDatabase::bindText(statement, 5, row.normalizedName);
-                if (row.categoryId)
-                    SQLiteIndexDatabase::bindText(statement, 6, *row.categoryId);
-                else
-                    sqlite3_bind_null(statement, 6);
+                SQLiteIndexDatabase::bindUtf8(statement, 4, row.name);
+                SQLiteIndexDatabase::bindUtf8(statement, 5, row.normalizedName);
+                SQLiteIndexDatabase::bindUtf8(statement, 6, row.categoryId);
                 sqlite3_bind_double(statement, 7, row.rating);
-                if (row.added)
-                    SQLiteIndexDatabase::bindText(statement, 8, *row.added);
-                else
-                    sqlite3_bind_null(statement, 8);
+                SQLiteIndexDatabase::bindUtf8(statement, 8, row.added);
                 SQLiteIndexDatabase::bindBlob(statement, 9, row.payload);
                 SQLiteIndexDatabase::stepDone(statement);
             });

@@ -32,6 +32,10 @@ sqlite3 *SQLiteIndexDatabase::open() const
     }
     Connection guard(connection);
     sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
+    // Pages of 16 KiB for new files (no effect once a file has content):
+    // searches and counts scan whole indexes, and every connection starts
+    // with an empty page cache, so fewer, larger reads pay off.
+    execute("PRAGMA page_size=16384", connection);
     // WAL: a reader keeps the snapshot it started with while a rebuild
     // commits, and never waits for the writer. The mode is stored in the
     // file, so this is a no-op after the first open. NORMAL synchronisation
@@ -41,6 +45,20 @@ sqlite3 *SQLiteIndexDatabase::open() const
     execute("PRAGMA synchronous=NORMAL", connection);
     guard.handle = nullptr;
     return connection;
+}
+
+void SQLiteIndexDatabase::ensureSchema(const Schema &schema, sqlite3 *connection)
+{
+    execute(schema.createTable, connection);
+    for (const char *createIndex : schema.createIndexes)
+        execute(createIndex, connection);
+}
+
+QByteArray SQLiteIndexDatabase::dropIndexStatement(const char *createIndex)
+{
+    // "CREATE INDEX IF NOT EXISTS <name> ON ..."
+    const QList<QByteArray> words = QByteArray(createIndex).split(' ');
+    return "DROP INDEX IF EXISTS " + words.value(5);
 }
 
 void SQLiteIndexDatabase::createParentDirectory() const
@@ -89,7 +107,20 @@ void SQLiteIndexDatabase::bindText(sqlite3_stmt *statement, int index, const QSt
 
 void SQLiteIndexDatabase::bindBlob(sqlite3_stmt *statement, int index, const QByteArray &value)
 {
-    sqlite3_bind_blob(statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(statement, index, value.constData(), int(value.size()), SQLITE_STATIC);
+}
+
+void SQLiteIndexDatabase::bindUtf8(sqlite3_stmt *statement, int index, const QByteArray &utf8)
+{
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+}
+
+void SQLiteIndexDatabase::bindUtf8(sqlite3_stmt *statement, int index, const std::optional<QByteArray> &utf8)
+{
+    if (utf8)
+        bindUtf8(statement, index, *utf8);
+    else
+        sqlite3_bind_null(statement, index);
 }
 
 void SQLiteIndexDatabase::bind(const QList<SQLiteIndexBinding> &bindings, sqlite3_stmt *statement)
@@ -117,6 +148,11 @@ void SQLiteIndexDatabase::stepDone(sqlite3_stmt *statement)
 {
     if (sqlite3_step(statement) != SQLITE_DONE)
         throwError(sqlite3_db_handle(statement));
+}
+
+void SQLiteIndexDatabase::mapForScans(sqlite3 *connection)
+{
+    execute("PRAGMA mmap_size=1073741824", connection);
 }
 
 qint64 SQLiteIndexDatabase::readCount(sqlite3_stmt *statement)

@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 // One value for a "?" parameter of an index query: a text (bound as UTF-8,
 // copied by SQLite at once) or a 64-bit integer.
@@ -125,10 +127,14 @@ public:
     static Statement prepare(const char *sql, sqlite3 *connection);
     // Binds element k to parameter k + 1.
     static void bind(const QList<SQLiteIndexBinding> &bindings, sqlite3_stmt *statement);
-    // Binds one text (UTF-8, copied) to parameter `index` (1-based); a null
-    // optional binds NULL.
+    // Binds one text (as UTF-8, copied) to parameter `index` (1-based).
     static void bindText(sqlite3_stmt *statement, int index, const QString &value);
+    // The bulk writers' binds, without a copy: the bytes must stay alive and
+    // unchanged until the statement has been stepped and reset. A missing
+    // text binds NULL.
     static void bindBlob(sqlite3_stmt *statement, int index, const QByteArray &value);
+    static void bindUtf8(sqlite3_stmt *statement, int index, const QByteArray &utf8);
+    static void bindUtf8(sqlite3_stmt *statement, int index, const std::optional<QByteArray> &utf8);
 
     // Steps once: true on a row, false at the end of the rows; anything else
     // throws StoreError with SQLite's message.
@@ -139,6 +145,10 @@ public:
     // SQLite's message for the connection, or "Bilinmeyen SQLite hatası".
     [[noreturn]] static void throwError(sqlite3 *connection);
 
+    // Reads the file through a memory map on this connection: cheaper for
+    // a query that scans a whole index (counts), dearer for one that reads
+    // scattered pages (a page of records), whose pages then fault one by one.
+    static void mapForScans(sqlite3 *connection);
     // Runs a count query: column 0 of its one row as a 64-bit integer (0 when
     // the query yields no row).
     static qint64 readCount(sqlite3_stmt *statement);
@@ -165,17 +175,31 @@ public:
     // Column `column` of every row as a 64-bit integer.
     static QList<qint64> readIntegers(sqlite3_stmt *statement, int column = 0);
 
-    // Replaces every row of a table in one immediate transaction:
-    // "BEGIN IMMEDIATE TRANSACTION", `deleteSql`, `insertSql` prepared once,
-    // one record after the other in list order, "COMMIT". `prepareRow(i)`
-    // turns record i into what `insertRow` binds (encoded payload, folded
-    // name); it runs on several threads, a chunk ahead of the writer, and
-    // may throw. `insertRow` binds and steps the reset, cleared statement
-    // (it may write several rows for one record). Any failure finalizes the
-    // statement, rolls back and is rethrown: the table keeps its rows.
-    // Readers see the old rows until the commit, then the new ones.
+    // The table of a store and its indexes, as CREATE ... IF NOT EXISTS
+    // statements run in this order on every open.
+    struct Schema
+    {
+        const char *table;
+        const char *createTable;
+        std::vector<const char *> createIndexes; // "CREATE INDEX IF NOT EXISTS <name> ON ..."
+    };
+    // Runs the schema statements; the first failure is thrown.
+    static void ensureSchema(const Schema &schema, sqlite3 *connection);
+
+    // Replaces every row of the schema's table in one immediate
+    // transaction: "BEGIN IMMEDIATE TRANSACTION", "DELETE FROM <table>",
+    // `insertSql` prepared once and run for each record in list order, then
+    // "COMMIT". The secondary indexes are dropped before the rows are
+    // written and made again from the new rows before the commit (much
+    // faster than updating them row by row). `prepareRow(i)` turns record i
+    // into what `insertRow` binds (encoded payload, folded name); it runs on
+    // several threads, a chunk ahead of the writer, and may throw.
+    // `insertRow` binds and steps the reset, cleared statement (it may
+    // write several rows for one record). Any failure finalizes the
+    // statement, rolls back and is rethrown: the table and its indexes stay
+    // as they were. Readers see the old rows until the commit, then the new.
     template<typename Row>
-    static void replaceRows(sqlite3 *connection, const char *deleteSql, const char *insertSql,
+    static void replaceRows(sqlite3 *connection, const Schema &schema, const char *insertSql,
                             qsizetype recordCount, const std::function<Row(qsizetype)> &prepareRow,
                             const std::function<void(sqlite3_stmt *, const Row &)> &insertRow);
 
@@ -210,6 +234,9 @@ private:
     // both have finished.
     static void runWhile(const std::function<void()> &background, const std::function<void()> &foreground);
 
+    // "DROP INDEX IF EXISTS <name>" for a "CREATE INDEX IF NOT EXISTS <name> ON ..." statement.
+    static QByteArray dropIndexStatement(const char *createIndex);
+
     // Opens and configures a connection (busy timeout, WAL journal).
     sqlite3 *open() const;
 
@@ -218,7 +245,7 @@ private:
 };
 
 template<typename Row>
-void SQLiteIndexDatabase::replaceRows(sqlite3 *connection, const char *deleteSql, const char *insertSql,
+void SQLiteIndexDatabase::replaceRows(sqlite3 *connection, const Schema &schema, const char *insertSql,
                                       qsizetype recordCount, const std::function<Row(qsizetype)> &prepareRow,
                                       const std::function<void(sqlite3_stmt *, const Row &)> &insertRow)
 {
@@ -230,39 +257,54 @@ void SQLiteIndexDatabase::replaceRows(sqlite3 *connection, const char *deleteSql
         return rows;
     };
 
+    // Room for the pages a rebuild touches, so few are written twice, and
+    // helper threads for the sorts that make the indexes.
+    execute("PRAGMA cache_size = -131072", connection);
+    execute("PRAGMA threads = 4", connection);
     execute("BEGIN IMMEDIATE TRANSACTION", connection);
     try {
-        execute(deleteSql, connection);
-        Statement statement = prepare(insertSql, connection);
-        QList<Row> current = prepareChunk(0);
-        for (qsizetype start = 0; start < recordCount; start += chunkSize) {
-            // The next chunk is encoded while this one is written.
-            QList<Row> next;
-            std::exception_ptr nextError;
-            std::function<void()> prepareNext;
-            if (start + chunkSize < recordCount) {
-                prepareNext = [&, begin = start + chunkSize] {
-                    try {
-                        next = prepareChunk(begin);
-                    } catch (...) {
-                        nextError = std::current_exception();
-                    }
-                };
-            }
-            runWhile(prepareNext, [&] {
-                for (const Row &row : std::as_const(current)) {
-                    sqlite3_reset(statement);
-                    sqlite3_clear_bindings(statement);
-                    insertRow(statement, row);
+        for (const char *createIndex : schema.createIndexes)
+            execute(dropIndexStatement(createIndex).constData(), connection);
+        execute((QByteArray("DELETE FROM ") + schema.table).constData(), connection);
+        {
+            Statement statement = prepare(insertSql, connection);
+            QList<Row> current = prepareChunk(0);
+            for (qsizetype start = 0; start < recordCount; start += chunkSize) {
+                // The next chunk is encoded while this one is written.
+                QList<Row> next;
+                std::exception_ptr nextError;
+                std::function<void()> prepareNext;
+                if (start + chunkSize < recordCount) {
+                    prepareNext = [&, begin = start + chunkSize] {
+                        try {
+                            next = prepareChunk(begin);
+                        } catch (...) {
+                            nextError = std::current_exception();
+                        }
+                    };
                 }
-            });
-            if (nextError)
-                std::rethrow_exception(nextError);
-            current = std::move(next);
+                runWhile(prepareNext, [&] {
+                    for (const Row &row : std::as_const(current)) {
+                        sqlite3_reset(statement);
+                        sqlite3_clear_bindings(statement);
+                        insertRow(statement, row);
+                    }
+                });
+                if (nextError)
+                    std::rethrow_exception(nextError);
+                current = std::move(next);
+            }
         }
+        for (const char *createIndex : schema.createIndexes)
+            execute(createIndex, connection);
         execute("COMMIT", connection);
     } catch (...) {
         sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    // Copy the new pages from the log into the file here, waiting for
+    // readers still on the old rows if need be, so that the copy is not
+    // left to whichever short read closes the file last. The rows are
+    // committed already: a checkpoint that cannot finish is no failure.
+    sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
 }

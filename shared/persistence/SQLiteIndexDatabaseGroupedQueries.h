@@ -15,28 +15,43 @@
 // columns stream_id, position, name, normalized_name, category_id, rating,
 // added and payload, and both list and count an entry once per stream id.
 //
+// Indexes the reads rely on (the table's name as prefix):
+// - <prefix>_category on (category_id, stream_id, rating, added, name):
+//   category filters, per-category counts and the sorts within a category
+//   are answered from this index alone;
+// - <prefix>_normalized_name on (normalized_name, category_id, stream_id):
+//   a search scans this narrow index instead of the table;
+// - <prefix>_stream on (stream_id): one entry per stream id;
+// - one index per page order (rating either way, newest, name).
+//
 // Row order. A bulk replace empties the table and writes the rows in list
 // order, so rowid order is saved-position order (the rows of one series,
-// which share a position, follow each other). Page reads therefore list,
-// for each stream id, the row with the lowest rowid among the rows that
-// match the filter, and break ties of the sort key by rowid: the same
-// result as grouping by stream id and ordering by the earliest position,
-// but an index walk that stops after one page instead of grouping and
-// sorting the whole table.
+// which share a position, follow each other). A page lists, for each stream
+// id, the row with the lowest rowid among the rows that match the filter,
+// takes its sort values from that row and breaks ties by that rowid: the
+// same result as grouping by stream id and ordering by the earliest
+// position. Without a filter the page walks the sort's index and stops after
+// one page; with one, the matching rows are grouped inside the filter's
+// index.
 //
 // `Record` has `name`, `streamId` and `releaseDate`; `Sort` has the cases
 // recommended, newest, ratingDesc, ratingAsc, nameAZ.
 template<typename Record, typename Sort> class SQLiteIndexDatabaseGroupedQueries
 {
 public:
-    explicit SQLiteIndexDatabaseGroupedQueries(const char *table)
-        : m_table(table)
+    // `table` is e.g. "movie_index", `indexPrefix` e.g. "idx_movie".
+    SQLiteIndexDatabaseGroupedQueries(const char *table, const char *indexPrefix)
+        : m_table(QLatin1StringView(table))
+        , m_categoryIndex(QLatin1StringView(indexPrefix) + QStringLiteral("_category"))
+        , m_searchIndex(QLatin1StringView(indexPrefix) + QStringLiteral("_normalized_name"))
     { }
 
     struct Filter
     {
         QStringList conditions; // without a table alias
         QList<SQLiteIndexBinding> bindings;
+        bool hasCategory = false;
+        bool searches = false;
     };
 
     // "category_id = ?" when a category id is given and not empty, then the
@@ -47,52 +62,48 @@ public:
         if (categoryId && !categoryId->isEmpty()) {
             filter.conditions.append(QStringLiteral("category_id = ?"));
             filter.bindings.append(SQLiteIndexBinding::text(*categoryId));
+            filter.hasCategory = true;
         }
         if (const QString pattern = SQLiteIndexDatabase::searchPattern(searchText); !pattern.isEmpty()) {
             filter.conditions.append(QStringLiteral("normalized_name LIKE ?"));
             filter.bindings.append(SQLiteIndexBinding::text(pattern));
+            filter.searches = true;
         }
         return filter;
     }
 
-    static QString whereClause(const Filter &filter, const QString &alias = {})
-    {
-        if (filter.conditions.isEmpty())
-            return {};
-        return QStringLiteral(" WHERE ") + prefixed(filter.conditions, alias).join(QStringLiteral(" AND "));
-    }
-
     bool hasData(sqlite3 *connection) const
     {
-        const auto statement
-            = SQLiteIndexDatabase::prepare(QByteArray("SELECT EXISTS (SELECT 1 FROM ") + m_table + ")", connection);
-        return SQLiteIndexDatabase::readCount(statement) > 0;
+        return count(connection, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + m_table + u')', {}) > 0;
     }
 
     // Distinct stream ids among the matching rows.
     qint64 count(sqlite3 *connection, const Filter &filter) const
     {
-        const QString sql = QStringLiteral("SELECT COUNT(DISTINCT stream_id) FROM ") + QLatin1StringView(m_table)
-            + whereClause(filter);
-        const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
-        SQLiteIndexDatabase::bind(filter.bindings, statement);
-        return SQLiteIndexDatabase::readCount(statement);
+        SQLiteIndexDatabase::mapForScans(connection);
+        return count(connection,
+                     QStringLiteral("SELECT COUNT(DISTINCT stream_id) FROM ") + source(filter)
+                         + whereClause(filter.conditions),
+                     filter.bindings);
     }
 
     // Category id -> distinct stream ids; rows without a category counted
     // under no key.
     QHash<QString, qint64> categoryCounts(sqlite3 *connection, const QString &searchText) const
     {
-        QString sql = QStringLiteral("SELECT category_id, COUNT(DISTINCT stream_id) FROM ")
-            + QLatin1StringView(m_table) + QStringLiteral(" WHERE category_id IS NOT NULL");
-        QList<SQLiteIndexBinding> bindings;
+        Filter filter;
+        filter.conditions.append(QStringLiteral("category_id IS NOT NULL"));
+        filter.hasCategory = true;
         if (const QString pattern = SQLiteIndexDatabase::searchPattern(searchText); !pattern.isEmpty()) {
-            sql += QStringLiteral(" AND normalized_name LIKE ?");
-            bindings.append(SQLiteIndexBinding::text(pattern));
+            filter.conditions.append(QStringLiteral("normalized_name LIKE ?"));
+            filter.bindings.append(SQLiteIndexBinding::text(pattern));
+            filter.searches = true;
         }
-        sql += QStringLiteral(" GROUP BY category_id");
+        const QString sql = QStringLiteral("SELECT category_id, COUNT(DISTINCT stream_id) FROM ") + source(filter)
+            + whereClause(filter.conditions) + QStringLiteral(" GROUP BY category_id");
+        SQLiteIndexDatabase::mapForScans(connection);
         const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
-        SQLiteIndexDatabase::bind(bindings, statement);
+        SQLiteIndexDatabase::bind(filter.bindings, statement);
         return SQLiteIndexDatabase::readCategoryCounts(statement);
     }
 
@@ -101,19 +112,24 @@ public:
     // payloads, inside one read transaction.
     QList<Record> fetchPage(sqlite3 *connection, const Filter &filter, Sort sort, qint64 limit, qint64 offset) const
     {
-        const QLatin1StringView table(m_table);
-        QString sql = QStringLiteral("SELECT m.rowid\nFROM ") + table + QStringLiteral(" AS m\nWHERE ");
-        for (const QString &condition : prefixed(filter.conditions, QStringLiteral("m")))
-            sql += condition + QStringLiteral(" AND ");
-        sql += QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + table
-            + QStringLiteral(" AS o WHERE o.stream_id = m.stream_id AND o.rowid < m.rowid");
-        for (const QString &condition : prefixed(filter.conditions, QStringLiteral("o")))
-            sql += QStringLiteral(" AND ") + condition;
-        sql += QStringLiteral(")\nORDER BY ") + QLatin1StringView(orderText(sort))
-            + QStringLiteral("\nLIMIT ? OFFSET ?");
-
+        QString sql;
         QList<SQLiteIndexBinding> bindings = filter.bindings;
-        bindings += filter.bindings;
+        if (filter.conditions.isEmpty()) {
+            // Walk the sort's index and skip rows whose stream id an earlier
+            // row has: the walk stops after one page.
+            sql = QStringLiteral("SELECT m.rowid\nFROM ") + m_table
+                + QStringLiteral(" AS m\nWHERE NOT EXISTS (SELECT 1 FROM ") + m_table
+                + QStringLiteral(" AS o WHERE o.stream_id = m.stream_id AND o.rowid < m.rowid)\nORDER BY ")
+                + QString::fromLatin1(orderText(sort, "m.rowid"));
+        } else {
+            // Group the matching rows by stream id in the filter's index; the
+            // sort values come from each group's first row (SQLite takes the
+            // other columns of a MIN() query from the row holding the minimum).
+            sql = QStringLiteral("SELECT MIN(m.rowid) AS first\nFROM ") + source(filter, QStringLiteral(" AS m"))
+                + QStringLiteral("\nWHERE ") + prefixed(filter.conditions, QStringLiteral("m")).join(QStringLiteral(" AND "))
+                + QStringLiteral("\nGROUP BY m.stream_id\nORDER BY ") + QString::fromLatin1(orderText(sort, "first"));
+        }
+        sql += QStringLiteral("\nLIMIT ? OFFSET ?");
         bindings.append(SQLiteIndexBinding::integer(limit));
         bindings.append(SQLiteIndexBinding::integer(offset));
 
@@ -124,7 +140,8 @@ public:
             SQLiteIndexDatabase::bind(bindings, statement);
             rowids = SQLiteIndexDatabase::readIntegers(statement);
         }
-        const QList<QByteArray> payloads = SQLiteIndexDatabase::readPayloadsByRowid(connection, m_table, rowids);
+        const QList<QByteArray> payloads
+            = SQLiteIndexDatabase::readPayloadsByRowid(connection, m_table.toLatin1().constData(), rowids);
         SQLiteIndexDatabase::execute("COMMIT", connection);
         return SQLiteIndexDatabase::decodePayloads<Record>(payloads);
     }
@@ -133,8 +150,7 @@ public:
     // repeated ids repeated). The caller skips the call for an empty list.
     QList<Record> fetchByStreamIds(sqlite3 *connection, const QList<qint64> &streamIds) const
     {
-        QString sql = QStringLiteral("SELECT payload FROM ") + QLatin1StringView(m_table)
-            + QStringLiteral(" WHERE stream_id IN (");
+        QString sql = QStringLiteral("SELECT payload FROM ") + m_table + QStringLiteral(" WHERE stream_id IN (");
         QList<SQLiteIndexBinding> bindings;
         bindings.reserve(streamIds.size());
         for (qsizetype i = 0; i < streamIds.size(); ++i) {
@@ -172,10 +188,11 @@ public:
         if (folded.isEmpty() || key.isEmpty())
             return std::nullopt;
 
-        const QLatin1StringView table(m_table);
-        const QString exact = QStringLiteral("SELECT payload\nFROM ") + table
+        const QString exact = QStringLiteral("SELECT payload\nFROM ") + m_table
             + QStringLiteral("\nWHERE normalized_name = ?\nGROUP BY stream_id\nORDER BY MIN(position) ASC\nLIMIT 20");
-        const QString like = QStringLiteral("SELECT payload\nFROM ") + table
+        Filter search;
+        search.searches = true;
+        const QString like = QStringLiteral("SELECT payload\nFROM ") + source(search)
             + QStringLiteral(
                 "\nWHERE normalized_name LIKE ?\nGROUP BY stream_id\nORDER BY MIN(position) ASC\nLIMIT 40");
 
@@ -210,32 +227,58 @@ public:
     }
 
 private:
+    static qint64 count(sqlite3 *connection, const QString &sql, const QList<SQLiteIndexBinding> &bindings)
+    {
+        const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
+        SQLiteIndexDatabase::bind(bindings, statement);
+        return SQLiteIndexDatabase::readCount(statement);
+    }
+
+    static QString whereClause(const QStringList &conditions)
+    {
+        return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+
+    // The table, with the index a filtered read is to use: SQLite has no
+    // statistics here and would otherwise read the whole table for a search
+    // or look every row of a category up in the table.
+    QString source(const Filter &filter, const QString &alias = {}) const
+    {
+        if (filter.searches)
+            return m_table + alias + QStringLiteral(" INDEXED BY ") + m_searchIndex;
+        if (filter.hasCategory)
+            return m_table + alias + QStringLiteral(" INDEXED BY ") + m_categoryIndex;
+        return m_table + alias;
+    }
+
     static QStringList prefixed(const QStringList &conditions, const QString &alias)
     {
-        if (alias.isEmpty())
-            return conditions;
         QStringList result;
         for (const QString &condition : conditions)
             result.append(alias + u'.' + condition);
         return result;
     }
 
-    static const char *orderText(Sort sort)
+    // The order of a page; `first` is the expression of the entry's first
+    // rowid, which stands for its earliest saved position.
+    static QByteArray orderText(Sort sort, const char *first)
     {
         switch (sort) {
         case Sort::recommended:
-            return "m.rowid ASC";
+            return QByteArray(first) + " ASC";
         case Sort::newest:
-            return "COALESCE(m.added, '') DESC, m.rowid ASC";
+            return "COALESCE(m.added, '') DESC, " + QByteArray(first) + " ASC";
         case Sort::ratingDesc:
-            return "m.rating DESC, m.rowid ASC";
+            return "m.rating DESC, " + QByteArray(first) + " ASC";
         case Sort::ratingAsc:
-            return "m.rating ASC, m.rowid ASC";
+            return "m.rating ASC, " + QByteArray(first) + " ASC";
         case Sort::nameAZ:
-            return "m.name COLLATE NOCASE ASC, m.rowid ASC";
+            return "m.name COLLATE NOCASE ASC, " + QByteArray(first) + " ASC";
         }
-        return "m.rowid ASC";
+        return QByteArray(first) + " ASC";
     }
 
-    const char *m_table;
+    QString m_table;
+    QString m_categoryIndex;
+    QString m_searchIndex;
 };

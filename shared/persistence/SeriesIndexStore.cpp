@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char *const kSchema[] = {
+const SQLiteIndexDatabase::Schema kSchema {
+    "series_index",
     "CREATE TABLE IF NOT EXISTS series_index (\n"
     "    row_key TEXT PRIMARY KEY,\n"
     "    id TEXT NOT NULL,\n"
@@ -23,15 +24,19 @@ const char *const kSchema[] = {
     "    added TEXT,\n"
     "    payload BLOB NOT NULL\n"
     ")",
-    "CREATE INDEX IF NOT EXISTS idx_series_category ON series_index(category_id)",
-    "CREATE INDEX IF NOT EXISTS idx_series_normalized_name ON series_index(normalized_name)",
-    "CREATE INDEX IF NOT EXISTS idx_series_stream ON series_index(stream_id)",
-    "CREATE INDEX IF NOT EXISTS idx_series_rating ON series_index(rating)",
-    "CREATE INDEX IF NOT EXISTS idx_series_added ON series_index(added)",
-    // The page orders that the indexes above do not give (ties by rowid).
-    "CREATE INDEX IF NOT EXISTS idx_series_rating_desc ON series_index(rating DESC)",
-    "CREATE INDEX IF NOT EXISTS idx_series_newest ON series_index(COALESCE(added, '') DESC)",
-    "CREATE INDEX IF NOT EXISTS idx_series_name_nocase ON series_index(name COLLATE NOCASE)",
+    {
+        // Category filters, counts and sorts within a category read this
+        // index alone (it holds every column they need).
+        "CREATE INDEX IF NOT EXISTS idx_series_category ON series_index(category_id, stream_id, rating, added, name)",
+        // Searches scan this narrow index instead of the table.
+        "CREATE INDEX IF NOT EXISTS idx_series_normalized_name ON series_index(normalized_name, category_id, stream_id)",
+        "CREATE INDEX IF NOT EXISTS idx_series_stream ON series_index(stream_id)",
+        "CREATE INDEX IF NOT EXISTS idx_series_rating ON series_index(rating)",
+        // The newest-first order, with rows without a date last.
+        "CREATE INDEX IF NOT EXISTS idx_series_added ON series_index(COALESCE(added, '') DESC)",
+        "CREATE INDEX IF NOT EXISTS idx_series_rating_desc ON series_index(rating DESC)",
+        "CREATE INDEX IF NOT EXISTS idx_series_name ON series_index(name COLLATE NOCASE)",
+    },
 };
 
 const char *const kInsert
@@ -40,19 +45,21 @@ const char *const kInsert
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 using Queries = SQLiteIndexDatabaseGroupedQueries<Series, SeriesQuerySort>;
-const Queries kQueries("series_index");
+const Queries kQueries("series_index", "idx_series");
 
 // One series ready to be written: encoded once, one row per membership.
 struct SeriesRow
 {
-    QString id;
+    QByteArray id;
     qint64 streamId = 0;
     qint64 position = 0;
-    QString name;
-    QString normalizedName;
-    QStringList memberships; // empty: the one no-category row
+    QByteArray name;
+    QByteArray normalizedName;
+    // Per membership: the row key and the category id (none: the one
+    // no-category row).
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> rows;
     double rating = 0;
-    std::optional<QString> added;
+    std::optional<QByteArray> added;
     QByteArray payload;
 };
 
@@ -77,16 +84,10 @@ QStringList SeriesIndexStore::categoryMemberships(const Series &series)
     return ids;
 }
 
-void SeriesIndexStore::ensureSchema(sqlite3 *connection)
-{
-    for (const char *statement : kSchema)
-        SQLiteIndexDatabase::execute(statement, connection);
-}
-
 template<typename Body> auto SeriesIndexStore::read(Body &&body) const
 {
     return m_database.withConnection([&](sqlite3 *connection) {
-        ensureSchema(connection);
+        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
         return body(connection);
     });
 }
@@ -100,51 +101,48 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
 {
     m_database.createParentDirectory();
     m_database.withConnection([&](sqlite3 *connection) {
-        ensureSchema(connection);
+        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
         SQLiteIndexDatabase::replaceRows<SeriesRow>(
-            connection, "DELETE FROM series_index", kInsert, series.size(),
+            connection, kSchema, kInsert, series.size(),
             [&](qsizetype i) {
                 const Series &item = series.at(i);
                 SeriesRow row;
-                row.id = item.id;
+                row.id = item.id.toUtf8();
                 row.streamId = item.streamId;
                 row.position = i;
-                row.name = item.name;
-                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(item.name);
-                row.memberships = categoryMemberships(item);
+                row.name = item.name.toUtf8();
+                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(item.name).toUtf8();
+                const QStringList memberships = categoryMemberships(item);
+                for (const QString &categoryId : memberships)
+                    row.rows.append({ row.id + ':' + categoryId.toUtf8(), categoryId.toUtf8() });
+                if (memberships.isEmpty())
+                    row.rows.append({ row.id + ":_", std::nullopt });
                 row.rating = item.rating5based.value_or(0.0);
-                row.added = item.added ? item.added : item.lastModified;
+                if (const auto &added = item.added ? item.added : item.lastModified)
+                    row.added = added->toUtf8();
                 row.payload = QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact);
                 return row;
             },
             [](sqlite3_stmt *statement, const SeriesRow &row) {
-                const auto insert = [&](const QString *categoryId) {
-                    sqlite3_reset(statement);
-                    sqlite3_clear_bindings(statement);
-                    SQLiteIndexDatabase::bindText(statement, 1, row.id + u':' + (categoryId ? *categoryId : u"_"_s));
-                    SQLiteIndexDatabase::bindText(statement, 2, row.id);
+                bool first = true;
+                for (const auto &[rowKey, categoryId] : row.rows) {
+                    if (!first) {
+                        sqlite3_reset(statement);
+                        sqlite3_clear_bindings(statement);
+                    }
+                    first = false;
+                    SQLiteIndexDatabase::bindUtf8(statement, 1, rowKey);
+                    SQLiteIndexDatabase::bindUtf8(statement, 2, row.id);
                     sqlite3_bind_int64(statement, 3, row.streamId);
                     sqlite3_bind_int64(statement, 4, row.position);
-                    SQLiteIndexDatabase::bindText(statement, 5, row.name);
-                    SQLiteIndexDatabase::bindText(statement, 6, row.normalizedName);
-                    if (categoryId)
-                        SQLiteIndexDatabase::bindText(statement, 7, *categoryId);
-                    else
-                        sqlite3_bind_null(statement, 7);
+                    SQLiteIndexDatabase::bindUtf8(statement, 5, row.name);
+                    SQLiteIndexDatabase::bindUtf8(statement, 6, row.normalizedName);
+                    SQLiteIndexDatabase::bindUtf8(statement, 7, categoryId);
                     sqlite3_bind_double(statement, 8, row.rating);
-                    if (row.added)
-                        SQLiteIndexDatabase::bindText(statement, 9, *row.added);
-                    else
-                        sqlite3_bind_null(statement, 9);
+                    SQLiteIndexDatabase::bindUtf8(statement, 9, row.added);
                     SQLiteIndexDatabase::bindBlob(statement, 10, row.payload);
                     SQLiteIndexDatabase::stepDone(statement);
-                };
-                if (row.memberships.isEmpty()) {
-                    insert(nullptr);
-                    return;
                 }
-                for (const QString &categoryId : row.memberships)
-                    insert(&categoryId);
             });
     });
 }

@@ -59,7 +59,7 @@ public:
     const SQLiteIndexDatabase &database() const { return m_database; }
 
 private:
-    static void ensureSchema(sqlite3 *connection);
+    // Opens a connection, makes sure of the schema and runs `body`.
     template<typename Body> auto read(Body &&body) const;
 
     SQLiteIndexDatabase m_database;

@@ -125,6 +125,15 @@ TEST_F(MovieIndexStoreTest, FilmsSharingAStreamIdAreOneEntryAndCountOnce)
         // Within a category the group is made of that category's rows.
         EXPECT_EQ(idsOf(store.fetchPage(u"2"_s, QString(), sort, 10, 0)), QStringList { u"b"_s });
     }
+    // Sort values come from the group's earliest row (among the rows that
+    // match the filter): "a" (rating 1) stands for stream 7, not "d" (3).
+    EXPECT_EQ(idsOf(store.fetchPage(std::nullopt, QString(), MovieQuerySort::ratingDesc, 10, 0)),
+              (QStringList { u"c"_s, u"a"_s }));
+    EXPECT_EQ(idsOf(store.fetchPage(u"1"_s, QString(), MovieQuerySort::ratingDesc, 10, 0)),
+              (QStringList { u"c"_s, u"a"_s }));
+    EXPECT_EQ(idsOf(store.fetchPage(u"1"_s, u"shared"_s, MovieQuerySort::ratingAsc, 10, 0)), QStringList { u"a"_s });
+    EXPECT_EQ(idsOf(store.fetchPage(std::nullopt, u"SHARED T"_s, MovieQuerySort::nameAZ, 10, 0)),
+              QStringList { u"b"_s });
     // The group sorts by its earliest position.
     EXPECT_EQ(store.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 10, 0).value(0).streamId, 7);
     EXPECT_EQ(idsOf(store.fetchByStreamIds({ 8, 7 })).value(0), u"c"_s);
