@@ -202,7 +202,15 @@ private:
         if (download.done || download.timedOut || download.cancelled)
             return;
         if (!statusAccepted(download, reply)) {
-            reply->abort();
+            // Not from inside the reply's own signal: Qt's reply does not
+            // finish cleanly when aborted there.
+            QMetaObject::invokeMethod(
+                reply,
+                [reply] {
+                    if (!reply->isFinished())
+                        reply->abort();
+                },
+                Qt::QueuedConnection);
             return;
         }
         const QByteArray bytes = reply->readAll();
