@@ -1,0 +1,311 @@
+// Zap time of the libvlc engine: from `load` of a live channel to the first
+// picture of running playback reaching the view (the first picture shown
+// while libvlc's clock runs, not the picture it shows ahead while it still
+// buffers), for a local MPEG-TS served over loopback HTTP, at the lowest
+// buffer level (500 ms network caching) and at the default (3000 ms). Also
+// reports the time to that ahead picture, to the coordinator's start
+// confirmation (actively playing, seen by the 0.25 s poll) and the longest
+// stall of the main thread while zapping.
+//
+// libvlc shows a picture when the stream's clock reaches its time stamp, so
+// the stream's own delay between its clock references (PCR) and its
+// pictures' time stamps adds to the zap: the program runs two muxings of the
+// same pictures, ffmpeg's default (time stamps 0.7 s ahead of the clock
+// references) and a low-delay one (no offset).
+//
+//   bench_zap_vlc [--zaps N] [--smoke]
+
+#include "app/playback/VLCActualDrawableView.h"
+#include "app/playback/VLCMediaPlayer.h"
+#include "app/playback/VLCPlaybackService.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Answers every GET with its file as a live stream would come: as
+// "video/mp2t" without a length, on its own thread.
+class FileServer : public QObject
+{
+public:
+    explicit FileServer(QByteArray body) : m_body(std::move(body)) {}
+
+    quint16 start()
+    {
+        moveToThread(&m_thread);
+        m_thread.start();
+        quint16 port = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [this, &port] {
+                m_server = new QTcpServer(this);
+                m_server->listen(QHostAddress::LocalHost, 0);
+                connect(m_server, &QTcpServer::newConnection, this, [this] {
+                    while (QTcpSocket *socket = m_server->nextPendingConnection())
+                        serve(socket);
+                });
+                port = m_server->serverPort();
+            },
+            Qt::BlockingQueuedConnection);
+        return port;
+    }
+    void finish()
+    {
+        QMetaObject::invokeMethod(this, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto request = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nConnection: close\r\n\r\n");
+            socket->write(m_body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QByteArray m_body;
+    QThread m_thread;
+    QTcpServer *m_server = nullptr;
+};
+
+QByteArray makeStream(int seconds, bool lowDelay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zap.ts"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        qFatal("bench_zap_vlc: ffmpeg is not installed");
+    QStringList arguments { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+        QStringLiteral("testsrc=size=640x360:rate=25:duration=%1").arg(seconds), "-f", "lavfi", "-i",
+        QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-c:v", "libx264", "-preset", "veryfast",
+        "-g", "25", "-c:a", "aac" };
+    if (lowDelay)
+        arguments << "-muxdelay" << "0" << "-muxpreload" << "0";
+    arguments << "-f" << "mpegts" << path;
+    QProcess process;
+    process.start(ffmpeg, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        qFatal("bench_zap_vlc: ffmpeg failed: %s", process.readAll().constData());
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void runEvents(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Result
+{
+    std::vector<double> runningFrameMs;
+    std::vector<double> firstFrameMs;
+    std::vector<double> playingMs;
+    qint64 longestStallMs = 0;
+};
+
+QString channelUrl(const QString &baseUrl, int zap)
+{
+    return baseUrl + QStringLiteral("/live/u/p/%1.ts").arg(zap % 2 + 1);
+}
+
+// Zaps between two channel addresses (the same stream) at `level`, watching
+// each channel for a moment before the next zap. The first `warmUp` zaps
+// are not counted.
+Result zap(VLCPlaybackService &engine, AppSettings &settings, AppSettings::BufferLevel level, const QString &baseUrl,
+           int zaps, int warmUp)
+{
+    settings.bufferLevel = level;
+    VLCActualDrawableView drawable;
+    QVideoSink sink;
+    drawable.setVideoSink(&sink);
+    engine.mediaPlayer()->setDrawable(&drawable);
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 zapStart = 0;
+    std::optional<qint64> firstFrame;
+    std::optional<qint64> runningFrame;
+    std::optional<qint64> playing;
+    bool armed = false;
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&](const QVideoFrame &frame) {
+        if (!frame.isValid() || !armed)
+            return;
+        const qint64 now = clock.nsecsElapsed() - zapStart;
+        if (!firstFrame)
+            firstFrame = now;
+        // The clock runs once the player's time has moved from 0.
+        if (!runningFrame && engine.mediaPlayer()->time() > 0)
+            runningFrame = now;
+    });
+    qint64 lastBeat = clock.elapsed();
+    qint64 longestStall = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestStall = std::max(longestStall, now - lastBeat);
+        lastBeat = now;
+    });
+    heartbeat.start(5);
+
+    Result result;
+    for (int i = 0; i < zaps + warmUp; ++i) {
+        PlaybackRequest request;
+        request.id = QString::number(i % 2);
+        request.title = QStringLiteral("Channel");
+        request.streamURL = channelUrl(baseUrl, i);
+        request.contentKind = ContentKind::liveChannel;
+        firstFrame.reset();
+        runningFrame.reset();
+        playing.reset();
+        armed = false;
+        zapStart = clock.nsecsElapsed();
+        engine.load(request);
+        // A picture of the previous channel may still wait in the queue.
+        QCoreApplication::sendPostedEvents();
+        armed = true;
+        QElapsedTimer wait;
+        wait.start();
+        while ((!runningFrame || !playing) && wait.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (!playing && engine.isActivelyPlaying())
+                playing = clock.nsecsElapsed() - zapStart;
+        }
+        if (!runningFrame || !playing)
+            qFatal("bench_zap_vlc: zap %d did not start within 10 s (running picture: %s, playing: %s)", i,
+                   runningFrame ? "yes" : "no", playing ? "yes" : "no");
+        if (i >= warmUp) {
+            result.runningFrameMs.push_back(*runningFrame / 1e6);
+            result.firstFrameMs.push_back(*firstFrame / 1e6);
+            result.playingMs.push_back(*playing / 1e6);
+        }
+        runEvents(300);
+        if (i < warmUp)
+            longestStall = 0;
+    }
+    engine.stop();
+    engine.mediaPlayer()->setDrawable(nullptr);
+    result.longestStallMs = longestStall;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    bool smoke = false;
+    int zaps = 10;
+    const QStringList arguments = app.arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--smoke")
+            smoke = true;
+        else if (arguments[i] == "--zaps" && i + 1 < arguments.size())
+            zaps = std::max(1, arguments[++i].toInt());
+    }
+    if (smoke)
+        zaps = 1;
+
+    QTextStream out(stdout);
+    AppSettings settings;
+    QElapsedTimer creation;
+    creation.start();
+    VLCPlaybackService engine(VLCPlaybackService::nativeBackend({ QStringLiteral("--aout=dummy") }),
+                              [&settings] { return settings; });
+    out << QStringLiteral("libvlc instance and player made in %1 ms\n").arg(creation.elapsed());
+    if (!engine.mediaPlayer())
+        qFatal("bench_zap_vlc: libvlc did not start");
+
+    auto range = [](const std::vector<double> &values) {
+        return QStringLiteral("median %1 ms (min %2, max %3)")
+            .arg(median(values), 0, 'f', 1)
+            .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 1)
+            .arg(*std::max_element(values.begin(), values.end()), 0, 'f', 1);
+    };
+
+    struct Muxing
+    {
+        const char *name;
+        bool lowDelay;
+    };
+    const Muxing muxings[] = { { "low-delay muxing (time stamps at the clock references)", true },
+        { "ffmpeg's default muxing (time stamps 0.7 s ahead of the clock references)", false } };
+    bool warmedUp = false;
+    for (const Muxing &muxing : muxings) {
+        const QByteArray stream = makeStream(smoke ? 4 : 20, muxing.lowDelay);
+        FileServer server(stream);
+        const QString baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(server.start());
+        out << "stream: " << stream.size() / 1024 << " KiB MPEG-TS (640x360 H.264 + AAC, 25 fps), " << muxing.name
+            << ", over loopback HTTP\n";
+        out.flush();
+        const struct
+        {
+            AppSettings::BufferLevel level;
+            const char *name;
+            int cachingMs;
+        } levels[] = { { AppSettings::BufferLevel::off, "off (lowest)", 500 },
+            { AppSettings::BufferLevel::medium, "medium (default)", 3000 } };
+        for (const auto &level : levels) {
+            // The first zap of the process loads libvlc's modules; not counted.
+            const Result result = zap(engine, settings, level.level, baseUrl, zaps, warmedUp ? 0 : 1);
+            warmedUp = true;
+            const double target = level.cachingMs + 150;
+            out << "  buffer level " << level.name << " (network caching " << level.cachingMs << " ms): " << zaps
+                << " zaps\n"
+                << "    load -> first picture of running playback: " << range(result.runningFrameMs)
+                << QStringLiteral("  [target <= %1 ms: %2]\n")
+                       .arg(target)
+                       .arg(median(result.runningFrameMs) <= target ? QStringLiteral("met")
+                                                                     : QStringLiteral("missed"))
+                << "    load -> picture shown ahead while buffering: " << range(result.firstFrameMs) << "\n"
+                << "    load -> actively playing (0.25 s poll): " << range(result.playingMs) << "\n"
+                << QStringLiteral("    longest main-thread stall while zapping: %1 ms\n").arg(result.longestStallMs);
+            out.flush();
+            if (smoke)
+                break;
+        }
+        server.finish();
+        if (smoke)
+            break;
+    }
+    return 0;
+}
