@@ -2,6 +2,7 @@
 
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/persistence/SQLiteIndexRebuilder.h"
 #include "shared/platform/Keychain.h"
 #include "shared/platform/Preferences.h"
 #include "shared/platform/StandardDirectories.h"
@@ -281,6 +282,7 @@ StorageService &StorageService::shared()
             Preferences::shared(), Keychain::shared(), StandardDirectories::applicationSupport(), {},
             [](const AnalyticsEvent &event) { Analytics::shared().track(event); },
             [] { return LocalizationManager::shared().currentLanguage(); });
+        store->setIndexRebuilder(std::make_shared<SQLiteIndexRebuilder>());
         // Change signals are delivered on the main thread.
         if (QCoreApplication *app = QCoreApplication::instance(); app && store->thread() != app->thread())
             store->moveToThread(app->thread());
