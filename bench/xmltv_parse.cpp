@@ -1,13 +1,15 @@
 // Parsing speed and memory of XMLTV programme guides.
 //
-//   bench_xmltv_parse [--smoke] [--runs N] [--service] PATH
+//   bench_xmltv_parse [--smoke] [--runs N] [--service] [--disk] PATH
 //
 // PATH is an XMLTV document, plain or gzip (".gz"; see bench/README.md for
 // the generated 3,000-channel, 7-day guide). Each run streams the file in
 // 256 KB reads through the guide service's parser (inflating ".gz" files as
 // they stream) into the service's per-channel entries. --service also
 // fetches the file through XMLTVService (a file address: transfer, parse,
-// memory cache; the disk cache is off). --smoke generates a small guide,
+// memory cache; the disk cache is off). --disk writes the parsed guide as
+// the service's cache file and reads it back (what a restart costs).
+// --smoke generates a small guide,
 // plain and gzip, and runs once on each.
 //
 // Targets: plain <= 1.0 s, gzip <= 1.3 s (median of the runs), peak memory
@@ -15,6 +17,7 @@
 // peak resident size).
 
 #include "bench/generator/BenchGenerator.h"
+#include "shared/providers/XMLTVDiskCache.h"
 #include "shared/providers/XMLTVDocumentParser.h"
 #include "shared/providers/XMLTVService.h"
 
@@ -95,13 +98,45 @@ RunResult fetchThroughService(const QString &path)
     return result;
 }
 
+void diskRoundTrip(const QString &path, QThreadPool &pool)
+{
+    XMLTVDocumentParser::Options options;
+    options.gzip = XMLTVService::isGzipAddress(QUrl::fromLocalFile(path));
+    options.pool = &pool;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open " + path.toStdString());
+    XMLTVDocumentParser parser(options);
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    for (qint64 n; (n = file.read(chunk.data(), chunk.size())) > 0;)
+        parser.feed(QByteArrayView(chunk.constData(), n));
+    const XMLTVEPGData data(parser.finish(), QDateTime::currentDateTimeUtc());
+
+    QTemporaryDir dir;
+    const QString cacheFile = dir.filePath(QStringLiteral("guide.json"));
+    QElapsedTimer timer;
+    timer.start();
+    if (!XMLTVDiskCache::write(cacheFile, data))
+        throw std::runtime_error("cannot write the cache file");
+    const double written = double(timer.nsecsElapsed()) / 1e9;
+    timer.restart();
+    const auto read = XMLTVDiskCache::read(cacheFile);
+    const double readBack = double(timer.nsecsElapsed()) / 1e9;
+    if (!read || read->programmeCount() != data.programmeCount())
+        throw std::runtime_error("the cache file did not read back");
+    out << QStringLiteral("  cache file: %1 MB written in %2 s, read back in %3 s\n")
+               .arg(QFileInfo(cacheFile).size() / (1024 * 1024))
+               .arg(written, 0, 'f', 3)
+               .arg(readBack, 0, 'f', 3);
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
-int runBenchmark(const QString &path, int runs, bool service)
+int runBenchmark(const QString &path, int runs, bool service, bool disk)
 {
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
@@ -128,6 +163,8 @@ int runBenchmark(const QString &path, int runs, bool service)
                    .arg(r.channels)
                    .arg(r.programmes);
     }
+    if (disk)
+        diskRoundTrip(path, pool);
     const double peak = peakMegabytes();
     out << QStringLiteral("median parse: %1 s (target <= %2 s); peak resident: %3 MB (target <= 400 MB)\n")
                .arg(parseMedian, 0, 'f', 3)
@@ -171,20 +208,23 @@ int main(int argc, char **argv)
             return runSmoke();
         int runs = 3;
         bool service = false;
+        bool disk = false;
         QString path;
         for (qsizetype i = 0; i < args.size(); ++i) {
             if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
                 runs = std::max(0, args[++i].toInt());
             else if (args[i] == QLatin1String("--service"))
                 service = true;
+            else if (args[i] == QLatin1String("--disk"))
+                disk = true;
             else
                 path = args[i];
         }
         if (path.isEmpty()) {
-            out << "usage: bench_xmltv_parse [--smoke] [--runs N] [--service] PATH\n";
+            out << "usage: bench_xmltv_parse [--smoke] [--runs N] [--service] [--disk] PATH\n";
             return 2;
         }
-        return runBenchmark(path, runs, service);
+        return runBenchmark(path, runs, service, disk);
     } catch (const std::exception &e) {
         out << "failed: " << e.what() << "\n";
         return 1;

@@ -12,12 +12,11 @@
 
 namespace {
 
-template<typename Item>
-using ListRequest = QCoro::Task<QList<Item>> (XtreamAPIService::*)(std::stop_token);
+template<typename Item> using ListRequest = QCoro::Task<QList<Item>> (XtreamAPIService::*)(std::stop_token);
 
 template<typename Item>
-using CatalogueSave = void (StorageService::*)(
-    const QList<Item> &, const QList<Category> &, const Playlist &, bool);
+using CatalogueSave
+    = void (StorageService::*)(const QList<Item> &, const QList<Category> &, const Playlist &, bool);
 
 } // namespace
 
@@ -112,12 +111,12 @@ QCoro::Task<> AutoRefreshManager::performRefresh(Playlist playlist)
     // The playlist this refresh saves into, by identity, scope and folder.
     m_targetLeft = false;
     const QString scope = StorageService::storageScopeKey(playlist);
-    const QMetaObject::Connection watch = connect(&m_storage, &StorageService::currentPlaylistChanged, this,
-        [this, id = playlist.id, scope] {
-            const std::optional<Playlist> active = m_storage.currentPlaylist();
-            if (!active || active->id != id || StorageService::storageScopeKey(*active) != scope)
-                m_targetLeft = true;
-        });
+    const QMetaObject::Connection watch
+        = connect(&m_storage, &StorageService::currentPlaylistChanged, this, [this, id = playlist.id, scope] {
+              const std::optional<Playlist> active = m_storage.currentPlaylist();
+              if (!active || active->id != id || StorageService::storageScopeKey(*active) != scope)
+                  m_targetLeft = true;
+          });
 
     m_api.configure(playlist.serverURL, playlist.username, playlist.password);
 
@@ -136,27 +135,30 @@ QCoro::Task<> AutoRefreshManager::performRefresh(Playlist playlist)
             if (!stillTarget(playlist))
                 co_return; // dropped: not this playlist's to save any more
             StorageService *storage = &m_storage;
-            QFuture<void> saving = QtConcurrent::run([storage, save, downloaded, downloadedCategories, playlist] {
-                (storage->*save)(downloaded, downloadedCategories, playlist, true);
-            });
+            QFuture<void> saving
+                = QtConcurrent::run([storage, save, downloaded, downloadedCategories, playlist] {
+                      (storage->*save)(downloaded, downloadedCategories, playlist, true);
+                  });
             co_await saving;
         } catch (...) {
             // skipped: the cached catalogue of this kind stays as it was
         }
     };
 
-    QCoro::Task<> live = stage.operator()<Channel>(LocalizedKey::refreshingChannels,
-        &XtreamAPIService::fetchLiveStreams, &XtreamAPIService::fetchLiveCategories, &StorageService::saveLiveData);
+    QCoro::Task<> live
+        = stage.operator()<Channel>(LocalizedKey::refreshingChannels, &XtreamAPIService::fetchLiveStreams,
+            &XtreamAPIService::fetchLiveCategories, &StorageService::saveLiveData);
     co_await live;
     if (stillTarget(playlist)) {
-        QCoro::Task<> movies = stage.operator()<Movie>(LocalizedKey::refreshingMovies,
-            &XtreamAPIService::fetchMovies, &XtreamAPIService::fetchMovieCategories, &StorageService::saveMovieData);
+        QCoro::Task<> movies
+            = stage.operator()<Movie>(LocalizedKey::refreshingMovies, &XtreamAPIService::fetchMovies,
+                &XtreamAPIService::fetchMovieCategories, &StorageService::saveMovieData);
         co_await movies;
     }
     if (stillTarget(playlist)) {
-        QCoro::Task<> series = stage.operator()<Series>(LocalizedKey::refreshingSeries,
-            &XtreamAPIService::fetchSeries, &XtreamAPIService::fetchSeriesCategories,
-            &StorageService::saveSeriesData);
+        QCoro::Task<> series
+            = stage.operator()<Series>(LocalizedKey::refreshingSeries, &XtreamAPIService::fetchSeries,
+                &XtreamAPIService::fetchSeriesCategories, &StorageService::saveSeriesData);
         co_await series;
     }
 

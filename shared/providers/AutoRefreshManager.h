@@ -40,7 +40,8 @@ public:
     // The text of a stage key in the current interface language.
     using TextLookup = std::function<QString(LocalizedKey)>;
 
-    AutoRefreshManager(StorageService &storage, XtreamAPIService &api, TextLookup text, QObject *parent = nullptr);
+    AutoRefreshManager(
+        StorageService &storage, XtreamAPIService &api, TextLookup text, QObject *parent = nullptr);
 
     // The manager of the application (shared store, client and
     // localisation), created on first use on the main thread; never destroyed.

@@ -96,7 +96,8 @@ bool areDuplicates(const EPGItem &kept, const EPGItem &next)
         return false;
     if (kept.startTimestamp > 0 && next.startTimestamp > 0)
         return std::fabs(kept.startTimestamp - next.startTimestamp) <= 3600;
-    return (!kept.start.isEmpty() && kept.start == next.start) || (!kept.epgId.isEmpty() && kept.epgId == next.epgId);
+    return (!kept.start.isEmpty() && kept.start == next.start)
+        || (!kept.epgId.isEmpty() && kept.epgId == next.epgId);
 }
 
 } // namespace
@@ -116,7 +117,8 @@ QList<EPGItem> EPGResolver::mergeDuplicates(const QList<EPGItem> &items)
         // lengths the earlier entry stays.
         const qsizetype keptLength = descriptionLength(result.last().description);
         const qsizetype newLength = descriptionLength(item.description);
-        if (newLength >= 0 && ((keptLength < 0 && newLength >= 1) || (keptLength >= 0 && keptLength < newLength)))
+        if (newLength >= 0
+            && ((keptLength < 0 && newLength >= 1) || (keptLength >= 0 && keptLength < newLength)))
             result.last() = item;
     }
     return result;

@@ -538,7 +538,16 @@ private:
         // Required: the six texts and the two numbers; optional (absent or
         // null): the description and the two flags.
         unsigned seen = 0;
-        enum : unsigned { Id = 1, Title = 2, Start = 4, End = 8, EpgId = 16, ChannelId = 32, StartTs = 64, EndTs = 128 };
+        enum : unsigned {
+            Id = 1,
+            Title = 2,
+            Start = 4,
+            End = 8,
+            EpgId = 16,
+            ChannelId = 32,
+            StartTs = 64,
+            EndTs = 128
+        };
         const bool ok = object([&](const std::string &key) {
             if (key == "id") {
                 seen |= Id;

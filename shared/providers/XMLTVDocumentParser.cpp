@@ -36,8 +36,8 @@ qsizetype findBytes(const char *data, qsizetype size, qsizetype from, const char
 bool asciiCompatible(QByteArray encoding)
 {
     encoding = encoding.trimmed().toLower();
-    static const char *const prefixes[] = { "utf-8", "utf8", "us-ascii", "ascii", "iso-8859", "iso8859", "latin",
-        "windows-125", "cp125", "koi8" };
+    static const char *const prefixes[] = { "utf-8", "utf8", "us-ascii", "ascii", "iso-8859", "iso8859",
+        "latin", "windows-125", "cp125", "koi8" };
     for (const char *prefix : prefixes) {
         if (encoding.startsWith(prefix))
             return true;
@@ -185,7 +185,10 @@ void XMLTVDocumentParser::scan()
         case Lex::instruction: {
             const char *terminator = m_lex == Lex::comment ? "-->" : m_lex == Lex::cdata ? "]]>" : "?>";
             const qsizetype length = qsizetype(std::strlen(terminator));
-            const qsizetype bodyStart = m_tokenStart + (m_lex == Lex::comment ? 4 : m_lex == Lex::cdata ? 9 : 2);
+            const qsizetype bodyStart = m_tokenStart
+                + (m_lex == Lex::comment      ? 4
+                        : m_lex == Lex::cdata ? 9
+                                              : 2);
             const qsizetype at
                 = findBytes(d, n, std::max(bodyStart, m_scan - (length - 1)), terminator, length);
             if (at < 0) {

@@ -99,8 +99,8 @@ std::optional<qint64> XMLTVSegmentParser::parseXmltvTime(QStringView text)
     }
     if (!ok || offsetHours > 23 || offsetMinutes > 59)
         return std::nullopt;
-    const qint64 local = daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600
-        + minute * 60 + second;
+    const qint64 local
+        = daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
     return local - sign * (offsetHours * 3600 + offsetMinutes * 60);
 }
 
@@ -328,7 +328,7 @@ void XMLTVSegmentParser::finishProgramme()
     item.channelId = channel.channelId;
     item.startTimestamp = start.timestamp;
     item.endTimestamp = stop.timestamp;
-    item.nowPlaying = start.instant && stop.instant && double(*start.instant) <= m_now
-        && m_now < double(*stop.instant);
+    item.nowPlaying
+        = start.instant && stop.instant && double(*start.instant) <= m_now && m_now < double(*stop.instant);
     channel.programmes.append(std::move(item));
 }

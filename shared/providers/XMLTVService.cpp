@@ -68,7 +68,7 @@ public:
     void waitForDone()
     {
         // Everything queued before this marker has run when it has.
-        run([] { }).waitForFinished();
+        run([] {}).waitForFinished();
     }
 
 private:
@@ -128,7 +128,8 @@ public:
 
     void start(const std::shared_ptr<XMLTVService::Download> &download)
     {
-        QMetaObject::invokeMethod(this, [this, download] { begin(download); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, download] { begin(download); }, Qt::QueuedConnection);
     }
 
 private:
@@ -248,8 +249,8 @@ private:
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            const bool timedOut = download->wholeTransferTimedOut
-                || reply->error() == QNetworkReply::OperationCanceledError;
+            const bool timedOut
+                = download->wholeTransferTimedOut || reply->error() == QNetworkReply::OperationCanceledError;
             fail(std::make_exception_ptr(URLError::fromReply(*reply, timedOut)));
             return;
         }

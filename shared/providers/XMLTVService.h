@@ -119,8 +119,8 @@ private:
     std::optional<EPGData> readDiskEntry(const QString &key) const;
     void saveToDisk(const QString &key, const EPGData &data);
     QFuture<EPGData> joinOrStartDownload(const QUrl &url, const QString &key);
-    void downloadFinished(const std::shared_ptr<Download> &download, std::optional<EPGData> data,
-        std::exception_ptr error);
+    void downloadFinished(
+        const std::shared_ptr<Download> &download, std::optional<EPGData> data, std::exception_ptr error);
 
     Options m_options;
     mutable QMutex m_mutex; // the two tables below

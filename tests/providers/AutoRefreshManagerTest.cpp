@@ -2,10 +2,10 @@
 // stages and their overlay texts, stages skipped on failure, and a refresh
 // that drops its results when the active playlist changes under it.
 
+#include "shared/providers/AutoRefreshManager.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/MemoryKeychain.h"
 #include "shared/platform/MemoryPreferences.h"
-#include "shared/providers/AutoRefreshManager.h"
 #include "shared/providers/XtreamAPIService.h"
 #include "shared/services/LocalizationManager.h"
 #include "tests/support/AsyncTest.h"
@@ -66,8 +66,8 @@ protected:
 
     std::unique_ptr<AutoRefreshManager> makeManager()
     {
-        auto m = std::make_unique<AutoRefreshManager>(
-            store, *api, [](LocalizedKey key) { return LocalizationManager::text(key, AppLanguage::english); });
+        auto m = std::make_unique<AutoRefreshManager>(store, *api,
+            [](LocalizedKey key) { return LocalizationManager::text(key, AppLanguage::english); });
         QObject::connect(m.get(), &AutoRefreshManager::currentTaskChanged, m.get(),
             [this, raw = m.get()] { tasks.append(raw->currentTask()); });
         QObject::connect(m.get(), &AutoRefreshManager::isRefreshingChanged, m.get(),
@@ -97,7 +97,10 @@ protected:
         now = real;
     }
 
-    bool finished() { return waitUntil([&] { return !manager->isRefreshing(); }, 10000); }
+    bool finished()
+    {
+        return waitUntil([&] { return !manager->isRefreshing(); }, 10000);
+    }
 
     int itemRequests() const
     {
@@ -108,9 +111,13 @@ protected:
 
     QString folderOf(const Playlist &p) const
     {
-        return store.cacheRootDirectory() + u'/' + StorageService::cacheFolderName(StorageService::storageScopeKey(p));
+        return store.cacheRootDirectory() + u'/'
+            + StorageService::cacheFolderName(StorageService::storageScopeKey(p));
     }
-    bool saved(const Playlist &p, const char *file) const { return QFileInfo::exists(folderOf(p) + u'/' + QLatin1String(file)); }
+    bool saved(const Playlist &p, const char *file) const
+    {
+        return QFileInfo::exists(folderOf(p) + u'/' + QLatin1String(file));
+    }
 };
 
 } // namespace
@@ -156,8 +163,8 @@ TEST_F(AutoRefreshManagerTest, DueRules)
     };
     const Case cases[] = {
         { "no metadata", Interval::sixHours, [&] { QDir(folderOf(playlist)).removeRecursively(); }, true },
-        { "metadata of another scope, fresh", Interval::twentyFourHours, [&] { metadataAged(u"other_scope"_s, 0); },
-            true },
+        { "metadata of another scope, fresh", Interval::twentyFourHours,
+            [&] { metadataAged(u"other_scope"_s, 0); }, true },
         { "exactly one interval old (1h)", Interval::oneHour, [&] { metadataAged(scope, 3600); }, true },
         { "one second younger (1h)", Interval::oneHour, [&] { metadataAged(scope, 3599); }, false },
         { "exactly 3h", Interval::threeHours, [&] { metadataAged(scope, 10800); }, true },
@@ -268,8 +275,8 @@ TEST_F(AutoRefreshManagerTest, RefreshNowWhileRunningChangesNothing)
 
 TEST_F(AutoRefreshManagerTest, M3UPlaylistsAreNotSentDownTheXtreamRoad)
 {
-    Playlist m3u { QUuid::createUuid(), u"List"_s, QString(), QString(), QString(), true, now, PlaylistType::m3u,
-        u"http://lists.example.com/get.php"_s };
+    Playlist m3u { QUuid::createUuid(), u"List"_s, QString(), QString(), QString(), true, now,
+        PlaylistType::m3u, u"http://lists.example.com/get.php"_s };
     store.setCurrentPlaylist(m3u);
     api->configure(panel.baseUrl(), panel.username(), panel.password());
     manager->refreshOnLaunchIfNeeded();
@@ -290,13 +297,14 @@ TEST_F(AutoRefreshManagerTest, APlaylistSwitchDuringTheRefreshDropsItsResults)
     };
     const Case cases[] = {
         { "switched to another playlist", [&] { store.setCurrentPlaylist(other); }, false },
-        { "switched away and back", [&] {
-             store.setCurrentPlaylist(other);
-             store.setCurrentPlaylist(playlist);
-         },
+        { "switched away and back",
+            [&] {
+                store.setCurrentPlaylist(other);
+                store.setCurrentPlaylist(playlist);
+            },
             false },
-        { "another account written into the client", [&] { api->configure(panel.baseUrl(), u"someone-else"_s, u"p"_s); },
-            false },
+        { "another account written into the client",
+            [&] { api->configure(panel.baseUrl(), u"someone-else"_s, u"p"_s); }, false },
         { "the same playlist set again (a reload)", [&] { store.setCurrentPlaylist(playlist); }, true },
     };
     for (const Case &c : cases) {

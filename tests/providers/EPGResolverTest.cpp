@@ -2,10 +2,10 @@
 // provider guide), the retention window, ordering and merging, and the
 // short guide asked only for channels of an Xtream Codes playlist.
 
+#include "shared/providers/EPGResolver.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/MemoryKeychain.h"
 #include "shared/platform/MemoryPreferences.h"
-#include "shared/providers/EPGResolver.h"
 #include "shared/providers/XMLTVService.h"
 #include "shared/providers/XtreamAPIService.h"
 #include "tests/support/FakeHttpServer.h"
@@ -63,8 +63,8 @@ QByteArray shortGuide(std::initializer_list<Listing> listings)
         if (!first)
             json += ',';
         first = false;
-        json += R"({"id":"1","epg_id":"e","title":")" + l.title + R"(","start":")" + l.start + R"(","end":")" + l.end
-            + R"(","description":")" + l.description + R"(","channel_id":"trt1.tr"})";
+        json += R"({"id":"1","epg_id":"e","title":")" + l.title + R"(","start":")" + l.start + R"(","end":")"
+            + l.end + R"(","description":")" + l.description + R"(","channel_id":"trt1.tr"})";
     }
     return json + "]}";
 }
@@ -118,13 +118,14 @@ protected:
         panel.setAnswer(u"get_short_epg"_s,
             shortGuide({ { "Short guide", "2025-01-06 11:00:00", "2025-01-06 12:30:00", "" } }));
         panel.setAnswer(u"xmltv"_s, guide("trt1.tr", "Provider guide"));
-        custom.onGet(u"/custom.xml"_s, FakeResponse::text(guide("trt1.tr", "Custom guide"), "application/xml"));
+        custom.onGet(
+            u"/custom.xml"_s, FakeResponse::text(guide("trt1.tr", "Custom guide"), "application/xml"));
     }
 
     void activate(PlaylistType type)
     {
-        Playlist playlist { QUuid::createUuid(), u"P"_s, panel.baseUrl(), panel.username(), panel.password(), true,
-            now, type, std::nullopt };
+        Playlist playlist { QUuid::createUuid(), u"P"_s, panel.baseUrl(), panel.username(), panel.password(),
+            true, now, type, std::nullopt };
         if (type == PlaylistType::m3u) {
             playlist.serverURL.clear();
             playlist.username.clear();
@@ -134,7 +135,8 @@ protected:
         store.setCurrentPlaylist(playlist);
     }
 
-    void settings(bool autoUpdate, std::optional<QString> customURL, bool useProvider, qint64 retentionDays = 3)
+    void settings(
+        bool autoUpdate, std::optional<QString> customURL, bool useProvider, qint64 retentionDays = 3)
     {
         AppSettings s = store.loadSettings();
         s.epgAutoUpdate = autoUpdate;
@@ -144,7 +146,8 @@ protected:
         store.saveSettings(s);
     }
 
-    static Channel channel(const QString &id, std::optional<qint64> streamId, std::optional<QString> epgChannelId)
+    static Channel channel(
+        const QString &id, std::optional<qint64> streamId, std::optional<QString> epgChannelId)
     {
         Channel c;
         c.id = id;
@@ -181,8 +184,8 @@ TEST_F(EPGResolverTest, SourcesInOrder)
 
     // Entries of the short guide all outside the retention window: the
     // custom guide, the guide id trimmed.
-    panel.setAnswer(u"get_short_epg"_s,
-        shortGuide({ { "Old news", "2025-01-01 10:00:00", "2025-01-01 11:00:00", "" } }));
+    panel.setAnswer(
+        u"get_short_epg"_s, shortGuide({ { "Old news", "2025-01-01 10:00:00", "2025-01-01 11:00:00", "" } }));
     EXPECT_EQ(resolve(trt), QStringList { u"Custom guide"_s });
 
     // The custom guide without the channel: the provider's guide.
@@ -218,21 +221,16 @@ TEST_F(EPGResolverTest, StreamIdFromTheChannelIdOnlyWhenItIsAWholeNumber)
         std::optional<qint64> expected;
     };
     const Case cases[] = {
-        { u"1234"_s, 1234 },
-        { u"+12"_s, 12 },
-        { u"-7"_s, -7 },
+        { u"1234"_s, 1234 }, { u"+12"_s, 12 }, { u"-7"_s, -7 },
         { u"9223372036854775807"_s, std::numeric_limits<qint64>::max() },
         { u"-9223372036854775808"_s, std::numeric_limits<qint64>::min() },
-        { u"9223372036854775808"_s, std::nullopt },
-        { u"12a4"_s, std::nullopt },
-        { u" 1234"_s, std::nullopt },
-        { u"1234 "_s, std::nullopt },
-        { u""_s, std::nullopt },
-        { u"+"_s, std::nullopt },
+        { u"9223372036854775808"_s, std::nullopt }, { u"12a4"_s, std::nullopt }, { u" 1234"_s, std::nullopt },
+        { u"1234 "_s, std::nullopt }, { u""_s, std::nullopt }, { u"+"_s, std::nullopt },
         { u"١٢"_s, std::nullopt }, // other digits are not decimal digits here
     };
     for (const Case &c : cases)
-        EXPECT_EQ(EPGResolver::streamIdFor(channel(c.id, std::nullopt, std::nullopt)), c.expected) << c.id.toStdString();
+        EXPECT_EQ(EPGResolver::streamIdFor(channel(c.id, std::nullopt, std::nullopt)), c.expected)
+            << c.id.toStdString();
     EXPECT_EQ(EPGResolver::streamIdFor(channel(u"abc"_s, 99, std::nullopt)), 99);
 
     settings(true, customURL(), true);
@@ -286,8 +284,10 @@ TEST_F(EPGResolverTest, RetentionWindowKeepsEntriesEndingAfterTheCutOff)
     panel.setAnswer(u"get_short_epg"_s,
         shortGuide({ { "Ended at the cut-off", "2025-01-05 11:00:00", "2025-01-05 12:00:00", "" },
             { "Ended after it", "2025-01-05 11:00:00", "2025-01-05 12:00:01", "" },
-            { "No end", "2025-01-06 11:00:00", "unknown", "" }, { "Coming up", "2025-01-06 13:00:00", "2025-01-06 14:00:00", "" } }));
-    EXPECT_EQ(resolve(channel(u"55"_s, 55, u"trt1.tr"_s)), (QStringList { u"Ended after it"_s, u"Coming up"_s }));
+            { "No end", "2025-01-06 11:00:00", "unknown", "" },
+            { "Coming up", "2025-01-06 13:00:00", "2025-01-06 14:00:00", "" } }));
+    EXPECT_EQ(
+        resolve(channel(u"55"_s, 55, u"trt1.tr"_s)), (QStringList { u"Ended after it"_s, u"Coming up"_s }));
 
     // A longer window keeps the older one too.
     settings(true, std::nullopt, true, 3);
@@ -334,8 +334,8 @@ TEST(EPGResolverMergeTest, OrderPutsEntriesWithoutAStartLastInTheirOrder)
         { item(u"none 1"_s, 0), item(u"late"_s, 3000), item(u"none 2"_s, 0), item(u"early"_s, 1000),
             item(u"negative"_s, -50), item(u"same start A"_s, 2000), item(u"same start B"_s, 2000) });
     EXPECT_EQ(titles(ordered),
-        (QStringList { u"negative"_s, u"early"_s, u"same start A"_s, u"same start B"_s, u"late"_s, u"none 1"_s,
-            u"none 2"_s }));
+        (QStringList { u"negative"_s, u"early"_s, u"same start A"_s, u"same start B"_s, u"late"_s,
+            u"none 1"_s, u"none 2"_s }));
 }
 
 TEST(EPGResolverMergeTest, NearDuplicatesMergeIntoTheOneWithTheLongerDescription)
@@ -349,7 +349,8 @@ TEST(EPGResolverMergeTest, NearDuplicatesMergeIntoTheOneWithTheLongerDescription
     };
     const Case cases[] = {
         { "same title in other case, 30 min apart: longer description wins",
-            { item(u"News"_s, t, u"short"_s), item(u"news "_s, t + 1800, u"much longer"_s) }, { u"news |much longer"_s } },
+            { item(u"News"_s, t, u"short"_s), item(u"news "_s, t + 1800, u"much longer"_s) },
+            { u"news |much longer"_s } },
         { "exactly an hour apart merge", { item(u"News"_s, t, u"a"_s), item(u"News"_s, t + 3600, u"b"_s) },
             { u"News|a"_s } },
         { "61 minutes apart stay two", { item(u"News"_s, t), item(u"News"_s, t + 3660) },
@@ -357,19 +358,21 @@ TEST(EPGResolverMergeTest, NearDuplicatesMergeIntoTheOneWithTheLongerDescription
         { "different titles stay", { item(u"A"_s, t), item(u"B"_s, t) }, { u"A|-"_s, u"B|-"_s } },
         { "A B A within an hour: all kept", { item(u"A"_s, t), item(u"B"_s, t + 60), item(u"A"_s, t + 120) },
             { u"A|-"_s, u"B|-"_s, u"A|-"_s } },
-        { "a run collapses into one", { item(u"A"_s, t, u"1"_s), item(u"A"_s, t + 10, u"333"_s), item(u"A"_s, t + 20, u"22"_s) },
+        { "a run collapses into one",
+            { item(u"A"_s, t, u"1"_s), item(u"A"_s, t + 10, u"333"_s), item(u"A"_s, t + 20, u"22"_s) },
             { u"A|333"_s } },
         { "an absent description never wins", { item(u"A"_s, t, u""_s), item(u"A"_s, t + 10) }, { u"A|"_s } },
-        { "a present one beats an absent one", { item(u"A"_s, t), item(u"A"_s, t + 10, u" x "_s) }, { u"A| x "_s } },
+        { "a present one beats an absent one", { item(u"A"_s, t), item(u"A"_s, t + 10, u" x "_s) },
+            { u"A| x "_s } },
         { "a blank one does not", { item(u"A"_s, t), item(u"A"_s, t + 10, u"   "_s) }, { u"A|-"_s } },
         { "equal lengths: the earlier stays", { item(u"A"_s, t, u"abc"_s), item(u"A"_s, t + 10, u" xyz "_s) },
             { u"A|abc"_s } },
-        { "characters, not code units", { item(u"A"_s, t, u"e\u0301e\u0301"_s), item(u"A"_s, t + 10, u"abc"_s) },
-            { u"A|abc"_s } },
-        { "no start: same epg id merges", { item(u"A"_s, 0, u"x"_s, {}, u"e1"_s), item(u"A"_s, 0, u"xy"_s, {}, u"e1"_s) },
-            { u"A|xy"_s } },
-        { "no start: same start text merges", { item(u"A"_s, 0, {}, u"s"_s), item(u"A"_s, 0, u"x"_s, u"s"_s) },
-            { u"A|x"_s } },
+        { "characters, not code units",
+            { item(u"A"_s, t, u"e\u0301e\u0301"_s), item(u"A"_s, t + 10, u"abc"_s) }, { u"A|abc"_s } },
+        { "no start: same epg id merges",
+            { item(u"A"_s, 0, u"x"_s, {}, u"e1"_s), item(u"A"_s, 0, u"xy"_s, {}, u"e1"_s) }, { u"A|xy"_s } },
+        { "no start: same start text merges",
+            { item(u"A"_s, 0, {}, u"s"_s), item(u"A"_s, 0, u"x"_s, u"s"_s) }, { u"A|x"_s } },
         { "no start: empty texts do not", { item(u"A"_s, 0), item(u"A"_s, 0) }, { u"A|-"_s, u"A|-"_s } },
         { "one start missing: texts decide", { item(u"A"_s, t, {}, u"s"_s), item(u"A"_s, 0, {}, u"other"_s) },
             { u"A|-"_s, u"A|-"_s } },

@@ -17,18 +17,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-EPGItem entry(const QString &channel, const QString &title, const QString &start, std::optional<QString> description,
-    std::optional<bool> nowPlaying)
+EPGItem entry(const QString &channel, const QString &title, const QString &start,
+    std::optional<QString> description, std::optional<bool> nowPlaying)
 {
-    return EPGItem(channel + u"-"_s + start, title, start, start, std::move(description), channel, channel, std::nullopt,
-        nowPlaying);
+    return EPGItem(channel + u"-"_s + start, title, start, start, std::move(description), channel, channel,
+        std::nullopt, nowPlaying);
 }
 
 XMLTVEPGData sample()
 {
     XMLTVEPGData::Programmes programmes;
     programmes.insert(u"trt1.tr"_s,
-        { entry(u"trt1.tr"_s, u"Akşam \"Haberleri\"\n\\ 🎬"_s, u"2025-01-06 18:00:00"_s, u"Günün\theberleri"_s, true),
+        { entry(u"trt1.tr"_s, u"Akşam \"Haberleri\"\n\\ 🎬"_s, u"2025-01-06 18:00:00"_s, u"Günün\theberleri"_s,
+              true),
             entry(u"trt1.tr"_s, u"Film"_s, u"not a time"_s, std::nullopt, std::nullopt) });
     programmes.insert(u"ch\u0001\u001f"_s, {});
     EPGItem archived = entry(u"x"_s, u"Arşiv"_s, u"2025-01-06 10:00:00"_s, u""_s, false);
@@ -59,8 +60,8 @@ void expectSame(const XMLTVEPGData &a, const XMLTVEPGData &b)
 TEST(XMLTVDiskCacheTest, FileNameIsTheSha256OfTheAddress)
 {
     const QString key = u"http://panel.example.com/xmltv.php?username=ü&password=p"_s;
-    const QString expected = QString::fromLatin1(
-        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString expected
+        = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
     EXPECT_EQ(XMLTVDiskCache::fileName(key), expected + u".json"_s);
     EXPECT_EQ(XMLTVDiskCache::fileName(u"a"_s),
         u"ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb.json"_s);
@@ -125,31 +126,29 @@ TEST(XMLTVDiskCacheTest, KeyOrderWhitespaceEscapesAndUnknownKeysAreFree)
 
 TEST(XMLTVDiskCacheTest, AnythingElseMakesTheWholeFileUnreadable)
 {
-    const QByteArray item = R"({"id":"i","title":"t","start":"s","end":"e","epgId":"c","channelId":"c","startTimestamp":1,"endTimestamp":2})";
+    const QByteArray item
+        = R"({"id":"i","title":"t","start":"s","end":"e","epgId":"c","channelId":"c","startTimestamp":1,"endTimestamp":2})";
     const auto withItem = [&](const QByteArray &replacement) {
         return R"({"updatedAt":1,"programsByChannelId":{"c":[)" + replacement + "]}}";
     };
     ASSERT_TRUE(XMLTVDiskCache::decode(withItem(item)).has_value());
     const QByteArray broken[] = {
-        "",
-        "not json",
-        R"({"updatedAt":1})",
-        R"({"programsByChannelId":{}})",
-        R"({"updatedAt":"1","programsByChannelId":{}})",
-        R"({"updatedAt":1,"programsByChannelId":[]})",
+        "", "not json", R"({"updatedAt":1})", R"({"programsByChannelId":{}})",
+        R"({"updatedAt":"1","programsByChannelId":{}})", R"({"updatedAt":1,"programsByChannelId":[]})",
         R"({"updatedAt":1,"programsByChannelId":{"c":null}})",
         R"({"updatedAt":1,"programsByChannelId":{}} trailing)",
-        R"({"updatedAt":1,"programsByChannelId":{},})",
-        R"({"updatedAt":01,"programsByChannelId":{}})",
+        R"({"updatedAt":1,"programsByChannelId":{},})", R"({"updatedAt":01,"programsByChannelId":{}})",
         R"({"updatedAt":1,"programsByChannelId":{"c":[]})",
         withItem(QByteArray(item).replace(R"("title":"t",)", "")), // a required key missing
         withItem(QByteArray(item).replace(R"("title":"t")", R"("title":null)")), // null where required
         withItem(QByteArray(item).replace(R"("startTimestamp":1)", R"("startTimestamp":"1")")), // wrong type
-        withItem(QByteArray(item).replace(R"("id":"i")", R"("id":"i","hasArchive":1)")), // wrong optional type
+        withItem(
+            QByteArray(item).replace(R"("id":"i")", R"("id":"i","hasArchive":1)")), // wrong optional type
         withItem(QByteArray(item).replace(R"("id":"i")", "\"id\":\"a\nb\"")), // raw control character
         withItem(QByteArray(item).replace(R"("id":"i")", R"("id":"\x")")), // unknown escape
-        withItem(QByteArray(item).replace(R"("id":"i")", R"("id":"i","deep":)" + QByteArray(1000, '[')
-            + QByteArray(1000, ']'))), // nesting beyond any sense
+        withItem(QByteArray(item).replace(R"("id":"i")",
+            R"("id":"i","deep":)" + QByteArray(1000, '[')
+                + QByteArray(1000, ']'))), // nesting beyond any sense
     };
     for (const QByteArray &json : broken)
         EXPECT_FALSE(XMLTVDiskCache::decode(json).has_value()) << json.left(120).constData();

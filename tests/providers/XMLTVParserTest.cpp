@@ -77,8 +77,8 @@ QByteArray document(const QByteArray &programmes)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n" + programmes + "\n</tv>\n";
 }
 
-QByteArray programme(const QByteArray &channel, const QByteArray &start, const QByteArray &stop,
-    const QByteArray &children)
+QByteArray programme(
+    const QByteArray &channel, const QByteArray &start, const QByteArray &stop, const QByteArray &children)
 {
     return "<programme channel=\"" + channel + "\" start=\"" + start + "\" stop=\"" + stop + "\">" + children
         + "</programme>\n";
@@ -190,13 +190,17 @@ TEST(XMLTVParserTest, TitleAndDescriptionRules)
     };
     const Case cases[] = {
         { "two titles: the first", "<title>News</title><title>Haberler</title>", u"News"_s, std::nullopt },
-        { "two descriptions: the first", "<title>A</title><desc>one</desc><desc>two</desc>", u"A"_s, u"one"_s },
+        { "two descriptions: the first", "<title>A</title><desc>one</desc><desc>two</desc>", u"A"_s,
+            u"one"_s },
         { "CDATA only", "<title><![CDATA[Tom & Jerry]]></title>", u"Tom & Jerry"_s, std::nullopt },
-        { "text and CDATA in one title", "<title>Part <![CDATA[<One>]]></title>", u"Part <One>"_s, std::nullopt },
-        { "blank first title, then one", "<title> </title><title>Haberler</title>", u"Haberler"_s, std::nullopt },
+        { "text and CDATA in one title", "<title>Part <![CDATA[<One>]]></title>", u"Part <One>"_s,
+            std::nullopt },
+        { "blank first title, then one", "<title> </title><title>Haberler</title>", u"Haberler"_s,
+            std::nullopt },
         { "trimmed", "<title>\n  Sabah  \t</title><desc>\n x \n</desc>", u"Sabah"_s, u"x"_s },
         { "blank description is absent", "<title>A</title><desc>  </desc>", u"A"_s, std::nullopt },
-        { "character references", "<title>Ki&#x15F; &lt;canl&#305;&gt;</title>", u"Kiş <canlı>"_s, std::nullopt },
+        { "character references", "<title>Ki&#x15F; &lt;canl&#305;&gt;</title>", u"Kiş <canlı>"_s,
+            std::nullopt },
         { "only blanks", "<title>   </title><desc>text</desc>", std::nullopt, std::nullopt },
         { "no title", "<desc>text</desc>", std::nullopt, std::nullopt },
         { "empty title element", "<title/>", std::nullopt, std::nullopt },
@@ -218,7 +222,8 @@ TEST(XMLTVParserTest, TitleAndDescriptionRules)
 TEST(XMLTVParserTest, AttributesMustBePresentButMayBeEmpty)
 {
     const QByteArray doc = document(
-        "<programme start=\"20250106120000 +0000\" stop=\"20250106130000 +0000\"><title>no channel</title></programme>"
+        "<programme start=\"20250106120000 +0000\" stop=\"20250106130000 +0000\"><title>no "
+        "channel</title></programme>"
         "<programme channel=\"c\" stop=\"20250106130000 +0000\"><title>no start</title></programme>"
         "<programme channel=\"c\" start=\"20250106120000 +0000\"><title>no stop</title></programme>"
         "<programme channel=\"\" start=\"\" stop=\"\"><title>all empty</title></programme>"
@@ -302,10 +307,10 @@ TEST(XMLTVParserTest, NowPlayingNeedsBothTimesAndIsTakenAtParseTime)
 
 TEST(XMLTVParserTest, RepeatedListingsAreKeptInDocumentOrder)
 {
-    const auto programmes = parse(document(programme("c", "20250106120000 +0000", "20250106130000 +0000",
-                                               "<title>First</title>")
-        + programme("other", "20250106120000 +0000", "20250106130000 +0000", "<title>Other</title>")
-        + programme("c", "20250106120000 +0000", "20250106130000 +0000", "<title>Second</title>")));
+    const auto programmes = parse(
+        document(programme("c", "20250106120000 +0000", "20250106130000 +0000", "<title>First</title>")
+            + programme("other", "20250106120000 +0000", "20250106130000 +0000", "<title>Other</title>")
+            + programme("c", "20250106120000 +0000", "20250106130000 +0000", "<title>Second</title>")));
     const QList<EPGItem> items = only(programmes, u"c"_s);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].title, u"First"_s);
@@ -320,7 +325,8 @@ TEST(XMLTVParserTest, DocumentsWithoutProgrammesAndMalformedDocuments)
 
     QThreadPool pool;
     pool.setMaxThreadCount(3);
-    const QByteArray good = programme("c", "20250106120000 +0000", "20250106130000 +0000", "<title>A</title>");
+    const QByteArray good
+        = programme("c", "20250106120000 +0000", "20250106130000 +0000", "<title>A</title>");
     const QByteArray malformed[] = {
         "",
         "not xml at all",
@@ -355,8 +361,10 @@ TEST(XMLTVParserTest, ReadingInPiecesGivesWhatOneReaderGives)
         body += "<!-- </programme></tv> <programme channel=\"fake\"> -->\n<?pi </tv> ?>\n<empty a='>'/>\n";
         for (int p = 0; p < 30; ++p) {
             const int hour = p % 24;
-            const QByteArray start = QString::asprintf("202501%02d%02d0000 +0300", 6 + p / 24, hour).toLatin1();
-            const QByteArray stop = QString::asprintf("202501%02d%02d3000 +0300", 6 + p / 24, hour).toLatin1();
+            const QByteArray start
+                = QString::asprintf("202501%02d%02d0000 +0300", 6 + p / 24, hour).toLatin1();
+            const QByteArray stop
+                = QString::asprintf("202501%02d%02d3000 +0300", 6 + p / 24, hour).toLatin1();
             QByteArray children = "<title lang=\"tr\">Program " + QByteArray::number(random.bounded(100))
                 + " &amp; &#x15F;</title>";
             if (random.bounded(3) == 0)
@@ -399,8 +407,9 @@ TEST(XMLTVParserTest, DocumentsThatCannotBeCutAreReadWhole)
 {
     // An internal subset declaring an entity that holds markup: cutting by
     // bytes would misjudge the depth, so the document is read as one.
-    const QByteArray doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE tv [ <!ENTITY show \"<title>Gece</title>\"> ]>\n"
-                           "<tv>"
+    const QByteArray doc
+        = "<?xml version=\"1.0\"?>\n<!DOCTYPE tv [ <!ENTITY show \"<title>Gece</title>\"> ]>\n"
+          "<tv>"
         + programme("c", "20250106120000 +0000", "20250106130000 +0000", "&show;")
         + programme("c", "20250106130000 +0000", "20250106140000 +0000", "<title>B</title>") + "</tv>";
     QThreadPool pool;
@@ -412,7 +421,10 @@ TEST(XMLTVParserTest, DocumentsThatCannotBeCutAreReadWhole)
     // front of every piece.
     QByteArray latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tv>";
     for (int i = 0; i < 5; ++i)
-        latin += programme("c", "20250106120000 +0000", "20250106130000 +0000", "<title>\xC7" "ay \xF6" "n</title>");
+        latin += programme("c", "20250106120000 +0000", "20250106130000 +0000",
+            "<title>\xC7"
+            "ay \xF6"
+            "n</title>");
     latin += "</tv>";
     const auto pieces = parse(latin, &pool, 1);
     ASSERT_EQ(pieces.value(u"c"_s).size(), 5);
@@ -473,7 +485,8 @@ TEST(XMLTVParserTest, GzipAddressesByThePathsLastExtension)
 
 TEST(XMLTVGzipTest, InflatesMembersInTurnAndIgnoresTrailingBytes)
 {
-    const QByteArray a = document(programme("c", "20250106120000 +0000", "20250106130000 +0000", "<title>A</title>"));
+    const QByteArray a
+        = document(programme("c", "20250106120000 +0000", "20250106130000 +0000", "<title>A</title>"));
     EXPECT_EQ(XMLTVGzipInflater::inflate(gzip(a)), a);
     EXPECT_EQ(XMLTVGzipInflater::inflate(gzip("one ") + gzip("two")), "one two");
     EXPECT_EQ(XMLTVGzipInflater::inflate(gzip("one") + QByteArray(16, '\0')), "one");
@@ -508,7 +521,8 @@ TEST(XMLTVGzipTest, DamagedTruncatedAndOversizedData)
     EXPECT_EQ(kindOf(damaged, XMLTVGzipInflater::defaultLimitBytes), XMLTVDecompressionError::Kind::corrupt);
     EXPECT_EQ(kindOf(packed.left(packed.size() / 2), XMLTVGzipInflater::defaultLimitBytes),
         XMLTVDecompressionError::Kind::truncated);
-    EXPECT_EQ(kindOf(QByteArray(), XMLTVGzipInflater::defaultLimitBytes), XMLTVDecompressionError::Kind::truncated);
+    EXPECT_EQ(
+        kindOf(QByteArray(), XMLTVGzipInflater::defaultLimitBytes), XMLTVDecompressionError::Kind::truncated);
     EXPECT_EQ(kindOf(packed, 100000), std::nullopt);
     EXPECT_EQ(kindOf(packed, 99999), XMLTVDecompressionError::Kind::tooLarge);
 }

@@ -2,10 +2,10 @@
 // failures, merged downloads, the memory and disk caches on an injected
 // clock, a restart, forced refreshes and invalidation, and the time limits.
 
+#include "shared/providers/XMLTVService.h"
 #include "shared/providers/XMLTVDecompressionError.h"
 #include "shared/providers/XMLTVDiskCache.h"
 #include "shared/providers/XMLTVError.h"
-#include "shared/providers/XMLTVService.h"
 #include "shared/services/URLError.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/TestDirectories.h"
@@ -117,8 +117,8 @@ QByteArray fixture(const char *name)
 
 QByteArray guideWithTitle(const QByteArray &title)
 {
-    return "<tv><programme channel=\"c\" start=\"20250106120000 +0000\" stop=\"20250106130000 +0000\"><title>" + title
-        + "</title></programme></tv>";
+    return "<tv><programme channel=\"c\" start=\"20250106120000 +0000\" stop=\"20250106130000 +0000\"><title>"
+        + title + "</title></programme></tv>";
 }
 
 QString firstTitle(const EPGData &data)
@@ -167,7 +167,10 @@ protected:
         return url(path);
     }
 
-    QString cacheFile(const QUrl &address) const { return *service->cacheFilePath(XMLTVService::cacheKey(address)); }
+    QString cacheFile(const QUrl &address) const
+    {
+        return *service->cacheFilePath(XMLTVService::cacheKey(address));
+    }
 };
 
 } // namespace
@@ -186,7 +189,8 @@ TEST_F(XMLTVServiceTest, PlainAndGzipGuidesFromTheServer)
     server.onGet(u"/xmltv.php"_s, FakeResponse::text(guide, "application/xml"));
 
     QList<EPGData> results;
-    for (const QUrl &address : { plain, packed, url(u"/twice.xml.gz"_s), url(u"/xmltv.php?username=u&password=p"_s) })
+    for (const QUrl &address :
+        { plain, packed, url(u"/twice.xml.gz"_s), url(u"/xmltv.php?username=u&password=p"_s) })
         results.append(await(service->fetch(address)));
     for (const EPGData &data : results) {
         EXPECT_EQ(data.updatedAt(), start);
@@ -203,7 +207,8 @@ TEST_F(XMLTVServiceTest, PlainAndGzipGuidesFromTheServer)
     const QString folder = dirs.cache() + u"/XMLTVCache"_s;
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
     const QString name = QString::fromLatin1(
-        QCryptographicHash::hash(plain.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256).toHex());
+        QCryptographicHash::hash(plain.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
     EXPECT_EQ(cacheFile(plain), folder + u'/' + name + u".json"_s);
     const auto stored = XMLTVDiskCache::read(cacheFile(plain));
     ASSERT_TRUE(stored.has_value());
@@ -386,7 +391,8 @@ TEST_F(XMLTVServiceTest, UnreadableFilesAreIgnoredAndReplacedByTheNextDownload)
 TEST_F(XMLTVServiceTest, ForcedFetchReplacesBothCachesAndInvalidateForgetsThem)
 {
     QByteArray body = guideWithTitle("Old");
-    server.onGet(u"/guide.xml"_s, [&](const FakeRequest &) { return FakeResponse::text(body, "application/xml"); });
+    server.onGet(
+        u"/guide.xml"_s, [&](const FakeRequest &) { return FakeResponse::text(body, "application/xml"); });
     const QUrl address = url(u"/guide.xml"_s);
     EXPECT_EQ(firstTitle(await(service->fetch(address))), u"Old"_s);
 
@@ -464,11 +470,12 @@ TEST_F(XMLTVServiceTest, LargeGuidesAreReadInPiecesAsTheyArrive)
     QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
     for (int c = 0; c < 200; ++c) {
         for (int p = 0; p < 96; ++p) {
-            const QByteArray start = QString::asprintf("202501%02d%02d%02d00 +0300", 6 + p / 96, (p / 4) % 24, (p % 4) * 15)
-                                         .toLatin1();
-            body += "<programme start=\"" + start + "\" stop=\"" + start + "\" channel=\"ch" + QByteArray::number(c)
-                + "\"><title>Program " + QByteArray::number(p) + "</title><desc>" + QByteArray(200, 'd')
-                + "</desc></programme>\n";
+            const QByteArray start
+                = QString::asprintf("202501%02d%02d%02d00 +0300", 6 + p / 96, (p / 4) % 24, (p % 4) * 15)
+                      .toLatin1();
+            body += "<programme start=\"" + start + "\" stop=\"" + start + "\" channel=\"ch"
+                + QByteArray::number(c) + "\"><title>Program " + QByteArray::number(p) + "</title><desc>"
+                + QByteArray(200, 'd') + "</desc></programme>\n";
         }
     }
     body += "</tv>\n";
@@ -479,8 +486,8 @@ TEST_F(XMLTVServiceTest, LargeGuidesAreReadInPiecesAsTheyArrive)
     file.write(gzip(body));
     file.close();
 
-    for (const QUrl &address : { serve(u"/large.xml"_s, body), serve(u"/large.xml.gz"_s, gzip(body)),
-             QUrl::fromLocalFile(path) }) {
+    for (const QUrl &address :
+        { serve(u"/large.xml"_s, body), serve(u"/large.xml.gz"_s, gzip(body)), QUrl::fromLocalFile(path) }) {
         SCOPED_TRACE(address.toString().toStdString());
         const EPGData data = await(service->fetch(address));
         ASSERT_EQ(data.programsByChannelId().size(), 200);
@@ -494,7 +501,8 @@ TEST_F(XMLTVServiceTest, LargeGuidesAreReadInPiecesAsTheyArrive)
 
 TEST_F(XMLTVServiceTest, AFileAddressHasNoStatusToCheck)
 {
-    const EPGData data = await(service->fetch(QUrl::fromLocalFile(QStringLiteral(ZUMLI_FIXTURES_DIR "/xmltv/sample.xml"))));
+    const EPGData data
+        = await(service->fetch(QUrl::fromLocalFile(QStringLiteral(ZUMLI_FIXTURES_DIR "/xmltv/sample.xml"))));
     EXPECT_EQ(data.programmeCount(), 3);
 }
 
