@@ -45,7 +45,9 @@ namespace {
 class FileServer : public QObject
 {
 public:
-    explicit FileServer(QByteArray body) : m_body(std::move(body)) {}
+    explicit FileServer(QByteArray body)
+        : m_body(std::move(body))
+    { }
 
     quint16 start()
     {
@@ -68,7 +70,8 @@ public:
     }
     void finish()
     {
-        QMetaObject::invokeMethod(this, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -102,11 +105,15 @@ QByteArray makeStream(int seconds, bool lowDelay)
         qFatal("bench_zap_vlc: ffmpeg is not installed");
     QStringList arguments { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
         QStringLiteral("testsrc=size=640x360:rate=25:duration=%1").arg(seconds), "-f", "lavfi", "-i",
-        QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-c:v", "libx264", "-preset", "veryfast",
-        "-g", "25", "-c:a", "aac" };
+        QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-c:v", "libx264", "-preset",
+        "veryfast", "-g", "25", "-c:a", "aac" };
     if (lowDelay)
-        arguments << "-muxdelay" << "0" << "-muxpreload" << "0";
-    arguments << "-f" << "mpegts" << path;
+        arguments << "-muxdelay"
+                  << "0"
+                  << "-muxpreload"
+                  << "0";
+    arguments << "-f"
+              << "mpegts" << path;
     QProcess process;
     process.start(ffmpeg, arguments);
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
@@ -147,8 +154,8 @@ QString channelUrl(const QString &baseUrl, int zap)
 // Zaps between two channel addresses (the same stream) at `level`, watching
 // each channel for a moment before the next zap. The first `warmUp` zaps
 // are not counted.
-Result zap(VLCPlaybackService &engine, AppSettings &settings, AppSettings::BufferLevel level, const QString &baseUrl,
-           int zaps, int warmUp)
+Result zap(VLCPlaybackService &engine, AppSettings &settings, AppSettings::BufferLevel level,
+    const QString &baseUrl, int zaps, int warmUp)
 {
     settings.bufferLevel = level;
     VLCActualDrawableView drawable;
@@ -209,7 +216,7 @@ Result zap(VLCPlaybackService &engine, AppSettings &settings, AppSettings::Buffe
         }
         if (!runningFrame || !playing)
             qFatal("bench_zap_vlc: zap %d did not start within 10 s (running picture: %s, playing: %s)", i,
-                   runningFrame ? "yes" : "no", playing ? "yes" : "no");
+                runningFrame ? "yes" : "no", playing ? "yes" : "no");
         if (i >= warmUp) {
             result.runningFrameMs.push_back(*runningFrame / 1e6);
             result.firstFrameMs.push_back(*firstFrame / 1e6);
@@ -250,7 +257,7 @@ int main(int argc, char **argv)
     QElapsedTimer creation;
     creation.start();
     VLCPlaybackService engine(VLCPlaybackService::nativeBackend({ QStringLiteral("--aout=dummy") }),
-                              [&settings] { return settings; });
+        [&settings] { return settings; });
     out << QStringLiteral("libvlc instance and player made in %1 ms\n").arg(creation.elapsed());
     if (!engine.mediaPlayer())
         qFatal("bench_zap_vlc: libvlc did not start");
@@ -274,8 +281,8 @@ int main(int argc, char **argv)
         const QByteArray stream = makeStream(smoke ? 4 : 20, muxing.lowDelay);
         FileServer server(stream);
         const QString baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(server.start());
-        out << "stream: " << stream.size() / 1024 << " KiB MPEG-TS (640x360 H.264 + AAC, 25 fps), " << muxing.name
-            << ", over loopback HTTP\n";
+        out << "stream: " << stream.size() / 1024 << " KiB MPEG-TS (640x360 H.264 + AAC, 25 fps), "
+            << muxing.name << ", over loopback HTTP\n";
         out.flush();
         const struct
         {
@@ -289,16 +296,17 @@ int main(int argc, char **argv)
             const Result result = zap(engine, settings, level.level, baseUrl, zaps, warmedUp ? 0 : 1);
             warmedUp = true;
             const double target = level.cachingMs + 150;
-            out << "  buffer level " << level.name << " (network caching " << level.cachingMs << " ms): " << zaps
-                << " zaps\n"
+            out << "  buffer level " << level.name << " (network caching " << level.cachingMs
+                << " ms): " << zaps << " zaps\n"
                 << "    load -> first picture of running playback: " << range(result.runningFrameMs)
                 << QStringLiteral("  [target <= %1 ms: %2]\n")
                        .arg(target)
                        .arg(median(result.runningFrameMs) <= target ? QStringLiteral("met")
-                                                                     : QStringLiteral("missed"))
+                                                                    : QStringLiteral("missed"))
                 << "    load -> picture shown ahead while buffering: " << range(result.firstFrameMs) << "\n"
                 << "    load -> actively playing (0.25 s poll): " << range(result.playingMs) << "\n"
-                << QStringLiteral("    longest main-thread stall while zapping: %1 ms\n").arg(result.longestStallMs);
+                << QStringLiteral("    longest main-thread stall while zapping: %1 ms\n")
+                       .arg(result.longestStallMs);
             out.flush();
             if (smoke)
                 break;

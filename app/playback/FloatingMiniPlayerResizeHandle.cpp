@@ -6,14 +6,15 @@
 
 #include <cmath>
 
-FloatingMiniPlayerResizeHandle::FloatingMiniPlayerResizeHandle(QQuickItem *parent) : QQuickItem(parent)
+FloatingMiniPlayerResizeHandle::FloatingMiniPlayerResizeHandle(QQuickItem *parent)
+    : QQuickItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setCursor(Qt::SizeHorCursor);
 }
 
 QRectF FloatingMiniPlayerResizeHandle::resizedFrame(const QRectF &initialFrame, const QPointF &initialMouse,
-                                                    const QPointF &mouse, qreal aspectRatio, const QSizeF &minSize)
+    const QPointF &mouse, qreal aspectRatio, const QSizeF &minSize)
 {
     const qreal dx = initialMouse.x() - mouse.x(); // positive to the left
     const qreal dy = initialMouse.y() - mouse.y(); // positive upwards
@@ -44,9 +45,10 @@ void FloatingMiniPlayerResizeHandle::resize(const QPointF &mouse)
     QQuickWindow *win = window();
     if (!win || !(m_aspectRatio > 0))
         return;
-    const QRectF frame = resizedFrame(m_initialFrame, m_initialMouseLocation, mouse, m_aspectRatio, m_minSize);
+    const QRectF frame
+        = resizedFrame(m_initialFrame, m_initialMouseLocation, mouse, m_aspectRatio, m_minSize);
     win->setGeometry(QRect(int(std::lround(frame.x())), int(std::lround(frame.y())),
-                           int(std::lround(frame.width())), int(std::lround(frame.height()))));
+        int(std::lround(frame.width())), int(std::lround(frame.height()))));
 }
 
 void FloatingMiniPlayerResizeHandle::mousePressEvent(QMouseEvent *event)

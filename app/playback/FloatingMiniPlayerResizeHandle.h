@@ -25,7 +25,7 @@ public:
     // distance moved up times the aspect ratio; the height follows the
     // width; the right and bottom edges stay.
     static QRectF resizedFrame(const QRectF &initialFrame, const QPointF &initialMouse, const QPointF &mouse,
-                               qreal aspectRatio, const QSizeF &minSize);
+        qreal aspectRatio, const QSizeF &minSize);
 
     qreal aspectRatio() const { return m_aspectRatio; }
     void setAspectRatio(qreal ratio);

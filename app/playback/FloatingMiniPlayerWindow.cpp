@@ -71,7 +71,9 @@ bool FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::event(QEvent *event)
 
 // ---- the coordinator ----
 
-FloatingMiniPlayerWindow::FloatingMiniPlayerWindow(QQuickItem *parent) : QQuickItem(parent) {}
+FloatingMiniPlayerWindow::FloatingMiniPlayerWindow(QQuickItem *parent)
+    : QQuickItem(parent)
+{ }
 
 FloatingMiniPlayerWindow::~FloatingMiniPlayerWindow()
 {
@@ -90,7 +92,7 @@ QRect FloatingMiniPlayerWindow::initialFrame(const QRect &available, const QSize
     const int width = int(std::lround(size.width()));
     const int height = int(std::lround(size.height()));
     return QRect(available.x() + available.width() - width - edgeMargin,
-                 available.y() + available.height() - height - edgeMargin, width, height);
+        available.y() + available.height() - height - edgeMargin, width, height);
 }
 
 QRect FloatingMiniPlayerWindow::initialFrame() const
@@ -169,7 +171,8 @@ void FloatingMiniPlayerWindow::present()
             QQuickItem *host = window->contentItem();
             item->setSize(host->size());
             connect(host, &QQuickItem::widthChanged, item, [item, host] { item->setWidth(host->width()); });
-            connect(host, &QQuickItem::heightChanged, item, [item, host] { item->setHeight(host->height()); });
+            connect(
+                host, &QQuickItem::heightChanged, item, [item, host] { item->setHeight(host->height()); });
             m_contentItem = item;
         } else if (object) {
             qWarning("FloatingMiniPlayerWindow: the content is not an Item");

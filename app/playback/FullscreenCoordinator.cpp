@@ -4,7 +4,9 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-FullscreenCoordinator::FullscreenCoordinator(QObject *parent) : QObject(parent) {}
+FullscreenCoordinator::FullscreenCoordinator(QObject *parent)
+    : QObject(parent)
+{ }
 
 void FullscreenCoordinator::setView(QQuickItem *view)
 {

@@ -41,7 +41,8 @@ void VLCActualDrawableView::FrameInbox::deliver()
 // ---- view ----
 
 VLCActualDrawableView::VLCActualDrawableView(QObject *parent)
-    : QObject(parent), m_inbox(std::make_shared<FrameInbox>())
+    : QObject(parent)
+    , m_inbox(std::make_shared<FrameInbox>())
 {
     m_inbox->m_owner = this;
 }

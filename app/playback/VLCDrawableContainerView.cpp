@@ -7,11 +7,12 @@
 #include <QSGRectangleNode>
 #include <QTimer>
 
-VLCDrawableContainerView::VLCDrawableContainerView(QQuickItem *parent) : QQuickItem(parent)
+VLCDrawableContainerView::VLCDrawableContainerView(QQuickItem *parent)
+    : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
     connect(&VLCActualDrawableView::shared(), &VLCActualDrawableView::containerChanged, this,
-            &VLCDrawableContainerView::holdsDrawableChanged);
+        &VLCDrawableContainerView::holdsDrawableChanged);
     // Made inside a window already: the base class saw that scene change.
     watchWindow(window());
 }
@@ -26,7 +27,8 @@ void VLCDrawableContainerView::setMediaPlayer(VLCMediaPlayer *player)
     if (m_mediaPlayer == player)
         return;
     VLCActualDrawableView &drawable = VLCActualDrawableView::shared();
-    const bool mayTakePicture = holdsDrawable() || !drawable.container() || !drawable.container()->showsPicture();
+    const bool mayTakePicture
+        = holdsDrawable() || !drawable.container() || !drawable.container()->showsPicture();
     m_mediaPlayer = player;
     emit mediaPlayerChanged();
     if (player && mayTakePicture && showsPicture())

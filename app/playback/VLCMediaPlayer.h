@@ -25,7 +25,8 @@ class VLCMediaPlayer : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int currentAudioTrackIndex READ currentAudioTrackIndex WRITE setCurrentAudioTrackIndex)
-    Q_PROPERTY(int currentVideoSubTitleIndex READ currentVideoSubTitleIndex WRITE setCurrentVideoSubTitleIndex)
+    Q_PROPERTY(
+        int currentVideoSubTitleIndex READ currentVideoSubTitleIndex WRITE setCurrentVideoSubTitleIndex)
 
 public:
     enum class SlaveType { subtitle, audio };

@@ -87,9 +87,9 @@ std::shared_ptr<VLCNativeLibrary> VLCNativeLibrary::defaultLibrary()
 }
 
 VLCNativeLibrary::VLCNativeLibrary(libvlc_instance_t *instance, QStringList options)
-    : m_instance(instance), m_options(std::move(options))
-{
-}
+    : m_instance(instance)
+    , m_options(std::move(options))
+{ }
 
 VLCNativeLibrary::~VLCNativeLibrary()
 {

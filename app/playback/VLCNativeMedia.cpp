@@ -6,7 +6,8 @@
 
 #include <limits>
 
-std::shared_ptr<VLCNativeMedia> VLCNativeMedia::create(std::shared_ptr<VLCNativeLibrary> library, const QUrl &url)
+std::shared_ptr<VLCNativeMedia> VLCNativeMedia::create(
+    std::shared_ptr<VLCNativeLibrary> library, const QUrl &url)
 {
     if (!library || !url.isValid())
         return nullptr;
@@ -17,9 +18,9 @@ std::shared_ptr<VLCNativeMedia> VLCNativeMedia::create(std::shared_ptr<VLCNative
 }
 
 VLCNativeMedia::VLCNativeMedia(std::shared_ptr<VLCNativeLibrary> library, libvlc_media_t *media)
-    : m_library(std::move(library)), m_media(media)
-{
-}
+    : m_library(std::move(library))
+    , m_media(media)
+{ }
 
 VLCNativeMedia::~VLCNativeMedia()
 {

@@ -80,8 +80,8 @@ struct VLCNativeMediaPlayer::FrameBridge
         return size;
     }
 
-    static unsigned setup(void **opaque, char *chroma, unsigned *width, unsigned *height, unsigned *pitches,
-                          unsigned *lines)
+    static unsigned setup(
+        void **opaque, char *chroma, unsigned *width, unsigned *height, unsigned *pitches, unsigned *lines)
     {
         auto *bridge = static_cast<FrameBridge *>(*opaque);
         // libvlc proposes a display size that may differ from the frame
@@ -190,12 +190,15 @@ std::unique_ptr<VLCNativeMediaPlayer> VLCNativeMediaPlayer::create(std::shared_p
     return std::unique_ptr<VLCNativeMediaPlayer>(new VLCNativeMediaPlayer(std::move(library), player));
 }
 
-VLCNativeMediaPlayer::VLCNativeMediaPlayer(std::shared_ptr<VLCNativeLibrary> library, libvlc_media_player_t *player)
-    : m_library(std::move(library)), m_player(player), m_bridge(std::make_unique<FrameBridge>())
+VLCNativeMediaPlayer::VLCNativeMediaPlayer(
+    std::shared_ptr<VLCNativeLibrary> library, libvlc_media_player_t *player)
+    : m_library(std::move(library))
+    , m_player(player)
+    , m_bridge(std::make_unique<FrameBridge>())
 {
     m_bridge->player = m_player;
-    libvlc_video_set_callbacks(m_player, &FrameBridge::lock, &FrameBridge::unlock, &FrameBridge::display,
-                               m_bridge.get());
+    libvlc_video_set_callbacks(
+        m_player, &FrameBridge::lock, &FrameBridge::unlock, &FrameBridge::display, m_bridge.get());
     libvlc_video_set_format_callbacks(m_player, &FrameBridge::setup, &FrameBridge::cleanup);
 }
 

@@ -48,7 +48,8 @@ VLCPlaybackService::Backend VLCPlaybackService::nativeBackend(const QStringList 
     backend.makeLibrary = [extraLibraryOptions](const QStringList &options) -> std::shared_ptr<VLCLibrary> {
         return VLCNativeLibrary::create(options + extraLibraryOptions);
     };
-    backend.defaultLibrary = []() -> std::shared_ptr<VLCLibrary> { return VLCNativeLibrary::defaultLibrary(); };
+    backend.defaultLibrary
+        = []() -> std::shared_ptr<VLCLibrary> { return VLCNativeLibrary::defaultLibrary(); };
     return backend;
 }
 
@@ -63,23 +64,26 @@ void VLCPlaybackService::registerQmlTypes()
 {
     PlaybackCoordinator::setSharedEngine(&shared());
     const char *uri = "ZumliTV.Playback";
-    qmlRegisterSingletonType<VLCPlaybackService>(uri, 1, 0, "VLCPlaybackService",
-                                                 [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                     QObject *object = &VLCPlaybackService::shared();
-                                                     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-                                                     return object;
-                                                 });
-    qmlRegisterUncreatableType<VLCMediaPlayer>(uri, 1, 0, "VLCMediaPlayer",
-                                               QStringLiteral("The libvlc engine makes its media players"));
+    qmlRegisterSingletonType<VLCPlaybackService>(
+        uri, 1, 0, "VLCPlaybackService", [](QQmlEngine *, QJSEngine *) -> QObject * {
+            QObject *object = &VLCPlaybackService::shared();
+            QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+            return object;
+        });
+    qmlRegisterUncreatableType<VLCMediaPlayer>(
+        uri, 1, 0, "VLCMediaPlayer", QStringLiteral("The libvlc engine makes its media players"));
     qmlRegisterType<VLCDrawableContainerView>(uri, 1, 0, "VLCDrawableContainerView");
     qmlRegisterType<FullscreenCoordinator>(uri, 1, 0, "FullscreenCoordinator");
 }
 
 // ---- creation ----
 
-VLCPlaybackService::VLCPlaybackService(Backend backend, SettingsSource settings, PlaybackClock &clock,
-                                       QObject *parent)
-    : QObject(parent), m_backend(std::move(backend)), m_settings(std::move(settings)), m_clock(clock)
+VLCPlaybackService::VLCPlaybackService(
+    Backend backend, SettingsSource settings, PlaybackClock &clock, QObject *parent)
+    : QObject(parent)
+    , m_backend(std::move(backend))
+    , m_settings(std::move(settings))
+    , m_clock(clock)
 {
     if (!m_settings)
         m_settings = [] { return AppSettings(); };
@@ -346,7 +350,8 @@ void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
         m_lastKnownState = state;
         switch (state) {
         case VLCPlayerState::stopped:
-            if (m_hasStartedPlaying && m_duration > 0 && m_currentTime > 0 && m_currentTime / m_duration > 0.95)
+            if (m_hasStartedPlaying && m_duration > 0 && m_currentTime > 0
+                && m_currentTime / m_duration > 0.95)
                 markEnded();
             resetPlayingState();
             break;
@@ -560,7 +565,8 @@ bool VLCPlaybackService::addExternalSubtitleFile(const QUrl &url, bool enforce, 
     return addExternalSubtitle(url, enforce, name.isEmpty() ? std::nullopt : std::optional(name));
 }
 
-bool VLCPlaybackService::addExternalSubtitle(const QUrl &url, bool enforce, const std::optional<QString> &name)
+bool VLCPlaybackService::addExternalSubtitle(
+    const QUrl &url, bool enforce, const std::optional<QString> &name)
 {
     if (!m_mediaPlayer || !m_mediaPlayer->media())
         return false;
@@ -628,8 +634,9 @@ void VLCPlaybackService::refreshTracks()
             if (index < 0)
                 continue;
             const QString &name = subtitleNames->at(i);
-            const QString shown = m_externalSubtitleNames.contains(index) ? m_externalSubtitleNames.value(index)
-                                                                          : cleanTrackName(name);
+            const QString shown = m_externalSubtitleNames.contains(index)
+                ? m_externalSubtitleNames.value(index)
+                : cleanTrackName(name);
             subtitles.append(TrackInfo { index, index, shown, detectLanguage(name) });
         }
     }

@@ -55,7 +55,8 @@ class VLCPlaybackService : public QObject, public PlaybackEngine
     Q_PROPERTY(QVariantList audioTracks READ audioTrackList NOTIFY audioTracksChanged)
     Q_PROPERTY(QVariantList subtitleTracks READ subtitleTrackList NOTIFY subtitleTracksChanged)
     Q_PROPERTY(int currentAudioTrackIndex READ currentAudioTrackIndex NOTIFY currentAudioTrackIndexChanged)
-    Q_PROPERTY(int currentSubtitleTrackIndex READ currentSubtitleTrackIndex NOTIFY currentSubtitleTrackIndexChanged)
+    Q_PROPERTY(
+        int currentSubtitleTrackIndex READ currentSubtitleTrackIndex NOTIFY currentSubtitleTrackIndexChanged)
     // The player the video surfaces attach; replaced when the engine rebuilds.
     Q_PROPERTY(VLCMediaPlayer *mediaPlayer READ mediaPlayer NOTIFY mediaPlayerChanged)
 
@@ -128,8 +129,8 @@ public:
     // coordinator is first used.
     static void registerQmlTypes();
 
-    VLCPlaybackService(Backend backend, SettingsSource settings, PlaybackClock &clock = PlaybackClock::system(),
-                       QObject *parent = nullptr);
+    VLCPlaybackService(Backend backend, SettingsSource settings,
+        PlaybackClock &clock = PlaybackClock::system(), QObject *parent = nullptr);
     ~VLCPlaybackService() override;
 
     // ---- PlaybackEngine ----
@@ -165,7 +166,8 @@ public:
     // Adds a subtitle file to the playing film or episode under `name`;
     // false without a player or a media, and for a live channel (a subtitle
     // file switches an MPEG-TS stream's program and stops it).
-    bool addExternalSubtitle(const QUrl &url, bool enforce, const std::optional<QString> &name = std::nullopt);
+    bool addExternalSubtitle(
+        const QUrl &url, bool enforce, const std::optional<QString> &name = std::nullopt);
     // The same for QML; an empty name gives none.
     Q_INVOKABLE bool addExternalSubtitleFile(const QUrl &url, bool enforce, const QString &name);
     Q_INVOKABLE void refreshTracks();

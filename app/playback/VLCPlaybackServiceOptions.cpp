@@ -77,7 +77,8 @@ int opacityValue(double opacity)
 
 // The style options shared by the library and the media lists; `prefix` is
 // "--" or ":".
-QStringList styleOptions(const SubtitleSettings &s, const QString &prefix, bool withTextScale, int shadowOpacity)
+QStringList styleOptions(
+    const SubtitleSettings &s, const QString &prefix, bool withTextScale, int shadowOpacity)
 {
     const int size = VLCPlaybackService::subtitleSizeNumber(s.fontSize);
     QStringList options;
@@ -89,7 +90,7 @@ QStringList styleOptions(const SubtitleSettings &s, const QString &prefix, bool 
     if (s.outline) {
         options << prefix + QStringLiteral("freetype-outline-thickness=3")
                 << prefix + QStringLiteral("freetype-outline-color=")
-                       + QString::number(VLCPlaybackService::subtitleColorValue(s.outlineColor));
+                + QString::number(VLCPlaybackService::subtitleColorValue(s.outlineColor));
     } else {
         options << prefix + QStringLiteral("freetype-outline-thickness=0");
     }
@@ -97,9 +98,9 @@ QStringList styleOptions(const SubtitleSettings &s, const QString &prefix, bool 
         options << prefix + QStringLiteral("freetype-background-opacity=0");
     } else {
         options << prefix + QStringLiteral("freetype-background-opacity=")
-                       + QString::number(opacityValue(s.backgroundOpacity))
+                + QString::number(opacityValue(s.backgroundOpacity))
                 << prefix + QStringLiteral("freetype-background-color=")
-                       + QString::number(VLCPlaybackService::subtitleColorValue(s.backgroundColor));
+                + QString::number(VLCPlaybackService::subtitleColorValue(s.backgroundColor));
     }
     if (s.bold)
         options << prefix + QStringLiteral("freetype-bold");
@@ -164,9 +165,10 @@ std::optional<QString> VLCPlaybackService::detectLanguage(const QString &name)
             return match.captured(1);
     }
     static const QStringList words { QStringLiteral("english"), QStringLiteral("turkish"),
-        QStringLiteral("türkçe"), QStringLiteral("german"), QStringLiteral("french"), QStringLiteral("spanish"),
-        QStringLiteral("italian"), QStringLiteral("russian"), QStringLiteral("arabic"), QStringLiteral("japanese"),
-        QStringLiteral("korean"), QStringLiteral("chinese") };
+        QStringLiteral("türkçe"), QStringLiteral("german"), QStringLiteral("french"),
+        QStringLiteral("spanish"), QStringLiteral("italian"), QStringLiteral("russian"),
+        QStringLiteral("arabic"), QStringLiteral("japanese"), QStringLiteral("korean"),
+        QStringLiteral("chinese") };
     const QString lower = name.toLower();
     for (const QString &word : words) {
         if (lower.contains(word))

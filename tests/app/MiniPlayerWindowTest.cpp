@@ -25,7 +25,11 @@ namespace {
 class KeyCounter : public QQuickItem
 {
 public:
-    explicit KeyCounter(QQuickItem *parent) : QQuickItem(parent) { setFlag(ItemIsFocusScope); }
+    explicit KeyCounter(QQuickItem *parent)
+        : QQuickItem(parent)
+    {
+        setFlag(ItemIsFocusScope);
+    }
     int escapes = 0;
     int others = 0;
 
@@ -129,8 +133,10 @@ TEST(MiniPlayerWindowTest, TheWindowOpensAtTheBottomRightOfTheAvailableArea)
         // bottom-up coordinates (x 956, y 49).
         { "screen with a dock", QRect(0, 0, 1440, 875), QSizeF(460, 259), QRect(956, 592, 460, 259) },
         { "panel at the top", QRect(0, 32, 1920, 1048), QSizeF(460, 259), QRect(1436, 797, 460, 259) },
-        { "second screen to the right", QRect(1920, 0, 2560, 1440), QSizeF(460, 259), QRect(3996, 1157, 460, 259) },
-        { "no screen at all", FloatingMiniPlayerWindow::fallbackArea, QSizeF(460, 259), QRect(796, 517, 460, 259) },
+        { "second screen to the right", QRect(1920, 0, 2560, 1440), QSizeF(460, 259),
+            QRect(3996, 1157, 460, 259) },
+        { "no screen at all", FloatingMiniPlayerWindow::fallbackArea, QSizeF(460, 259),
+            QRect(796, 517, 460, 259) },
         { "another size", QRect(0, 0, 1440, 875), QSizeF(320, 180), QRect(1096, 671, 320, 180) },
     };
     for (const auto &c : cases)
@@ -150,22 +156,23 @@ TEST(MiniPlayerWindowTest, TheHandleResizesAroundTheBottomRightCornerKeepingTheA
         { "100 left and 10 up", QPointF(-100, -10), QSizeF(560, 315) },
         { "300 right", QPointF(300, 0), QSizeF(320, 180) },
         { "mainly up by 45", QPointF(-5, -45), QSizeF(540, 303.75) },
-        { "exactly diagonal counts as vertical", QPointF(-40, -40), QSizeF(460 + 40 * 16.0 / 9, (460 + 40 * 16.0 / 9) * 9 / 16) },
+        { "exactly diagonal counts as vertical", QPointF(-40, -40),
+            QSizeF(460 + 40 * 16.0 / 9, (460 + 40 * 16.0 / 9) * 9 / 16) },
         { "down shrinks", QPointF(0, 90), QSizeF(320, 180) },
         { "not moved", QPointF(0, 0), QSizeF(460, 258.75) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QRectF frame = FloatingMiniPlayerResizeHandle::resizedFrame(start, mouse, mouse + c.moved, 16.0 / 9,
-                                                                          QSizeF(320, 180));
+        const QRectF frame = FloatingMiniPlayerResizeHandle::resizedFrame(
+            start, mouse, mouse + c.moved, 16.0 / 9, QSizeF(320, 180));
         EXPECT_DOUBLE_EQ(frame.width(), c.size.width());
         EXPECT_DOUBLE_EQ(frame.height(), c.size.height());
         EXPECT_DOUBLE_EQ(frame.right(), start.right());
         EXPECT_DOUBLE_EQ(frame.bottom(), start.bottom());
     }
     // A minimum height larger than the width allows still holds.
-    const QRectF tall = FloatingMiniPlayerResizeHandle::resizedFrame(start, mouse, mouse + QPointF(200, 0), 4.0,
-                                                                     QSizeF(100, 200));
+    const QRectF tall = FloatingMiniPlayerResizeHandle::resizedFrame(
+        start, mouse, mouse + QPointF(200, 0), 4.0, QSizeF(100, 200));
     EXPECT_EQ(tall.size(), QSizeF(260, 200));
 }
 
@@ -209,7 +216,8 @@ TEST(MiniPlayerWindowTest, OpensWithTheContentAndReopensAsANewWindowAtTheInitial
     screen.mini->setIsPresented(true);
     ASSERT_NE(screen.floating(), nullptr);
     EXPECT_EQ(screen.floating()->geometry(),
-              FloatingMiniPlayerWindow::initialFrame(screen.window.screen()->availableGeometry(), QSizeF(640, 360)));
+        FloatingMiniPlayerWindow::initialFrame(
+            screen.window.screen()->availableGeometry(), QSizeF(640, 360)));
 
     // The item leaves the screen: the window goes with it.
     QPointer<QQuickWindow> second(screen.floating());

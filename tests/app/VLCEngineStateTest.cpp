@@ -49,7 +49,8 @@ protected:
         engine->load(request);
     }
     // Starts a film of `lengthSeconds` with a drawable attached.
-    void startFilm(double lengthSeconds, std::optional<double> start = std::nullopt, const QString &url = kFilm)
+    void startFilm(
+        double lengthSeconds, std::optional<double> start = std::nullopt, const QString &url = kFilm)
     {
         attachDrawable();
         load(url, ContentKind::movie, start);
@@ -107,7 +108,8 @@ TEST_F(VLCEngineStateTest, AnAddressThatDoesNotParseChangesNothing)
     startFilm(100);
     const auto mediaBefore = engine->media();
     const int pendingBefore = clock.pendingCount();
-    for (const QString &bad : { QString(), QStringLiteral("http://exa mple.com/a b.ts"), QStringLiteral("http://[::1") }) {
+    for (const QString &bad :
+        { QString(), QStringLiteral("http://exa mple.com/a b.ts"), QStringLiteral("http://[::1") }) {
         SCOPED_TRACE(bad.toStdString());
         engine->playStream(bad);
         EXPECT_EQ(engine->currentStreamURL(), kFilm);
@@ -159,7 +161,8 @@ TEST_F(VLCEngineStateTest, AParkedStreamIsForgottenByStopAndReplacedByANewerOne)
     player().setDrawable(&drawable);
     load(kOtherFilm, ContentKind::movie);
     clock.advance(2000ms);
-    EXPECT_EQ(player().callsStartingWith(QStringLiteral("media")), QStringList { QStringLiteral("media ") + kOtherFilm });
+    EXPECT_EQ(player().callsStartingWith(QStringLiteral("media")),
+        QStringList { QStringLiteral("media ") + kOtherFilm });
     EXPECT_EQ(engine->currentStreamURL(), kOtherFilm);
     EXPECT_FALSE(engine->pendingSeekPosition());
 
@@ -172,7 +175,8 @@ TEST_F(VLCEngineStateTest, AParkedStreamIsForgottenByStopAndReplacedByANewerOne)
     load(kOtherFilm, ContentKind::movie, 5.0);
     player().setDrawable(&drawable);
     clock.advance(2000ms);
-    EXPECT_EQ(player().callsStartingWith(QStringLiteral("media")), QStringList { QStringLiteral("media ") + kOtherFilm });
+    EXPECT_EQ(player().callsStartingWith(QStringLiteral("media")),
+        QStringList { QStringLiteral("media ") + kOtherFilm });
     EXPECT_EQ(engine->pendingSeekPosition(), 5.0);
 }
 
@@ -181,14 +185,16 @@ TEST_F(VLCEngineStateTest, MediaOptionsFollowTheStoredSettingsAtEachStartAndHlsG
     attachDrawable();
     settings.bufferLevel = AppSettings::BufferLevel::low;
     load(QStringLiteral("http://panel.example/live/u/p/7.M3U8?token=1"), ContentKind::liveChannel);
-    EXPECT_EQ(media().options, VLCPlaybackService::mediaOptions(AppSettings::BufferLevel::low, settings.subtitleSettings)
-                                   + VLCPlaybackService::hlsOptions());
+    EXPECT_EQ(media().options,
+        VLCPlaybackService::mediaOptions(AppSettings::BufferLevel::low, settings.subtitleSettings)
+            + VLCPlaybackService::hlsOptions());
     EXPECT_EQ(engine->currentBufferLevel(), AppSettings::BufferLevel::low);
 
     // The library keeps its style; the next media carries the new one.
     settings.subtitleSettings.bold = true;
     load(kLive, ContentKind::liveChannel);
-    EXPECT_EQ(media().options, VLCPlaybackService::mediaOptions(AppSettings::BufferLevel::low, settings.subtitleSettings));
+    EXPECT_EQ(media().options,
+        VLCPlaybackService::mediaOptions(AppSettings::BufferLevel::low, settings.subtitleSettings));
     EXPECT_TRUE(media().options.contains(QStringLiteral(":freetype-bold")));
     EXPECT_EQ(vlc.libraries.size(), 1);
 }
@@ -262,10 +268,14 @@ TEST_F(VLCEngineStateTest, AStartPositionIsAppliedOnceWhenPlaybackSettles)
         bool byPosition;
     };
     const Case cases[] = {
-        { "first buffering tick, by position", 120.0, 2400, { State::opening, State::buffering, State::playing }, 1, true },
-        { "second playing tick without buffering", 120.0, 2400, { State::playing, State::playing, State::playing }, 1, true },
-        { "second playing tick by time without a length", 120.0, 0, { State::playing, State::playing }, 1, false },
-        { "buffering without a length waits for playing", 120.0, 0, { State::buffering, State::playing, State::playing }, 2, false },
+        { "first buffering tick, by position", 120.0, 2400,
+            { State::opening, State::buffering, State::playing }, 1, true },
+        { "second playing tick without buffering", 120.0, 2400,
+            { State::playing, State::playing, State::playing }, 1, true },
+        { "second playing tick by time without a length", 120.0, 0, { State::playing, State::playing }, 1,
+            false },
+        { "buffering without a length waits for playing", 120.0, 0,
+            { State::buffering, State::playing, State::playing }, 2, false },
         { "zero", 0.0, 2400, { State::buffering, State::playing, State::playing }, -1, true },
         { "none", std::nullopt, 2400, { State::buffering, State::playing, State::playing }, -1, true },
     };
@@ -483,7 +493,8 @@ TEST_F(VLCEngineStateTest, AChangedStyleRebuildsOnceAndTheFilmGoesOnWhereItWas)
     FakeVLCMediaPlayer &fresh = player();
     EXPECT_NE(&fresh, oldPlayer);
     EXPECT_EQ(fresh.drawable(), &drawable);
-    EXPECT_EQ(fresh.callsStartingWith(QStringLiteral("media")), QStringList { QStringLiteral("media ") + kFilm });
+    EXPECT_EQ(
+        fresh.callsStartingWith(QStringLiteral("media")), QStringList { QStringLiteral("media ") + kFilm });
     EXPECT_TRUE(fresh.calls.contains(QStringLiteral("volume 40")));
     EXPECT_TRUE(media().options.contains(QStringLiteral(":freetype-color=16776960")));
     EXPECT_EQ(engine->pendingSeekPosition(), 600.0);
@@ -542,7 +553,8 @@ TEST_F(VLCEngineStateTest, ARebuildReconnectsALiveStreamAndLeavesAnIdleOrParkedE
     tick(State::playing, 30);
     settings.subtitleSettings.bold = true;
     engine->reloadSettings();
-    EXPECT_EQ(player().callsStartingWith(QStringLiteral("media")), QStringList { QStringLiteral("media ") + kLive });
+    EXPECT_EQ(player().callsStartingWith(QStringLiteral("media")),
+        QStringList { QStringLiteral("media ") + kLive });
     EXPECT_FALSE(engine->pendingSeekPosition());
 
     // Idle: rebuilt, nothing started.
@@ -560,7 +572,8 @@ TEST_F(VLCEngineStateTest, ARebuildReconnectsALiveStreamAndLeavesAnIdleOrParkedE
     EXPECT_EQ(engine->pendingStreamURL(), kFilm);
     player().setDrawable(&drawable);
     clock.advance(200ms);
-    EXPECT_EQ(player().callsStartingWith(QStringLiteral("media")), QStringList { QStringLiteral("media ") + kFilm });
+    EXPECT_EQ(player().callsStartingWith(QStringLiteral("media")),
+        QStringList { QStringLiteral("media ") + kFilm });
 }
 
 TEST_F(VLCEngineStateTest, SubtitleFilesAreNamedAfterTheyAppearAndOnlyFilmsAndEpisodesTakeThem)
@@ -650,20 +663,26 @@ TEST_F(VLCEngineStateTest, TrackListsPairNamesWithIndexesAndStartSubtitlesWithOf
     const VLCPlaybackService::TrackInfo off { -1, -1, QStringLiteral("Kapalı"), std::nullopt };
     const Case cases[] = {
         { "libvlc's disabling entries",
-            QStringList { QStringLiteral("Disable"), QStringLiteral("Track 1 [eng]"), QStringLiteral("Audio (EN)") },
+            QStringList {
+                QStringLiteral("Disable"), QStringLiteral("Track 1 [eng]"), QStringLiteral("Audio (EN)") },
             QList<int> { -1, 1, 2 },
-            QStringList { QStringLiteral("Disable"), QStringLiteral("English - [English]") }, QList<int> { -1, 3 },
-            { { -1, -1, QStringLiteral("Disable"), std::nullopt }, { 1, 1, QStringLiteral("Track 1"), QStringLiteral("eng") },
+            QStringList { QStringLiteral("Disable"), QStringLiteral("English - [English]") },
+            QList<int> { -1, 3 },
+            { { -1, -1, QStringLiteral("Disable"), std::nullopt },
+                { 1, 1, QStringLiteral("Track 1"), QStringLiteral("eng") },
                 { 2, 2, QStringLiteral("Audio (EN)"), QStringLiteral("EN") } },
             { off, { 3, 3, QStringLiteral("English - [English]"), QStringLiteral("English") } } },
         { "more names than indexes",
-            QStringList { QStringLiteral("Disable"), QStringLiteral("Deutsch - AC3"), QStringLiteral("Extra") },
-            QList<int> { -1, 4 }, QStringList { QStringLiteral("Disable"), QStringLiteral("Track 1"), QStringLiteral("Extra") },
+            QStringList {
+                QStringLiteral("Disable"), QStringLiteral("Deutsch - AC3"), QStringLiteral("Extra") },
+            QList<int> { -1, 4 },
+            QStringList { QStringLiteral("Disable"), QStringLiteral("Track 1"), QStringLiteral("Extra") },
             QList<int> { -1, 6 },
-            { { -1, -1, QStringLiteral("Disable"), std::nullopt }, { 4, 4, QStringLiteral("Deutsch - AC3"), QStringLiteral("Deutsch") } },
+            { { -1, -1, QStringLiteral("Disable"), std::nullopt },
+                { 4, 4, QStringLiteral("Deutsch - AC3"), QStringLiteral("Deutsch") } },
             { off, { 6, 6, QStringLiteral("Track 1"), std::nullopt } } },
-        { "lists that cannot be read", std::nullopt, QList<int> { -1, 1 }, QStringList { QStringLiteral("Disable") },
-            std::nullopt, {}, { off } },
+        { "lists that cannot be read", std::nullopt, QList<int> { -1, 1 },
+            QStringList { QStringLiteral("Disable") }, std::nullopt, {}, { off } },
     };
     attachDrawable();
     load(kFilm, ContentKind::movie);
@@ -683,7 +702,7 @@ TEST_F(VLCEngineStateTest, TrackListsPairNamesWithIndexesAndStartSubtitlesWithOf
     }
     // The QML lists carry the same entries.
     EXPECT_EQ(engine->subtitleTrackList().first().toMap().value(QStringLiteral("name")).toString(),
-              QStringLiteral("Kapalı"));
+        QStringLiteral("Kapalı"));
 }
 
 TEST_F(VLCEngineStateTest, VideoInformationComesFromThePlayerTheAddressAndTheMedia)
@@ -738,14 +757,17 @@ TEST_F(VLCEngineStateTest, VideoInformationComesFromThePlayerTheAddressAndTheMed
     Track zeroSize = bare;
     zeroSize.width = 0;
     const Case cases[] = {
-        { "film.mkv with demux rate, 800 kb track", kFilm, { 0.5f, 0.25f }, { video, audio }, QStringLiteral("MKV"), 800000, 25,
-            1920, QStringLiteral("H.264/AVC"), QStringLiteral("AAC"), 48000 },
-        { "no extension, input rate only", QStringLiteral("http://panel.example/live/u/p/7"), { 0.125f, 0 }, { audio },
-            QStringLiteral("-"), 1000000, 0, 1280, QStringLiteral("-"), QStringLiteral("AAC"), 48000 },
-        { "rates of 1001 and more are kept", QStringLiteral("http://h/a/b.ts?x=1"), { 0, 0 }, { bigVideo, bare, zeroSize },
-            QStringLiteral("TS"), 1001, 29.97f, 1920, QStringLiteral("H.264/AVC"), QStringLiteral("-"), 0 },
-        { "no rates at all", QStringLiteral("http://h/x.m3u8"), { 0, 0 }, {}, QStringLiteral("M3U8"), 0, 0, 1280,
-            QStringLiteral("-"), QStringLiteral("-"), 0 },
+        { "film.mkv with demux rate, 800 kb track", kFilm, { 0.5f, 0.25f }, { video, audio },
+            QStringLiteral("MKV"), 800000, 25, 1920, QStringLiteral("H.264/AVC"), QStringLiteral("AAC"),
+            48000 },
+        { "no extension, input rate only", QStringLiteral("http://panel.example/live/u/p/7"), { 0.125f, 0 },
+            { audio }, QStringLiteral("-"), 1000000, 0, 1280, QStringLiteral("-"), QStringLiteral("AAC"),
+            48000 },
+        { "rates of 1001 and more are kept", QStringLiteral("http://h/a/b.ts?x=1"), { 0, 0 },
+            { bigVideo, bare, zeroSize }, QStringLiteral("TS"), 1001, 29.97f, 1920,
+            QStringLiteral("H.264/AVC"), QStringLiteral("-"), 0 },
+        { "no rates at all", QStringLiteral("http://h/x.m3u8"), { 0, 0 }, {}, QStringLiteral("M3U8"), 0, 0,
+            1280, QStringLiteral("-"), QStringLiteral("-"), 0 },
     };
     attachDrawable();
     for (const Case &c : cases) {

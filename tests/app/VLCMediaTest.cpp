@@ -84,7 +84,8 @@ protected:
         server.serveDirectory(QStringLiteral("/media"), MediaFixtures::directory());
         drawable.setVideoSink(&counter.sink);
         engine = std::make_unique<VLCPlaybackService>(
-            VLCPlaybackService::nativeBackend({ QStringLiteral("--aout=dummy") }), [this] { return settings; });
+            VLCPlaybackService::nativeBackend({ QStringLiteral("--aout=dummy") }),
+            [this] { return settings; });
         ASSERT_NE(engine->mediaPlayer(), nullptr);
         engine->mediaPlayer()->setDrawable(&drawable);
     }
@@ -93,7 +94,8 @@ protected:
     QString mediaUrl(const QString &path) const
     {
         const QString root = QFileInfo(MediaFixtures::directory()).absoluteFilePath();
-        return server.url(QStringLiteral("/media/") + QFileInfo(path).absoluteFilePath().mid(root.size() + 1));
+        return server.url(
+            QStringLiteral("/media/") + QFileInfo(path).absoluteFilePath().mid(root.size() + 1));
     }
     void load(const QString &url, ContentKind kind)
     {
@@ -131,7 +133,8 @@ TEST_F(VLCMediaTest, LiveMpegTsPlaysQuietlyAtItsFrameSizeAndTakesNoSubtitleFile)
     MessageCapture messages;
     StderrCapture console;
     load(mediaUrl(MediaFixtures::mpegTs()), ContentKind::liveChannel);
-    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying(); }, startLimitMs(ContentKind::liveChannel)));
+    ASSERT_TRUE(
+        waitUntil([&] { return engine->isActivelyPlaying(); }, startLimitMs(ContentKind::liveChannel)));
     EXPECT_TRUE(engine->hasStartedPlaying());
     const double started = engine->currentTime();
     EXPECT_GT(timeAfter(1000), started + 0.5);
@@ -150,8 +153,8 @@ TEST_F(VLCMediaTest, LiveMpegTsPlaysQuietlyAtItsFrameSizeAndTakesNoSubtitleFile)
     EXPECT_GT(info.bitrate, 0);
 
     // A subtitle file would switch the stream's program and stop it.
-    EXPECT_FALSE(engine->addExternalSubtitle(QUrl::fromLocalFile(MediaFixtures::srtFile()), true,
-                                             QStringLiteral("Altyazı")));
+    EXPECT_FALSE(engine->addExternalSubtitle(
+        QUrl::fromLocalFile(MediaFixtures::srtFile()), true, QStringLiteral("Altyazı")));
     const double before = engine->currentTime();
     const int framesBefore = counter.frames;
     EXPECT_GT(timeAfter(1200), before + 0.6);
@@ -190,8 +193,8 @@ TEST_F(VLCMediaTest, FilmListsItsAudioAndSubtitleTracksAndTakesASubtitleFileUnde
         return engine->currentAudioTrackIndex() == 2;
     }));
 
-    ASSERT_TRUE(engine->addExternalSubtitle(QUrl::fromLocalFile(MediaFixtures::srtFile()), true,
-                                            QStringLiteral("Türkçe (dosya)")));
+    ASSERT_TRUE(engine->addExternalSubtitle(
+        QUrl::fromLocalFile(MediaFixtures::srtFile()), true, QStringLiteral("Türkçe (dosya)")));
     ASSERT_TRUE(waitUntil([&] { return engine->subtitleTracks().size() == 3; }, 3000));
     const VLCPlaybackService::TrackInfo added = engine->subtitleTracks().last();
     EXPECT_EQ(added.name, QStringLiteral("Türkçe (dosya)"));
@@ -218,7 +221,7 @@ TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
     MessageCapture messages;
     load(mediaUrl(MediaFixtures::mp4()), ContentKind::movie);
     ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying() && engine->duration() > 0; },
-                          startLimitMs(ContentKind::movie)));
+        startLimitMs(ContentKind::movie)));
     EXPECT_NEAR(engine->duration(), 10.0, 0.3);
     engine->seek(5.0);
     ASSERT_TRUE(waitUntil([&] { return engine->currentTime() >= 5.2; }, 3000));

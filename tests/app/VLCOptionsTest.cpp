@@ -25,7 +25,8 @@ QStringList list(std::initializer_list<const char *> items)
 TEST(VLCOptionsTest, TheHlsExampleGetsItsTwentyOneOptionsInOrder)
 {
     const SubtitleSettings defaults; // medium, white, outline black, transparentBlack 0.7, not bold
-    const QStringList options = VLCPlaybackService::mediaOptions(Level::medium, defaults) + VLCPlaybackService::hlsOptions();
+    const QStringList options
+        = VLCPlaybackService::mediaOptions(Level::medium, defaults) + VLCPlaybackService::hlsOptions();
     EXPECT_EQ(options,
         list({ ":network-caching=3000", ":http-reconnect=true", ":live-caching=3000", ":clock-jitter=0",
             ":clock-synchro=0", ":avcodec-hw=any", ":avcodec-fast", ":rtsp-caching=3000", ":udp-timeout=3000",
@@ -72,30 +73,37 @@ TEST(VLCOptionsTest, LibraryAndSubtitleOptionsFollowTheStyle)
 
     const Case cases[] = {
         { "extra large", extraLarge,
-            list({ "--freetype-rel-fontsize=40", "--freetype-color=16777215", "--freetype-outline-thickness=3",
-                "--freetype-outline-color=0", "--freetype-background-opacity=178", "--freetype-background-color=0",
+            list({ "--freetype-rel-fontsize=40", "--freetype-color=16777215",
+                "--freetype-outline-thickness=3", "--freetype-outline-color=0",
+                "--freetype-background-opacity=178", "--freetype-background-color=0",
                 "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
             list({ ":freetype-rel-fontsize=40", ":sub-text-scale=240", ":freetype-color=16777215",
-                ":freetype-outline-thickness=3", ":freetype-outline-color=0", ":freetype-background-opacity=178",
-                ":freetype-background-color=0", ":freetype-shadow-opacity=180", ":freetype-shadow-color=0" }) },
-        { "transparent background ignores the opacity", transparent,
-            list({ "--freetype-rel-fontsize=20", "--freetype-color=16777215", "--freetype-outline-thickness=3",
-                "--freetype-outline-color=0", "--freetype-background-opacity=0", "--freetype-shadow-opacity=128",
-                "--freetype-shadow-color=0" }),
-            list({ ":freetype-rel-fontsize=20", ":sub-text-scale=120", ":freetype-color=16777215",
-                ":freetype-outline-thickness=3", ":freetype-outline-color=0", ":freetype-background-opacity=0",
+                ":freetype-outline-thickness=3", ":freetype-outline-color=0",
+                ":freetype-background-opacity=178", ":freetype-background-color=0",
                 ":freetype-shadow-opacity=180", ":freetype-shadow-color=0" }) },
+        { "transparent background ignores the opacity", transparent,
+            list(
+                { "--freetype-rel-fontsize=20", "--freetype-color=16777215", "--freetype-outline-thickness=3",
+                    "--freetype-outline-color=0", "--freetype-background-opacity=0",
+                    "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
+            list({ ":freetype-rel-fontsize=20", ":sub-text-scale=120", ":freetype-color=16777215",
+                ":freetype-outline-thickness=3", ":freetype-outline-color=0",
+                ":freetype-background-opacity=0", ":freetype-shadow-opacity=180",
+                ":freetype-shadow-color=0" }) },
         { "transparent black at full opacity", opaqueBlack,
-            list({ "--freetype-rel-fontsize=20", "--freetype-color=16777215", "--freetype-outline-thickness=3",
-                "--freetype-outline-color=0", "--freetype-background-opacity=255", "--freetype-background-color=0",
+            list({ "--freetype-rel-fontsize=20", "--freetype-color=16777215",
+                "--freetype-outline-thickness=3", "--freetype-outline-color=0",
+                "--freetype-background-opacity=255", "--freetype-background-color=0",
                 "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
             list({ ":freetype-rel-fontsize=20", ":sub-text-scale=120", ":freetype-color=16777215",
-                ":freetype-outline-thickness=3", ":freetype-outline-color=0", ":freetype-background-opacity=255",
-                ":freetype-background-color=0", ":freetype-shadow-opacity=180", ":freetype-shadow-color=0" }) },
+                ":freetype-outline-thickness=3", ":freetype-outline-color=0",
+                ":freetype-background-opacity=255", ":freetype-background-color=0",
+                ":freetype-shadow-opacity=180", ":freetype-shadow-color=0" }) },
         { "no outline, bold, yellow on cyan", plain,
-            list({ "--freetype-rel-fontsize=14", "--freetype-color=16776960", "--freetype-outline-thickness=0",
-                "--freetype-background-opacity=127", "--freetype-background-color=65535", "--freetype-bold",
-                "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
+            list(
+                { "--freetype-rel-fontsize=14", "--freetype-color=16776960", "--freetype-outline-thickness=0",
+                    "--freetype-background-opacity=127", "--freetype-background-color=65535",
+                    "--freetype-bold", "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
             list({ ":freetype-rel-fontsize=14", ":sub-text-scale=84", ":freetype-color=16776960",
                 ":freetype-outline-thickness=0", ":freetype-background-opacity=127",
                 ":freetype-background-color=65535", ":freetype-bold", ":freetype-shadow-opacity=180",
@@ -103,11 +111,12 @@ TEST(VLCOptionsTest, LibraryAndSubtitleOptionsFollowTheStyle)
         { "large green with a white outline on black", green,
             list({ "--freetype-rel-fontsize=28", "--freetype-color=65280", "--freetype-outline-thickness=3",
                 "--freetype-outline-color=16777215", "--freetype-background-opacity=0",
-                "--freetype-background-color=0", "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
+                "--freetype-background-color=0", "--freetype-shadow-opacity=128",
+                "--freetype-shadow-color=0" }),
             list({ ":freetype-rel-fontsize=28", ":sub-text-scale=168", ":freetype-color=65280",
                 ":freetype-outline-thickness=3", ":freetype-outline-color=16777215",
-                ":freetype-background-opacity=0", ":freetype-background-color=0", ":freetype-shadow-opacity=180",
-                ":freetype-shadow-color=0" }) },
+                ":freetype-background-opacity=0", ":freetype-background-color=0",
+                ":freetype-shadow-opacity=180", ":freetype-shadow-color=0" }) },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,13 +124,14 @@ TEST(VLCOptionsTest, LibraryAndSubtitleOptionsFollowTheStyle)
         EXPECT_EQ(VLCPlaybackService::subtitleMediaOptions(c.settings), c.media);
     }
     EXPECT_EQ(VLCPlaybackService::libraryOptions(elsewhere), VLCPlaybackService::libraryOptions(green));
-    EXPECT_EQ(VLCPlaybackService::subtitleMediaOptions(elsewhere), VLCPlaybackService::subtitleMediaOptions(green));
+    EXPECT_EQ(
+        VLCPlaybackService::subtitleMediaOptions(elsewhere), VLCPlaybackService::subtitleMediaOptions(green));
 }
 
 TEST(VLCOptionsTest, SizeAndColourTables)
 {
-    const std::pair<Size, int> sizes[] = { { Size::small, 14 }, { Size::medium, 20 }, { Size::large, 28 },
-        { Size::extraLarge, 40 } };
+    const std::pair<Size, int> sizes[]
+        = { { Size::small, 14 }, { Size::medium, 20 }, { Size::large, 28 }, { Size::extraLarge, 40 } };
     for (const auto &[size, number] : sizes)
         EXPECT_EQ(VLCPlaybackService::subtitleSizeNumber(size), number) << toRaw(size).toStdString();
     const std::pair<Color, int> colors[] = { { Color::white, 16777215 }, { Color::yellow, 16776960 },
@@ -147,15 +157,18 @@ TEST(VLCOptionsTest, BufferLevelsGiveTheirCachingOptions)
             0 },
         { Level::low,
             list({ ":network-caching=1500", ":http-reconnect=true", ":live-caching=1500", ":clock-jitter=0",
-                ":clock-synchro=0", ":avcodec-hw=any", ":avcodec-fast", ":rtsp-caching=1500", ":udp-timeout=1500" }),
+                ":clock-synchro=0", ":avcodec-hw=any", ":avcodec-fast", ":rtsp-caching=1500",
+                ":udp-timeout=1500" }),
             1500 },
         { Level::medium,
             list({ ":network-caching=3000", ":http-reconnect=true", ":live-caching=3000", ":clock-jitter=0",
-                ":clock-synchro=0", ":avcodec-hw=any", ":avcodec-fast", ":rtsp-caching=3000", ":udp-timeout=3000" }),
+                ":clock-synchro=0", ":avcodec-hw=any", ":avcodec-fast", ":rtsp-caching=3000",
+                ":udp-timeout=3000" }),
             3000 },
         { Level::high,
             list({ ":network-caching=6000", ":http-reconnect=true", ":live-caching=6000", ":clock-jitter=0",
-                ":clock-synchro=0", ":avcodec-hw=any", ":avcodec-fast", ":rtsp-caching=6000", ":udp-timeout=6000" }),
+                ":clock-synchro=0", ":avcodec-hw=any", ":avcodec-fast", ":rtsp-caching=6000",
+                ":udp-timeout=6000" }),
             6000 },
     };
     for (const auto &c : cases) {
@@ -203,12 +216,14 @@ TEST(VLCOptionsTest, TrackNamesAreCleanedAndTheirLanguagesDetected)
         EXPECT_EQ(VLCPlaybackService::cleanTrackName(name), QString::fromUtf8(c.clean)) << c.name;
     }
     // The words are tried in their order: "turkish" before "türkçe".
-    EXPECT_EQ(VLCPlaybackService::detectLanguage(QStringLiteral("türkçe turkish")), QStringLiteral("Turkish"));
-    const char *words[] = { "english", "turkish", "türkçe", "german", "french", "spanish", "italian", "russian",
-        "arabic", "japanese", "korean", "chinese" };
+    EXPECT_EQ(
+        VLCPlaybackService::detectLanguage(QStringLiteral("türkçe turkish")), QStringLiteral("Turkish"));
+    const char *words[] = { "english", "turkish", "türkçe", "german", "french", "spanish", "italian",
+        "russian", "arabic", "japanese", "korean", "chinese" };
     for (const char *word : words) {
         const QString w = QString::fromUtf8(word);
-        EXPECT_EQ(VLCPlaybackService::detectLanguage(QStringLiteral("Audio ") + w.toUpper() + QStringLiteral(" 5.1")),
+        EXPECT_EQ(VLCPlaybackService::detectLanguage(
+                      QStringLiteral("Audio ") + w.toUpper() + QStringLiteral(" 5.1")),
             w.left(1).toUpper() + w.mid(1))
             << word;
     }
@@ -221,18 +236,35 @@ TEST(VLCOptionsTest, CodecNamesFromTheTableOrFromTheFourCharacters)
         std::uint32_t code;
         const char *name;
     } table[] = {
-        { 0x31637661, "H.264/AVC" }, { 0x61766331, "H.264/AVC" }, { 0x34363248, "H.264/AVC" },
-        { 0x48323634, "H.264/AVC" }, { 0x68323634, "H.264/AVC" }, { 0x78323634, "H.264/AVC" },
-        { 0x63657668, "H.265/HEVC" }, { 0x68657663, "H.265/HEVC" }, { 0x31637668, "H.265/HEVC" },
-        { 0x68766331, "H.265/HEVC" }, { 0x35363248, "H.265/HEVC" }, { 0x48323635, "H.265/HEVC" },
-        { 0x3436706D, "MPEG-4" }, { 0x6D703476, "MPEG-4" }, { 0x7078706D, "MPEG-2" }, { 0x39507056, "VP9" },
-        { 0x30315641, "AV1" }, { 0x6134706D, "AAC" }, { 0x6D703461, "AAC" }, { 0x332D6361, "AC-3" },
-        { 0x332D6365, "E-AC-3" }, { 0x7375706F, "Opus" }, { 0x73746474, "DTS" },
+        { 0x31637661, "H.264/AVC" },
+        { 0x61766331, "H.264/AVC" },
+        { 0x34363248, "H.264/AVC" },
+        { 0x48323634, "H.264/AVC" },
+        { 0x68323634, "H.264/AVC" },
+        { 0x78323634, "H.264/AVC" },
+        { 0x63657668, "H.265/HEVC" },
+        { 0x68657663, "H.265/HEVC" },
+        { 0x31637668, "H.265/HEVC" },
+        { 0x68766331, "H.265/HEVC" },
+        { 0x35363248, "H.265/HEVC" },
+        { 0x48323635, "H.265/HEVC" },
+        { 0x3436706D, "MPEG-4" },
+        { 0x6D703476, "MPEG-4" },
+        { 0x7078706D, "MPEG-2" },
+        { 0x39507056, "VP9" },
+        { 0x30315641, "AV1" },
+        { 0x6134706D, "AAC" },
+        { 0x6D703461, "AAC" },
+        { 0x332D6361, "AC-3" },
+        { 0x332D6365, "E-AC-3" },
+        { 0x7375706F, "Opus" },
+        { 0x73746474, "DTS" },
     };
     for (const auto &entry : table)
-        EXPECT_EQ(VLCPlaybackService::codecName(entry.code), QString::fromLatin1(entry.name)) << std::hex << entry.code;
+        EXPECT_EQ(VLCPlaybackService::codecName(entry.code), QString::fromLatin1(entry.name))
+            << std::hex << entry.code;
 
-    auto fourcc = [](const char (&text)[5]) {
+    auto fourcc = [](const char(&text)[5]) {
         return std::uint32_t(std::uint8_t(text[0])) | std::uint32_t(std::uint8_t(text[1])) << 8
             | std::uint32_t(std::uint8_t(text[2])) << 16 | std::uint32_t(std::uint8_t(text[3])) << 24;
     };
@@ -254,7 +286,8 @@ TEST(VLCOptionsTest, CodecNamesFromTheTableOrFromTheFourCharacters)
         { 0, "-" },
     };
     for (const auto &entry : derived)
-        EXPECT_EQ(VLCPlaybackService::codecName(entry.code), QString::fromLatin1(entry.name)) << std::hex << entry.code;
+        EXPECT_EQ(VLCPlaybackService::codecName(entry.code), QString::fromLatin1(entry.name))
+            << std::hex << entry.code;
 }
 
 TEST(VLCOptionsTest, VideoInformationTexts)
@@ -275,13 +308,21 @@ TEST(VLCOptionsTest, VideoInformationTexts)
         const char *resolution;
         const char *aspect;
     } sizes[] = {
-        { 1920, 1080, "1920x1080 (Full HD)", "16:9" }, { 1440, 1080, "1440x1080 (Full HD)", "4:3" },
-        { 320, 240, "320x240 (Low)", "4:3" }, { 640, 479, "640x479 (Low)", "640:479" },
-        { 640, 480, "640x480 (SD)", "4:3" }, { 1280, 719, "1280x719 (SD)", "1280:719" },
-        { 1280, 720, "1280x720 (HD)", "16:9" }, { 1920, 1079, "1920x1079 (HD)", "1920:1079" },
-        { 2560, 1439, "2560x1439 (Full HD)", "2560:1439" }, { 2560, 1440, "2560x1440 (2K QHD)", "16:9" },
-        { 3840, 2159, "3840x2159 (2K QHD)", "3840:2159" }, { 3840, 2160, "3840x2160 (4K UHD)", "16:9" },
-        { 1920, 0, "-", "-" }, { 0, 1080, "-", "-" }, { -4, 3, "-", "-" },
+        { 1920, 1080, "1920x1080 (Full HD)", "16:9" },
+        { 1440, 1080, "1440x1080 (Full HD)", "4:3" },
+        { 320, 240, "320x240 (Low)", "4:3" },
+        { 640, 479, "640x479 (Low)", "640:479" },
+        { 640, 480, "640x480 (SD)", "4:3" },
+        { 1280, 719, "1280x719 (SD)", "1280:719" },
+        { 1280, 720, "1280x720 (HD)", "16:9" },
+        { 1920, 1079, "1920x1079 (HD)", "1920:1079" },
+        { 2560, 1439, "2560x1439 (Full HD)", "2560:1439" },
+        { 2560, 1440, "2560x1440 (2K QHD)", "16:9" },
+        { 3840, 2159, "3840x2159 (2K QHD)", "3840:2159" },
+        { 3840, 2160, "3840x2160 (4K UHD)", "16:9" },
+        { 1920, 0, "-", "-" },
+        { 0, 1080, "-", "-" },
+        { -4, 3, "-", "-" },
     };
     for (const auto &c : sizes) {
         Info info;

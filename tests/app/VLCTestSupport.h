@@ -22,7 +22,9 @@
 class FakeVLCMedia final : public VLCMedia
 {
 public:
-    explicit FakeVLCMedia(QUrl address) : url(std::move(address)) {}
+    explicit FakeVLCMedia(QUrl address)
+        : url(std::move(address))
+    { }
 
     QUrl url;
     QStringList options;
@@ -141,7 +143,9 @@ public:
 class FakeVLCLibrary final : public VLCLibrary
 {
 public:
-    explicit FakeVLCLibrary(QStringList libraryOptions) : options(std::move(libraryOptions)) {}
+    explicit FakeVLCLibrary(QStringList libraryOptions)
+        : options(std::move(libraryOptions))
+    { }
 
     QStringList options;
     QList<QPointer<FakeVLCMediaPlayer>> players;

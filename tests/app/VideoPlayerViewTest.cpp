@@ -102,7 +102,8 @@ struct QmlTypes
             const char *uri = "ZumliTV.Playback";
             qmlRegisterSingletonInstance<VLCPlaybackService>(uri, 1, 0, "VLCPlaybackService", &made->engine);
             qmlRegisterSingletonInstance<PlaybackService>(uri, 1, 0, "PlaybackService", &made->platform);
-            qmlRegisterUncreatableType<VLCMediaPlayer>(uri, 1, 0, "VLCMediaPlayer", QStringLiteral("made by the engine"));
+            qmlRegisterUncreatableType<VLCMediaPlayer>(
+                uri, 1, 0, "VLCMediaPlayer", QStringLiteral("made by the engine"));
             qmlRegisterType<VLCDrawableContainerView>(uri, 1, 0, "VLCDrawableContainerView");
             qmlRegisterType<FullscreenCoordinator>(uri, 1, 0, "FullscreenCoordinator");
             return made;
@@ -118,7 +119,8 @@ struct QmlView
     std::unique_ptr<QQuickItem> item;
     explicit QmlView(const QString &file, const QRect &geometry = QRect(50, 50, 320, 180))
     {
-        QQmlComponent component(&QmlTypes::instance().qml, QUrl::fromLocalFile(kSourceDir + QStringLiteral("/app/playback/") + file));
+        QQmlComponent component(&QmlTypes::instance().qml,
+            QUrl::fromLocalFile(kSourceDir + QStringLiteral("/app/playback/") + file));
         item.reset(qobject_cast<QQuickItem *>(component.create()));
         if (!item) {
             ADD_FAILURE() << component.errorString().toStdString();
@@ -270,7 +272,8 @@ TEST(VideoPlayerViewTest, TheLibvlcViewMovesThePictureToItsFullScreenWindowAndBa
 
     inlineView.item->setProperty("fullscreenTrigger", 1);
     ASSERT_TRUE(waitUntil([&] { return inlineView.item->property("isFullScreen").toBool(); }));
-    ASSERT_TRUE(waitUntil([&] { return !container->holdsDrawable() && VLCActualDrawableView::shared().container(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !container->holdsDrawable() && VLCActualDrawableView::shared().container(); }));
     VLCDrawableContainerView *fullScreenContainer = VLCActualDrawableView::shared().container();
     ASSERT_NE(fullScreenContainer, nullptr);
     EXPECT_TRUE(fullScreenContainer->window()->visibility() == QWindow::FullScreen);
@@ -302,7 +305,8 @@ TEST(VideoPlayerViewTest, ThePlatformViewGivesItsSinkToTheEngineAndClearsItWhenG
     ASSERT_NE(inlineSink, nullptr);
 
     view.item->setProperty("fullscreenTrigger", 1);
-    ASSERT_TRUE(waitUntil([&] { return types.platform.videoSink() && types.platform.videoSink() != inlineSink; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return types.platform.videoSink() && types.platform.videoSink() != inlineSink; }));
     QMetaObject::invokeMethod(view.item.get(), "exitFullScreen");
     ASSERT_TRUE(waitUntil([&] { return types.platform.videoSink() == inlineSink; }));
 
@@ -315,8 +319,8 @@ TEST(VideoPlayerViewTest, MovingARunningLibvlcStreamBetweenSurfacesDoesNotRestar
 {
     FakeHttpServer server;
     server.serveDirectory(QStringLiteral("/media"), MediaFixtures::directory());
-    VLCPlaybackService engine(VLCPlaybackService::nativeBackend({ QStringLiteral("--aout=dummy") }),
-                              [] { return AppSettings(); });
+    VLCPlaybackService engine(
+        VLCPlaybackService::nativeBackend({ QStringLiteral("--aout=dummy") }), [] { return AppSettings(); });
     Surface inline_(QRect(0, 0, 320, 240));
     Surface mini(QRect(900, 500, 460, 259));
     inline_.show();

@@ -49,17 +49,19 @@ TEST(MiniPlayerWindowOnX11, OpensFramelessOnTopAtTheBottomRightResizesByItsHandl
     // at 460 x 259, and the X server has it there.
     const QRect available = parseRect(facts.value(QStringLiteral("available")));
     ASSERT_FALSE(available.isEmpty()) << errors.toStdString();
-    const QRect expected(available.x() + available.width() - 460 - 24, available.y() + available.height() - 259 - 24,
-                         460, 259);
+    const QRect expected(available.x() + available.width() - 460 - 24,
+        available.y() + available.height() - 259 - 24, 460, 259);
     EXPECT_EQ(parseRect(facts.value(QStringLiteral("opened"))), expected);
     EXPECT_EQ(parseRect(facts.value(QStringLiteral("x11.opened"))), expected);
 
     // Kept above other windows, out of the task bar, without decorations,
     // never smaller than 320 x 180.
-    EXPECT_TRUE(facts.value(QStringLiteral("x11.state")).split(QLatin1Char(' ')).contains(
-        QStringLiteral("_NET_WM_STATE_ABOVE")))
+    EXPECT_TRUE(facts.value(QStringLiteral("x11.state"))
+                    .split(QLatin1Char(' '))
+                    .contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
         << facts.value(QStringLiteral("x11.state")).toStdString();
-    EXPECT_TRUE(facts.value(QStringLiteral("x11.type")).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")))
+    EXPECT_TRUE(
+        facts.value(QStringLiteral("x11.type")).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")))
         << facts.value(QStringLiteral("x11.type")).toStdString();
     EXPECT_EQ(facts.value(QStringLiteral("x11.decorations")), QStringLiteral("0"));
     EXPECT_EQ(facts.value(QStringLiteral("x11.minimum")), QStringLiteral("320,180"));

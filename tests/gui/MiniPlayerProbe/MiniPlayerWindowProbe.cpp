@@ -129,7 +129,8 @@ private:
             = xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr);
         if (!reply)
             return QString();
-        const QString name = QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
+        const QString name
+            = QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
         free(reply);
         return name;
     }
@@ -145,7 +146,11 @@ private:
 class KeyCounter : public QQuickItem
 {
 public:
-    explicit KeyCounter(QQuickItem *parent) : QQuickItem(parent) { setFlag(ItemIsFocusScope); }
+    explicit KeyCounter(QQuickItem *parent)
+        : QQuickItem(parent)
+    {
+        setFlag(ItemIsFocusScope);
+    }
     int escapes = 0;
 
 protected:
@@ -255,9 +260,10 @@ int main(int argc, char **argv)
     report(QStringLiteral("presented"), mini->isPresented() ? QStringLiteral("yes") : QStringLiteral("no"));
     report(QStringLiteral("hostEscapes"), QString::number(keys->escapes));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    xcb_get_geometry_reply_t *gone = xcb_get_geometry_reply(
-        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(),
-        xcb_get_geometry(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(), id), nullptr);
+    xcb_get_geometry_reply_t *gone
+        = xcb_get_geometry_reply(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(),
+            xcb_get_geometry(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(), id),
+            nullptr);
     report(QStringLiteral("x11.destroyed"), gone ? QStringLiteral("no") : QStringLiteral("yes"));
     free(gone);
 
@@ -274,7 +280,8 @@ int main(int argc, char **argv)
 
     // The calling screen turns it off.
     mini->setIsPresented(false);
-    report(QStringLiteral("closedByBinding"), mini->floatingWindow() ? QStringLiteral("no") : QStringLiteral("yes"));
+    report(QStringLiteral("closedByBinding"),
+        mini->floatingWindow() ? QStringLiteral("no") : QStringLiteral("yes"));
     delete mini;
     return 0;
 }
