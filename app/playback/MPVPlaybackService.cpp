@@ -25,6 +25,68 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr double startSeekMinimum = 10; // a start at or below this is not sought
+
+// Reply ids of the requests the engine sends without waiting. The main
+// thread never waits on libmpv while a stream starts: libmpv's core may
+// itself be waiting for the first frame to be drawn, and drawing needs the
+// main thread (the redraw is scheduled there).
+enum Reply : uint64_t {
+    noReply = 0,
+    trackListReply = 1,
+    pauseReply,
+    volumeReply,
+    speedReply,
+};
+
+const char *propertyOfReply(uint64_t reply)
+{
+    switch (reply) {
+    case pauseReply:
+        return "pause";
+    case volumeReply:
+        return "volume";
+    case speedReply:
+        return "speed";
+    default:
+        return nullptr;
+    }
+}
+
+uint64_t replyOfProperty(const char *name)
+{
+    for (uint64_t reply : { uint64_t(pauseReply), uint64_t(volumeReply), uint64_t(speedReply) })
+        if (qstrcmp(propertyOfReply(reply), name) == 0)
+            return reply;
+    return noReply;
+}
+
+// A text of a track-list map, none when absent or empty.
+std::optional<QString> nodeText(const mpv_node_list *map, const char *key)
+{
+    for (int i = 0; i < map->num; ++i) {
+        if (qstrcmp(map->keys[i], key) == 0 && map->values[i].format == MPV_FORMAT_STRING && map->values[i].u.string) {
+            const QString text = QString::fromUtf8(map->values[i].u.string);
+            return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> nodeInteger(const mpv_node_list *map, const char *key)
+{
+    for (int i = 0; i < map->num; ++i)
+        if (qstrcmp(map->keys[i], key) == 0 && map->values[i].format == MPV_FORMAT_INT64)
+            return map->values[i].u.int64;
+    return std::nullopt;
+}
+
+bool nodeFlag(const mpv_node_list *map, const char *key)
+{
+    for (int i = 0; i < map->num; ++i)
+        if (qstrcmp(map->keys[i], key) == 0 && map->values[i].format == MPV_FORMAT_FLAG)
+            return map->values[i].u.flag != 0;
+    return false;
+}
 constexpr auto startSeekCheckDelay = 600ms;
 
 QVariantList toVariantList(const QList<PlaybackTrack> &tracks)
@@ -149,8 +211,10 @@ void MPVPlaybackService::stop()
     m_isShuttingDown = true;
 
     if (m_handle) {
-        command({ QStringLiteral("stop") });
-        command({ QStringLiteral("quit") });
+        // Not waited for: the handle goes anyway, and libmpv's core may be
+        // busy starting the picture.
+        commandAsync({ QStringLiteral("stop") });
+        commandAsync({ QStringLiteral("quit") });
         mpv_wakeup(m_handle->get());
         // The event loop ends: no more wake-ups, and queued drains and
         // start-seek checks of this handle find a newer generation.
@@ -172,6 +236,8 @@ void MPVPlaybackService::stop()
 
     m_fileLoadIssued = false;
     m_failedToLoad = false;
+    m_trackReadPending = false;
+    m_trackReadAgain = false;
     m_videoTrackId.reset();
     m_videoNeedsRestore = false;
 
@@ -326,7 +392,6 @@ void MPVPlaybackService::handleEvent(const mpv_event &event)
         // these notifications; what follows belongs to this stream only.
         const quint64 generation = m_handleGeneration;
         m_hasStartedPlaying = true;
-        rememberVideoTrack();
         setIsBuffering(false);
         if (generation != m_handleGeneration)
             break;
@@ -352,6 +417,17 @@ void MPVPlaybackService::handleEvent(const mpv_event &event)
             handleDoubleProperty(name, *static_cast<const double *>(property->data));
         break;
     }
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        if (event.reply_userdata == trackListReply) {
+            const auto *property = static_cast<const mpv_event_property *>(event.data);
+            const bool ok = event.error >= 0 && property && property->format == MPV_FORMAT_NODE && property->data;
+            handleTrackList(ok ? static_cast<const mpv_node *>(property->data) : nullptr);
+        }
+        break;
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (const char *name = propertyOfReply(event.reply_userdata); name && event.error < 0)
+            setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(event.error));
+        break;
     default:
         break;
     }
@@ -419,46 +495,55 @@ void MPVPlaybackService::readTracks()
 {
     if (!m_handle)
         return;
-    mpv_handle *handle = m_handle->get();
-    QList<TrackInfo> subtitles{ TrackInfo{ 0, 0, m_subtitleOffName ? m_subtitleOffName() : QString(), {}, false } };
-    QList<TrackInfo> audio;
-
-    int64_t count = 0;
-    if (mpv_get_property(handle, "track-list/count", MPV_FORMAT_INT64, &count) < 0)
-        count = 0;
-    for (int64_t i = 0; i < count; ++i) {
-        const QString prefix = QStringLiteral("track-list/") + QString::number(i);
-        const std::optional<QString> type = stringProperty(prefix + QStringLiteral("/type"));
-        if (!type)
-            continue;
-        int64_t id = 0;
-        if (mpv_get_property(handle, (prefix + QStringLiteral("/id")).toUtf8().constData(), MPV_FORMAT_INT64, &id)
-            < 0)
-            continue;
-        const std::optional<QString> language = stringProperty(prefix + QStringLiteral("/lang"));
-        const QString name = stringProperty(prefix + QStringLiteral("/title"))
-                                 .value_or(QStringLiteral("Track ") + QString::number(id));
-        int external = 0;
-        if (mpv_get_property(handle, (prefix + QStringLiteral("/external")).toUtf8().constData(), MPV_FORMAT_FLAG,
-                             &external)
-            < 0)
-            external = 0;
-        const TrackInfo track{ id, id, name, language, external != 0 };
-        if (*type == QLatin1String("audio"))
-            audio << track;
-        else if (*type == QLatin1String("sub"))
-            subtitles << track;
+    if (m_trackReadPending) {
+        m_trackReadAgain = true; // the list changed while a read was on its way
+        return;
     }
-    setAudioTracks(audio);
-    setSubtitleTracks(subtitles);
+    // The whole list in one request, answered through the event queue.
+    if (mpv_get_property_async(m_handle->get(), trackListReply, "track-list", MPV_FORMAT_NODE) >= 0)
+        m_trackReadPending = true;
+    else
+        handleTrackList(nullptr);
 }
 
-void MPVPlaybackService::rememberVideoTrack()
+void MPVPlaybackService::handleTrackList(const mpv_node *list)
 {
-    bool ok = false;
-    const qint64 id = stringProperty(QStringLiteral("vid")).value_or(QString()).toLongLong(&ok);
-    if (ok)
-        m_videoTrackId = id;
+    m_trackReadPending = false;
+    if (std::exchange(m_trackReadAgain, false)) {
+        readTracks();
+        return;
+    }
+    QList<TrackInfo> subtitles{ TrackInfo{ 0, 0, m_subtitleOffName ? m_subtitleOffName() : QString(), {}, false } };
+    QList<TrackInfo> audio;
+    // A list that cannot be read has no tracks.
+    if (list && list->format == MPV_FORMAT_NODE_ARRAY && list->u.list) {
+        for (int i = 0; i < list->u.list->num; ++i) {
+            const mpv_node &item = list->u.list->values[i];
+            if (item.format != MPV_FORMAT_NODE_MAP || !item.u.list)
+                continue;
+            const mpv_node_list *track = item.u.list;
+            const std::optional<QString> type = nodeText(track, "type");
+            const std::optional<qint64> id = nodeInteger(track, "id");
+            if (!type || !id)
+                continue;
+            if (*type == QLatin1String("video")) {
+                if (nodeFlag(track, "selected"))
+                    m_videoTrackId = *id; // turned on again after a new render context
+                continue;
+            }
+            const TrackInfo info{ *id, *id,
+                                  nodeText(track, "title").value_or(QStringLiteral("Track ") + QString::number(*id)),
+                                  nodeText(track, "lang"), nodeFlag(track, "external") };
+            if (*type == QLatin1String("audio"))
+                audio << info;
+            else if (*type == QLatin1String("sub"))
+                subtitles << info;
+        }
+    }
+    const quint64 generation = m_handleGeneration;
+    setAudioTracks(audio);
+    if (generation == m_handleGeneration)
+        setSubtitleTracks(subtitles);
 }
 
 // ---- start position ----
@@ -469,8 +554,8 @@ void MPVPlaybackService::applyPendingStartSeek()
         return;
     const double position = *m_pendingSeekPosition;
     m_pendingSeekPosition.reset();
-    command({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
-              QStringLiteral("exact") });
+    commandAsync({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
+                   QStringLiteral("exact") });
     setCurrentTime(position);
 
     // Checked once, on the same stream only: a stream loaded meanwhile is
@@ -482,8 +567,8 @@ void MPVPlaybackService::applyPendingStartSeek()
             return;
         const double threshold = std::max(1.0, position - 2);
         if (self->m_currentTime < threshold) {
-            self->command({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
-                            QStringLiteral("keyframes") });
+            self->commandAsync({ QStringLiteral("seek"), MPVOptions::commandNumber(position),
+                                 QStringLiteral("absolute"), QStringLiteral("keyframes") });
             self->setCurrentTime(position);
         }
     });
@@ -515,8 +600,8 @@ void MPVPlaybackService::setPaused(bool paused)
 
 void MPVPlaybackService::seek(double position)
 {
-    command({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
-              QStringLiteral("exact") });
+    commandAsync({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
+                   QStringLiteral("exact") });
     setCurrentTime(position);
 }
 
@@ -537,6 +622,16 @@ void MPVPlaybackService::setRate(float rate)
 
 int MPVPlaybackService::command(const QStringList &arguments)
 {
+    return runCommand(arguments, false);
+}
+
+int MPVPlaybackService::commandAsync(const QStringList &arguments)
+{
+    return runCommand(arguments, true);
+}
+
+int MPVPlaybackService::runCommand(const QStringList &arguments, bool async)
+{
     if (!m_handle)
         return MPV_ERROR_UNINITIALIZED;
     QList<QByteArray> copies;
@@ -548,7 +643,8 @@ int MPVPlaybackService::command(const QStringList &arguments)
     for (const QByteArray &copy : copies)
         list.push_back(copy.constData());
     list.push_back(nullptr);
-    return mpv_command(m_handle->get(), list.data());
+    // libmpv copies the arguments before it returns, also when not waiting.
+    return async ? mpv_command_async(m_handle->get(), noReply, list.data()) : mpv_command(m_handle->get(), list.data());
 }
 
 void MPVPlaybackService::setFlagProperty(const char *name, bool value)
@@ -556,7 +652,8 @@ void MPVPlaybackService::setFlagProperty(const char *name, bool value)
     if (!m_handle)
         return;
     int flag = value ? 1 : 0;
-    const int result = mpv_set_property(m_handle->get(), name, MPV_FORMAT_FLAG, &flag);
+    // Not waited for; a failure comes back as an event.
+    const int result = mpv_set_property_async(m_handle->get(), replyOfProperty(name), name, MPV_FORMAT_FLAG, &flag);
     if (result < 0)
         setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(result));
 }
@@ -565,7 +662,8 @@ void MPVPlaybackService::setDoubleProperty(const char *name, double value)
 {
     if (!m_handle)
         return;
-    const int result = mpv_set_property(m_handle->get(), name, MPV_FORMAT_DOUBLE, &value);
+    const int result =
+        mpv_set_property_async(m_handle->get(), replyOfProperty(name), name, MPV_FORMAT_DOUBLE, &value);
     if (result < 0)
         setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(result));
 }
@@ -703,7 +801,9 @@ void MPVPlaybackService::restoreVideoIfNeeded()
         return;
     m_videoNeedsRestore = false;
     const QString track = m_videoTrackId ? QString::number(*m_videoTrackId) : QStringLiteral("auto");
-    const int result = mpv_set_property_string(m_handle->get(), "vid", track.toUtf8().constData());
+    const QByteArray text = track.toUtf8();
+    const char *value = text.constData();
+    const int result = mpv_set_property_async(m_handle->get(), noReply, "vid", MPV_FORMAT_STRING, &value);
     if (result < 0)
         qDebug().noquote() << "libmpv did not turn the video on again:" << errorText(result);
 }

@@ -22,6 +22,7 @@
 struct mpv_event;
 struct mpv_event_end_file;
 struct mpv_handle;
+struct mpv_node;
 class MPVHandle;
 class MPVOpenGLView;
 class MPVRenderCallbackTarget;
@@ -155,9 +156,12 @@ public:
     bool hasRenderContext() const { return m_renderContext != nullptr; }
 
     // ---- libmpv access (the engine's own operations; tests use them too) ----
-    // Runs a libmpv command on the current handle; -3 (uninitialised)
-    // without one. Publishes nothing.
+    // Runs a libmpv command on the current handle and waits for it; -3
+    // (uninitialised) without a handle. Publishes nothing.
     int command(const QStringList &arguments);
+    // The same without waiting for libmpv; the result tells only whether
+    // the command was accepted.
+    int commandAsync(const QStringList &arguments);
     // A property read as text; none without a handle, on failure or when
     // empty.
     std::optional<QString> stringProperty(const QString &name) const;
@@ -200,10 +204,12 @@ private:
     void handleEndFile(const mpv_event_end_file &endFile);
     void handleDoubleProperty(const QString &name, double value);
     void handleFlagProperty(const QString &name, bool value);
+    // Asks for the track list; handleTrackList publishes the answer.
     void readTracks();
-    void rememberVideoTrack();
+    void handleTrackList(const mpv_node *list);
     void applyPendingStartSeek();
     void loadPendingFile();
+    int runCommand(const QStringList &arguments, bool async);
     void setFlagProperty(const char *name, bool value);
     void setDoubleProperty(const char *name, double value);
 
@@ -276,6 +282,9 @@ private:
     bool m_hasStartedPlaying = false;
     bool m_isShuttingDown = false;
     bool m_failedToLoad = false;
+    // A track-list read is on its way (and the list changed meanwhile).
+    bool m_trackReadPending = false;
+    bool m_trackReadAgain = false;
     // "loadfile" ran on the current handle.
     bool m_fileLoadIssued = false;
     // The video track libmpv chose, and whether a new render context must

@@ -24,6 +24,12 @@
 
 using namespace std::chrono_literals;
 
+// Readable texts in failure messages.
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 // A 30 s clip (for start positions above 10 s): 160x120, a key frame every
@@ -283,16 +289,25 @@ TEST_F(MPVEngineTest, ControlsPublishAndReachLibmpv)
     for (const Case &c : { Case{ 1.5f, 1.0f, "100.000000" }, Case{ -0.2f, 0.0f, "0.000000" },
                            Case{ 0.25f, 0.25f, "25.000000" } }) {
         engine->setVolume(c.set);
-        EXPECT_FLOAT_EQ(engine->volume(), c.published) << c.set;
-        EXPECT_EQ(engine->stringProperty(QStringLiteral("volume")), QString::fromLatin1(c.libmpv)) << c.set;
+        EXPECT_FLOAT_EQ(engine->volume(), c.published) << c.set; // at once
+        // libmpv is not waited for.
+        EXPECT_TRUE(waitUntil([&] { return engine->stringProperty(QStringLiteral("volume")) == QLatin1String(c.libmpv); }))
+            << c.set;
     }
     engine->setRate(1.5f);
     EXPECT_FLOAT_EQ(engine->playbackRate(), 1.5f);
-    EXPECT_EQ(engine->stringProperty(QStringLiteral("speed")), QStringLiteral("1.500000"));
+    EXPECT_TRUE(waitUntil([&] { return engine->stringProperty(QStringLiteral("speed")) == QLatin1String("1.500000"); }));
+
+    // A value libmpv refuses: published anyway, and the failure text follows.
+    engine->setRate(-1.0f);
+    EXPECT_FLOAT_EQ(engine->playbackRate(), -1.0f);
+    ASSERT_TRUE(waitUntil([&] { return engine->error().has_value(); }));
+    EXPECT_EQ(engine->errorMessage(), QStringLiteral("speed ayarlanamadı: unsupported format for accessing property"));
+    engine->setRate(1.0f);
 
     engine->setPaused(true);
     EXPECT_FALSE(engine->isPlaying());
-    EXPECT_EQ(engine->stringProperty(QStringLiteral("pause")), QStringLiteral("yes"));
+    EXPECT_TRUE(waitUntil([&] { return engine->stringProperty(QStringLiteral("pause")) == QLatin1String("yes"); }));
     pumpEvents(150);
     const double paused = engine->currentTime();
     pumpEvents(300);
@@ -303,6 +318,7 @@ TEST_F(MPVEngineTest, ControlsPublishAndReachLibmpv)
 
     // A new handle starts from libmpv's own volume and speed.
     engine->load(tsUrl());
+    EXPECT_FALSE(engine->error().has_value()); // cleared by the load
     ASSERT_TRUE(waitPlayingPast(0.1));
     EXPECT_FLOAT_EQ(engine->volume(), 1.0f);
     EXPECT_FLOAT_EQ(engine->playbackRate(), 1.0f);
