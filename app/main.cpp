@@ -27,6 +27,12 @@ int main(int argc, char *argv[])
     // The platform player engine runs on Qt Multimedia's GStreamer back end.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
+    // Wayland neither places windows nor keeps them above others, which the
+    // floating mini-player needs: run through XWayland unless told otherwise.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+        && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("zumlitv"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("ZumliTV"));

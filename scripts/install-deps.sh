@@ -11,7 +11,7 @@ qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
 qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
 qml6-module-qtquick-dialogs qml6-module-qtmultimedia qml6-module-qttest
 qml6-module-qtqml qml6-module-qtquick-shapes
-qt6-qpa-plugins libgl1-mesa-dri libegl1 libgl-dev
+qt6-qpa-plugins libgl1-mesa-dri libegl1 libgl-dev libxcb1-dev
 qcoro-qt6-dev qtkeychain-qt6-dev
 libsqlite3-dev zlib1g-dev
 libmpv-dev libvlc-dev libvlc-bin vlc-plugin-base
