@@ -7,6 +7,7 @@
 
 #include "app/platform/QuitOnSignals.h"
 #include "app/playback/FloatingMiniPlayerWindow.h"
+#include "app/playback/MPVPlaybackService.h"
 #include "app/playback/PlaybackCoordinator.h"
 #include "app/playback/VLCPlaybackService.h"
 #include "shared/platform/ApplicationInfo.h"
@@ -44,6 +45,9 @@ int main(int argc, char *argv[])
 
     // The libvlc engine joins the coordinator before its first use.
     VLCPlaybackService::registerQmlTypes();
+    // The libmpv engine too.
+    PlaybackCoordinator::setSharedEngine(&MPVPlaybackService::shared());
+    MPVPlaybackService::registerQmlTypes();
     FloatingMiniPlayerWindow::registerQmlTypes();
     PlaybackCoordinator::registerQmlTypes();
 
