@@ -3,6 +3,8 @@
 #include "shared/providers/M3UExtinf.h"
 #include "shared/providers/M3UText.h"
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -60,6 +62,26 @@ Category::CategoryType categoryType(M3UContentType kind)
 
 } // namespace
 
+namespace {
+thread_local std::optional<M3UEntryBuilder::Scratch> spareScratch;
+}
+
+M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory) : m_memory(memory)
+{
+    if (spareScratch) {
+        m_scratch = std::move(*spareScratch);
+        spareScratch.reset();
+    }
+}
+
+M3UEntryBuilder::~M3UEntryBuilder()
+{
+    m_scratch.channels.clear();
+    m_scratch.movies.clear();
+    m_scratch.series.clear();
+    spareScratch = std::move(m_scratch);
+}
+
 M3UEntryBuilder::Group &M3UEntryBuilder::group(QByteArrayView bytes)
 {
     // Look up without copying the bytes; copy them only for a new group.
@@ -95,26 +117,26 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
     const QString &groupName = entryGroup ? entryGroup->text : uncategorizedName();
     if (entryGroup && entryGroup->categorises && !entryGroup->noted[kindIndex(kind)]) {
         entryGroup->noted[kindIndex(kind)] = true;
-        m_result.categories.append({categoryType(kind), entryGroup->text});
+        m_categories.append({categoryType(kind), entryGroup->text});
     }
     std::optional<QString> logo = decodedIfPresent(fields.tvgLogo);
 
     switch (kind) {
     case M3UContentType::channel:
-        m_result.channels.push_back(M3UChannelDraft{number, std::move(name), std::move(url),
+        m_scratch.channels.push_back(M3UChannelDraft{number, std::move(name), std::move(url),
                                                     entryGroup ? entryGroup->text : QString(), std::move(logo),
                                                     decodedIfPresent(fields.tvgId)});
         break;
     case M3UContentType::movie: {
         std::optional<QString> extension = M3UClassifier::fileExtension(url);
-        m_result.movies.push_back(M3UMovieDraft{number, std::move(name), std::move(url),
+        m_scratch.movies.push_back(M3UMovieDraft{number, std::move(name), std::move(url),
                                                 entryGroup ? entryGroup->text : QString(), std::move(logo),
                                                 std::move(extension)});
         break;
     }
     case M3UContentType::series: {
         std::optional<M3USeriesEpisode> split = M3UClassifier::parseSeriesEpisode(name);
-        m_result.series.push_back(
+        m_scratch.series.push_back(
             M3USeriesLine{std::move(name), std::move(url), groupId, groupName, std::move(logo), std::move(split)});
         break;
     }
@@ -124,7 +146,7 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
 void M3UEntryBuilder::makeChannel(Channel &channel, M3UChannelDraft &&draft)
 {
     const bool grouped = !draft.group.isEmpty();
-    channel.id = u"m3u_"_s + M3UText::decimal(draft.number);
+    channel.id = M3UText::prefixedNumber(u"m3u_", draft.number);
     channel.num = draft.number;
     channel.name = std::move(draft.name);
     channel.streamType = liveType();
@@ -138,7 +160,7 @@ void M3UEntryBuilder::makeChannel(Channel &channel, M3UChannelDraft &&draft)
 
 void M3UEntryBuilder::makeMovie(Movie &movie, M3UMovieDraft &&draft)
 {
-    movie.id = u"m3u_movie_"_s + M3UText::decimal(draft.number);
+    movie.id = M3UText::prefixedNumber(u"m3u_movie_", draft.number);
     movie.num = draft.number;
     movie.name = std::move(draft.name);
     movie.streamType = movieType();
@@ -150,16 +172,18 @@ void M3UEntryBuilder::makeMovie(Movie &movie, M3UMovieDraft &&draft)
     movie.cover = std::move(draft.logo);
 }
 
-void M3UEntryBuilder::reserve(size_t entries)
-{
-    m_result.channels.reserve(entries);
-    m_result.movies.reserve(entries);
-    m_result.series.reserve(entries);
-}
-
 M3UBatchResult M3UEntryBuilder::take()
 {
-    M3UBatchResult result = std::move(m_result);
-    m_result = {};
+    M3UBatchResult result(m_memory);
+    result.channels.reserve(m_scratch.channels.size());
+    std::move(m_scratch.channels.begin(), m_scratch.channels.end(), std::back_inserter(result.channels));
+    m_scratch.channels.clear();
+    result.movies.reserve(m_scratch.movies.size());
+    std::move(m_scratch.movies.begin(), m_scratch.movies.end(), std::back_inserter(result.movies));
+    m_scratch.movies.clear();
+    result.series.reserve(m_scratch.series.size());
+    std::move(m_scratch.series.begin(), m_scratch.series.end(), std::back_inserter(result.series));
+    m_scratch.series.clear();
+    result.categories = std::exchange(m_categories, {});
     return result;
 }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory_resource>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,12 +51,18 @@ struct M3UMovieDraft
     std::optional<QString> extension;
 };
 
-// What a run of consecutive entries gave.
+// What a run of consecutive entries gave. The lists live in the parse's
+// memory resource until the records are placed.
 struct M3UBatchResult
 {
-    std::vector<M3UChannelDraft> channels;
-    std::vector<M3UMovieDraft> movies;
-    std::vector<M3USeriesLine> series;
+    explicit M3UBatchResult(std::pmr::memory_resource *memory = std::pmr::get_default_resource())
+        : channels(memory), movies(memory), series(memory)
+    {
+    }
+
+    std::pmr::vector<M3UChannelDraft> channels;
+    std::pmr::vector<M3UMovieDraft> movies;
+    std::pmr::vector<M3USeriesLine> series;
     // Groups that earn a category, by kind, in order of first use.
     QList<std::pair<Category::CategoryType, QString>> categories;
 };
@@ -67,11 +74,15 @@ struct M3UBatchResult
 class M3UEntryBuilder
 {
 public:
-    // Room for `entries` entries of each kind (a run's size is known; its
-    // lists then never move while they fill).
-    void reserve(size_t entries);
+    explicit M3UEntryBuilder(std::pmr::memory_resource *memory = std::pmr::get_default_resource());
+    ~M3UEntryBuilder();
+    M3UEntryBuilder(const M3UEntryBuilder &) = delete;
+    M3UEntryBuilder &operator=(const M3UEntryBuilder &) = delete;
+
     // `extinf` and `address` are trimmed lines (UTF-8).
     void add(qint64 number, QByteArrayView extinf, QByteArrayView address);
+    // What was read, in lists of exactly the right size in the memory
+    // resource.
     M3UBatchResult take();
 
     // The records of drafts, with the texts moved out of the drafts.
@@ -88,6 +99,19 @@ private:
     };
     Group &group(QByteArrayView bytes);
 
+public:
+    // Lists that fill while entries are read; kept per thread from run to
+    // run, so their memory is in place already (internal).
+    struct Scratch
+    {
+        std::vector<M3UChannelDraft> channels;
+        std::vector<M3UMovieDraft> movies;
+        std::vector<M3USeriesLine> series;
+    };
+
+private:
+    std::pmr::memory_resource *m_memory;
     QHash<QByteArray, Group> m_groups;
-    M3UBatchResult m_result;
+    Scratch m_scratch;
+    QList<std::pair<Category::CategoryType, QString>> m_categories;
 };

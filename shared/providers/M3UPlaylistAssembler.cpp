@@ -1,18 +1,13 @@
 #include "shared/providers/M3UPlaylistAssembler.h"
 
+#include "shared/providers/M3UParallel.h"
 #include "shared/providers/M3USeriesCollector.h"
 #include "shared/providers/M3UText.h"
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QThreadPool>
 #include <QUuid>
-#include <QWaitCondition>
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
 #include <new>
 
 #if defined(__linux__)
@@ -108,50 +103,6 @@ private:
     T *m_data = nullptr;
 };
 
-// Runs fn(0) .. fn(count - 1), on the pool's threads and on the calling one.
-// The calling thread takes work too and then waits only for work that has
-// started, so it never waits for a pool thread that is busy elsewhere.
-void parallelFor(QThreadPool *pool, int count, const std::function<void(int)> &fn)
-{
-    if (count <= 0)
-        return;
-    if (!pool || count == 1) {
-        for (int i = 0; i < count; ++i)
-            fn(i);
-        return;
-    }
-    struct State
-    {
-        std::atomic<int> next{0};
-        int finished = 0;
-        int count = 0;
-        QMutex mutex;
-        QWaitCondition allDone;
-        std::function<void(int)> fn;
-    };
-    auto state = std::make_shared<State>();
-    state->count = count;
-    state->fn = fn;
-    auto work = [state] {
-        for (;;) {
-            const int index = state->next.fetch_add(1);
-            if (index >= state->count)
-                return;
-            state->fn(index);
-            QMutexLocker lock(&state->mutex);
-            if (++state->finished == state->count)
-                state->allDone.wakeAll();
-        }
-    };
-    const int helpers = qMin(count - 1, pool->maxThreadCount());
-    for (int h = 0; h < helpers; ++h)
-        pool->start(work);
-    work();
-    QMutexLocker lock(&state->mutex);
-    while (state->finished < state->count)
-        state->allDone.wait(&state->mutex);
-}
-
 } // namespace
 
 M3UPlaylistData M3UPlaylistAssembler::assemble(std::vector<M3UBatchResult> batches, qint64 nextNumber,
@@ -181,15 +132,15 @@ M3UPlaylistData M3UPlaylistAssembler::assemble(std::vector<M3UBatchResult> batch
     // Task 0 gathers the series (in playlist order), the others make the
     // channels and films of one run each.
     const int runs = int(batches.size());
-    parallelFor(pool, runs + 1, [&](int task) {
+    M3UParallel::forEach(pool, runs + 1, [&](int task) {
         if (task == 0) {
             M3USeriesCollector collector;
             for (M3UBatchResult &batch : batches) {
                 for (M3USeriesLine &line : batch.series)
                     collector.add(line.title, line.url, line.groupId, line.groupName, line.logo, line.split);
-                batch.series = {};
+                batch.series.clear();
             }
-            data.series = collector.buildSeries(nextNumber);
+            data.series = collector.buildSeries(nextNumber, pool);
             return;
         }
         const size_t b = size_t(task - 1);
@@ -200,14 +151,14 @@ M3UPlaylistData M3UPlaylistAssembler::assemble(std::vector<M3UBatchResult> batch
             M3UEntryBuilder::makeChannel(*channel, std::move(draft));
             ++channel;
         }
-        std::vector<M3UChannelDraft>().swap(batch.channels);
+        batch.channels.clear();
         Movie *movie = movies.at(movieStart[b]);
         for (M3UMovieDraft &draft : batch.movies) {
             new (movie) Movie();
             M3UEntryBuilder::makeMovie(*movie, std::move(draft));
             ++movie;
         }
-        std::vector<M3UMovieDraft>().swap(batch.movies);
+        batch.movies.clear();
     });
     batches.clear();
 

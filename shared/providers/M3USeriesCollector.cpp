@@ -1,5 +1,6 @@
 #include "shared/providers/M3USeriesCollector.h"
 
+#include "shared/providers/M3UParallel.h"
 #include "shared/providers/M3UText.h"
 
 #include <QCollator>
@@ -54,7 +55,7 @@ void M3USeriesCollector::add(const QString &title, const QString &url, const QSt
     bucket.episodes.append(M3USeriesEpisodeEntry{title, url, season, episode, logo});
 }
 
-QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber) const
+QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *pool) const
 {
     std::vector<qsizetype> order(size_t(m_buckets.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -67,33 +68,36 @@ QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber) const
     }
 
     static const QString seriesType = u"series"_s;
-    QList<Series> result;
-    result.reserve(m_buckets.size());
-    qint64 number = firstNumber;
-    for (const qsizetype index : order) {
-        const M3USeriesBucket &bucket = m_buckets[index];
-        // Seasons in ascending order; entries of one season in playlist order.
-        std::map<int, QList<M3USeriesEpisodeEntry>> bySeason;
-        for (const M3USeriesEpisodeEntry &entry : bucket.episodes)
-            bySeason[entry.season].append(entry);
-        QList<Season> seasons;
-        seasons.reserve(qsizetype(bySeason.size()));
-        for (auto &[seasonNumber, entries] : bySeason)
-            seasons.append(makeSeason(seasonNumber, std::move(entries), number));
+    QList<Series> result(m_buckets.size());
+    // Shows are independent once numbered: build them in slices.
+    const qsizetype count = m_buckets.size();
+    const int slices = int(qMin<qsizetype>(count, 64));
+    Series *out = result.data(); // (detached once, before the threads write)
+    M3UParallel::forEach(pool, slices, [&](int slice) {
+        for (qsizetype position = count * slice / slices; position < count * (slice + 1) / slices; ++position) {
+            const M3USeriesBucket &bucket = m_buckets[order[size_t(position)]];
+            const qint64 number = firstNumber + position;
+            // Seasons in ascending order; entries of one season in playlist order.
+            std::map<int, QList<M3USeriesEpisodeEntry>> bySeason;
+            for (const M3USeriesEpisodeEntry &entry : bucket.episodes)
+                bySeason[entry.season].append(entry);
+            QList<Season> seasons;
+            seasons.reserve(qsizetype(bySeason.size()));
+            for (auto &[seasonNumber, entries] : bySeason)
+                seasons.append(makeSeason(seasonNumber, std::move(entries), number));
 
-        Series series;
-        series.id = u"m3u_series_"_s + M3UText::decimal(number);
-        series.num = number;
-        series.name = bucket.showName;
-        series.streamType = seriesType;
-        series.streamId = number;
-        series.streamIcon = bucket.cover;
-        series.categoryId = bucket.categoryId;
-        series.cover = bucket.cover;
-        series.seasons = std::move(seasons);
-        result.append(std::move(series));
-        ++number;
-    }
+            Series &series = out[position];
+            series.id = u"m3u_series_"_s + M3UText::decimal(number);
+            series.num = number;
+            series.name = bucket.showName;
+            series.streamType = seriesType;
+            series.streamId = number;
+            series.streamIcon = bucket.cover;
+            series.categoryId = bucket.categoryId;
+            series.cover = bucket.cover;
+            series.seasons = std::move(seasons);
+        }
+    });
     return result;
 }
 

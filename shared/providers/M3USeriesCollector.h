@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class QThreadPool;
+
 // One series line of a playlist.
 struct M3USeriesEpisodeEntry
 {
@@ -48,8 +50,8 @@ public:
 
     // The series, sorted by show name (case-insensitive, in the user's
     // locale; equal names keep the order of their first lines) and numbered
-    // from `firstNumber` on.
-    QList<Series> buildSeries(qint64 firstNumber) const;
+    // from `firstNumber` on; built on the pool's threads when one is given.
+    QList<Series> buildSeries(qint64 firstNumber, QThreadPool *pool = nullptr) const;
 
     // One season of series `seriesNumber`: the entries sorted by episode
     // number (stable), each made an Episode.

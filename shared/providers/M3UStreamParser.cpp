@@ -2,6 +2,7 @@
 
 #include "shared/providers/M3UEntryBuilder.h"
 #include "shared/providers/M3UExtinf.h"
+#include "shared/providers/M3UHugeArena.h"
 #include "shared/providers/M3UPlaylistAssembler.h"
 #include "shared/providers/M3UText.h"
 
@@ -9,6 +10,7 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <cstring>
 #include <future>
@@ -74,10 +76,9 @@ struct M3UStreamParser::Batch
     std::string arena;
     std::vector<Entry> entries;
 
-    M3UBatchResult run() const
+    M3UBatchResult run(std::pmr::memory_resource *memory) const
     {
-        M3UEntryBuilder builder;
-        builder.reserve(entries.size());
+        M3UEntryBuilder builder(memory);
         for (const Entry &entry : entries) {
             builder.add(entry.number, QByteArrayView(arena.data() + entry.extinfOffset, qsizetype(entry.extinfSize)),
                         QByteArrayView(arena.data() + entry.addressOffset, qsizetype(entry.addressSize)));
@@ -88,8 +89,11 @@ struct M3UStreamParser::Batch
 
 struct M3UStreamParser::Job
 {
+    M3UHugeArena memory; // (first: it outlives the results made in it)
     QMutex mutex;
-    std::vector<M3UBatchResult> results; // by run, in playlist order
+    QWaitCondition runDone;
+    std::vector<std::optional<M3UBatchResult>> results; // by run, in playlist order
+    std::vector<std::shared_ptr<Batch>> spares; // runs done with, for reuse (their memory is already in place)
     int outstanding = 0;
     bool finishing = false;
     bool completing = false;
@@ -98,11 +102,42 @@ struct M3UStreamParser::Job
     Outcome flags; // without data
     Completion done;
 
+    std::shared_ptr<Batch> newBatch()
+    {
+        {
+            QMutexLocker lock(&mutex);
+            if (!spares.empty()) {
+                std::shared_ptr<Batch> batch = std::move(spares.back());
+                spares.pop_back();
+                return batch;
+            }
+        }
+        auto batch = std::make_shared<Batch>();
+        batch->arena.reserve(kBatchBytes + 64 * 1024);
+        batch->entries.reserve(kBatchEntries);
+        return batch;
+    }
+
+    void recycle(const std::shared_ptr<Batch> &batch)
+    {
+        batch->arena.clear();
+        batch->entries.clear();
+        QMutexLocker lock(&mutex);
+        if (spares.size() < 32)
+            spares.push_back(batch);
+    }
+
     void complete()
     {
         Outcome outcome = std::move(flags);
-        outcome.data = M3UPlaylistAssembler::assemble(std::move(results), nextNumber, std::move(epgURL), &M3UStreamParser::pool());
+        std::vector<M3UBatchResult> batches;
+        batches.reserve(results.size());
+        for (std::optional<M3UBatchResult> &result : results)
+            batches.push_back(std::move(*result));
         results = {};
+        spares = {};
+        outcome.data = M3UPlaylistAssembler::assemble(std::move(batches), nextNumber, std::move(epgURL),
+                                                      &M3UStreamParser::pool());
         Completion callback = std::move(done);
         callback(std::move(outcome));
     }
@@ -121,7 +156,7 @@ std::optional<M3UError> M3UStreamParser::Outcome::failure() const
     return M3UError::noChannelsFound();
 }
 
-M3UStreamParser::M3UStreamParser() : m_job(std::make_shared<Job>()), m_batch(std::make_unique<Batch>()) {}
+M3UStreamParser::M3UStreamParser() : m_job(std::make_shared<Job>()), m_batch(m_job->newBatch()) {}
 
 M3UStreamParser::~M3UStreamParser() = default;
 
@@ -289,23 +324,31 @@ void M3UStreamParser::dispatchBatch()
 {
     if (m_batch->entries.empty())
         return;
-    std::shared_ptr<const Batch> batch(m_batch.release());
-    m_batch = std::make_unique<Batch>();
+    const std::shared_ptr<Batch> batch = std::move(m_batch);
     const std::shared_ptr<Job> job = m_job;
     size_t index = 0;
     {
         QMutexLocker lock(&job->mutex);
+        // Keep the runs in flight few: the feeding thread then reuses their
+        // memory instead of claiming more, and a fast download waits for the
+        // parsing rather than piling up raw text.
+        const int limit = 2 * pool().maxThreadCount();
+        while (job->outstanding >= limit)
+            job->runDone.wait(&job->mutex);
         index = job->results.size();
         job->results.emplace_back();
         ++job->outstanding;
     }
+    m_batch = job->newBatch();
     pool().start([job, batch, index] {
-        M3UBatchResult result = batch->run();
+        M3UBatchResult result = batch->run(&job->memory);
+        job->recycle(batch);
         bool complete = false;
         {
             QMutexLocker lock(&job->mutex);
-            job->results[index] = std::move(result);
+            job->results[index].emplace(std::move(result));
             --job->outstanding;
+            job->runDone.wakeAll();
             if (job->finishing && job->outstanding == 0 && !job->completing) {
                 job->completing = true;
                 complete = true;
@@ -346,10 +389,10 @@ void M3UStreamParser::finish(Completion done)
     }
     if (small) {
         // One run: build it here, no thread hop.
-        M3UBatchResult result = m_batch->run();
+        M3UBatchResult result = m_batch->run(&job->memory);
         QMutexLocker lock(&job->mutex);
-        job->results.push_back(std::move(result));
-        m_batch = std::make_unique<Batch>();
+        job->results.emplace_back(std::move(result));
+        m_batch.reset();
     } else {
         dispatchBatch();
     }

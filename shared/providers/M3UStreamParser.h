@@ -77,7 +77,7 @@ private:
     void dispatchBatch();
 
     std::shared_ptr<Job> m_job;
-    std::unique_ptr<Batch> m_batch;
+    std::shared_ptr<Batch> m_batch;
 
     std::string m_head;       // the first bytes, until the byte-order mark is judged
     bool m_headDone = false;

@@ -204,4 +204,25 @@ QString decimal(qint64 value)
     return QString::number(value);
 }
 
+QString prefixedNumber(QStringView prefix, qint64 value)
+{
+    char16_t digits[24];
+    int count = 0;
+    const bool negative = value < 0;
+    quint64 magnitude = negative ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[count++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    QString text(prefix.size() + count + (negative ? 1 : 0), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const QChar c : prefix)
+        *out++ = c.unicode();
+    if (negative)
+        *out++ = u'-';
+    while (count > 0)
+        *out++ = digits[--count];
+    return text;
+}
+
 } // namespace M3UText

@@ -37,5 +37,7 @@ int compareCodePoints(QStringView a, QStringView b);
 
 // A number in decimal, independent of the locale.
 QString decimal(qint64 value);
+// `prefix` followed by the number in decimal, made in one allocation.
+QString prefixedNumber(QStringView prefix, qint64 value);
 
 } // namespace M3UText

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMutex>
+
+#include <memory_resource>
+#include <vector>
+
+// Memory for the short-lived lists of one parse (the drafts of the records
+// until they are placed): handed out from large blocks, asked for huge
+// pages where the system offers them, and given back all at once when the
+// arena goes. Filling hundreds of megabytes page by page costs more than
+// the parsing itself on many machines. Thread-safe; deallocation is a no-op.
+class M3UHugeArena : public std::pmr::memory_resource
+{
+public:
+    explicit M3UHugeArena(size_t blockSize = 16 * 1024 * 1024);
+    ~M3UHugeArena() override;
+    M3UHugeArena(const M3UHugeArena &) = delete;
+    M3UHugeArena &operator=(const M3UHugeArena &) = delete;
+
+private:
+    void *do_allocate(size_t bytes, size_t alignment) override;
+    void do_deallocate(void *, size_t, size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override { return this == &other; }
+
+    struct Block
+    {
+        char *data;
+        size_t size;
+    };
+    Block newBlock(size_t atLeast);
+
+    QMutex m_mutex;
+    size_t m_blockSize;
+    std::vector<Block> m_blocks;
+    char *m_cursor = nullptr;
+    char *m_end = nullptr;
+};
