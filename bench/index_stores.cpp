@@ -17,9 +17,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,28 +81,29 @@ void check(bool condition, const QString &what)
 // "Dark River 2 (2014)" or "TR: Kara Sevda - 2019", series in one to three
 // categories, channels such as "TR: Kanal D HD"; ratings, "added" times and
 // category ids as panels send them. Deterministic for a given size.
-const char *const kWords[] = {
-    "The", "Silent", "Dark", "Last", "Broken", "Golden", "Hidden", "Lost", "Crimson", "Midnight", "Eternal",
-    "Wild", "Frozen", "Burning", "Secret", "Iron", "Distant", "Sultan's", "İstanbul", "Kara", "Yeşil", "Çılgın",
-    "Son", "Büyük", "Küçük", "River", "Empire", "Road", "Kingdom", "Promise", "Garden", "City", "Storm", "Letter",
-    "Shadow", "Harbour", "Winter", "Mountain", "Legacy", "Heart", "Ocean", "Aşk", "Sokak", "Yol", "Gece", "Şehir",
-    "Rüya", "Sevda", "Dağ", "Night", "Day", "Man", "Woman", "Girl", "Boy", "House", "War", "Love", "Story",
-    "Game", "Journey", "Return", "Rise", "Fall", "Blood", "Fire", "Ice", "Star", "Moon", "Sun", "King", "Queen",
-    "Prince", "Ghost", "Angel", "Devil", "Hunter", "Soldier", "Doctor", "Detective", "Island", "Desert", "Forest",
-    "Sea", "Sky", "Dream", "Memory", "Truth", "Lie", "Time", "Home", "Family", "Brother", "Sister", "Mother",
-    "Father", "Friend", "Enemy", "Stranger", "Escape", "Mission", "Code", "Zero", "Edge", "Line", "Circle",
-    "Mirror", "Door", "Window", "Bridge", "Train", "Ship", "Kardeş", "Anne", "Baba", "Köprü", "Deniz", "Orman",
-    "Yıldız", "Güneş", "Ay", "Kral", "Kraliçe", "Hayalet", "Melek", "Şeytan", "Avcı", "Asker", "Doktor", "Ada",
-    "Çöl", "Gökyüzü", "Hayal", "Hatıra", "Gerçek", "Yalan", "Zaman", "Ev", "Aile", "Dost", "Düşman", "Yabancı",
-    "Kaçış", "Görev", "Sınır", "Ayna", "Kapı", "Pencere", "Tren", "Gemi", "Élan", "Café", "Noël", "Señor",
-};
-constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
+const QStringList &titleWords()
+{
+    static const QStringList words = QString::fromUtf8(
+        "The Silent Dark Last Broken Golden Hidden Lost Crimson Midnight Eternal Wild Frozen "
+        "Burning Secret Iron Distant Sultan's İstanbul Kara Yeşil Çılgın Son Büyük Küçük River "
+        "Empire Road Kingdom Promise Garden City Storm Letter Shadow Harbour Winter Mountain "
+        "Legacy Heart Ocean Aşk Sokak Yol Gece Şehir Rüya Sevda Dağ Night Day Man Woman Girl Boy "
+        "House War Love Story Game Journey Return Rise Fall Blood Fire Ice Star Moon Sun King "
+        "Queen Prince Ghost Angel Devil Hunter Soldier Doctor Detective Island Desert Forest Sea "
+        "Sky Dream Memory Truth Lie Time Home Family Brother Sister Mother Father Friend Enemy "
+        "Stranger Escape Mission Code Zero Edge Line Circle Mirror Door Window Bridge Train Ship "
+        "Kardeş Anne Baba Köprü Deniz Orman Yıldız Güneş Ay Kral Kraliçe Hayalet Melek Şeytan "
+        "Avcı Asker Doktor Ada Çöl Gökyüzü Hayal Hatıra Gerçek Yalan Zaman Ev Aile Dost Düşman "
+        "Yabancı Kaçış Görev Sınır Ayna Kapı Pencere Tren Gemi Élan Café Noël Señor")
+                                         .split(u' ');
+    return words;
+}
 
 QString words(QRandomGenerator &random, int count)
 {
     QStringList parts;
     for (int i = 0; i < count; ++i)
-        parts.append(QString::fromUtf8(kWords[random.bounded(kWordCount)]));
+        parts.append(titleWords().at(random.bounded(int(titleWords().size()))));
     return parts.join(u' ');
 }
 
@@ -118,7 +121,8 @@ QList<Movie> makeMovies(int count)
         QString title = words(random, 2 + random.bounded(2));
         if (random.bounded(4) == 0)
             title += u" %1"_s.arg(2 + random.bounded(3));
-        m.name = random.bounded(10) < 7 ? u"%1 (%2)"_s.arg(title).arg(year) : u"TR: %1 - %2"_s.arg(title).arg(year);
+        m.name = random.bounded(10) < 7 ? u"%1 (%2)"_s.arg(title).arg(year)
+                                        : u"TR: %1 - %2"_s.arg(title).arg(year);
         m.streamType = u"movie"_s;
         m.streamIcon = u"https://image.tmdb.example.org/t/p/w600_and_h900_bestv2/%1.jpg"_s.arg(m.streamId);
         const int rating = random.bounded(101);
@@ -168,7 +172,8 @@ QList<Series> makeSeries(int count)
         for (int extra = random.bounded(3); extra > 0; --extra)
             categoryIds.append(2001 + random.bounded(40));
         s.categoryIds = categoryIds;
-        s.backdropPath = QStringList { u"https://image.tmdb.example.org/t/p/w1280/b%1.jpg"_s.arg(s.streamId) };
+        s.backdropPath
+            = QStringList { u"https://image.tmdb.example.org/t/p/w1280/b%1.jpg"_s.arg(s.streamId) };
         series.append(s);
     }
     return series;
@@ -177,12 +182,10 @@ QList<Series> makeSeries(int count)
 QList<Channel> makeChannels(int count)
 {
     const char *const brands[] = { "TRT 1", "Kanal D", "Show TV", "ATV", "Star TV", "FOX", "TV8", "NOW",
-                                   "Halk TV", "Habertürk", "CNN Türk", "NTV", "TRT Spor", "beIN SPORTS 1",
-                                   "S Sport", "TRT Çocuk", "Cartoon Network", "Disney Channel",
-                                   "National Geographic", "Discovery Channel", "BBC One", "BBC Two", "ITV",
-                                   "Sky News", "Eurosport 1", "HBO", "Cinemax", "AMC", "MTV", "Das Erste",
-                                   "ZDF", "RTL", "TF1", "France 2", "Rai 1", "Antena 3", "Al Jazeera",
-                                   "Euronews", "DMAX", "TLC" };
+        "Halk TV", "Habertürk", "CNN Türk", "NTV", "TRT Spor", "beIN SPORTS 1", "S Sport", "TRT Çocuk",
+        "Cartoon Network", "Disney Channel", "National Geographic", "Discovery Channel", "BBC One", "BBC Two",
+        "ITV", "Sky News", "Eurosport 1", "HBO", "Cinemax", "AMC", "MTV", "Das Erste", "ZDF", "RTL", "TF1",
+        "France 2", "Rai 1", "Antena 3", "Al Jazeera", "Euronews", "DMAX", "TLC" };
     const char *const countries[] = { "TR", "UK", "DE", "FR", "IT", "ES", "US", "AR" };
     const char *const qualities[] = { "", " HD", " FHD", " 4K", " HEVC", " SD" };
     QRandomGenerator random(2);
@@ -194,9 +197,8 @@ QList<Channel> makeChannels(int count)
         c.id = QString::number(*c.streamId);
         c.num = i + 1;
         c.name = u"%1: %2%3%4"_s.arg(QString::fromLatin1(countries[(i / 40) % 8]),
-                                     QString::fromUtf8(brands[i % 40]),
-                                     i >= 320 ? u" %1"_s.arg(i / 320 + 1) : QString(),
-                                     QString::fromLatin1(qualities[(i * 7) % 6]));
+            QString::fromUtf8(brands[i % 40]), i >= 320 ? u" %1"_s.arg(i / 320 + 1) : QString(),
+            QString::fromLatin1(qualities[(i * 7) % 6]));
         c.streamType = u"live"_s;
         c.streamIcon = u"http://logos.example.com/%1.png"_s.arg(i);
         c.epgChannelId = u"ch%1.tv"_s.arg(i);
@@ -249,6 +251,10 @@ int main(int argc, char **argv)
         directory = args.at(at + 1);
 
     try {
+        QFile loadFile(u"/proc/loadavg"_s);
+        if (loadFile.open(QIODevice::ReadOnly))
+            out << "Machine: " << QThread::idealThreadCount() << " cores, load average "
+                << loadFile.readAll().trimmed() << Qt::endl;
         out << "Generating " << movieCount << " films, " << seriesCount << " series, " << channelCount
             << " channels..." << Qt::endl;
         const QList<Movie> movies = makeMovies(movieCount);
@@ -261,33 +267,41 @@ int main(int argc, char **argv)
         const int buildReps = smoke ? 1 : 3;
 
         out << "Index build" << Qt::endl;
-        report(u"films: first build (%1)"_s.arg(movieCount), measure(1, [&] { movieStore.replaceAll(movies); }),
-               1000, checkTargets);
-        report(u"films: rebuild over a full index"_s, measure(buildReps, [&] { movieStore.replaceAll(movies); }),
-               1000, checkTargets);
+        report(u"films: first build (%1)"_s.arg(movieCount),
+            measure(1, [&] { movieStore.replaceAll(movies); }), 1000, checkTargets);
+        report(u"films: rebuild over a full index"_s,
+            measure(buildReps, [&] { movieStore.replaceAll(movies); }), 1000, checkTargets);
         report(u"series: rebuild (%1)"_s.arg(seriesCount),
-               measure(buildReps, [&] { seriesStore.replaceAll(series); }), 0, false);
+            measure(buildReps, [&] { seriesStore.replaceAll(series); }), 0, false);
         report(u"channels: rebuild (%1)"_s.arg(channelCount),
-               measure(buildReps, [&] { channelStore.replaceAll(channels); }), 0, false);
+            measure(buildReps, [&] { channelStore.replaceAll(channels); }), 0, false);
 
         QStringList movieNames;
         for (qsizetype i = 0; i < std::min<qsizetype>(movies.size(), 50); ++i)
             movieNames.append(movies.at(i).name);
         const QString shortTerm = searchTerm(movieNames, 3);
         const QString longTerm = searchTerm(movieNames, 10);
-        const QString movieCategory = movies.isEmpty() ? QString() : movies.at(movies.size() / 2).categoryId.value_or(QString());
-        const QString seriesCategory = series.isEmpty() ? QString() : series.at(series.size() / 2).categoryId.value_or(QString());
-        const QString channelCategory = channels.isEmpty() ? QString() : channels.at(channels.size() / 2).categoryId.value_or(QString());
+        const QString movieCategory
+            = movies.isEmpty() ? QString() : movies.at(movies.size() / 2).categoryId.value_or(QString());
+        const QString seriesCategory
+            = series.isEmpty() ? QString() : series.at(series.size() / 2).categoryId.value_or(QString());
+        const QString channelCategory = channels.isEmpty()
+            ? QString()
+            : channels.at(channels.size() / 2).categoryId.value_or(QString());
         out << "Search terms: \"" << shortTerm << "\", \"" << longTerm << "\"" << Qt::endl;
 
         const std::pair<QString, MovieQuerySort> movieSorts[] = {
-            { u"recommended"_s, MovieQuerySort::recommended }, { u"newest"_s, MovieQuerySort::newest },
-            { u"ratingDesc"_s, MovieQuerySort::ratingDesc },   { u"ratingAsc"_s, MovieQuerySort::ratingAsc },
+            { u"recommended"_s, MovieQuerySort::recommended },
+            { u"newest"_s, MovieQuerySort::newest },
+            { u"ratingDesc"_s, MovieQuerySort::ratingDesc },
+            { u"ratingAsc"_s, MovieQuerySort::ratingAsc },
             { u"nameAZ"_s, MovieQuerySort::nameAZ },
         };
         const std::pair<QString, SeriesQuerySort> seriesSorts[] = {
-            { u"recommended"_s, SeriesQuerySort::recommended }, { u"newest"_s, SeriesQuerySort::newest },
-            { u"ratingDesc"_s, SeriesQuerySort::ratingDesc },   { u"ratingAsc"_s, SeriesQuerySort::ratingAsc },
+            { u"recommended"_s, SeriesQuerySort::recommended },
+            { u"newest"_s, SeriesQuerySort::newest },
+            { u"ratingDesc"_s, SeriesQuerySort::ratingDesc },
+            { u"ratingAsc"_s, SeriesQuerySort::ratingAsc },
             { u"nameAZ"_s, SeriesQuerySort::nameAZ },
         };
         const std::pair<QString, ChannelQuerySort> channelSorts[] = {
@@ -300,110 +314,121 @@ int main(int argc, char **argv)
         for (const auto &[name, sort] : movieSorts) {
             QList<Movie> page;
             report(u"films %1, 180"_s.arg(name),
-                   measure(reps, [&] { page = movieStore.fetchPage(std::nullopt, QString(), sort, 180, 0); }), 5,
-                   checkTargets);
+                measure(reps, [&] { page = movieStore.fetchPage(std::nullopt, QString(), sort, 180, 0); }), 5,
+                checkTargets);
             check(page.size() == std::min(180, movieCount), u"films page is full"_s);
             report(u"films %1, 180, one category"_s.arg(name),
-                   measure(reps, [&] { movieStore.fetchPage(movieCategory, QString(), sort, 180, 0); }), 5,
-                   checkTargets);
+                measure(reps, [&] { movieStore.fetchPage(movieCategory, QString(), sort, 180, 0); }), 5,
+                checkTargets);
         }
         for (const auto &[name, sort] : seriesSorts) {
             QList<Series> page;
             report(u"series %1, 180"_s.arg(name),
-                   measure(reps, [&] { page = seriesStore.fetchPage(std::nullopt, QString(), sort, 180, 0); }), 5,
-                   checkTargets);
+                measure(reps, [&] { page = seriesStore.fetchPage(std::nullopt, QString(), sort, 180, 0); }),
+                5, checkTargets);
             check(page.size() == std::min(180, seriesCount), u"series page is full"_s);
             report(u"series %1, 180, one category"_s.arg(name),
-                   measure(reps, [&] { seriesStore.fetchPage(seriesCategory, QString(), sort, 180, 0); }), 5,
-                   checkTargets);
+                measure(reps, [&] { seriesStore.fetchPage(seriesCategory, QString(), sort, 180, 0); }), 5,
+                checkTargets);
         }
         for (const auto &[name, sort] : channelSorts) {
             QList<Channel> page;
             report(u"channels %1, 240"_s.arg(name),
-                   measure(reps, [&] { page = channelStore.fetchPage(std::nullopt, QString(), sort, 240, 0); }), 5,
-                   checkTargets);
+                measure(reps, [&] { page = channelStore.fetchPage(std::nullopt, QString(), sort, 240, 0); }),
+                5, checkTargets);
             check(page.size() == std::min(240, channelCount), u"channels page is full"_s);
             report(u"channels %1, 240, one category"_s.arg(name),
-                   measure(reps, [&] { channelStore.fetchPage(channelCategory, QString(), sort, 240, 0); }), 5,
-                   checkTargets);
+                measure(reps, [&] { channelStore.fetchPage(channelCategory, QString(), sort, 240, 0); }), 5,
+                checkTargets);
         }
 
         out << "Search keystroke (count + category counts + first page)" << Qt::endl;
         for (const QString &term : { shortTerm, longTerm }) {
             qint64 found = 0;
-            report(u"films \"%1\""_s.arg(term), measure(reps, [&] {
-                       found = movieStore.count(std::nullopt, term);
-                       movieStore.categoryCounts(term);
-                       movieStore.fetchPage(std::nullopt, term, MovieQuerySort::recommended, 180, 0);
-                   }),
-                   30, checkTargets);
+            report(u"films \"%1\""_s.arg(term),
+                measure(reps,
+                    [&] {
+                        found = movieStore.count(std::nullopt, term);
+                        movieStore.categoryCounts(term);
+                        movieStore.fetchPage(std::nullopt, term, MovieQuerySort::recommended, 180, 0);
+                    }),
+                30, checkTargets);
             out << "    (" << found << " films)" << Qt::endl;
-            report(u"series \"%1\""_s.arg(term), measure(reps, [&] {
-                       found = seriesStore.count(std::nullopt, term);
-                       seriesStore.categoryCounts(term);
-                       seriesStore.fetchPage(std::nullopt, term, SeriesQuerySort::recommended, 180, 0);
-                   }),
-                   30, checkTargets);
+            report(u"series \"%1\""_s.arg(term),
+                measure(reps,
+                    [&] {
+                        found = seriesStore.count(std::nullopt, term);
+                        seriesStore.categoryCounts(term);
+                        seriesStore.fetchPage(std::nullopt, term, SeriesQuerySort::recommended, 180, 0);
+                    }),
+                30, checkTargets);
             out << "    (" << found << " series)" << Qt::endl;
-            report(u"channels \"%1\""_s.arg(term.left(3)), measure(reps, [&] {
-                       found = channelStore.count(std::nullopt, term.left(3));
-                       channelStore.categoryCounts(term.left(3));
-                       channelStore.fetchPage(std::nullopt, term.left(3), ChannelQuerySort::position, 240, 0);
-                   }),
-                   30, checkTargets);
+            report(u"channels \"%1\""_s.arg(term.left(3)),
+                measure(reps,
+                    [&] {
+                        found = channelStore.count(std::nullopt, term.left(3));
+                        channelStore.categoryCounts(term.left(3));
+                        channelStore.fetchPage(
+                            std::nullopt, term.left(3), ChannelQuerySort::position, 240, 0);
+                    }),
+                30, checkTargets);
             out << "    (" << found << " channels)" << Qt::endl;
         }
 
         out << "Counts" << Qt::endl;
         report(u"films category counts"_s, measure(reps, [&] { movieStore.categoryCounts(QString()); }), 20,
-               checkTargets);
+            checkTargets);
         report(u"series category counts"_s, measure(reps, [&] { seriesStore.categoryCounts(QString()); }), 20,
-               checkTargets);
-        report(u"channels category counts"_s, measure(reps, [&] { channelStore.categoryCounts(QString()); }), 20,
-               checkTargets);
+            checkTargets);
+        report(u"channels category counts"_s, measure(reps, [&] { channelStore.categoryCounts(QString()); }),
+            20, checkTargets);
         qint64 total = 0;
-        report(u"films count, all"_s, measure(reps, [&] { total = movieStore.count(std::nullopt, QString()); }),
-               20, checkTargets);
+        report(u"films count, all"_s,
+            measure(reps, [&] { total = movieStore.count(std::nullopt, QString()); }), 20, checkTargets);
         check(total > 0 && total <= movieCount, u"films count"_s);
         report(u"films count, one category"_s,
-               measure(reps, [&] { movieStore.count(movieCategory, QString()); }), 20, checkTargets);
+            measure(reps, [&] { movieStore.count(movieCategory, QString()); }), 20, checkTargets);
         report(u"series count, all"_s, measure(reps, [&] { seriesStore.count(std::nullopt, QString()); }), 20,
-               checkTargets);
-        report(u"channels count, all"_s, measure(reps, [&] { channelStore.count(std::nullopt, QString()); }), 20,
-               checkTargets);
+            checkTargets);
+        report(u"channels count, all"_s, measure(reps, [&] { channelStore.count(std::nullopt, QString()); }),
+            20, checkTargets);
         report(u"films hasData"_s, measure(reps, [&] { movieStore.hasData(); }), 5, checkTargets);
 
         out << "Title lookup" << Qt::endl;
         const Movie &probe = movies.at(movies.size() / 3);
         std::optional<Movie> foundMovie;
         report(u"films findByTitle \"%1\""_s.arg(probe.name),
-               measure(reps, [&] { foundMovie = movieStore.findByTitle(probe.name, std::nullopt); }), 30,
-               checkTargets);
+            measure(reps, [&] { foundMovie = movieStore.findByTitle(probe.name, std::nullopt); }), 30,
+            checkTargets);
         check(foundMovie.has_value(), u"film title found"_s);
         report(u"films findByTitle with year"_s,
-               measure(reps, [&] { movieStore.findByTitle(normalizeTitle(probe.name), u"2001"_s); }), 30,
-               checkTargets);
+            measure(reps, [&] { movieStore.findByTitle(normalizeTitle(probe.name), u"2001"_s); }), 30,
+            checkTargets);
         report(u"films findByTitle, no such title"_s,
-               measure(reps, [&] { movieStore.findByTitle(u"Zzz Nothing Like It"_s, std::nullopt); }), 30,
-               checkTargets);
+            measure(reps, [&] { movieStore.findByTitle(u"Zzz Nothing Like It"_s, std::nullopt); }), 30,
+            checkTargets);
         const Series &seriesProbe = series.at(series.size() / 3);
         std::optional<Series> foundSeries;
         report(u"series findByTitle \"%1\""_s.arg(seriesProbe.name),
-               measure(reps, [&] { foundSeries = seriesStore.findByTitle(seriesProbe.name, std::nullopt); }), 30,
-               checkTargets);
+            measure(reps, [&] { foundSeries = seriesStore.findByTitle(seriesProbe.name, std::nullopt); }), 30,
+            checkTargets);
         check(foundSeries.has_value(), u"series title found"_s);
 
         out << "Deep page" << Qt::endl;
         report(u"films recommended, 180 at offset %1"_s.arg(movieCount / 2),
-               measure(reps, [&] {
-                   movieStore.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 180, movieCount / 2);
-               }),
-               0, false);
+            measure(reps,
+                [&] {
+                    movieStore.fetchPage(
+                        std::nullopt, QString(), MovieQuerySort::recommended, 180, movieCount / 2);
+                }),
+            0, false);
         report(u"films ratingDesc, 180 at offset %1"_s.arg(movieCount / 2),
-               measure(reps, [&] {
-                   movieStore.fetchPage(std::nullopt, QString(), MovieQuerySort::ratingDesc, 180, movieCount / 2);
-               }),
-               0, false);
+            measure(reps,
+                [&] {
+                    movieStore.fetchPage(
+                        std::nullopt, QString(), MovieQuerySort::ratingDesc, 180, movieCount / 2);
+                }),
+            0, false);
     } catch (const std::exception &error) {
         out << "ERROR: " << error.what() << Qt::endl;
         return 1;

@@ -104,8 +104,8 @@ const char *orderText(ChannelQuerySort sort)
 
 // The rowids of one page, then the payloads of those rows: only the page's
 // rows are read whole. Runs inside the caller's read transaction.
-QList<Channel> readPage(sqlite3 *connection, const Filter &filter, ChannelQuerySort sort, qint64 limit,
-                        qint64 offset)
+QList<Channel> readPage(
+    sqlite3 *connection, const Filter &filter, ChannelQuerySort sort, qint64 limit, qint64 offset)
 {
     const QString sql = u"SELECT rowid\nFROM "_s + source(filter) + u"\n"_s + filter.clause + u"\nORDER BY "_s
         + QLatin1StringView(orderText(sort)) + u"\nLIMIT ? OFFSET ?"_s;
@@ -126,8 +126,7 @@ QList<Channel> readPage(sqlite3 *connection, const Filter &filter, ChannelQueryS
 
 ChannelIndexStore::ChannelIndexStore(QString databaseURL)
     : m_database(std::move(databaseURL), u"Kanal index'i açılamadı"_s)
-{
-}
+{ }
 
 template<typename Body> auto ChannelIndexStore::read(Body &&body) const
 {
@@ -188,9 +187,8 @@ qint64 ChannelIndexStore::count(const std::optional<QString> &categoryId, const 
     const Filter filter = whereClause(categoryId, searchText);
     return read([&](sqlite3 *connection) {
         SQLiteIndexDatabase::mapForScans(connection);
-        const auto statement
-            = SQLiteIndexDatabase::prepare((u"SELECT COUNT(*) FROM "_s + source(filter) + filter.clause).toUtf8(),
-                                           connection);
+        const auto statement = SQLiteIndexDatabase::prepare(
+            (u"SELECT COUNT(*) FROM "_s + source(filter) + filter.clause).toUtf8(), connection);
         SQLiteIndexDatabase::bind(filter.bindings, statement);
         return SQLiteIndexDatabase::readCount(statement);
     });
@@ -216,8 +214,8 @@ QHash<QString, qint64> ChannelIndexStore::categoryCounts(const QString &searchTe
     });
 }
 
-QList<Channel> ChannelIndexStore::fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
-                                            ChannelQuerySort sort, qint64 limit, qint64 offset) const
+QList<Channel> ChannelIndexStore::fetchPage(const std::optional<QString> &categoryId,
+    const QString &searchText, ChannelQuerySort sort, qint64 limit, qint64 offset) const
 {
     const Filter filter = whereClause(categoryId, searchText);
     return read([&](sqlite3 *connection) {
@@ -229,8 +227,8 @@ QList<Channel> ChannelIndexStore::fetchPage(const std::optional<QString> &catego
     });
 }
 
-QList<Channel> ChannelIndexStore::fetchPageAround(const QString &channelId, const std::optional<QString> &categoryId,
-                                                  qint64 limit) const
+QList<Channel> ChannelIndexStore::fetchPageAround(
+    const QString &channelId, const std::optional<QString> &categoryId, qint64 limit) const
 {
     return read([&](sqlite3 *connection) -> QList<Channel> {
         SQLiteIndexDatabase::execute("BEGIN", connection);
@@ -265,8 +263,8 @@ QList<Channel> ChannelIndexStore::fetchPageAround(const QString &channelId, cons
             before = SQLiteIndexDatabase::readCount(statement);
         }
         const qint64 offset = std::max<qint64>(0, before - limit / 2);
-        QList<Channel> page = readPage(connection, whereClause(categoryId, QString()), ChannelQuerySort::position,
-                                       limit, offset);
+        QList<Channel> page = readPage(
+            connection, whereClause(categoryId, QString()), ChannelQuerySort::position, limit, offset);
         SQLiteIndexDatabase::execute("COMMIT", connection);
         return page;
     });

@@ -44,12 +44,12 @@ public:
     // category under "__uncategorized__".
     QHash<QString, qint64> categoryCounts(const QString &searchText) const;
     QList<Channel> fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
-                             ChannelQuerySort sort, qint64 limit, qint64 offset) const;
+        ChannelQuerySort sort, qint64 limit, qint64 offset) const;
     // Up to `limit` channels of the category in saved order, with the given
     // channel about in the middle (or from the top near the start); empty
     // when the id has no row.
-    QList<Channel> fetchPageAround(const QString &channelId, const std::optional<QString> &categoryId,
-                                   qint64 limit) const;
+    QList<Channel> fetchPageAround(
+        const QString &channelId, const std::optional<QString> &categoryId, qint64 limit) const;
     // The channels with the given ids, in the order of `ids` (missing ids
     // skipped, repeated ids repeated). An empty list opens nothing.
     QList<Channel> fetchChannels(const QStringList &ids) const;

@@ -24,9 +24,11 @@ const SQLiteIndexDatabase::Schema kSchema {
     {
         // Category filters, counts and sorts within a category read this
         // index alone (it holds every column they need).
-        "CREATE INDEX IF NOT EXISTS idx_movie_category ON movie_index(category_id, stream_id, rating, added, name)",
+        "CREATE INDEX IF NOT EXISTS idx_movie_category ON movie_index(category_id, stream_id, rating, added, "
+        "name)",
         // Searches scan this narrow index instead of the table.
-        "CREATE INDEX IF NOT EXISTS idx_movie_normalized_name ON movie_index(normalized_name, category_id, stream_id)",
+        "CREATE INDEX IF NOT EXISTS idx_movie_normalized_name ON movie_index(normalized_name, category_id, "
+        "stream_id)",
         "CREATE INDEX IF NOT EXISTS idx_movie_stream ON movie_index(stream_id)",
         "CREATE INDEX IF NOT EXISTS idx_movie_rating ON movie_index(rating)",
         // The newest-first order, with rows without a date last.
@@ -67,8 +69,7 @@ std::optional<QByteArray> utf8(const std::optional<QString> &text)
 
 MovieIndexStore::MovieIndexStore(QString databaseURL)
     : m_database(std::move(databaseURL), u"Movie index açılamadı"_s)
-{
-}
+{ }
 
 template<typename Body> auto MovieIndexStore::read(Body &&body) const
 {
@@ -131,10 +132,11 @@ QHash<QString, qint64> MovieIndexStore::categoryCounts(const QString &searchText
 }
 
 QList<Movie> MovieIndexStore::fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
-                                        MovieQuerySort sort, qint64 limit, qint64 offset) const
+    MovieQuerySort sort, qint64 limit, qint64 offset) const
 {
     const auto filter = Queries::filter(categoryId, searchText);
-    return read([&](sqlite3 *connection) { return kQueries.fetchPage(connection, filter, sort, limit, offset); });
+    return read(
+        [&](sqlite3 *connection) { return kQueries.fetchPage(connection, filter, sort, limit, offset); });
 }
 
 QList<Movie> MovieIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) const
@@ -144,7 +146,8 @@ QList<Movie> MovieIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) c
     return read([&](sqlite3 *connection) { return kQueries.fetchByStreamIds(connection, streamIds); });
 }
 
-std::optional<Movie> MovieIndexStore::findByTitle(const QString &title, const std::optional<QString> &year) const
+std::optional<Movie> MovieIndexStore::findByTitle(
+    const QString &title, const std::optional<QString> &year) const
 {
     return kQueries.findByTitle([this](auto &&body) { return read(body); }, title, year);
 }

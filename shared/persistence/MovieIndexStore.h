@@ -40,12 +40,13 @@ public:
     // Category id -> distinct stream ids; films without a category under no key.
     QHash<QString, qint64> categoryCounts(const QString &searchText) const;
     QList<Movie> fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
-                           MovieQuerySort sort, qint64 limit, qint64 offset) const;
+        MovieQuerySort sort, qint64 limit, qint64 offset) const;
     // Films by stream id, in the order of `streamIds`. An empty list opens nothing.
     QList<Movie> fetchByStreamIds(const QList<qint64> &streamIds) const;
     // The film a title (from elsewhere, e.g. TMDB) names, preferring one
     // released in `year` (four digits); none when nothing matches.
-    std::optional<Movie> findByTitle(const QString &title, const std::optional<QString> &year = std::nullopt) const;
+    std::optional<Movie> findByTitle(
+        const QString &title, const std::optional<QString> &year = std::nullopt) const;
 
     const SQLiteIndexDatabase &database() const { return m_database; }
 

@@ -18,8 +18,7 @@ using namespace Qt::StringLiterals;
 SQLiteIndexDatabase::SQLiteIndexDatabase(QString databaseURL, QString openErrorMessage)
     : m_databaseURL(std::move(databaseURL))
     , m_openErrorMessage(std::move(openErrorMessage))
-{
-}
+{ }
 
 sqlite3 *SQLiteIndexDatabase::open() const
 {
@@ -65,7 +64,8 @@ void SQLiteIndexDatabase::createParentDirectory() const
 {
     const QString directory = QFileInfo(m_databaseURL).absolutePath();
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(directory).toStdString()), error);
+    std::filesystem::create_directories(
+        std::filesystem::path(QFile::encodeName(directory).toStdString()), error);
     if (error)
         throw StoreError(u"%1: %2"_s.arg(directory, QString::fromLocal8Bit(error.message())));
 }
@@ -190,8 +190,8 @@ QList<QByteArray> SQLiteIndexDatabase::readPayloads(sqlite3_stmt *statement, qsi
     return payloads;
 }
 
-QList<QByteArray> SQLiteIndexDatabase::readPayloadsByRowid(sqlite3 *connection, const char *table,
-                                                           const QList<qint64> &rowids)
+QList<QByteArray> SQLiteIndexDatabase::readPayloadsByRowid(
+    sqlite3 *connection, const char *table, const QList<qint64> &rowids)
 {
     QList<QByteArray> payloads;
     if (rowids.isEmpty())
@@ -220,8 +220,8 @@ QList<qint64> SQLiteIndexDatabase::readIntegers(sqlite3_stmt *statement, int col
     return values;
 }
 
-void SQLiteIndexDatabase::runInParallel(qsizetype begin, qsizetype end,
-                                        const std::function<void(qsizetype)> &body)
+void SQLiteIndexDatabase::runInParallel(
+    qsizetype begin, qsizetype end, const std::function<void(qsizetype)> &body)
 {
     constexpr qsizetype batch = 64;
     const qsizetype count = end - begin;
@@ -268,7 +268,8 @@ void SQLiteIndexDatabase::runInParallel(qsizetype begin, qsizetype end,
         std::rethrow_exception(error);
 }
 
-void SQLiteIndexDatabase::runWhile(const std::function<void()> &background, const std::function<void()> &foreground)
+void SQLiteIndexDatabase::runWhile(
+    const std::function<void()> &background, const std::function<void()> &foreground)
 {
     if (!background) {
         foreground();

@@ -160,8 +160,8 @@ public:
     static QList<QByteArray> readPayloads(sqlite3_stmt *statement, qsizetype reserve = 0);
     // The payloads of the rows with the given rowids of `table`, in that
     // order; rowids without a row and NULL or empty payloads are skipped.
-    static QList<QByteArray> readPayloadsByRowid(sqlite3 *connection, const char *table,
-                                                 const QList<qint64> &rowids);
+    static QList<QByteArray> readPayloadsByRowid(
+        sqlite3 *connection, const char *table, const QList<qint64> &rowids);
     // Decodes payloads into records (T::fromJson of the JSON object); the
     // first payload that does not decode throws JsonDecodeError.
     template<typename T> static QList<T> decodePayloads(const QList<QByteArray> &payloads)
@@ -200,8 +200,8 @@ public:
     // as they were. Readers see the old rows until the commit, then the new.
     template<typename Row>
     static void replaceRows(sqlite3 *connection, const Schema &schema, const char *insertSql,
-                            qsizetype recordCount, const std::function<Row(qsizetype)> &prepareRow,
-                            const std::function<void(sqlite3_stmt *, const Row &)> &insertRow);
+        qsizetype recordCount, const std::function<Row(qsizetype)> &prepareRow,
+        const std::function<void(sqlite3_stmt *, const Row &)> &insertRow);
 
     // Runs body(i) for i in [begin, end) on the calling thread and the
     // global thread pool; rethrows the error of the lowest failing index.
@@ -246,8 +246,8 @@ private:
 
 template<typename Row>
 void SQLiteIndexDatabase::replaceRows(sqlite3 *connection, const Schema &schema, const char *insertSql,
-                                      qsizetype recordCount, const std::function<Row(qsizetype)> &prepareRow,
-                                      const std::function<void(sqlite3_stmt *, const Row &)> &insertRow)
+    qsizetype recordCount, const std::function<Row(qsizetype)> &prepareRow,
+    const std::function<void(sqlite3_stmt *, const Row &)> &insertRow)
 {
     constexpr qsizetype chunkSize = 4096;
     const auto prepareChunk = [&](qsizetype begin) {

@@ -82,9 +82,9 @@ public:
     {
         SQLiteIndexDatabase::mapForScans(connection);
         return count(connection,
-                     QStringLiteral("SELECT COUNT(DISTINCT stream_id) FROM ") + source(filter)
-                         + whereClause(filter.conditions),
-                     filter.bindings);
+            QStringLiteral("SELECT COUNT(DISTINCT stream_id) FROM ") + source(filter)
+                + whereClause(filter.conditions),
+            filter.bindings);
     }
 
     // Category id -> distinct stream ids; rows without a category counted
@@ -99,8 +99,8 @@ public:
             filter.bindings.append(SQLiteIndexBinding::text(pattern));
             filter.searches = true;
         }
-        const QString sql = QStringLiteral("SELECT category_id, COUNT(DISTINCT stream_id) FROM ") + source(filter)
-            + whereClause(filter.conditions) + QStringLiteral(" GROUP BY category_id");
+        const QString sql = QStringLiteral("SELECT category_id, COUNT(DISTINCT stream_id) FROM ")
+            + source(filter) + whereClause(filter.conditions) + QStringLiteral(" GROUP BY category_id");
         SQLiteIndexDatabase::mapForScans(connection);
         const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
         SQLiteIndexDatabase::bind(filter.bindings, statement);
@@ -110,7 +110,8 @@ public:
     // One page, one entry per stream id, in the sort's order (ties in saved
     // order). Reads the rowids of the page first and then only those rows'
     // payloads, inside one read transaction.
-    QList<Record> fetchPage(sqlite3 *connection, const Filter &filter, Sort sort, qint64 limit, qint64 offset) const
+    QList<Record> fetchPage(
+        sqlite3 *connection, const Filter &filter, Sort sort, qint64 limit, qint64 offset) const
     {
         QString sql;
         QList<SQLiteIndexBinding> bindings = filter.bindings;
@@ -125,9 +126,11 @@ public:
             // Group the matching rows by stream id in the filter's index; the
             // sort values come from each group's first row (SQLite takes the
             // other columns of a MIN() query from the row holding the minimum).
-            sql = QStringLiteral("SELECT MIN(m.rowid) AS first\nFROM ") + source(filter, QStringLiteral(" AS m"))
-                + QStringLiteral("\nWHERE ") + prefixed(filter.conditions, QStringLiteral("m")).join(QStringLiteral(" AND "))
-                + QStringLiteral("\nGROUP BY m.stream_id\nORDER BY ") + QString::fromLatin1(orderText(sort, "first"));
+            sql = QStringLiteral("SELECT MIN(m.rowid) AS first\nFROM ")
+                + source(filter, QStringLiteral(" AS m")) + QStringLiteral("\nWHERE ")
+                + prefixed(filter.conditions, QStringLiteral("m")).join(QStringLiteral(" AND "))
+                + QStringLiteral("\nGROUP BY m.stream_id\nORDER BY ")
+                + QString::fromLatin1(orderText(sort, "first"));
         }
         sql += QStringLiteral("\nLIMIT ? OFFSET ?");
         bindings.append(SQLiteIndexBinding::integer(limit));
@@ -150,7 +153,8 @@ public:
     // repeated ids repeated). The caller skips the call for an empty list.
     QList<Record> fetchByStreamIds(sqlite3 *connection, const QList<qint64> &streamIds) const
     {
-        QString sql = QStringLiteral("SELECT payload FROM ") + m_table + QStringLiteral(" WHERE stream_id IN (");
+        QString sql
+            = QStringLiteral("SELECT payload FROM ") + m_table + QStringLiteral(" WHERE stream_id IN (");
         QList<SQLiteIndexBinding> bindings;
         bindings.reserve(streamIds.size());
         for (qsizetype i = 0; i < streamIds.size(); ++i) {
@@ -181,7 +185,8 @@ public:
     // else the first. `opener` runs a body on a connection (schema first);
     // it is not called when the folded title or the title key is empty.
     template<typename Opener>
-    std::optional<Record> findByTitle(Opener &&opener, const QString &title, const std::optional<QString> &year) const
+    std::optional<Record> findByTitle(
+        Opener &&opener, const QString &title, const std::optional<QString> &year) const
     {
         const QString folded = SQLiteIndexDatabase::normalizedIndexName(title);
         const QString key = normalizeTitle(title);
@@ -189,7 +194,8 @@ public:
             return std::nullopt;
 
         const QString exact = QStringLiteral("SELECT payload\nFROM ") + m_table
-            + QStringLiteral("\nWHERE normalized_name = ?\nGROUP BY stream_id\nORDER BY MIN(position) ASC\nLIMIT 20");
+            + QStringLiteral(
+                "\nWHERE normalized_name = ?\nGROUP BY stream_id\nORDER BY MIN(position) ASC\nLIMIT 20");
         Filter search;
         search.searches = true;
         const QString like = QStringLiteral("SELECT payload\nFROM ") + source(search)
@@ -200,7 +206,8 @@ public:
             const auto candidates = [&](const QString &sql, const QString &parameter) {
                 const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
                 SQLiteIndexDatabase::bind({ SQLiteIndexBinding::text(parameter) }, statement);
-                return SQLiteIndexDatabase::decodePayloads<Record>(SQLiteIndexDatabase::readPayloads(statement));
+                return SQLiteIndexDatabase::decodePayloads<Record>(
+                    SQLiteIndexDatabase::readPayloads(statement));
             };
             if (auto chosen = choose(candidates(exact, folded), key, year))
                 return chosen;
@@ -208,8 +215,8 @@ public:
         });
     }
 
-    static std::optional<Record> choose(const QList<Record> &candidates, const QString &key,
-                                        const std::optional<QString> &year)
+    static std::optional<Record> choose(
+        const QList<Record> &candidates, const QString &key, const std::optional<QString> &year)
     {
         std::optional<Record> first;
         for (const Record &candidate : candidates) {
@@ -236,7 +243,8 @@ private:
 
     static QString whereClause(const QStringList &conditions)
     {
-        return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        return conditions.isEmpty() ? QString()
+                                    : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     }
 
     // The table, with the index a filtered read is to use: SQLite has no

@@ -27,9 +27,11 @@ const SQLiteIndexDatabase::Schema kSchema {
     {
         // Category filters, counts and sorts within a category read this
         // index alone (it holds every column they need).
-        "CREATE INDEX IF NOT EXISTS idx_series_category ON series_index(category_id, stream_id, rating, added, name)",
+        "CREATE INDEX IF NOT EXISTS idx_series_category ON series_index(category_id, stream_id, rating, "
+        "added, name)",
         // Searches scan this narrow index instead of the table.
-        "CREATE INDEX IF NOT EXISTS idx_series_normalized_name ON series_index(normalized_name, category_id, stream_id)",
+        "CREATE INDEX IF NOT EXISTS idx_series_normalized_name ON series_index(normalized_name, category_id, "
+        "stream_id)",
         "CREATE INDEX IF NOT EXISTS idx_series_stream ON series_index(stream_id)",
         "CREATE INDEX IF NOT EXISTS idx_series_rating ON series_index(rating)",
         // The newest-first order, with rows without a date last.
@@ -67,8 +69,7 @@ struct SeriesRow
 
 SeriesIndexStore::SeriesIndexStore(QString databaseURL)
     : m_database(std::move(databaseURL), u"Series index açılamadı"_s)
-{
-}
+{ }
 
 QStringList SeriesIndexStore::categoryMemberships(const Series &series)
 {
@@ -159,10 +160,11 @@ QHash<QString, qint64> SeriesIndexStore::categoryCounts(const QString &searchTex
 }
 
 QList<Series> SeriesIndexStore::fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
-                                          SeriesQuerySort sort, qint64 limit, qint64 offset) const
+    SeriesQuerySort sort, qint64 limit, qint64 offset) const
 {
     const auto filter = Queries::filter(categoryId, searchText);
-    return read([&](sqlite3 *connection) { return kQueries.fetchPage(connection, filter, sort, limit, offset); });
+    return read(
+        [&](sqlite3 *connection) { return kQueries.fetchPage(connection, filter, sort, limit, offset); });
 }
 
 QList<Series> SeriesIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) const
@@ -172,7 +174,8 @@ QList<Series> SeriesIndexStore::fetchByStreamIds(const QList<qint64> &streamIds)
     return read([&](sqlite3 *connection) { return kQueries.fetchByStreamIds(connection, streamIds); });
 }
 
-std::optional<Series> SeriesIndexStore::findByTitle(const QString &title, const std::optional<QString> &year) const
+std::optional<Series> SeriesIndexStore::findByTitle(
+    const QString &title, const std::optional<QString> &year) const
 {
     return kQueries.findByTitle([this](auto &&body) { return read(body); }, title, year);
 }

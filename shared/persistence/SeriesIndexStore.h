@@ -48,13 +48,13 @@ public:
     // categories, series without one under no key.
     QHash<QString, qint64> categoryCounts(const QString &searchText) const;
     QList<Series> fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
-                            SeriesQuerySort sort, qint64 limit, qint64 offset) const;
+        SeriesQuerySort sort, qint64 limit, qint64 offset) const;
     // Series by stream id, in the order of `streamIds`. An empty list opens nothing.
     QList<Series> fetchByStreamIds(const QList<qint64> &streamIds) const;
     // The series a title (from elsewhere, e.g. TMDB) names, preferring one
     // released in `year` (four digits); none when nothing matches.
-    std::optional<Series> findByTitle(const QString &title,
-                                      const std::optional<QString> &year = std::nullopt) const;
+    std::optional<Series> findByTitle(
+        const QString &title, const std::optional<QString> &year = std::nullopt) const;
 
     const SQLiteIndexDatabase &database() const { return m_database; }
 

@@ -83,7 +83,7 @@ inline QSet<QString> titleMatchKeys(const QString &title)
 
     QStringList pieces { base };
     for (const QLatin1StringView separator :
-         { QLatin1StringView(" - "), QLatin1StringView(" / "), QLatin1StringView(" | ") }) {
+        { QLatin1StringView(" - "), QLatin1StringView(" / "), QLatin1StringView(" | ") }) {
         QStringList split;
         for (const QString &piece : std::as_const(pieces))
             split += piece.split(separator, Qt::KeepEmptyParts);

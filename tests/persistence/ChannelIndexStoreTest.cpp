@@ -43,12 +43,10 @@ protected:
 TEST_F(ChannelIndexStoreTest, EachSortOrder)
 {
     store.replaceAll({
-        channel(u"c0"_s, u"Zeta"_s, u"1"_s),
-        channel(u"c1"_s, u"alpha"_s, u"2"_s),
+        channel(u"c0"_s, u"Zeta"_s, u"1"_s), channel(u"c1"_s, u"alpha"_s, u"2"_s),
         channel(u"c2"_s, u"Éclair"_s, u"1"_s), // folds to "eclair"
         channel(u"c3"_s, u"ALPHA"_s), // ties with c1 after folding
-        channel(u"c4"_s, u"beta"_s, u"1"_s),
-        channel(u"c5"_s, u"İzmir"_s, u"2"_s), // folds to "izmir"
+        channel(u"c4"_s, u"beta"_s, u"1"_s), channel(u"c5"_s, u"İzmir"_s, u"2"_s), // folds to "izmir"
     });
     struct Case
     {
@@ -57,12 +55,13 @@ TEST_F(ChannelIndexStoreTest, EachSortOrder)
         QStringList expected;
     };
     const QList<Case> cases {
-        { ChannelQuerySort::position, std::nullopt, { u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s, u"c4"_s, u"c5"_s } },
+        { ChannelQuerySort::position, std::nullopt,
+            { u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s, u"c4"_s, u"c5"_s } },
         { ChannelQuerySort::nameAscending, std::nullopt,
-          { u"c1"_s, u"c3"_s, u"c4"_s, u"c2"_s, u"c5"_s, u"c0"_s } },
+            { u"c1"_s, u"c3"_s, u"c4"_s, u"c2"_s, u"c5"_s, u"c0"_s } },
         // Ties stay in saved order either way.
         { ChannelQuerySort::nameDescending, std::nullopt,
-          { u"c0"_s, u"c5"_s, u"c2"_s, u"c4"_s, u"c1"_s, u"c3"_s } },
+            { u"c0"_s, u"c5"_s, u"c2"_s, u"c4"_s, u"c1"_s, u"c3"_s } },
         { ChannelQuerySort::position, u"1"_s, { u"c0"_s, u"c2"_s, u"c4"_s } },
         { ChannelQuerySort::nameAscending, u"1"_s, { u"c4"_s, u"c2"_s, u"c0"_s } },
         { ChannelQuerySort::nameDescending, u"2"_s, { u"c5"_s, u"c1"_s } },
@@ -78,7 +77,8 @@ TEST_F(ChannelIndexStoreTest, EachSortOrder)
 TEST_F(ChannelIndexStoreTest, PagesFollowOnWithoutRepeatsOrGaps)
 {
     QList<Channel> channels;
-    const QStringList names { u"News"_s, u"Sport"_s, u"news"_s, u"Çocuk"_s, u"Film"_s, u"NEWS HD"_s, u"Müzik"_s };
+    const QStringList names { u"News"_s, u"Sport"_s, u"news"_s, u"Çocuk"_s, u"Film"_s, u"NEWS HD"_s,
+        u"Müzik"_s };
     for (int i = 0; i < 97; ++i) {
         std::optional<QString> category;
         if (i % 4 != 3)
@@ -90,10 +90,11 @@ TEST_F(ChannelIndexStoreTest, PagesFollowOnWithoutRepeatsOrGaps)
     const std::optional<QString> categories[] = { std::nullopt, u"1"_s, u"__uncategorized__"_s };
     const QString searches[] = { QString(), u"news"_s };
     for (const ChannelQuerySort sort :
-         { ChannelQuerySort::position, ChannelQuerySort::nameAscending, ChannelQuerySort::nameDescending }) {
+        { ChannelQuerySort::position, ChannelQuerySort::nameAscending, ChannelQuerySort::nameDescending }) {
         for (const auto &category : categories) {
             for (const QString &search : searches) {
-                SCOPED_TRACE(u"%1 %2 %3"_s.arg(int(sort)).arg(category.value_or(u"-"_s), search).toStdString());
+                SCOPED_TRACE(
+                    u"%1 %2 %3"_s.arg(int(sort)).arg(category.value_or(u"-"_s), search).toStdString());
                 const QStringList whole = idsOf(store.fetchPage(category, search, sort, 1000, 0));
                 QStringList paged;
                 for (qint64 offset = 0;; offset += 9) {
@@ -122,16 +123,16 @@ TEST_F(ChannelIndexStoreTest, ChannelsWithoutACategoryAreUncategorized)
     });
     EXPECT_EQ(store.count(ChannelIndexStore::uncategorizedCategoryId, QString()), 1);
     EXPECT_EQ(idsOf(store.fetchPage(u"__uncategorized__"_s, QString(), ChannelQuerySort::position, 10, 0)),
-              QStringList { u"none"_s });
+        QStringList { u"none"_s });
     // An empty category id filters nothing.
     EXPECT_EQ(store.count(u""_s, QString()), 4);
     EXPECT_EQ(store.count(std::nullopt, QString()), 4);
     EXPECT_EQ(idsOf(store.fetchPage(u""_s, QString(), ChannelQuerySort::position, 10, 0)).size(), 4);
     // The empty text is a category of its own, not "no category".
     EXPECT_EQ(store.categoryCounts(QString()),
-              (QHash<QString, qint64> { { u"__uncategorized__"_s, 1 }, { u""_s, 1 }, { u"5"_s, 2 } }));
+        (QHash<QString, qint64> { { u"__uncategorized__"_s, 1 }, { u""_s, 1 }, { u"5"_s, 2 } }));
     EXPECT_EQ(store.categoryCounts(u"kanal"_s),
-              (QHash<QString, qint64> { { u"__uncategorized__"_s, 1 }, { u""_s, 1 }, { u"5"_s, 1 } }));
+        (QHash<QString, qint64> { { u"__uncategorized__"_s, 1 }, { u""_s, 1 }, { u"5"_s, 1 } }));
     EXPECT_EQ(store.categoryCounts(u"haber"_s), (QHash<QString, qint64> { { u"5"_s, 1 } }));
     EXPECT_TRUE(store.categoryCounts(u"nothing"_s).isEmpty());
     EXPECT_EQ(store.count(u"5"_s, u"kanal"_s), 1);
@@ -139,7 +140,8 @@ TEST_F(ChannelIndexStoreTest, ChannelsWithoutACategoryAreUncategorized)
 
 TEST_F(ChannelIndexStoreTest, ALaterChannelWithTheSameIdReplacesTheEarlierOne)
 {
-    store.replaceAll({ channel(u"x"_s, u"First"_s), channel(u"y"_s, u"Middle"_s), channel(u"x"_s, u"Last"_s) });
+    store.replaceAll(
+        { channel(u"x"_s, u"First"_s), channel(u"y"_s, u"Middle"_s), channel(u"x"_s, u"Last"_s) });
     const QList<Channel> page = store.fetchPage(std::nullopt, QString(), ChannelQuerySort::position, 10, 0);
     EXPECT_EQ(idsOf(page), (QStringList { u"y"_s, u"x"_s }));
     EXPECT_EQ(page.value(1).name, u"Last"_s);
@@ -150,8 +152,8 @@ TEST_F(ChannelIndexStoreTest, PageAroundAChannel)
 {
     QList<Channel> channels;
     for (int i = 0; i < 20; ++i)
-        channels.append(channel(u"c%1"_s.arg(i), u"Channel %1"_s.arg(i), i % 2 == 0 ? std::optional(u"even"_s)
-                                                                                  : std::nullopt));
+        channels.append(channel(
+            u"c%1"_s.arg(i), u"Channel %1"_s.arg(i), i % 2 == 0 ? std::optional(u"even"_s) : std::nullopt));
     store.replaceAll(channels);
     struct Case
     {
@@ -214,19 +216,22 @@ TEST_F(ChannelIndexStoreTest, StoredColumnsOfAChannel)
     c.added = u"123"_s;
     store.replaceAll({ c, channel(u"id2"_s, u"Bare"_s) });
     const QStringList rows = store.database().withConnection([](sqlite3 *connection) {
-        const auto statement = SQLiteIndexDatabase::prepare(
-            "SELECT id, IFNULL(stream_id, 'NULL'), position, name, normalized_name, IFNULL(category_id, 'NULL'), "
-            "IFNULL(added, 'NULL') FROM channel_index ORDER BY position",
-            connection);
+        const auto statement
+            = SQLiteIndexDatabase::prepare("SELECT id, IFNULL(stream_id, 'NULL'), position, name, "
+                                           "normalized_name, IFNULL(category_id, 'NULL'), "
+                                           "IFNULL(added, 'NULL') FROM channel_index ORDER BY position",
+                connection);
         QStringList result;
         while (SQLiteIndexDatabase::step(statement)) {
             QStringList columns;
             for (int i = 0; i < 7; ++i)
-                columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
+                columns.append(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
             result.append(columns.join(u'|'));
         }
         return result;
     });
-    EXPECT_EQ(rows, (QStringList { u"id1|42|0|  Éléphant TV  |elephant tv|9|123"_s,
-                                   u"id2|NULL|1|Bare|bare|NULL|NULL"_s }));
+    EXPECT_EQ(rows,
+        (QStringList {
+            u"id1|42|0|  Éléphant TV  |elephant tv|9|123"_s, u"id2|NULL|1|Bare|bare|NULL|NULL"_s }));
 }

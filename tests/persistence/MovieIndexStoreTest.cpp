@@ -116,8 +116,7 @@ TEST_F(MovieIndexStoreTest, FilmsSharingAStreamIdAreOneEntryAndCountOnce)
     EXPECT_EQ(store.categoryCounts(u"two"_s), (QHash<QString, qint64> { { u"2"_s, 1 } }));
 
     for (const MovieQuerySort sort : { MovieQuerySort::recommended, MovieQuerySort::newest,
-                                       MovieQuerySort::ratingDesc, MovieQuerySort::ratingAsc,
-                                       MovieQuerySort::nameAZ }) {
+             MovieQuerySort::ratingDesc, MovieQuerySort::ratingAsc, MovieQuerySort::nameAZ }) {
         SCOPED_TRACE(int(sort));
         const QList<Movie> page = store.fetchPage(std::nullopt, QString(), sort, 10, 0);
         ASSERT_EQ(page.size(), 2);
@@ -128,14 +127,16 @@ TEST_F(MovieIndexStoreTest, FilmsSharingAStreamIdAreOneEntryAndCountOnce)
     // Sort values come from the group's earliest row (among the rows that
     // match the filter): "a" (rating 1) stands for stream 7, not "d" (3).
     EXPECT_EQ(idsOf(store.fetchPage(std::nullopt, QString(), MovieQuerySort::ratingDesc, 10, 0)),
-              (QStringList { u"c"_s, u"a"_s }));
+        (QStringList { u"c"_s, u"a"_s }));
     EXPECT_EQ(idsOf(store.fetchPage(u"1"_s, QString(), MovieQuerySort::ratingDesc, 10, 0)),
-              (QStringList { u"c"_s, u"a"_s }));
-    EXPECT_EQ(idsOf(store.fetchPage(u"1"_s, u"shared"_s, MovieQuerySort::ratingAsc, 10, 0)), QStringList { u"a"_s });
+        (QStringList { u"c"_s, u"a"_s }));
+    EXPECT_EQ(idsOf(store.fetchPage(u"1"_s, u"shared"_s, MovieQuerySort::ratingAsc, 10, 0)),
+        QStringList { u"a"_s });
     EXPECT_EQ(idsOf(store.fetchPage(std::nullopt, u"SHARED T"_s, MovieQuerySort::nameAZ, 10, 0)),
-              QStringList { u"b"_s });
+        QStringList { u"b"_s });
     // The group sorts by its earliest position.
-    EXPECT_EQ(store.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 10, 0).value(0).streamId, 7);
+    EXPECT_EQ(
+        store.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 10, 0).value(0).streamId, 7);
     EXPECT_EQ(idsOf(store.fetchByStreamIds({ 8, 7 })).value(0), u"c"_s);
     EXPECT_EQ(store.fetchByStreamIds({ 8, 7 }).value(1).streamId, 7);
 }
@@ -144,9 +145,11 @@ TEST_F(MovieIndexStoreTest, OnlyTheCategoryIdIsIndexed)
 {
     Movie listed = film({ u"listed"_s, 1, u"Listed"_s });
     listed.categoryIds = QList<qint64> { 5, 6 };
-    store.replaceAll({ listed, film({ u"empty"_s, 2, u"Empty"_s, u""_s }), film({ u"five"_s, 3, u"Five"_s, u"5"_s }) });
+    store.replaceAll(
+        { listed, film({ u"empty"_s, 2, u"Empty"_s, u""_s }), film({ u"five"_s, 3, u"Five"_s, u"5"_s }) });
     EXPECT_EQ(store.count(u"5"_s, QString()), 1);
-    EXPECT_EQ(idsOf(store.fetchPage(u"5"_s, QString(), MovieQuerySort::recommended, 10, 0)), QStringList { u"five"_s });
+    EXPECT_EQ(idsOf(store.fetchPage(u"5"_s, QString(), MovieQuerySort::recommended, 10, 0)),
+        QStringList { u"five"_s });
     EXPECT_EQ(store.count(std::nullopt, QString()), 3);
     EXPECT_EQ(store.count(u""_s, QString()), 3); // the empty id filters nothing
     // No category: no key; the empty text: its own key.
@@ -158,25 +161,26 @@ TEST_F(MovieIndexStoreTest, OnlyTheCategoryIdIsIndexed)
 TEST_F(MovieIndexStoreTest, PagesFollowOnWithoutRepeatsOrGapsInEverySort)
 {
     QList<Movie> movies;
-    const QStringList names { u"Kara Sevda"_s, u"kara sevda"_s, u"Aşk"_s, u"The Road"_s, u"Émile"_s, u"Yol"_s };
+    const QStringList names { u"Kara Sevda"_s, u"kara sevda"_s, u"Aşk"_s, u"The Road"_s, u"Émile"_s,
+        u"Yol"_s };
     const std::optional<double> ratings[] = { std::nullopt, 2.5, 4.0, 2.5, 0.0 };
     const std::optional<QString> added[] = { u"1700000000"_s, std::nullopt, u"1600000000"_s, u"999"_s };
     for (int i = 0; i < 131; ++i) {
         // Every seventh film repeats the stream id of an earlier one.
         const qint64 streamId = i % 7 == 6 ? 1000 + i / 2 : 1000 + i;
         movies.append(film({ u"f%1"_s.arg(i), streamId, names.at(i % names.size()), QString::number(i % 3),
-                             ratings[i % 5], added[i % 4] }));
+            ratings[i % 5], added[i % 4] }));
     }
     store.replaceAll(movies);
 
     const std::optional<QString> categories[] = { std::nullopt, u"2"_s };
     const QString searches[] = { QString(), u"KARA"_s };
     for (const MovieQuerySort sort : { MovieQuerySort::recommended, MovieQuerySort::newest,
-                                       MovieQuerySort::ratingDesc, MovieQuerySort::ratingAsc,
-                                       MovieQuerySort::nameAZ }) {
+             MovieQuerySort::ratingDesc, MovieQuerySort::ratingAsc, MovieQuerySort::nameAZ }) {
         for (const auto &category : categories) {
             for (const QString &search : searches) {
-                SCOPED_TRACE(u"%1 %2 %3"_s.arg(int(sort)).arg(category.value_or(u"-"_s), search).toStdString());
+                SCOPED_TRACE(
+                    u"%1 %2 %3"_s.arg(int(sort)).arg(category.value_or(u"-"_s), search).toStdString());
                 const QList<Movie> whole = store.fetchPage(category, search, sort, 1000, 0);
                 QList<Movie> paged;
                 for (qint64 offset = 0;; offset += 11) {
@@ -199,7 +203,8 @@ TEST_F(MovieIndexStoreTest, PagesFollowOnWithoutRepeatsOrGapsInEverySort)
 TEST_F(MovieIndexStoreTest, FindByTitleUsesTheTitleKeys)
 {
     store.replaceAll(films({
-        { u"matrix1999"_s, 1, u"The Matrix (1999)"_s, std::nullopt, std::nullopt, std::nullopt, u"1999-03-31"_s },
+        { u"matrix1999"_s, 1, u"The Matrix (1999)"_s, std::nullopt, std::nullopt, std::nullopt,
+            u"1999-03-31"_s },
         { u"matrix"_s, 2, u"The Matrix"_s, std::nullopt, std::nullopt, std::nullopt, u"2021-12-22"_s },
         { u"reloaded"_s, 3, u"Matrix - Reloaded"_s },
         { u"amelie-plain"_s, 4, u"Amelie - Extended"_s },
@@ -272,16 +277,17 @@ TEST_F(MovieIndexStoreTest, APayloadThatNoLongerDecodesFailsTheReadsThatMeetIt)
 {
     store.replaceAll(films({ { u"good"_s, 1, u"Good"_s }, { u"bad"_s, 2, u"Bad"_s } }));
     store.database().withConnection([](sqlite3 *connection) {
-        SQLiteIndexDatabase::execute("UPDATE movie_index SET payload = X'7B226964223A317D' WHERE id = 'bad'",
-                                     connection);
+        SQLiteIndexDatabase::execute(
+            "UPDATE movie_index SET payload = X'7B226964223A317D' WHERE id = 'bad'", connection);
         return 0;
     });
-    EXPECT_THROW(store.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 10, 0), JsonDecodeError);
+    EXPECT_THROW(
+        store.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 10, 0), JsonDecodeError);
     EXPECT_THROW(store.fetchByStreamIds({ 1, 2 }), JsonDecodeError);
     EXPECT_THROW(store.findByTitle(u"Bad"_s, std::nullopt), JsonDecodeError);
     // Reads that do not meet it still work.
     EXPECT_EQ(idsOf(store.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 1, 0)),
-              QStringList { u"good"_s });
+        QStringList { u"good"_s });
     EXPECT_EQ(store.count(std::nullopt, QString()), 2);
 }
 
@@ -299,11 +305,13 @@ TEST_F(MovieIndexStoreTest, StoredColumnsOfAFilm)
         while (SQLiteIndexDatabase::step(statement)) {
             QStringList columns;
             for (int i = 0; i < 8; ++i)
-                columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
+                columns.append(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
             result.append(columns.join(u'|'));
         }
         return result;
     });
-    EXPECT_EQ(rows, (QStringList { u"id1|5|0|  Çılgın Aşk  |cilgin ask|9|3.5|123"_s,
-                                   u"id2|6|1|Bare|bare|NULL|0.0|NULL"_s }));
+    EXPECT_EQ(rows,
+        (QStringList {
+            u"id1|5|0|  Çılgın Aşk  |cilgin ask|9|3.5|123"_s, u"id2|6|1|Bare|bare|NULL|0.0|NULL"_s }));
 }

@@ -2,17 +2,17 @@
 // name folding and search, all-or-nothing replaces, errors while stepping,
 // and readers running beside a rebuild.
 
+#include "shared/persistence/SQLiteIndexDatabase.h"
 #include "shared/model/JsonWriter.h"
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/persistence/MovieIndexStore.h"
-#include "shared/persistence/SQLiteIndexDatabase.h"
 #include "shared/persistence/SeriesIndexStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ Channel makeChannel(const QString &id, const QString &name, std::optional<QStrin
     return c;
 }
 
-Movie makeMovie(const QString &id, qint64 streamId, const QString &name,
-                std::optional<QString> categoryId = std::nullopt)
+Movie makeMovie(
+    const QString &id, qint64 streamId, const QString &name, std::optional<QString> categoryId = std::nullopt)
 {
     Movie m;
     m.id = id;
@@ -50,8 +50,8 @@ Movie makeMovie(const QString &id, qint64 streamId, const QString &name,
     return m;
 }
 
-Series makeSeries(const QString &id, qint64 streamId, const QString &name,
-                  std::optional<QString> categoryId = std::nullopt)
+Series makeSeries(
+    const QString &id, qint64 streamId, const QString &name, std::optional<QString> categoryId = std::nullopt)
 {
     Series s;
     s.id = id;
@@ -102,10 +102,13 @@ QList<StoreKind> storeKinds()
 {
     QList<StoreKind> kinds;
     kinds.append(StoreKind {
-        "channels", "channel_index.sqlite", "channel_index", u"Kanal index'i açılamadı"_s,
+        "channels",
+        "channel_index.sqlite",
+        "channel_index",
+        u"Kanal index'i açılamadı"_s,
         { u"id|TEXT|0|1"_s, u"stream_id|INTEGER|0|0"_s, u"position|INTEGER|1|0"_s, u"name|TEXT|1|0"_s,
-          u"normalized_name|TEXT|1|0"_s, u"category_id|TEXT|0|0"_s, u"added|TEXT|0|0"_s,
-          u"payload|BLOB|1|0"_s },
+            u"normalized_name|TEXT|1|0"_s, u"category_id|TEXT|0|0"_s, u"added|TEXT|0|0"_s,
+            u"payload|BLOB|1|0"_s },
         { u"idx_channel_category"_s, u"idx_channel_normalized_name"_s, u"idx_channel_position"_s },
         [](const QString &path, const QStringList &names) {
             QList<Channel> channels;
@@ -113,11 +116,13 @@ QList<StoreKind> storeKinds()
                 channels.append(makeChannel(u"c%1"_s.arg(i), names.at(i), u"%1"_s.arg(i % 3)));
             ChannelIndexStore(path).replaceAll(channels);
         },
-        [](const QString &path, const QString &search) { return ChannelIndexStore(path).count(std::nullopt, search); },
+        [](const QString &path, const QString &search) {
+            return ChannelIndexStore(path).count(std::nullopt, search);
+        },
         [](const QString &path, const QString &search) {
             QStringList names;
             for (const Channel &c :
-                 ChannelIndexStore(path).fetchPage(std::nullopt, search, ChannelQuerySort::position, 1000, 0))
+                ChannelIndexStore(path).fetchPage(std::nullopt, search, ChannelQuerySort::position, 1000, 0))
                 names.append(c.name);
             return names;
         },
@@ -125,23 +130,28 @@ QList<StoreKind> storeKinds()
         [](const QString &path) { return ChannelIndexStore(path).categoryCounts(QString()); },
     });
     kinds.append(StoreKind {
-        "films", "movie_index.sqlite", "movie_index", u"Movie index açılamadı"_s,
+        "films",
+        "movie_index.sqlite",
+        "movie_index",
+        u"Movie index açılamadı"_s,
         { u"id|TEXT|0|1"_s, u"stream_id|INTEGER|1|0"_s, u"position|INTEGER|1|0"_s, u"name|TEXT|1|0"_s,
-          u"normalized_name|TEXT|1|0"_s, u"category_id|TEXT|0|0"_s, u"rating|REAL|1|0"_s, u"added|TEXT|0|0"_s,
-          u"payload|BLOB|1|0"_s },
-        { u"idx_movie_category"_s, u"idx_movie_normalized_name"_s, u"idx_movie_stream"_s, u"idx_movie_rating"_s,
-          u"idx_movie_added"_s },
+            u"normalized_name|TEXT|1|0"_s, u"category_id|TEXT|0|0"_s, u"rating|REAL|1|0"_s,
+            u"added|TEXT|0|0"_s, u"payload|BLOB|1|0"_s },
+        { u"idx_movie_category"_s, u"idx_movie_normalized_name"_s, u"idx_movie_stream"_s,
+            u"idx_movie_rating"_s, u"idx_movie_added"_s },
         [](const QString &path, const QStringList &names) {
             QList<Movie> movies;
             for (qsizetype i = 0; i < names.size(); ++i)
                 movies.append(makeMovie(u"m%1"_s.arg(i), 100 + i, names.at(i), u"%1"_s.arg(i % 3)));
             MovieIndexStore(path).replaceAll(movies);
         },
-        [](const QString &path, const QString &search) { return MovieIndexStore(path).count(std::nullopt, search); },
+        [](const QString &path, const QString &search) {
+            return MovieIndexStore(path).count(std::nullopt, search);
+        },
         [](const QString &path, const QString &search) {
             QStringList names;
             for (const Movie &m :
-                 MovieIndexStore(path).fetchPage(std::nullopt, search, MovieQuerySort::recommended, 1000, 0))
+                MovieIndexStore(path).fetchPage(std::nullopt, search, MovieQuerySort::recommended, 1000, 0))
                 names.append(m.name);
             return names;
         },
@@ -149,23 +159,28 @@ QList<StoreKind> storeKinds()
         [](const QString &path) { return MovieIndexStore(path).categoryCounts(QString()); },
     });
     kinds.append(StoreKind {
-        "series", "series_index.sqlite", "series_index", u"Series index açılamadı"_s,
+        "series",
+        "series_index.sqlite",
+        "series_index",
+        u"Series index açılamadı"_s,
         { u"row_key|TEXT|0|1"_s, u"id|TEXT|1|0"_s, u"stream_id|INTEGER|1|0"_s, u"position|INTEGER|1|0"_s,
-          u"name|TEXT|1|0"_s, u"normalized_name|TEXT|1|0"_s, u"category_id|TEXT|0|0"_s, u"rating|REAL|1|0"_s,
-          u"added|TEXT|0|0"_s, u"payload|BLOB|1|0"_s },
+            u"name|TEXT|1|0"_s, u"normalized_name|TEXT|1|0"_s, u"category_id|TEXT|0|0"_s,
+            u"rating|REAL|1|0"_s, u"added|TEXT|0|0"_s, u"payload|BLOB|1|0"_s },
         { u"idx_series_category"_s, u"idx_series_normalized_name"_s, u"idx_series_stream"_s,
-          u"idx_series_rating"_s, u"idx_series_added"_s },
+            u"idx_series_rating"_s, u"idx_series_added"_s },
         [](const QString &path, const QStringList &names) {
             QList<Series> series;
             for (qsizetype i = 0; i < names.size(); ++i)
                 series.append(makeSeries(u"s%1"_s.arg(i), 100 + i, names.at(i), u"%1"_s.arg(i % 3)));
             SeriesIndexStore(path).replaceAll(series);
         },
-        [](const QString &path, const QString &search) { return SeriesIndexStore(path).count(std::nullopt, search); },
+        [](const QString &path, const QString &search) {
+            return SeriesIndexStore(path).count(std::nullopt, search);
+        },
         [](const QString &path, const QString &search) {
             QStringList names;
             for (const Series &s :
-                 SeriesIndexStore(path).fetchPage(std::nullopt, search, SeriesQuerySort::recommended, 1000, 0))
+                SeriesIndexStore(path).fetchPage(std::nullopt, search, SeriesQuerySort::recommended, 1000, 0))
                 names.append(s.name);
             return names;
         },
@@ -198,8 +213,9 @@ TEST_F(IndexDatabaseTest, TheSchemaIsMadeOnFirstOpenAndKeptOnReopen)
         EXPECT_TRUE(QFileInfo::exists(path));
         const SQLiteIndexDatabase database(path, kind.openError);
         const QByteArray table(kind.table);
-        EXPECT_EQ(rows(database, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('" + table + "')"),
-                  kind.columns);
+        EXPECT_EQ(
+            rows(database, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('" + table + "')"),
+            kind.columns);
         const QStringList indexes
             = rows(database, "SELECT name FROM pragma_index_list('" + table + "') WHERE origin = 'c'");
         for (const QString &index : kind.indexes)
@@ -213,8 +229,9 @@ TEST_F(IndexDatabaseTest, TheSchemaIsMadeOnFirstOpenAndKeptOnReopen)
         EXPECT_TRUE(kind.hasData(path));
         EXPECT_EQ(kind.count(path, QString()), 2);
         EXPECT_EQ(kind.pageNames(path, QString()), (QStringList { u"One"_s, u"Two"_s }));
-        EXPECT_EQ(rows(database, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('" + table + "')"),
-                  kind.columns);
+        EXPECT_EQ(
+            rows(database, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('" + table + "')"),
+            kind.columns);
     }
 }
 
@@ -277,7 +294,7 @@ TEST(IndexNameFoldingTest, OneFixedFoldForNamesAndSearches)
 TEST_F(IndexDatabaseTest, SearchesMatchAccentsAndTurkishLettersBothWays)
 {
     const QStringList names { u"İstanbul Gece"_s, u"ıstanbul yolu"_s, u"Istanbul Express"_s, u"Çılgın Aşk"_s,
-                              u"CILGIN ASK 2"_s, u"Éléphant"_s, u"elephant man"_s, u"Ankara"_s };
+        u"CILGIN ASK 2"_s, u"Éléphant"_s, u"elephant man"_s, u"Ankara"_s };
     const QList<std::pair<QString, QStringList>> searches {
         { u"istanbul"_s, { u"İstanbul Gece"_s, u"ıstanbul yolu"_s, u"Istanbul Express"_s } },
         { u"İSTANBUL"_s, { u"İstanbul Gece"_s, u"ıstanbul yolu"_s, u"Istanbul Express"_s } },
@@ -319,7 +336,7 @@ TEST_F(IndexDatabaseTest, AReplaceThatSQLiteRefusesMidwayLeavesTheOldIndex)
         database.withConnection([&](sqlite3 *connection) {
             SQLiteIndexDatabase::execute(
                 (QByteArray("CREATE TRIGGER refuse BEFORE INSERT ON ") + kind.table
-                 + " WHEN NEW.name = 'Bad' BEGIN SELECT RAISE(ABORT, 'row refused'); END")
+                    + " WHEN NEW.name = 'Bad' BEGIN SELECT RAISE(ABORT, 'row refused'); END")
                     .constData(),
                 connection);
         });
@@ -368,10 +385,10 @@ TEST_F(IndexDatabaseTest, AReplaceWithARecordThatCannotBeEncodedLeavesTheOldInde
     EXPECT_THROW(series.replaceAll(newSeries), JsonEncodeError);
     EXPECT_EQ(movies.count(std::nullopt, QString()), 1);
     EXPECT_EQ(movies.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 10, 0).value(0).name,
-              u"Old film"_s);
+        u"Old film"_s);
     EXPECT_EQ(series.count(std::nullopt, QString()), 1);
     EXPECT_EQ(series.fetchPage(std::nullopt, QString(), SeriesQuerySort::recommended, 10, 0).value(0).name,
-              u"Old series"_s);
+        u"Old series"_s);
 }
 
 TEST_F(IndexDatabaseTest, AStepThatFailsIsAnErrorNeverAShortResult)
@@ -379,13 +396,15 @@ TEST_F(IndexDatabaseTest, AStepThatFailsIsAnErrorNeverAShortResult)
     const SQLiteIndexDatabase database(directory.path() + u"/scratch.sqlite"_s, u"cannot open"_s);
     database.withConnection([](sqlite3 *connection) {
         SQLiteIndexDatabase::execute("CREATE TABLE t (n INTEGER, payload BLOB)", connection);
-        SQLiteIndexDatabase::execute("INSERT INTO t VALUES (1, X'7B7D'), (2, X'7B7D'), (3, X'7B7D')", connection);
+        SQLiteIndexDatabase::execute(
+            "INSERT INTO t VALUES (1, X'7B7D'), (2, X'7B7D'), (3, X'7B7D')", connection);
         // abs() of the smallest integer overflows: an error raised while
         // stepping, after some rows were returned.
         const char *failing[] = {
             "SELECT CASE WHEN n < 3 THEN payload ELSE abs(-9223372036854775807 - 1) END FROM t ORDER BY n",
             "SELECT abs(-9223372036854775807 - 1)",
-            "SELECT CASE WHEN n < 3 THEN 'c' || n ELSE abs(-9223372036854775807 - 1) END, 1 FROM t ORDER BY n",
+            "SELECT CASE WHEN n < 3 THEN 'c' || n ELSE abs(-9223372036854775807 - 1) END, 1 FROM t ORDER BY "
+            "n",
         };
         {
             const auto statement = SQLiteIndexDatabase::prepare(failing[0], connection);
@@ -405,9 +424,10 @@ TEST_F(IndexDatabaseTest, AStepThatFailsIsAnErrorNeverAShortResult)
             EXPECT_THROW(SQLiteIndexDatabase::readCategoryCounts(statement), SQLiteIndexDatabase::StoreError);
         }
         // A statement SQLite cannot compile, and SQL that fails to run.
-        EXPECT_THROW(SQLiteIndexDatabase::prepare("SELECT FROM nowhere", connection), SQLiteIndexDatabase::StoreError);
+        EXPECT_THROW(
+            SQLiteIndexDatabase::prepare("SELECT FROM nowhere", connection), SQLiteIndexDatabase::StoreError);
         EXPECT_THROW(SQLiteIndexDatabase::execute("INSERT INTO missing VALUES (1)", connection),
-                     SQLiteIndexDatabase::StoreError);
+            SQLiteIndexDatabase::StoreError);
         return 0;
     });
 }
@@ -424,9 +444,10 @@ TEST_F(IndexDatabaseTest, AReadThatMeetsALockWaitsForItInsteadOfComingBackEmpty)
     // Another connection takes the file for itself for a moment.
     sqlite3 *holder = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT COUNT(*) FROM movie_index;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                  "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT COUNT(*) FROM movie_index;",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
     std::thread release([holder] {
         QThread::msleep(300);
         sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
@@ -458,7 +479,8 @@ TEST_F(IndexDatabaseTest, ReadersBesideARebuildSeeTheOldOrTheNewIndexNeverAHalf)
     const auto catalogue = [](const QString &prefix, int size, const QString &category) {
         QList<Movie> movies;
         for (int i = 0; i < size; ++i)
-            movies.append(makeMovie(prefix + QString::number(i), 1000 + i, prefix + u" film %1"_s.arg(i), category));
+            movies.append(
+                makeMovie(prefix + QString::number(i), 1000 + i, prefix + u" film %1"_s.arg(i), category));
         return movies;
     };
     const QList<Movie> first = catalogue(u"Alpha"_s, 3000, u"1"_s);

@@ -48,7 +48,7 @@ TEST_F(SQLiteIndexRebuilderTest, CatalogueSavesRebuildTheIndexesInTheBackground)
     EXPECT_EQ(channelIndex.count(std::nullopt, QString()), 300);
     EXPECT_EQ(movieIndex.count(std::nullopt, u"film 29"_s), 11);
     EXPECT_EQ(seriesIndex.fetchPage(std::nullopt, QString(), SeriesQuerySort::recommended, 1, 0).value(0).id,
-              u"s0"_s);
+        u"s0"_s);
 
     // A later save replaces the index; one without a rebuild leaves it.
     store->saveMovieData(movies.mid(0, 10), {}, playlist, true);
@@ -70,7 +70,8 @@ TEST_F(SQLiteIndexRebuilderTest, AFailedRebuildKeepsTheIndexItHad)
     ASSERT_TRUE(store->waitForIndexRebuilds(20000));
 
     const MovieIndexStore movieIndex(*store->movieIndexURL());
-    const QList<Movie> page = movieIndex.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 10, 0);
+    const QList<Movie> page
+        = movieIndex.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 10, 0);
     ASSERT_EQ(page.size(), 1);
     EXPECT_EQ(page.first().name, u"Kept"_s);
 }

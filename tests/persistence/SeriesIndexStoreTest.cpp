@@ -69,10 +69,11 @@ protected:
                 connection);
             QStringList result;
             while (SQLiteIndexDatabase::step(statement)) {
-                result.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
-                              + u'|'
-                              + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)))
-                              + u'|' + QString::number(sqlite3_column_int64(statement, 2)));
+                result.append(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
+                    + u'|'
+                    + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)))
+                    + u'|' + QString::number(sqlite3_column_int64(statement, 2)));
             }
             return result;
         });
@@ -120,11 +121,11 @@ TEST_F(SeriesIndexStoreTest, OneRowPerSeriesAndCategoryListedAndCountedOnce)
     EXPECT_EQ(store.categoryCounts(QString()), (QHash<QString, qint64> { { u"7"_s, 1 }, { u"12"_s, 2 } }));
     EXPECT_EQ(store.categoryCounts(u"KARA"_s), (QHash<QString, qint64> { { u"7"_s, 1 }, { u"12"_s, 1 } }));
     EXPECT_EQ(idsOf(store.fetchPage(std::nullopt, QString(), SeriesQuerySort::recommended, 10, 0)),
-              (QStringList { u"41"_s, u"42"_s, u"43"_s }));
+        (QStringList { u"41"_s, u"42"_s, u"43"_s }));
     EXPECT_EQ(idsOf(store.fetchPage(u"7"_s, QString(), SeriesQuerySort::recommended, 10, 0)),
-              QStringList { u"41"_s });
+        QStringList { u"41"_s });
     EXPECT_EQ(idsOf(store.fetchPage(u"12"_s, QString(), SeriesQuerySort::nameAZ, 10, 0)),
-              (QStringList { u"43"_s, u"41"_s }));
+        (QStringList { u"43"_s, u"41"_s }));
     // The series without a category is under no category id.
     EXPECT_EQ(store.count(u"__uncategorized__"_s, QString()), 0);
     EXPECT_EQ(idsOf(store.fetchByStreamIds({ 43, 41, 42 })), (QStringList { u"43"_s, u"41"_s, u"42"_s }));
@@ -201,11 +202,11 @@ TEST_F(SeriesIndexStoreTest, PagesFollowOnWithoutRepeatsOrGapsInEverySort)
     const std::optional<QString> categories[] = { std::nullopt, u"1"_s, u"7"_s };
     const QString searches[] = { QString(), u"sevda"_s };
     for (const SeriesQuerySort sort : { SeriesQuerySort::recommended, SeriesQuerySort::newest,
-                                        SeriesQuerySort::ratingDesc, SeriesQuerySort::ratingAsc,
-                                        SeriesQuerySort::nameAZ }) {
+             SeriesQuerySort::ratingDesc, SeriesQuerySort::ratingAsc, SeriesQuerySort::nameAZ }) {
         for (const auto &category : categories) {
             for (const QString &search : searches) {
-                SCOPED_TRACE(u"%1 %2 %3"_s.arg(int(sort)).arg(category.value_or(u"-"_s), search).toStdString());
+                SCOPED_TRACE(
+                    u"%1 %2 %3"_s.arg(int(sort)).arg(category.value_or(u"-"_s), search).toStdString());
                 const QStringList whole = idsOf(store.fetchPage(category, search, sort, 1000, 0));
                 QStringList paged;
                 for (qint64 offset = 0;; offset += 8) {
@@ -226,12 +227,12 @@ TEST_F(SeriesIndexStoreTest, PagesFollowOnWithoutRepeatsOrGapsInEverySort)
 TEST_F(SeriesIndexStoreTest, FindByTitleComparesTheYearWithTheReleaseDate)
 {
     store.replaceAll(shows({
-        { u"a"_s, 1, u"TR: Kara Sevda"_s, u"1"_s, QList<qint64> { 1, 2 }, std::nullopt, std::nullopt, std::nullopt,
-          u"2015-10-14"_s },
-        { u"b"_s, 2, u"Kara Sevda (2024) / Endless Love"_s, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-          std::nullopt, u"2024-01-01"_s },
+        { u"a"_s, 1, u"TR: Kara Sevda"_s, u"1"_s, QList<qint64> { 1, 2 }, std::nullopt, std::nullopt,
+            std::nullopt, u"2015-10-14"_s },
+        { u"b"_s, 2, u"Kara Sevda (2024) / Endless Love"_s, std::nullopt, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, u"2024-01-01"_s },
         { u"c"_s, 3, u"Kara Sevda"_s, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-          u"2015"_s },
+            u"2015"_s },
     }));
     struct Case
     {

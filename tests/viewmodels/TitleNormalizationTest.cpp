@@ -29,7 +29,7 @@ TEST(TitleNormalizationTest, KeysAndMatchKeysOfDecoratedTitles)
     const QList<TitleCase> cases {
         { u"[4K] Film Adı (2019)"_s, u"film adı"_s, { u"film adı"_s } },
         { u"Film - Yönetmen Kurgusu"_s, u"film"_s,
-          { u"film - yönetmen kurgusu"_s, u"film"_s, u"yönetmen kurgusu"_s } },
+            { u"film - yönetmen kurgusu"_s, u"film"_s, u"yönetmen kurgusu"_s } },
         { u"A / B | C"_s, u"a / b | c"_s, { u"a / b | c"_s, u"a"_s, u"b"_s, u"c"_s } },
         // The group goes first, so the text starts with " - " and the key is empty.
         { u"[TR] - Film"_s, u""_s, { u"- film"_s, u"film"_s } },
@@ -55,9 +55,10 @@ TEST(TitleNormalizationTest, KeysAndMatchKeysOfDecoratedTitles)
         { u"Film (x [y) z]"_s, u"film (x"_s, { u"film (x"_s } },
         // A piece that still holds a later separator is never a key by itself.
         { u"A - B / C"_s, u"a"_s, { u"a - b / c"_s, u"a"_s, u"b"_s, u"c"_s } },
-        { u"One | Two - Three"_s, u"one | two"_s, { u"one | two - three"_s, u"one"_s, u"two"_s, u"three"_s } },
+        { u"One | Two - Three"_s, u"one | two"_s,
+            { u"one | two - three"_s, u"one"_s, u"two"_s, u"three"_s } },
         { u"  Matrix  (1999) [Multi] - Reloaded "_s, u"matrix"_s,
-          { u"matrix    - reloaded"_s, u"matrix"_s, u"reloaded"_s } },
+            { u"matrix    - reloaded"_s, u"matrix"_s, u"reloaded"_s } },
         // Blank pieces between separators are not keys.
         { u"x -  - y"_s, u"x"_s, { u"x -  - y"_s, u"x"_s, u"y"_s } },
     };
