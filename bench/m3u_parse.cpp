@@ -78,7 +78,8 @@ QCoro::Task<std::variant<M3UPlaylistData, std::exception_ptr>> viaService(QStrin
 {
     std::exception_ptr error;
     try {
-        QCoro::Task<M3UPlaylistData> task = M3UParserService::shared().parsePlaylist(QUrl::fromLocalFile(path));
+        QCoro::Task<M3UPlaylistData> task
+            = M3UParserService::shared().parsePlaylist(QUrl::fromLocalFile(path));
         M3UPlaylistData data = co_await task;
         co_return data;
     } catch (...) {
@@ -153,12 +154,13 @@ int main(int argc, char **argv)
     out << "file: " << path << " (" << QString::number(mb, 'f', 1) << " MB)\n"
         << "channels " << data.channels.size() << ", films " << data.movies.size() << ", series "
         << data.series.size() << " (" << seasons << " seasons, " << episodes << " episodes), categories "
-        << data.channelCategories.size() << "/" << data.movieCategories.size() << "/" << data.seriesCategories.size()
-        << "\n"
+        << data.channelCategories.size() << "/" << data.movieCategories.size() << "/"
+        << data.seriesCategories.size() << "\n"
         << (service ? "service parse: " : "stream parse: ") << QString::number(seconds, 'f', 3) << " s ("
         << QString::number(mb / seconds, 'f', 0) << " MB/s), target 0.300 s\n"
-        << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1) << " MiB = "
-        << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2) << " x file size, target 3.00 x (huge pages " << hugeKiB / 1024 << " MiB)\n";
+        << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1)
+        << " MiB = " << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2)
+        << " x file size, target 3.00 x (huge pages " << hugeKiB / 1024 << " MiB)\n";
 
     if (data.channels.isEmpty() || data.movies.isEmpty() || data.series.isEmpty()) {
         out << "FAILED: a kind is missing\n";

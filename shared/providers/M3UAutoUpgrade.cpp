@@ -66,7 +66,7 @@ std::optional<M3UAutoUpgrade::Detection> M3UAutoUpgrade::detect(const QString &l
     QString base = scheme + "://"_L1 + url.host();
     if (url.port() != -1)
         base += u':' + QString::number(url.port());
-    return Detection{base, *username, *password};
+    return Detection { base, *username, *password };
 }
 
 QCoro::Task<bool> M3UAutoUpgrade::attemptUpgrade(Detection detection)
@@ -93,7 +93,8 @@ QCoro::Task<bool> M3UAutoUpgrade::attemptUpgrade(Detection detection, XtreamAPIS
     // Put back what the client held, unless another writer replaced the
     // detection's credentials meanwhile (the last writer wins).
     const XtreamAPIService::Credentials now = client.credentials();
-    if (now.baseURL == detection.baseURL && now.username == detection.username && now.password == detection.password) {
+    if (now.baseURL == detection.baseURL && now.username == detection.username
+        && now.password == detection.password) {
         if (previous.baseURL && previous.username && previous.password) {
             client.configure(*previous.baseURL, *previous.username, *previous.password);
         } else {

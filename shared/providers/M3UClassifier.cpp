@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 const QList<QRegularExpression> &M3UClassifier::seriesTitlePatterns()
 {
     static const QList<QRegularExpression> patterns = [] {
-        const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+        const auto options
+            = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
         QList<QRegularExpression> list;
         for (const QString &source : {
                  u"\\bS\\d{1,2}\\s*E\\d{1,2}\\b"_s,
@@ -38,7 +39,8 @@ const QList<QRegularExpression> &M3UClassifier::seriesTitlePatterns()
 const QList<QRegularExpression> &M3UClassifier::seriesCapturePatterns()
 {
     static const QList<QRegularExpression> patterns = [] {
-        const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+        const auto options
+            = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
         QList<QRegularExpression> list;
         for (const QString &source : {
                  u"^(.+?)[\\s\\-:]*\\bS(\\d{1,2})\\s*E(\\d{1,2})\\b"_s,
@@ -57,27 +59,43 @@ const QList<QRegularExpression> &M3UClassifier::seriesCapturePatterns()
 
 const QStringList &M3UClassifier::seriesGroupKeywords()
 {
-    static const QStringList keywords{
-        u"series"_s,      u"show"_s,         u"shows"_s,       u"dizi"_s,
-        u"diziler"_s,     u"sezon"_s,        u"season"_s,      u"yabanci dizi"_s,
-        u"yabancı dizi"_s, u"turkce dizi"_s, u"türkçe dizi"_s,
+    static const QStringList keywords {
+        u"series"_s,
+        u"show"_s,
+        u"shows"_s,
+        u"dizi"_s,
+        u"diziler"_s,
+        u"sezon"_s,
+        u"season"_s,
+        u"yabanci dizi"_s,
+        u"yabancı dizi"_s,
+        u"turkce dizi"_s,
+        u"türkçe dizi"_s,
     };
     return keywords;
 }
 
 const QStringList &M3UClassifier::movieGroupKeywords()
 {
-    static const QStringList keywords{
-        u"vod"_s,         u"movie"_s,        u"movies"_s,      u"film"_s,
-        u"filmler"_s,     u"cinema"_s,       u"sinema"_s,      u"yabanci film"_s,
-        u"yabancı film"_s, u"turkce film"_s, u"türkçe film"_s,
+    static const QStringList keywords {
+        u"vod"_s,
+        u"movie"_s,
+        u"movies"_s,
+        u"film"_s,
+        u"filmler"_s,
+        u"cinema"_s,
+        u"sinema"_s,
+        u"yabanci film"_s,
+        u"yabancı film"_s,
+        u"turkce film"_s,
+        u"türkçe film"_s,
     };
     return keywords;
 }
 
 const QSet<QString> &M3UClassifier::movieFileExtensions()
 {
-    static const QSet<QString> extensions{u"mp4"_s, u"mkv"_s, u"avi"_s, u"mov"_s, u"m4v"_s, u"wmv"_s};
+    static const QSet<QString> extensions { u"mp4"_s, u"mkv"_s, u"avi"_s, u"mov"_s, u"m4v"_s, u"wmv"_s };
     return extensions;
 }
 
@@ -130,7 +148,15 @@ inline bool isSpaceChar(char32_t c)
     if (c < 0x80)
         return c == ' ' || (c >= 0x09 && c <= 0x0D);
     switch (c) {
-    case 0x85: case 0xA0: case 0x1680: case 0x180E: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x180E:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
         return true;
     default:
         return c >= 0x2000 && c <= 0x200A;
@@ -157,9 +183,15 @@ struct DigitGroups
 class Scanner
 {
 public:
-    Scanner(const char32_t *a, qsizetype n) : a(a), n(n) {}
+    Scanner(const char32_t *a, qsizetype n)
+        : a(a)
+        , n(n)
+    { }
 
-    bool wordStart(qsizetype q) const { return q < n && isWordChar(a[q]) && (q == 0 || !isWordChar(a[q - 1])); }
+    bool wordStart(qsizetype q) const
+    {
+        return q < n && isWordChar(a[q]) && (q == 0 || !isWordChar(a[q - 1]));
+    }
     bool endsWord(qsizetype q) const { return q >= n || !isWordChar(a[q]); }
     qsizetype digitRun(qsizetype q) const
     {
@@ -209,7 +241,7 @@ public:
         const qsizetype e2 = digits(d2, 2);
         if (e2 < 0 || !endsWord(e2))
             return std::nullopt;
-        return DigitGroups{d1, e1 - d1, d2, e2 - d2};
+        return DigitGroups { d1, e1 - d1, d2, e2 - d2 };
     }
     // \d{1,2}x\d{1,2}\b
     std::optional<DigitGroups> crossForm(qsizetype q) const
@@ -221,7 +253,7 @@ public:
         const qsizetype e2 = digits(d2, 2);
         if (e2 < 0 || !endsWord(e2))
             return std::nullopt;
-        return DigitGroups{q, e1 - q, d2, e2 - d2};
+        return DigitGroups { q, e1 - q, d2, e2 - d2 };
     }
     // \d{1,max}\.\s*<word>  -> end of the word or -1
     qsizetype numberDotWord(qsizetype q, qsizetype max, std::u32string_view lower) const
@@ -250,7 +282,7 @@ public:
         const qsizetype end = numberDotWord(d2, 3, U"bölüm");
         if (end < 0 || !endsWord(end))
             return std::nullopt;
-        return DigitGroups{q, digitRun(q), d2, digitRun(d2)};
+        return DigitGroups { q, digitRun(q), d2, digitRun(d2) };
     }
     // Season\s*\d{1,2}\s*Episode\s*\d{1,3}\b
     std::optional<DigitGroups> seasonWordEpisodeWord(qsizetype q) const
@@ -269,7 +301,7 @@ public:
         const qsizetype e2 = digits(d2, 3);
         if (e2 < 0 || !endsWord(e2))
             return std::nullopt;
-        return DigitGroups{d1, e1 - d1, d2, e2 - d2};
+        return DigitGroups { d1, e1 - d1, d2, e2 - d2 };
     }
 
     // Any of the eight title patterns starting at the word start q.
@@ -374,10 +406,18 @@ std::optional<M3USeriesEpisode> M3UClassifier::parseSeriesEpisode(QStringView ti
                 ++e;
             if (scan.wordStart(e)) {
                 switch (pattern) {
-                case 0: groups = scan.seasonEpisode(e); break;
-                case 1: groups = scan.crossForm(e); break;
-                case 2: groups = scan.sezonBolum(e); break;
-                default: groups = scan.seasonWordEpisodeWord(e); break;
+                case 0:
+                    groups = scan.seasonEpisode(e);
+                    break;
+                case 1:
+                    groups = scan.crossForm(e);
+                    break;
+                case 2:
+                    groups = scan.sezonBolum(e);
+                    break;
+                default:
+                    groups = scan.seasonWordEpisodeWord(e);
+                    break;
                 }
             }
             if (groups) {
@@ -390,7 +430,8 @@ std::optional<M3USeriesEpisode> M3UClassifier::parseSeriesEpisode(QStringView ti
         if (!groups)
             continue;
         const std::optional<int> season = readNumber(points.constData(), groups->first, groups->firstLength);
-        const std::optional<int> episode = readNumber(points.constData(), groups->second, groups->secondLength);
+        const std::optional<int> episode
+            = readNumber(points.constData(), groups->second, groups->secondLength);
         if (!season || !episode)
             continue;
         qsizetype begin = 0;
@@ -401,7 +442,8 @@ std::optional<M3USeriesEpisode> M3UClassifier::parseSeriesEpisode(QStringView ti
             --end;
         if (begin == end)
             continue;
-        return M3USeriesEpisode{QString::fromUcs4(points.constData() + begin, end - begin), *season, *episode};
+        return M3USeriesEpisode { QString::fromUcs4(points.constData() + begin, end - begin), *season,
+            *episode };
     }
     return std::nullopt;
 }
@@ -425,12 +467,9 @@ M3UClassifier::GroupHint M3UClassifier::groupHint(QStringView group)
     return GroupHint::none;
 }
 
-M3UContentType M3UClassifier::detectContentType(const std::optional<QString> &group, QStringView title,
-                                                QStringView address)
+M3UContentType M3UClassifier::detectContentType(
+    const std::optional<QString> &group, QStringView title, QStringView address)
 {
-    // The title rule comes first; judge the group only when it is needed.
-    if (titleMatchesSeriesPattern(title))
-        return M3UContentType::series;
     return detectContentType(group ? groupHint(*group) : GroupHint::none, title, address);
 }
 
@@ -447,7 +486,8 @@ M3UContentType M3UClassifier::detectContentType(GroupHint group, QStringView tit
     // address.
     if (M3UText::containsAsciiCaseless(address, "/series/"_L1))
         return M3UContentType::series;
-    if (M3UText::containsAsciiCaseless(address, "/movie/"_L1) || M3UText::containsAsciiCaseless(address, "/vod/"_L1))
+    if (M3UText::containsAsciiCaseless(address, "/movie/"_L1)
+        || M3UText::containsAsciiCaseless(address, "/vod/"_L1))
         return M3UContentType::movie;
     if (M3UText::containsAsciiCaseless(address, "/live/"_L1))
         return M3UContentType::channel;
@@ -465,8 +505,8 @@ namespace {
 // Shared texts for the extensions met in nearly every playlist.
 QString sharedExtension(QString lowered)
 {
-    static const QString common[] = {u"mp4"_s, u"mkv"_s, u"avi"_s, u"mov"_s, u"m4v"_s,
-                                     u"wmv"_s, u"ts"_s,  u"m3u8"_s, u"flv"_s, u"webm"_s};
+    static const QString common[] = { u"mp4"_s, u"mkv"_s, u"avi"_s, u"mov"_s, u"m4v"_s, u"wmv"_s, u"ts"_s,
+        u"m3u8"_s, u"flv"_s, u"webm"_s };
     for (const QString &known : common) {
         if (known == lowered)
             return known;
@@ -569,10 +609,21 @@ Quick quickExtension(QStringView s, std::optional<QString> &result)
         if (c <= 0x20 || c >= 0x7F)
             return Quick::fallback;
         switch (c) {
-        case u'%': case u'\\': case u'"': case u'<': case u'>': case u'[': case u']':
-        case u'^': case u'`': case u'{': case u'|': case u'}':
+        case u'%':
+        case u'\\':
+        case u'"':
+        case u'<':
+        case u'>':
+        case u'[':
+        case u']':
+        case u'^':
+        case u'`':
+        case u'{':
+        case u'|':
+        case u'}':
             return Quick::fallback;
-        case u'?': case u'#':
+        case u'?':
+        case u'#':
             if (pathEnd < 0)
                 pathEnd = i;
             break;

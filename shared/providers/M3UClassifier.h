@@ -69,8 +69,8 @@ public:
     // a series group keyword; a film group keyword; "/series/", then
     // "/movie/" or "/vod/", then "/live/" in the lower-cased address; a film
     // file extension; else a channel.
-    static M3UContentType detectContentType(const std::optional<QString> &group, QStringView title,
-                                            QStringView address);
+    static M3UContentType detectContentType(
+        const std::optional<QString> &group, QStringView title, QStringView address);
     // The same with the group already judged (the parser judges each group
     // once).
     static M3UContentType detectContentType(GroupHint group, QStringView title, QStringView address);

@@ -43,9 +43,12 @@ std::optional<QString> decodedIfPresent(QByteArrayView value)
 int kindIndex(M3UContentType kind)
 {
     switch (kind) {
-    case M3UContentType::channel: return 0;
-    case M3UContentType::movie: return 1;
-    case M3UContentType::series: return 2;
+    case M3UContentType::channel:
+        return 0;
+    case M3UContentType::movie:
+        return 1;
+    case M3UContentType::series:
+        return 2;
     }
     return 0;
 }
@@ -53,9 +56,12 @@ int kindIndex(M3UContentType kind)
 Category::CategoryType categoryType(M3UContentType kind)
 {
     switch (kind) {
-    case M3UContentType::channel: return Category::CategoryType::channel;
-    case M3UContentType::movie: return Category::CategoryType::movie;
-    case M3UContentType::series: return Category::CategoryType::series;
+    case M3UContentType::channel:
+        return Category::CategoryType::channel;
+    case M3UContentType::movie:
+        return Category::CategoryType::movie;
+    case M3UContentType::series:
+        return Category::CategoryType::series;
     }
     return Category::CategoryType::channel;
 }
@@ -66,7 +72,8 @@ namespace {
 thread_local std::optional<M3UEntryBuilder::Scratch> spareScratch;
 }
 
-M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory) : m_memory(memory)
+M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory)
+    : m_memory(memory)
 {
     if (spareScratch) {
         m_scratch = std::move(*spareScratch);
@@ -117,27 +124,25 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
     const QString &groupName = entryGroup ? entryGroup->text : uncategorizedName();
     if (entryGroup && entryGroup->categorises && !entryGroup->noted[kindIndex(kind)]) {
         entryGroup->noted[kindIndex(kind)] = true;
-        m_categories.append({categoryType(kind), entryGroup->text});
+        m_categories.append({ categoryType(kind), entryGroup->text });
     }
     std::optional<QString> logo = decodedIfPresent(fields.tvgLogo);
 
     switch (kind) {
     case M3UContentType::channel:
-        m_scratch.channels.push_back(M3UChannelDraft{number, std::move(name), std::move(url),
-                                                    entryGroup ? entryGroup->text : QString(), std::move(logo),
-                                                    decodedIfPresent(fields.tvgId)});
+        m_scratch.channels.push_back(M3UChannelDraft { number, std::move(name), std::move(url),
+            entryGroup ? entryGroup->text : QString(), std::move(logo), decodedIfPresent(fields.tvgId) });
         break;
     case M3UContentType::movie: {
         std::optional<QString> extension = M3UClassifier::fileExtension(url);
-        m_scratch.movies.push_back(M3UMovieDraft{number, std::move(name), std::move(url),
-                                                entryGroup ? entryGroup->text : QString(), std::move(logo),
-                                                std::move(extension)});
+        m_scratch.movies.push_back(M3UMovieDraft { number, std::move(name), std::move(url),
+            entryGroup ? entryGroup->text : QString(), std::move(logo), std::move(extension) });
         break;
     }
     case M3UContentType::series: {
         std::optional<M3USeriesEpisode> split = M3UClassifier::parseSeriesEpisode(name);
-        m_scratch.series.push_back(
-            M3USeriesLine{std::move(name), std::move(url), groupId, groupName, std::move(logo), std::move(split)});
+        m_scratch.series.push_back(M3USeriesLine {
+            std::move(name), std::move(url), groupId, groupName, std::move(logo), std::move(split) });
         break;
     }
     }

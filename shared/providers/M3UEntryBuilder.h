@@ -56,9 +56,10 @@ struct M3UMovieDraft
 struct M3UBatchResult
 {
     explicit M3UBatchResult(std::pmr::memory_resource *memory = std::pmr::get_default_resource())
-        : channels(memory), movies(memory), series(memory)
-    {
-    }
+        : channels(memory)
+        , movies(memory)
+        , series(memory)
+    { }
 
     std::pmr::vector<M3UChannelDraft> channels;
     std::pmr::vector<M3UMovieDraft> movies;
@@ -95,7 +96,7 @@ private:
         QString text;
         M3UClassifier::GroupHint hint = M3UClassifier::GroupHint::none;
         bool categorises = false; // not exactly "uncategorized"
-        bool noted[3] = {false, false, false};
+        bool noted[3] = { false, false, false };
     };
     Group &group(QByteArrayView bytes);
 

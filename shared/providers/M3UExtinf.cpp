@@ -47,13 +47,13 @@ M3UExtinf::Fields M3UExtinf::scan(QByteArrayView line)
         QByteArrayView *field;
     };
     Wanted wanted[] = {
-        {"tvg-id", &fields.tvgId},
-        {"tvg-name", &fields.tvgName},
-        {"tvg-logo", &fields.tvgLogo},
-        {"group-title", &fields.groupTitle},
+        { "tvg-id", &fields.tvgId },
+        { "tvg-name", &fields.tvgName },
+        { "tvg-logo", &fields.tvgLogo },
+        { "group-title", &fields.groupTitle },
     };
     int remaining = 4;
-    bool found[4] = {false, false, false, false};
+    bool found[4] = { false, false, false, false };
 
     // Every name="..." ends in `="`: walk those once and look at the name
     // before each. A value runs to the next double quote; when there is none

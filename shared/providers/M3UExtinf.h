@@ -9,11 +9,11 @@
 // The reading of one "#EXTINF:" line.
 struct EXTINFAttributes
 {
-    std::optional<QString> tvgId;      // "tvg-id"
-    std::optional<QString> tvgName;    // "tvg-name"
-    std::optional<QString> tvgLogo;    // "tvg-logo"
+    std::optional<QString> tvgId; // "tvg-id"
+    std::optional<QString> tvgName; // "tvg-name"
+    std::optional<QString> tvgLogo; // "tvg-logo"
     std::optional<QString> groupTitle; // "group-title"
-    QString displayName;               // the title, else "tvg-name", else empty
+    QString displayName; // the title, else "tvg-name", else empty
 
     friend bool operator==(const EXTINFAttributes &, const EXTINFAttributes &) = default;
 };

@@ -22,7 +22,9 @@ size_t roundUp(size_t value, size_t step)
 
 } // namespace
 
-M3UHugeArena::M3UHugeArena(size_t blockSize) : m_blockSize(roundUp(blockSize, kHugePage)) {}
+M3UHugeArena::M3UHugeArena(size_t blockSize)
+    : m_blockSize(roundUp(blockSize, kHugePage))
+{ }
 
 M3UHugeArena::~M3UHugeArena()
 {
@@ -50,7 +52,7 @@ M3UHugeArena::Block M3UHugeArena::newBlock(size_t atLeast)
     if (!data)
         throw std::bad_alloc();
 #endif
-    return Block{static_cast<char *>(data), size};
+    return Block { static_cast<char *>(data), size };
 }
 
 void *M3UHugeArena::do_allocate(size_t bytes, size_t alignment)

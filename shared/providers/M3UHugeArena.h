@@ -20,8 +20,11 @@ public:
 
 private:
     void *do_allocate(size_t bytes, size_t alignment) override;
-    void do_deallocate(void *, size_t, size_t) override {}
-    bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override { return this == &other; }
+    void do_deallocate(void *, size_t, size_t) override { }
+    bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override
+    {
+        return this == &other;
+    }
 
     struct Block
     {

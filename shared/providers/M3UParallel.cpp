@@ -19,7 +19,7 @@ void M3UParallel::forEach(QThreadPool *pool, int count, const std::function<void
     }
     struct State
     {
-        std::atomic<int> next{0};
+        std::atomic<int> next { 0 };
         int finished = 0;
         int count = 0;
         QMutex mutex;

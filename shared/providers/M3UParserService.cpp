@@ -21,8 +21,8 @@
 using namespace Qt::StringLiterals;
 
 const QByteArray M3UParserService::userAgent = QByteArrayLiteral("VLC/3.0.20 LibVLC/3.0.20");
-const QByteArray M3UParserService::acceptHeader =
-    QByteArrayLiteral("application/vnd.apple.mpegurl, audio/x-mpegurl, audio/mpegurl, application/x-mpegurl, */*");
+const QByteArray M3UParserService::acceptHeader = QByteArrayLiteral(
+    "application/vnd.apple.mpegurl, audio/x-mpegurl, audio/mpegurl, application/x-mpegurl, */*");
 
 // ---------------------------------------------------------------------------
 // Downloads on the network thread
@@ -32,8 +32,8 @@ namespace {
 struct DownloadOutcome
 {
     enum class Kind {
-        Parsed,         // the body was read: `parsed`
-        HttpStatus,     // the server answered `status`, outside 200 to 299
+        Parsed, // the body was read: `parsed`
+        HttpStatus, // the server answered `status`, outside 200 to 299
         TransferFailed, // `error` and `description` of the network layer
     };
     Kind kind = Kind::TransferFailed;
@@ -47,8 +47,8 @@ struct Download
 {
     QUrl url;
     QPromise<DownloadOutcome> promise;
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> done{false};
+    std::atomic<bool> cancelled { false };
+    std::atomic<bool> done { false };
     // Network thread only:
     QPointer<QNetworkReply> reply;
     bool timedOut = false;
@@ -86,7 +86,8 @@ class M3UNetworkWorker : public QObject
 {
 public:
     M3UNetworkWorker(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds resourceTimeout)
-        : m_requestTimeout(requestTimeout), m_resourceTimeout(resourceTimeout)
+        : m_requestTimeout(requestTimeout)
+        , m_resourceTimeout(resourceTimeout)
     {
         m_thread.setObjectName(u"M3UNetwork"_s);
         moveToThread(&m_thread);
@@ -113,7 +114,8 @@ public:
 
     void start(const std::shared_ptr<Download> &download)
     {
-        QMetaObject::invokeMethod(this, [this, download] { begin(download); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, download] { begin(download); }, Qt::QueuedConnection);
     }
 
     void cancel(const std::shared_ptr<Download> &download)
@@ -259,13 +261,14 @@ private:
 
 // ---------------------------------------------------------------------------
 
-M3UParserService::M3UParserService() : M3UParserService(Options{}) {}
+M3UParserService::M3UParserService()
+    : M3UParserService(Options {})
+{ }
 
 M3UParserService::M3UParserService(Options options)
     : m_options(options)
     , m_worker(std::make_unique<M3UNetworkWorker>(options.requestTimeout, options.resourceTimeout))
-{
-}
+{ }
 
 M3UParserService::~M3UParserService() = default;
 

@@ -37,8 +37,8 @@ class M3UParserService
 public:
     struct Options
     {
-        std::chrono::milliseconds requestTimeout{30000};  // longest wait for data
-        std::chrono::milliseconds resourceTimeout{60000}; // longest time for a whole transfer
+        std::chrono::milliseconds requestTimeout { 30000 }; // longest wait for data
+        std::chrono::milliseconds resourceTimeout { 60000 }; // longest time for a whole transfer
     };
 
     static const QByteArray userAgent;
@@ -73,14 +73,20 @@ public:
     // --- the rules, usable on their own ----------------------------------
     using SeriesCollector = M3USeriesCollector;
 
-    static const QList<QRegularExpression> &seriesTitlePatterns() { return M3UClassifier::seriesTitlePatterns(); }
-    static const QList<QRegularExpression> &seriesCapturePatterns() { return M3UClassifier::seriesCapturePatterns(); }
+    static const QList<QRegularExpression> &seriesTitlePatterns()
+    {
+        return M3UClassifier::seriesTitlePatterns();
+    }
+    static const QList<QRegularExpression> &seriesCapturePatterns()
+    {
+        return M3UClassifier::seriesCapturePatterns();
+    }
     static const QStringList &seriesGroupKeywords() { return M3UClassifier::seriesGroupKeywords(); }
     static const QStringList &movieGroupKeywords() { return M3UClassifier::movieGroupKeywords(); }
     static const QSet<QString> &movieFileExtensions() { return M3UClassifier::movieFileExtensions(); }
 
-    static M3UContentType detectContentType(const std::optional<QString> &group, const QString &title,
-                                            const QString &address)
+    static M3UContentType detectContentType(
+        const std::optional<QString> &group, const QString &title, const QString &address)
     {
         return M3UClassifier::detectContentType(group, title, address);
     }
@@ -89,7 +95,7 @@ public:
         return M3UClassifier::parseSeriesEpisode(title);
     }
     static void addSeriesEntry(SeriesCollector &collector, const QString &title, const QString &url,
-                               const QString &groupId, const QString &groupName, const std::optional<QString> &logo)
+        const QString &groupId, const QString &groupName, const std::optional<QString> &logo)
     {
         collector.add(title, url, groupId, groupName, logo);
     }
@@ -101,9 +107,18 @@ public:
     {
         return M3USeriesCollector::makeSeason(seasonNumber, std::move(entries), seriesNumber);
     }
-    static std::optional<QString> extractEPGURL(const QString &line) { return M3UExtinf::extractEPGURL(line); }
-    static EXTINFAttributes parseEXTINFAttributes(const QString &line) { return M3UExtinf::parseAttributes(line); }
-    static std::optional<QString> fileExtension(const QString &address) { return M3UClassifier::fileExtension(address); }
+    static std::optional<QString> extractEPGURL(const QString &line)
+    {
+        return M3UExtinf::extractEPGURL(line);
+    }
+    static EXTINFAttributes parseEXTINFAttributes(const QString &line)
+    {
+        return M3UExtinf::parseAttributes(line);
+    }
+    static std::optional<QString> fileExtension(const QString &address)
+    {
+        return M3UClassifier::fileExtension(address);
+    }
 
 private:
     Options m_options;

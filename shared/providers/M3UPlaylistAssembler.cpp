@@ -34,7 +34,7 @@ struct CategoryMap
     QList<Category> categories(Category::CategoryType type)
     {
         std::sort(keys.begin(), keys.end(),
-                  [](const QString &a, const QString &b) { return M3UText::compareCodePoints(a, b) < 0; });
+            [](const QString &a, const QString &b) { return M3UText::compareCodePoints(a, b) < 0; });
         QList<Category> list;
         list.reserve(keys.size());
         for (const QString &key : keys) {
@@ -52,11 +52,11 @@ struct CategoryMap
 // The storage of a list whose elements are made in place, by several
 // threads at once, before it becomes a QList: the records of a large
 // playlist are written once, where they stay.
-template<typename T>
-class PlacedList
+template<typename T> class PlacedList
 {
 public:
-    explicit PlacedList(qsizetype size) : m_size(size)
+    explicit PlacedList(qsizetype size)
+        : m_size(size)
     {
         if (size == 0)
             return;
@@ -105,8 +105,8 @@ private:
 
 } // namespace
 
-M3UPlaylistData M3UPlaylistAssembler::assemble(std::vector<M3UBatchResult> batches, qint64 nextNumber,
-                                               std::optional<QString> epgURL, QThreadPool *pool)
+M3UPlaylistData M3UPlaylistAssembler::assemble(
+    std::vector<M3UBatchResult> batches, qint64 nextNumber, std::optional<QString> epgURL, QThreadPool *pool)
 {
     // Where each run's records go.
     std::vector<qsizetype> channelStart(batches.size());
@@ -164,9 +164,11 @@ M3UPlaylistData M3UPlaylistAssembler::assemble(std::vector<M3UBatchResult> batch
 
     data.channels = channels.take();
     data.movies = movies.take();
-    data.channelCategories = maps[int(Category::CategoryType::channel)].categories(Category::CategoryType::channel);
+    data.channelCategories
+        = maps[int(Category::CategoryType::channel)].categories(Category::CategoryType::channel);
     data.movieCategories = maps[int(Category::CategoryType::movie)].categories(Category::CategoryType::movie);
-    data.seriesCategories = maps[int(Category::CategoryType::series)].categories(Category::CategoryType::series);
+    data.seriesCategories
+        = maps[int(Category::CategoryType::series)].categories(Category::CategoryType::series);
     data.epgURL = std::move(epgURL);
     return data;
 }

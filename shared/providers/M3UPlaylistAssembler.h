@@ -18,5 +18,5 @@ class M3UPlaylistAssembler
 {
 public:
     static M3UPlaylistData assemble(std::vector<M3UBatchResult> batches, qint64 nextNumber,
-                                    std::optional<QString> epgURL, QThreadPool *pool = nullptr);
+        std::optional<QString> epgURL, QThreadPool *pool = nullptr);
 };

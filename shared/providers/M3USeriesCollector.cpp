@@ -30,14 +30,14 @@ QString newUuidText()
 } // namespace
 
 void M3USeriesCollector::add(const QString &title, const QString &url, const QString &groupId,
-                             const QString &groupName, const std::optional<QString> &logo)
+    const QString &groupName, const std::optional<QString> &logo)
 {
     add(title, url, groupId, groupName, logo, M3UClassifier::parseSeriesEpisode(title));
 }
 
 void M3USeriesCollector::add(const QString &title, const QString &url, const QString &groupId,
-                             const QString &groupName, const std::optional<QString> &logo,
-                             const std::optional<M3USeriesEpisode> &split)
+    const QString &groupName, const std::optional<QString> &logo,
+    const std::optional<M3USeriesEpisode> &split)
 {
     const QString &showName = split ? split->showName : title;
     const QString key = showKey(showName);
@@ -45,14 +45,14 @@ void M3USeriesCollector::add(const QString &title, const QString &url, const QSt
     if (index < 0) {
         index = m_buckets.size();
         m_index.insert(key, index);
-        m_buckets.append(M3USeriesBucket{showName, groupId, groupName, logo, {}});
+        m_buckets.append(M3USeriesBucket { showName, groupId, groupName, logo, {} });
     }
     M3USeriesBucket &bucket = m_buckets[index];
     if (!bucket.cover && logo)
         bucket.cover = logo;
     const int season = split ? split->season : 1;
     const int episode = split ? split->episode : int(bucket.episodes.size()) + 1;
-    bucket.episodes.append(M3USeriesEpisodeEntry{title, url, season, episode, logo});
+    bucket.episodes.append(M3USeriesEpisodeEntry { title, url, season, episode, logo });
 }
 
 QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *pool) const
@@ -60,7 +60,7 @@ QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *p
     std::vector<qsizetype> order(size_t(m_buckets.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
     if (m_buckets.size() > 1) {
-        QCollator collator{QLocale()};
+        QCollator collator { QLocale() };
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
             return collator.compare(m_buckets[a].showName, m_buckets[b].showName) < 0;
@@ -74,7 +74,8 @@ QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *p
     const int slices = int(qMin<qsizetype>(count, 64));
     Series *out = result.data(); // (detached once, before the threads write)
     M3UParallel::forEach(pool, slices, [&](int slice) {
-        for (qsizetype position = count * slice / slices; position < count * (slice + 1) / slices; ++position) {
+        for (qsizetype position = count * slice / slices; position < count * (slice + 1) / slices;
+             ++position) {
             const M3USeriesBucket &bucket = m_buckets[order[size_t(position)]];
             const qint64 number = firstNumber + position;
             // Seasons in ascending order; entries of one season in playlist order.
@@ -101,12 +102,14 @@ QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *p
     return result;
 }
 
-Season M3USeriesCollector::makeSeason(int seasonNumber, QList<M3USeriesEpisodeEntry> entries, qint64 seriesNumber)
+Season M3USeriesCollector::makeSeason(
+    int seasonNumber, QList<M3USeriesEpisodeEntry> entries, qint64 seriesNumber)
 {
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const M3USeriesEpisodeEntry &a, const M3USeriesEpisodeEntry &b) { return a.episode < b.episode; });
+        [](const M3USeriesEpisodeEntry &a, const M3USeriesEpisodeEntry &b) { return a.episode < b.episode; });
     static const QString defaultExtension = u"mp4"_s;
-    const QString prefix = u"m3u_ep_"_s + M3UText::decimal(seriesNumber) + u'_' + M3UText::decimal(seasonNumber) + u'_';
+    const QString prefix
+        = u"m3u_ep_"_s + M3UText::decimal(seriesNumber) + u'_' + M3UText::decimal(seasonNumber) + u'_';
 
     QList<Episode> episodes;
     episodes.reserve(entries.size());

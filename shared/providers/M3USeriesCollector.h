@@ -43,10 +43,10 @@ public:
     // title (parseSeriesEpisode); without them the show is the whole title,
     // the season 1 and the episode the show's line count plus one.
     void add(const QString &title, const QString &url, const QString &groupId, const QString &groupName,
-             const std::optional<QString> &logo);
+        const std::optional<QString> &logo);
     // The same with the title already split (or known not to split).
     void add(const QString &title, const QString &url, const QString &groupId, const QString &groupName,
-             const std::optional<QString> &logo, const std::optional<M3USeriesEpisode> &split);
+        const std::optional<QString> &logo, const std::optional<M3USeriesEpisode> &split);
 
     // The series, sorted by show name (case-insensitive, in the user's
     // locale; equal names keep the order of their first lines) and numbered
@@ -62,5 +62,5 @@ public:
 
 private:
     QHash<QString, qsizetype> m_index; // show key -> bucket
-    QList<M3USeriesBucket> m_buckets;  // in order of first line
+    QList<M3USeriesBucket> m_buckets; // in order of first line
 };

@@ -80,8 +80,9 @@ struct M3UStreamParser::Batch
     {
         M3UEntryBuilder builder(memory);
         for (const Entry &entry : entries) {
-            builder.add(entry.number, QByteArrayView(arena.data() + entry.extinfOffset, qsizetype(entry.extinfSize)),
-                        QByteArrayView(arena.data() + entry.addressOffset, qsizetype(entry.addressSize)));
+            builder.add(entry.number,
+                QByteArrayView(arena.data() + entry.extinfOffset, qsizetype(entry.extinfSize)),
+                QByteArrayView(arena.data() + entry.addressOffset, qsizetype(entry.addressSize)));
         }
         return builder.take();
     }
@@ -93,7 +94,8 @@ struct M3UStreamParser::Job
     QMutex mutex;
     QWaitCondition runDone;
     std::vector<std::optional<M3UBatchResult>> results; // by run, in playlist order
-    std::vector<std::shared_ptr<Batch>> spares; // runs done with, for reuse (their memory is already in place)
+    std::vector<std::shared_ptr<Batch>>
+        spares; // runs done with, for reuse (their memory is already in place)
     int outstanding = 0;
     bool finishing = false;
     bool completing = false;
@@ -136,8 +138,8 @@ struct M3UStreamParser::Job
             batches.push_back(std::move(*result));
         results = {};
         spares = {};
-        outcome.data = M3UPlaylistAssembler::assemble(std::move(batches), nextNumber, std::move(epgURL),
-                                                      &M3UStreamParser::pool());
+        outcome.data = M3UPlaylistAssembler::assemble(
+            std::move(batches), nextNumber, std::move(epgURL), &M3UStreamParser::pool());
         Completion callback = std::move(done);
         callback(std::move(outcome));
     }
@@ -156,7 +158,10 @@ std::optional<M3UError> M3UStreamParser::Outcome::failure() const
     return M3UError::noChannelsFound();
 }
 
-M3UStreamParser::M3UStreamParser() : m_job(std::make_shared<Job>()), m_batch(m_job->newBatch()) {}
+M3UStreamParser::M3UStreamParser()
+    : m_job(std::make_shared<Job>())
+    , m_batch(m_job->newBatch())
+{ }
 
 M3UStreamParser::~M3UStreamParser() = default;
 
@@ -215,8 +220,8 @@ void M3UStreamParser::feedBody(const char *data, qsizetype size)
         const qsizetype take = lf ? (lf - data) + 1 : size;
         m_carry.append(data, size_t(take));
         qsizetype resume = 0;
-        const qsizetype consumed =
-            scanLines(m_carry.data(), qsizetype(m_carry.size()), m_carryScanned, false, resume);
+        const qsizetype consumed
+            = scanLines(m_carry.data(), qsizetype(m_carry.size()), m_carryScanned, false, resume);
         m_carry.erase(0, size_t(consumed));
         m_carryScanned = resume - consumed;
         data += take;
@@ -224,7 +229,8 @@ void M3UStreamParser::feedBody(const char *data, qsizetype size)
     }
 }
 
-qsizetype M3UStreamParser::scanLines(const char *data, qsizetype size, qsizetype from, bool final, qsizetype &resume)
+qsizetype M3UStreamParser::scanLines(
+    const char *data, qsizetype size, qsizetype from, bool final, qsizetype &resume)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     qsizetype lineStart = 0;
@@ -311,7 +317,7 @@ void M3UStreamParser::onLine(const char *data, qsizetype size)
 void M3UStreamParser::addEntry(QByteArrayView address)
 {
     Batch &batch = *m_batch;
-    Batch::Entry entry{m_nextNumber++, batch.arena.size(), m_pending.size(), 0, size_t(address.size())};
+    Batch::Entry entry { m_nextNumber++, batch.arena.size(), m_pending.size(), 0, size_t(address.size()) };
     batch.arena.append(m_pending);
     entry.addressOffset = batch.arena.size();
     batch.arena.append(address.data(), size_t(address.size()));

@@ -38,9 +38,10 @@ public:
     struct Outcome
     {
         M3UPlaylistData data;
-        bool sawContent = false;       // a line with something besides blanks
-        bool sawM3UMarker = false;     // a "#EXTM3U" or "#EXTINF:" line
-        bool sawEncodingProblem = false; // NUL bytes, a UTF-16/32 byte-order mark, or a first line that is not UTF-8
+        bool sawContent = false; // a line with something besides blanks
+        bool sawM3UMarker = false; // a "#EXTM3U" or "#EXTINF:" line
+        bool sawEncodingProblem
+            = false; // NUL bytes, a UTF-16/32 byte-order mark, or a first line that is not UTF-8
 
         // The failure of a playlist without any entry (none when it has
         // entries): bytes that are no UTF-8 text give invalidEncoding,
@@ -79,11 +80,11 @@ private:
     std::shared_ptr<Job> m_job;
     std::shared_ptr<Batch> m_batch;
 
-    std::string m_head;       // the first bytes, until the byte-order mark is judged
+    std::string m_head; // the first bytes, until the byte-order mark is judged
     bool m_headDone = false;
-    std::string m_carry;      // an unfinished line
+    std::string m_carry; // an unfinished line
     qsizetype m_carryScanned = 0; // bytes of m_carry known to hold no line break
-    std::string m_pending;    // the pending "#EXTINF:" line
+    std::string m_pending; // the pending "#EXTINF:" line
     bool m_hasPending = false;
     qint64 m_lineIndex = 0;
     qint64 m_nextNumber = 1;

@@ -12,9 +12,9 @@ class M3UTransferError : public ZumliError
 {
 public:
     M3UTransferError(QNetworkReply::NetworkError code, const QString &description)
-        : ZumliError(description), m_code(code)
-    {
-    }
+        : ZumliError(description)
+        , m_code(code)
+    { }
 
     QNetworkReply::NetworkError code() const { return m_code; }
     QString errorDescription() const { return message(); }

@@ -43,12 +43,13 @@ struct Held
 Held held(const XtreamAPIService &client)
 {
     const auto c = client.credentials();
-    return Held{c.baseURL, c.username, c.password};
+    return Held { c.baseURL, c.username, c.password };
 }
 
 std::ostream &operator<<(std::ostream &out, const Held &h)
 {
-    const auto text = [](const std::optional<QString> &v) { return v ? v->toStdString() : std::string("<none>"); };
+    const auto text
+        = [](const std::optional<QString> &v) { return v ? v->toStdString() : std::string("<none>"); };
     return out << text(h.baseURL) << " " << text(h.username) << " " << text(h.password);
 }
 
@@ -62,37 +63,39 @@ TEST(M3UAutoUpgradeTest, DetectionTakesGetPhpLinksApart)
         std::optional<Detection> expected;
     };
     const Case cases[] = {
-        {u"http://panel.example.com:8080/get.php?username=ali&password=s3cret&type=m3u_plus&output=ts"_s,
-         Detection{u"http://panel.example.com:8080"_s, u"ali"_s, u"s3cret"_s}},
-        {u"http://panel.example.com/get.php?type=m3u&password=p&username=u"_s,
-         Detection{u"http://panel.example.com"_s, u"u"_s, u"p"_s}},
-        {u"https://panel.example.com/GET.PHP?username=u&password=p"_s,
-         Detection{u"https://panel.example.com"_s, u"u"_s, u"p"_s}},
-        {u"http://panel.example.com/a/b/c/get.php?username=u&password=p#frag"_s,
-         Detection{u"http://panel.example.com"_s, u"u"_s, u"p"_s}},
-        {u" \t http://panel.example.com/get.php?username=u&password=p \u00A0"_s,
-         Detection{u"http://panel.example.com"_s, u"u"_s, u"p"_s}},
-        {u"http://panel.example.com/get.php?username=u&password=p%40ss+word"_s,
-         Detection{u"http://panel.example.com"_s, u"u"_s, u"p@ss+word"_s}},
-        {u"//panel.example.com:25461/get.php?username=u&password=p"_s,
-         Detection{u"http://panel.example.com:25461"_s, u"u"_s, u"p"_s}},
-        {u"http://me:secret@panel.example.com/get.php?username=u&password=p"_s,
-         Detection{u"http://panel.example.com"_s, u"u"_s, u"p"_s}},
-        {u"http://[::1]:8080/get.php?username=u&password=p"_s, Detection{u"http://::1:8080"_s, u"u"_s, u"p"_s}},
+        { u"http://panel.example.com:8080/get.php?username=ali&password=s3cret&type=m3u_plus&output=ts"_s,
+            Detection { u"http://panel.example.com:8080"_s, u"ali"_s, u"s3cret"_s } },
+        { u"http://panel.example.com/get.php?type=m3u&password=p&username=u"_s,
+            Detection { u"http://panel.example.com"_s, u"u"_s, u"p"_s } },
+        { u"https://panel.example.com/GET.PHP?username=u&password=p"_s,
+            Detection { u"https://panel.example.com"_s, u"u"_s, u"p"_s } },
+        { u"http://panel.example.com/a/b/c/get.php?username=u&password=p#frag"_s,
+            Detection { u"http://panel.example.com"_s, u"u"_s, u"p"_s } },
+        { u" \t http://panel.example.com/get.php?username=u&password=p \u00A0"_s,
+            Detection { u"http://panel.example.com"_s, u"u"_s, u"p"_s } },
+        { u"http://panel.example.com/get.php?username=u&password=p%40ss+word"_s,
+            Detection { u"http://panel.example.com"_s, u"u"_s, u"p@ss+word"_s } },
+        { u"//panel.example.com:25461/get.php?username=u&password=p"_s,
+            Detection { u"http://panel.example.com:25461"_s, u"u"_s, u"p"_s } },
+        { u"http://me:secret@panel.example.com/get.php?username=u&password=p"_s,
+            Detection { u"http://panel.example.com"_s, u"u"_s, u"p"_s } },
+        { u"http://[::1]:8080/get.php?username=u&password=p"_s,
+            Detection { u"http://::1:8080"_s, u"u"_s, u"p"_s } },
         // later items replace earlier ones
-        {u"http://h/get.php?username=a&username=b&password=p"_s, Detection{u"http://h"_s, u"b"_s, u"p"_s}},
+        { u"http://h/get.php?username=a&username=b&password=p"_s,
+            Detection { u"http://h"_s, u"b"_s, u"p"_s } },
         // not detected
-        {u"http://panel.example.com/playlist.m3u?username=u&password=p"_s, std::nullopt},
-        {u"http://panel.example.com/get.php/extra?username=u&password=p"_s, std::nullopt},
-        {u"http://panel.example.com/get.php"_s, std::nullopt},
-        {u"http://panel.example.com/get.php?"_s, std::nullopt},
-        {u"http://panel.example.com/get.php?Username=u&password=p"_s, std::nullopt},
-        {u"http://panel.example.com/get.php?username=&password=p"_s, std::nullopt},
-        {u"http://panel.example.com/get.php?username=u&password=p&password"_s, std::nullopt},
-        {u"http://panel.example.com/get.php?username=u&password=p\n"_s, std::nullopt},
-        {u"get.php?username=u&password=p"_s, std::nullopt},
-        {u"not a link"_s, std::nullopt},
-        {u""_s, std::nullopt},
+        { u"http://panel.example.com/playlist.m3u?username=u&password=p"_s, std::nullopt },
+        { u"http://panel.example.com/get.php/extra?username=u&password=p"_s, std::nullopt },
+        { u"http://panel.example.com/get.php"_s, std::nullopt },
+        { u"http://panel.example.com/get.php?"_s, std::nullopt },
+        { u"http://panel.example.com/get.php?Username=u&password=p"_s, std::nullopt },
+        { u"http://panel.example.com/get.php?username=&password=p"_s, std::nullopt },
+        { u"http://panel.example.com/get.php?username=u&password=p&password"_s, std::nullopt },
+        { u"http://panel.example.com/get.php?username=u&password=p\n"_s, std::nullopt },
+        { u"get.php?username=u&password=p"_s, std::nullopt },
+        { u"not a link"_s, std::nullopt },
+        { u""_s, std::nullopt },
     };
     for (const Case &c : cases) {
         const auto detection = M3UAutoUpgrade::detect(c.link);
@@ -112,8 +115,8 @@ TEST(M3UAutoUpgradeTest, AcceptedAccountUpgradesAndTheClientGetsItsCredentialsBa
     client->configure(u"http://active.example.com"_s, u"active"_s, u"activepass"_s);
     const Held before = held(*client);
 
-    const auto detection =
-        M3UAutoUpgrade::detect(panel.baseUrl() + u"/get.php?username=user&password=pass&type=m3u_plus"_s);
+    const auto detection
+        = M3UAutoUpgrade::detect(panel.baseUrl() + u"/get.php?username=user&password=pass&type=m3u_plus"_s);
     ASSERT_TRUE(detection.has_value());
     EXPECT_TRUE(attempt(*detection, *client));
 
@@ -142,11 +145,11 @@ TEST(M3UAutoUpgradeTest, RefusedOrUnreachableAccountsFailAndRestoreTheClient)
         Mode mode;
     };
     const Case cases[] = {
-        {"auth 0", Detection{panel.baseUrl(), u"user"_s, u"pass"_s}, Mode::AuthZero},
-        {"wrong password", Detection{panel.baseUrl(), u"user"_s, u"wrong"_s}, Mode::Normal},
-        {"server error", Detection{panel.baseUrl(), u"user"_s, u"pass"_s}, Mode::Status503},
-        {"login page", Detection{panel.baseUrl(), u"user"_s, u"pass"_s}, Mode::LoginPage},
-        {"unreachable", Detection{unreachable, u"user"_s, u"pass"_s}, Mode::Normal},
+        { "auth 0", Detection { panel.baseUrl(), u"user"_s, u"pass"_s }, Mode::AuthZero },
+        { "wrong password", Detection { panel.baseUrl(), u"user"_s, u"wrong"_s }, Mode::Normal },
+        { "server error", Detection { panel.baseUrl(), u"user"_s, u"pass"_s }, Mode::Status503 },
+        { "login page", Detection { panel.baseUrl(), u"user"_s, u"pass"_s }, Mode::LoginPage },
+        { "unreachable", Detection { unreachable, u"user"_s, u"pass"_s }, Mode::Normal },
     };
     for (const Case &c : cases) {
         panel.setMode(QString(), c.mode);
@@ -160,11 +163,11 @@ TEST(M3UAutoUpgradeTest, RefusedOrUnreachableAccountsFailAndRestoreTheClient)
     // A client that held nothing holds nothing again.
     panel.setMode(QString(), Mode::AuthZero);
     auto empty = isolatedClient();
-    EXPECT_FALSE(attempt(Detection{panel.baseUrl(), u"user"_s, u"pass"_s}, *empty));
-    EXPECT_EQ(held(*empty), Held{});
+    EXPECT_FALSE(attempt(Detection { panel.baseUrl(), u"user"_s, u"pass"_s }, *empty));
+    EXPECT_EQ(held(*empty), Held {});
     panel.setMode(QString(), Mode::Normal);
-    EXPECT_TRUE(attempt(Detection{panel.baseUrl(), u"user"_s, u"pass"_s}, *empty));
-    EXPECT_EQ(held(*empty), Held{});
+    EXPECT_TRUE(attempt(Detection { panel.baseUrl(), u"user"_s, u"pass"_s }, *empty));
+    EXPECT_EQ(held(*empty), Held {});
 }
 
 TEST(M3UAutoUpgradeTest, CredentialsWrittenDuringTheAttemptAreKept)
@@ -175,7 +178,8 @@ TEST(M3UAutoUpgradeTest, CredentialsWrittenDuringTheAttemptAreKept)
     auto client = isolatedClient();
     client->configure(u"http://old.example.com"_s, u"old"_s, u"oldpass"_s);
     // Another part loads a playlist while the login is under way.
-    QTimer::singleShot(100, [&client] { client->configure(u"http://new.example.com"_s, u"new"_s, u"newpass"_s); });
-    EXPECT_TRUE(attempt(Detection{panel.baseUrl(), u"user"_s, u"pass"_s}, *client));
-    EXPECT_EQ(held(*client), (Held{u"http://new.example.com"_s, u"new"_s, u"newpass"_s}));
+    QTimer::singleShot(
+        100, [&client] { client->configure(u"http://new.example.com"_s, u"new"_s, u"newpass"_s); });
+    EXPECT_TRUE(attempt(Detection { panel.baseUrl(), u"user"_s, u"pass"_s }, *client));
+    EXPECT_EQ(held(*client), (Held { u"http://new.example.com"_s, u"new"_s, u"newpass"_s }));
 }

@@ -70,8 +70,7 @@ M3UPlaylistData dataOf(const Result &result)
     return std::get<M3UPlaylistData>(result);
 }
 
-template<typename E>
-std::optional<E> errorOf(const Result &result)
+template<typename E> std::optional<E> errorOf(const Result &result)
 {
     const auto *error = std::get_if<std::exception_ptr>(&result);
     if (!error)
@@ -113,7 +112,7 @@ TEST(M3UParserServiceTest, DownloadSendsThePlaylistHeadersAndParsesTheBody)
     const FakeRequest request = server.requests().first();
     EXPECT_EQ(request.header(u"User-Agent"_s), u"VLC/3.0.20 LibVLC/3.0.20"_s);
     EXPECT_EQ(request.header(u"Accept"_s),
-              u"application/vnd.apple.mpegurl, audio/x-mpegurl, audio/mpegurl, application/x-mpegurl, */*"_s);
+        u"application/vnd.apple.mpegurl, audio/x-mpegurl, audio/mpegurl, application/x-mpegurl, */*"_s);
 }
 
 TEST(M3UParserServiceTest, CompressedAndRedirectedPlaylistsAreRead)
@@ -141,15 +140,17 @@ TEST(M3UParserServiceTest, StatusOutsideSuccessFailsWithItsTextBeforeAnyLine)
         QString text;
     };
     const Case cases[] = {
-        {401, u"Giriş reddedildi (HTTP 401) — kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s},
-        {403, u"Giriş reddedildi (HTTP 403) — kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s},
-        {404, u"Adres bulunamadı (HTTP 404) — link doğru mu, panel hala aktif mi?"_s},
-        {429, u"Çok fazla istek (HTTP 429) — provider seni geçici olarak limitledi, birkaç dakika bekle."_s},
-        {503, u"Provider sunucu hatası (HTTP 503) — biraz sonra tekrar dene."_s},
-        {512,
-         u"Provider isteği reddetti (HTTP 512). Olası sebepler: aboneliğin başka cihazda açık, max bağlantı limiti "
-         u"aşılmış, ya da provider bu uygulamayı tanımıyor. Aynı bilgilerle 'Xtream Codes' seçeneğiyle eklemeyi dene."_s},
-        {410, u"Sunucu hatası (HTTP 410)"_s},
+        { 401, u"Giriş reddedildi (HTTP 401) — kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s },
+        { 403, u"Giriş reddedildi (HTTP 403) — kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s },
+        { 404, u"Adres bulunamadı (HTTP 404) — link doğru mu, panel hala aktif mi?"_s },
+        { 429,
+            u"Çok fazla istek (HTTP 429) — provider seni geçici olarak limitledi, birkaç dakika bekle."_s },
+        { 503, u"Provider sunucu hatası (HTTP 503) — biraz sonra tekrar dene."_s },
+        { 512,
+            u"Provider isteği reddetti (HTTP 512). Olası sebepler: aboneliğin başka cihazda açık, max "
+            u"bağlantı limiti "
+            u"aşılmış, ya da provider bu uygulamayı tanımıyor. Aynı bilgilerle 'Xtream Codes' seçeneğiyle eklemeyi dene."_s },
+        { 410, u"Sunucu hatası (HTTP 410)"_s },
     };
     FakeHttpServer server;
     M3UParserService service;
@@ -168,15 +169,16 @@ TEST(M3UParserServiceTest, StatusOutsideSuccessFailsWithItsTextBeforeAnyLine)
 TEST(M3UParserServiceTest, EveryErrorCaseHasItsText)
 {
     const std::pair<M3UError, QString> cases[] = {
-        {M3UError::invalidURL(), u"Geçersiz M3U adresi"_s},
-        {M3UError::invalidEncoding(), u"Playlist dosyasının encoding'i okunamadı"_s},
-        {M3UError::notM3UFormat(), u"Geçerli bir M3U playlist değil"_s},
-        {M3UError::noChannelsFound(), u"Playlist'te kanal bulunamadı"_s},
-        {M3UError::httpError(401), u"Giriş reddedildi (HTTP 401) — kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s},
-        {M3UError::httpError(500), u"Provider sunucu hatası (HTTP 500) — biraz sonra tekrar dene."_s},
-        {M3UError::httpError(511), u"Provider sunucu hatası (HTTP 511) — biraz sonra tekrar dene."_s},
-        {M3UError::httpError(513), u"Sunucu hatası (HTTP 513)"_s},
-        {M3UError::httpError(302), u"Sunucu hatası (HTTP 302)"_s},
+        { M3UError::invalidURL(), u"Geçersiz M3U adresi"_s },
+        { M3UError::invalidEncoding(), u"Playlist dosyasının encoding'i okunamadı"_s },
+        { M3UError::notM3UFormat(), u"Geçerli bir M3U playlist değil"_s },
+        { M3UError::noChannelsFound(), u"Playlist'te kanal bulunamadı"_s },
+        { M3UError::httpError(401),
+            u"Giriş reddedildi (HTTP 401) — kullanıcı adı/şifreni veya abonelik durumunu kontrol et."_s },
+        { M3UError::httpError(500), u"Provider sunucu hatası (HTTP 500) — biraz sonra tekrar dene."_s },
+        { M3UError::httpError(511), u"Provider sunucu hatası (HTTP 511) — biraz sonra tekrar dene."_s },
+        { M3UError::httpError(513), u"Sunucu hatası (HTTP 513)"_s },
+        { M3UError::httpError(302), u"Sunucu hatası (HTTP 302)"_s },
     };
     for (const auto &[error, text] : cases) {
         EXPECT_EQ(error.errorDescription(), text);
@@ -194,11 +196,11 @@ TEST(M3UParserServiceTest, BodiesWithoutEntriesFailWithTheFittingError)
         M3UError expected;
     };
     const Case cases[] = {
-        {"#EXTM3U\n", M3UError::noChannelsFound()},
-        {"", M3UError::noChannelsFound()},
-        {"#EXTM3U\n#EXTINF:-1,Lost\n", M3UError::noChannelsFound()},
-        {"<html><body>Panel login</body></html>", M3UError::notM3UFormat()},
-        {QByteArray("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10), M3UError::invalidEncoding()},
+        { "#EXTM3U\n", M3UError::noChannelsFound() },
+        { "", M3UError::noChannelsFound() },
+        { "#EXTM3U\n#EXTINF:-1,Lost\n", M3UError::noChannelsFound() },
+        { "<html><body>Panel login</body></html>", M3UError::notM3UFormat() },
+        { QByteArray("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10), M3UError::invalidEncoding() },
     };
     FakeHttpServer server;
     M3UParserService service;
@@ -216,8 +218,8 @@ TEST(M3UParserServiceTest, BodiesWithoutEntriesFailWithTheFittingError)
 TEST(M3UParserServiceTest, AddressesThatCannotBeFetchedAreInvalid)
 {
     M3UParserService service;
-    for (const QUrl &url : {QUrl(), QUrl(u"ftp://h.example.com/list.m3u"_s), QUrl(u"list.m3u"_s),
-                            QUrl(u"http:///list.m3u"_s), QUrl(u"http://[bad/list.m3u"_s)}) {
+    for (const QUrl &url : { QUrl(), QUrl(u"ftp://h.example.com/list.m3u"_s), QUrl(u"list.m3u"_s),
+             QUrl(u"http:///list.m3u"_s), QUrl(u"http://[bad/list.m3u"_s) }) {
         const auto error = errorOf<M3UError>(download(service, url));
         ASSERT_TRUE(error.has_value()) << url.toString().toStdString();
         EXPECT_EQ(*error, M3UError::invalidURL());
@@ -273,14 +275,16 @@ TEST(M3UParserServiceTest, CancellingTheCallEndsTheDownload)
 
     std::stop_source stop;
     QTimer::singleShot(50, [&stop] { stop.request_stop(); });
-    const auto error = errorOf<M3UTransferError>(download(service, QUrl(server.url(u"/slow"_s)), stop.get_token()));
+    const auto error
+        = errorOf<M3UTransferError>(download(service, QUrl(server.url(u"/slow"_s)), stop.get_token()));
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->isCancellation());
 
     // Already cancelled before it starts.
     std::stop_source early;
     early.request_stop();
-    const auto second = errorOf<M3UTransferError>(download(service, QUrl(server.url(u"/slow"_s)), early.get_token()));
+    const auto second
+        = errorOf<M3UTransferError>(download(service, QUrl(server.url(u"/slow"_s)), early.get_token()));
     ASSERT_TRUE(second.has_value());
     EXPECT_TRUE(second->isCancellation());
 }
@@ -301,7 +305,8 @@ TEST(M3UParserServiceTest, LocalFilesAndConcurrentCallsAreRead)
     for (int i = 1; i <= 4; ++i) {
         QByteArray body = "#EXTM3U\n";
         for (int k = 0; k < i * 1000; ++k)
-            body += "#EXTINF:-1 group-title=\"G\",C " + QByteArray::number(k) + "\nhttp://h/live/" + QByteArray::number(k) + ".ts\n";
+            body += "#EXTINF:-1 group-title=\"G\",C " + QByteArray::number(k) + "\nhttp://h/live/"
+                + QByteArray::number(k) + ".ts\n";
         const QString path = u"/list"_s + QString::number(i);
         server.onGet(path, FakeResponse::text(body, "audio/x-mpegurl"));
     }
@@ -311,13 +316,13 @@ TEST(M3UParserServiceTest, LocalFilesAndConcurrentCallsAreRead)
         QCoro::Task<Result> c = captured(service.parsePlaylist(QUrl(server.url(u"/list3"_s))));
         QCoro::Task<Result> d = captured(service.parsePlaylist(QUrl(server.url(u"/list4"_s))));
         QList<qsizetype> counts;
-        for (QCoro::Task<Result> *task : {&d, &c, &b, &a}) {
+        for (QCoro::Task<Result> *task : { &d, &c, &b, &a }) {
             Result result = co_await *task;
             counts << dataOf(result).channels.size();
         }
         co_return counts;
     };
-    EXPECT_EQ(QCoro::waitFor(all()), (QList<qsizetype>{4000, 3000, 2000, 1000}));
+    EXPECT_EQ(QCoro::waitFor(all()), (QList<qsizetype> { 4000, 3000, 2000, 1000 }));
 }
 
 TEST(M3UParserServiceTest, WholeTextVariantFollowsItsOwnLineRules)
@@ -330,12 +335,13 @@ TEST(M3UParserServiceTest, WholeTextVariantFollowsItsOwnLineRules)
     for (const Channel &c : data.channels)
         names << c.id + u' ' + c.name;
     // Of two "#EXTINF:" lines before one address, the first is used.
-    EXPECT_EQ(names, (QStringList{u"m3u_1 TRT 1 HD"_s, u"m3u_3 Show TV"_s, u"m3u_5 Yedek"_s, u"m3u_6 Orphan Group"_s,
-                                  u"m3u_7 Stream 7"_s, u"m3u_8 First Of Two"_s}));
+    EXPECT_EQ(names,
+        (QStringList { u"m3u_1 TRT 1 HD"_s, u"m3u_3 Show TV"_s, u"m3u_5 Yedek"_s, u"m3u_6 Orphan Group"_s,
+            u"m3u_7 Stream 7"_s, u"m3u_8 First Of Two"_s }));
     QStringList categories;
     for (const Category &k : data.channelCategories)
         categories << k.categoryId;
-    EXPECT_EQ(categories, (QStringList{u"Ignored First"_s, u"Spor"_s, u"Ulusal"_s}));
+    EXPECT_EQ(categories, (QStringList { u"Ignored First"_s, u"Spor"_s, u"Ulusal"_s }));
     EXPECT_EQ(data.movies.size(), 2);
     ASSERT_EQ(data.series.size(), 1);
     EXPECT_EQ(data.series[0].id, u"m3u_series_11"_s);
@@ -346,15 +352,17 @@ TEST(M3UParserServiceTest, WholeTextVariantFollowsItsOwnLineRules)
     EXPECT_EQ(crlf.channels[5].name, u"First Of Two"_s);
 
     // The guide address comes from the first element, whatever it holds.
-    const M3UPlaylistData noHeader =
-        service.parsePlaylistContent(u"playlist url-tvg=\"http://g/1, http://g/2\"\n#EXTINF:-1,A\nhttp://h/1.ts"_s);
+    const M3UPlaylistData noHeader = service.parsePlaylistContent(
+        u"playlist url-tvg=\"http://g/1, http://g/2\"\n#EXTINF:-1,A\nhttp://h/1.ts"_s);
     EXPECT_EQ(noHeader.epgURL, u"http://g/1, http://g/2"_s);
     EXPECT_EQ(noHeader.channels.size(), 1);
-    EXPECT_FALSE(service.parsePlaylistContent(u"#EXTINF:-1,A\n#EXTM3U x-tvg-url=\"http://g\"\nhttp://h/1.ts"_s)
-                     .epgURL.has_value());
+    EXPECT_FALSE(
+        service.parsePlaylistContent(u"#EXTINF:-1,A\n#EXTM3U x-tvg-url=\"http://g\"\nhttp://h/1.ts"_s)
+            .epgURL.has_value());
 
     // Never fails: nothing found is an empty result.
-    for (const QString &empty : {u""_s, u"#EXTM3U"_s, u"#EXTINF:-1,A"_s, u"#EXTINF:-1,A\n#EXTINF:-1,B\n"_s}) {
+    for (const QString &empty :
+        { u""_s, u"#EXTM3U"_s, u"#EXTINF:-1,A"_s, u"#EXTINF:-1,A\n#EXTINF:-1,B\n"_s }) {
         const M3UPlaylistData none = service.parsePlaylistContent(empty);
         EXPECT_TRUE(none.isEmpty()) << empty.toStdString();
         EXPECT_FALSE(none.epgURL.has_value());

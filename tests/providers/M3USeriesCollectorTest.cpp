@@ -1,7 +1,7 @@
 // Gathering series lines into series, seasons and episodes.
 
-#include "shared/providers/M3UParserService.h"
 #include "shared/providers/M3USeriesCollector.h"
+#include "shared/providers/M3UParserService.h"
 
 #include <QRegularExpression>
 
@@ -46,12 +46,12 @@ TEST(M3USeriesCollectorTest, EpisodesOfOneShowInAnyFormGoIntoOneSeries)
 {
     const QList<Series> series = build(
         {
-            {u"Deniz Feneri - 2x05"_s, u"http://h/series/1.mkv"_s, u"Yabancı Diziler"_s, std::nullopt},
-            {u"Deniz Feneri: 1. Sezon 3. Bölüm"_s, u"http://h/series/2.MP4"_s, u"Başka Grup"_s,
-             u"http://logo/df.png"_s},
-            {u"Deniz Feneri | Season 1 Episode 12"_s, u"http://h/series/3"_s, u"Yabancı Diziler"_s,
-             u"http://logo/other.png"_s},
-            {u"deniz feneri s01e03"_s, u"http://h/series/4.avi"_s, u"Yabancı Diziler"_s, std::nullopt},
+            { u"Deniz Feneri - 2x05"_s, u"http://h/series/1.mkv"_s, u"Yabancı Diziler"_s, std::nullopt },
+            { u"Deniz Feneri: 1. Sezon 3. Bölüm"_s, u"http://h/series/2.MP4"_s, u"Başka Grup"_s,
+                u"http://logo/df.png"_s },
+            { u"Deniz Feneri | Season 1 Episode 12"_s, u"http://h/series/3"_s, u"Yabancı Diziler"_s,
+                u"http://logo/other.png"_s },
+            { u"deniz feneri s01e03"_s, u"http://h/series/4.avi"_s, u"Yabancı Diziler"_s, std::nullopt },
         },
         5);
     ASSERT_EQ(series.size(), 1);
@@ -75,9 +75,9 @@ TEST(M3USeriesCollectorTest, EpisodesOfOneShowInAnyFormGoIntoOneSeries)
     EXPECT_EQ(first.episodeCount, 3);
     EXPECT_TRUE(kUuid.match(first.id).hasMatch()) << first.id.toStdString();
     EXPECT_FALSE(first.airDate.has_value());
-    EXPECT_EQ(episodesOf(show), (QStringList{u"1/3 Deniz Feneri: 1. Sezon 3. Bölüm"_s, u"1/3 deniz feneri s01e03"_s,
-                                             u"1/12 Deniz Feneri | Season 1 Episode 12"_s,
-                                             u"2/5 Deniz Feneri - 2x05"_s}));
+    EXPECT_EQ(episodesOf(show),
+        (QStringList { u"1/3 Deniz Feneri: 1. Sezon 3. Bölüm"_s, u"1/3 deniz feneri s01e03"_s,
+            u"1/12 Deniz Feneri | Season 1 Episode 12"_s, u"2/5 Deniz Feneri - 2x05"_s }));
     const Episode &e3 = first.episodes->at(0);
     EXPECT_EQ(e3.id, u"m3u_ep_5_1_3"_s);
     EXPECT_EQ(e3.containerExtension, u"mp4"_s); // lower-cased
@@ -99,10 +99,10 @@ TEST(M3USeriesCollectorTest, ShowsAreSortedCaseInsensitivelyAndNumberedFromTheFr
     // 10 entries in all: the series are numbered from 11 in name order.
     const QList<Series> series = build(
         {
-            {u"can S01E01"_s, u"http://h/1.mp4"_s},
-            {u"Bora S01E01"_s, u"http://h/2.mp4"_s},
-            {u"ali S01E01"_s, u"http://h/3.mp4"_s},
-            {u"Bora S01E02"_s, u"http://h/4.mp4"_s},
+            { u"can S01E01"_s, u"http://h/1.mp4"_s },
+            { u"Bora S01E01"_s, u"http://h/2.mp4"_s },
+            { u"ali S01E01"_s, u"http://h/3.mp4"_s },
+            { u"Bora S01E02"_s, u"http://h/4.mp4"_s },
         },
         11);
     ASSERT_EQ(series.size(), 3);
@@ -119,18 +119,18 @@ TEST(M3USeriesCollectorTest, EpisodesAndSeasonsAreOrderedByNumber)
 {
     const QList<Series> series = build(
         {
-            {u"Show S02E03"_s, u"http://h/1.mp4"_s},
-            {u"Show S02E01"_s, u"http://h/2.mp4"_s},
-            {u"Show S02E02"_s, u"http://h/3.mp4"_s},
-            {u"Show S01E00"_s, u"http://h/4.mp4"_s},
-            {u"Show S01E05"_s, u"http://h/5.mp4"_s},
+            { u"Show S02E03"_s, u"http://h/1.mp4"_s },
+            { u"Show S02E01"_s, u"http://h/2.mp4"_s },
+            { u"Show S02E02"_s, u"http://h/3.mp4"_s },
+            { u"Show S01E00"_s, u"http://h/4.mp4"_s },
+            { u"Show S01E05"_s, u"http://h/5.mp4"_s },
         },
         1);
     ASSERT_EQ(series.size(), 1);
     // Seasons 1 then 2; episode 0 takes its position (1) as its number.
     EXPECT_EQ(episodesOf(series.first()),
-              (QStringList{u"1/1 Show S01E00"_s, u"1/5 Show S01E05"_s, u"2/1 Show S02E01"_s, u"2/2 Show S02E02"_s,
-                           u"2/3 Show S02E03"_s}));
+        (QStringList { u"1/1 Show S01E00"_s, u"1/5 Show S01E05"_s, u"2/1 Show S02E01"_s, u"2/2 Show S02E02"_s,
+            u"2/3 Show S02E03"_s }));
     EXPECT_EQ(series.first().seasons->at(0).episodes->at(0).id, u"m3u_ep_1_1_0"_s);
 }
 
@@ -138,25 +138,25 @@ TEST(M3USeriesCollectorTest, TitlesThatDoNotSplitAreTheirOwnShowWithCountedEpiso
 {
     const QList<Series> series = build(
         {
-            {u"Deniz Feneri Sezon 2"_s, u"http://h/1.mp4"_s},
-            {u"Deniz Feneri Sezon 2"_s, u"http://h/2.mp4"_s},
-            {u"Some Documentary"_s, u"http://h/3.mp4"_s},
+            { u"Deniz Feneri Sezon 2"_s, u"http://h/1.mp4"_s },
+            { u"Deniz Feneri Sezon 2"_s, u"http://h/2.mp4"_s },
+            { u"Some Documentary"_s, u"http://h/3.mp4"_s },
         },
         1);
     ASSERT_EQ(series.size(), 2);
     EXPECT_EQ(series[0].name, u"Deniz Feneri Sezon 2"_s);
     EXPECT_EQ(episodesOf(series[0]),
-              (QStringList{u"1/1 Deniz Feneri Sezon 2"_s, u"1/2 Deniz Feneri Sezon 2"_s}));
+        (QStringList { u"1/1 Deniz Feneri Sezon 2"_s, u"1/2 Deniz Feneri Sezon 2"_s }));
     EXPECT_EQ(series[1].name, u"Some Documentary"_s);
-    EXPECT_EQ(episodesOf(series[1]), (QStringList{u"1/1 Some Documentary"_s}));
+    EXPECT_EQ(episodesOf(series[1]), (QStringList { u"1/1 Some Documentary"_s }));
 }
 
 TEST(M3USeriesCollectorTest, MakeSeasonSortsStablyAndNamesTheSeason)
 {
-    QList<M3USeriesEpisodeEntry> entries{
-        {u"b"_s, u"http://h/b.MKV"_s, 3, 2, std::nullopt},
-        {u"a"_s, u"http://h/a"_s, 3, 1, u"c"_s},
-        {u"c"_s, u"not a url"_s, 3, 2, std::nullopt},
+    QList<M3USeriesEpisodeEntry> entries {
+        { u"b"_s, u"http://h/b.MKV"_s, 3, 2, std::nullopt },
+        { u"a"_s, u"http://h/a"_s, 3, 1, u"c"_s },
+        { u"c"_s, u"not a url"_s, 3, 2, std::nullopt },
     };
     const Season season = M3UParserService::makeSeason(3, entries, 42);
     EXPECT_EQ(season.name, u"Sezon 3"_s);

@@ -55,32 +55,39 @@ QString dump(const M3UPlaylistData &data)
     out << u"epg "_s + opt(data.epgURL);
     for (const Channel &c : data.channels) {
         out << u"C %1|%2|%3|%4|%5|%6|%7|%8|%9"_s.arg(c.id)
-                   .arg(c.num)
-                   .arg(c.name, c.streamType)
-                   .arg(c.streamId.value_or(-1))
-                   .arg(opt(c.streamIcon), opt(c.epgChannelId), opt(c.categoryId), opt(c.categoryName))
-            + u"|"_s + opt(c.directSource) + (c.streamURL || c.added || c.containerExtension ? u" EXTRA"_s : u""_s);
+                    .arg(c.num)
+                    .arg(c.name, c.streamType)
+                    .arg(c.streamId.value_or(-1))
+                    .arg(opt(c.streamIcon), opt(c.epgChannelId), opt(c.categoryId), opt(c.categoryName))
+                + u"|"_s + opt(c.directSource)
+                + (c.streamURL || c.added || c.containerExtension ? u" EXTRA"_s : u""_s);
     }
     for (const Movie &m : data.movies) {
         out << u"M %1|%2|%3|%4|%5|%6|%7|%8|%9"_s.arg(m.id)
-                   .arg(m.num)
-                   .arg(m.name, m.streamType)
-                   .arg(m.streamId)
-                   .arg(opt(m.streamIcon), opt(m.categoryId), opt(m.containerExtension), opt(m.directSource))
-            + u"|"_s + opt(m.cover) + (m.plot || m.rating || m.streamURL ? u" EXTRA"_s : u""_s);
+                    .arg(m.num)
+                    .arg(m.name, m.streamType)
+                    .arg(m.streamId)
+                    .arg(opt(m.streamIcon), opt(m.categoryId), opt(m.containerExtension), opt(m.directSource))
+                + u"|"_s + opt(m.cover) + (m.plot || m.rating || m.streamURL ? u" EXTRA"_s : u""_s);
     }
     for (const Series &s : data.series) {
-        out << u"S %1|%2|%3|%4|%5|%6|%7"_s.arg(s.id).arg(s.num).arg(s.name, s.streamType).arg(s.streamId).arg(
-            opt(s.streamIcon), opt(s.categoryId));
+        out << u"S %1|%2|%3|%4|%5|%6|%7"_s.arg(s.id)
+                   .arg(s.num)
+                   .arg(s.name, s.streamType)
+                   .arg(s.streamId)
+                   .arg(opt(s.streamIcon), opt(s.categoryId));
         for (const Season &season : *s.seasons) {
             out << u"  season %1 %2 %3"_s.arg(season.seasonNumber).arg(season.episodeCount).arg(season.name);
             for (const Episode &e : *season.episodes) {
-                out << u"    %1|%2|%3|%4|%5|%6|%7"_s.arg(e.id).arg(e.num).arg(e.title, e.containerExtension).arg(
-                    e.season.value_or(-1)).arg(opt(e.cover), opt(e.streamURL));
+                out << u"    %1|%2|%3|%4|%5|%6|%7"_s.arg(e.id)
+                           .arg(e.num)
+                           .arg(e.title, e.containerExtension)
+                           .arg(e.season.value_or(-1))
+                           .arg(opt(e.cover), opt(e.streamURL));
             }
         }
     }
-    for (const auto *list : {&data.channelCategories, &data.movieCategories, &data.seriesCategories}) {
+    for (const auto *list : { &data.channelCategories, &data.movieCategories, &data.seriesCategories }) {
         for (const Category &k : *list)
             out << u"K %1|%2|%3"_s.arg(toRaw(k.categoryType), k.categoryId, k.categoryName);
     }
@@ -111,11 +118,12 @@ TEST(M3UStreamParserTest, FixtureGivesTheEntriesOfThePlaylistRules)
     QStringList channelIds;
     for (const Channel &c : data.channels)
         channelIds << c.id;
-    EXPECT_EQ(channelIds, (QStringList{u"m3u_1"_s, u"m3u_3"_s, u"m3u_5"_s, u"m3u_6"_s, u"m3u_7"_s, u"m3u_8"_s}));
+    EXPECT_EQ(
+        channelIds, (QStringList { u"m3u_1"_s, u"m3u_3"_s, u"m3u_5"_s, u"m3u_6"_s, u"m3u_7"_s, u"m3u_8"_s }));
     QStringList movieIds;
     for (const Movie &m : data.movies)
         movieIds << m.id;
-    EXPECT_EQ(movieIds, (QStringList{u"m3u_movie_2"_s, u"m3u_movie_10"_s}));
+    EXPECT_EQ(movieIds, (QStringList { u"m3u_movie_2"_s, u"m3u_movie_10"_s }));
 
     const Channel &trt = data.channels[0];
     EXPECT_EQ(trt.num, 1);
@@ -180,11 +188,11 @@ TEST(M3UStreamParserTest, FixtureGivesTheEntriesOfThePlaylistRules)
     QStringList categories;
     for (const Category &k : data.channelCategories)
         categories << k.categoryId;
-    EXPECT_EQ(categories, (QStringList{u"Belgesel"_s, u"Spor"_s, u"Ulusal"_s}));
+    EXPECT_EQ(categories, (QStringList { u"Belgesel"_s, u"Spor"_s, u"Ulusal"_s }));
     categories.clear();
     for (const Category &k : data.movieCategories)
         categories << k.categoryId;
-    EXPECT_EQ(categories, (QStringList{u"Filmler"_s, u"Sinema Kanalları"_s}));
+    EXPECT_EQ(categories, (QStringList { u"Filmler"_s, u"Sinema Kanalları"_s }));
     ASSERT_EQ(data.seriesCategories.size(), 1);
     EXPECT_EQ(data.seriesCategories[0].categoryId, u"Yabancı Diziler"_s);
     EXPECT_EQ(data.seriesCategories[0].categoryName, u"Yabancı Diziler"_s);
@@ -199,9 +207,9 @@ TEST(M3UStreamParserTest, PiecesSplitAnywhereGiveTheSameResult)
     const QString whole = dump(parse(bytes).data);
     // Every cut into two pieces (inside UTF-8 letters, inside CR LF, ...).
     for (qsizetype cut = 1; cut < bytes.size(); ++cut)
-        ASSERT_EQ(dump(parse(bytes, {cut}).data), whole) << "cut at " << cut;
+        ASSERT_EQ(dump(parse(bytes, { cut }).data), whole) << "cut at " << cut;
     // One byte at a time, and assorted piece sizes.
-    for (const qsizetype size : {1, 2, 3, 7, 64, 500})
+    for (const qsizetype size : { 1, 2, 3, 7, 64, 500 })
         ASSERT_EQ(dump(parseInPieces(bytes, size).data), whole) << "pieces of " << size;
 }
 
@@ -209,27 +217,27 @@ TEST(M3UStreamParserTest, EveryKindOfLineBreakGivesTheSameResult)
 {
     const QByteArray lf = fixture(u"mixed.m3u"_s);
     const QString expected = dump(parse(lf).data);
-    const QList<std::pair<const char *, QByteArray>> variants{
-        {"CR LF", replaceLineEnds(lf, "\r\n")},
-        {"CR", replaceLineEnds(lf, "\r")},
-        {"LF LF", replaceLineEnds(lf, "\n\n")},
-        {"VT", replaceLineEnds(lf, "\v")},
-        {"FF", replaceLineEnds(lf, "\f")},
-        {"NEL", replaceLineEnds(lf, "\xC2\x85")},
-        {"LS", replaceLineEnds(lf, "\xE2\x80\xA8")},
-        {"PS", replaceLineEnds(lf, "\xE2\x80\xA9")},
-        {"CR LF no last", replaceLineEnds(lf, "\r\n").chopped(2)},
-        {"byte-order mark", "\xEF\xBB\xBF" + lf},
-        {"byte-order mark CR LF", "\xEF\xBB\xBF" + replaceLineEnds(lf, "\r\n")},
+    const QList<std::pair<const char *, QByteArray>> variants {
+        { "CR LF", replaceLineEnds(lf, "\r\n") },
+        { "CR", replaceLineEnds(lf, "\r") },
+        { "LF LF", replaceLineEnds(lf, "\n\n") },
+        { "VT", replaceLineEnds(lf, "\v") },
+        { "FF", replaceLineEnds(lf, "\f") },
+        { "NEL", replaceLineEnds(lf, "\xC2\x85") },
+        { "LS", replaceLineEnds(lf, "\xE2\x80\xA8") },
+        { "PS", replaceLineEnds(lf, "\xE2\x80\xA9") },
+        { "CR LF no last", replaceLineEnds(lf, "\r\n").chopped(2) },
+        { "byte-order mark", "\xEF\xBB\xBF" + lf },
+        { "byte-order mark CR LF", "\xEF\xBB\xBF" + replaceLineEnds(lf, "\r\n") },
     };
     for (const auto &[name, bytes] : variants) {
         EXPECT_EQ(dump(parse(bytes).data), expected) << name;
         EXPECT_EQ(dump(parseInPieces(bytes, 1).data), expected) << name << " byte by byte";
     }
     // Multi-byte breaks and the byte-order mark split at every position.
-    for (const QByteArray &bytes : {variants[6].second, variants[9].second}) {
+    for (const QByteArray &bytes : { variants[6].second, variants[9].second }) {
         for (qsizetype cut = 1; cut < bytes.size(); ++cut)
-            ASSERT_EQ(dump(parse(bytes, {cut}).data), expected) << "cut at " << cut;
+            ASSERT_EQ(dump(parse(bytes, { cut }).data), expected) << "cut at " << cut;
     }
 }
 
@@ -259,24 +267,24 @@ TEST(M3UStreamParserTest, GuideAddressOfTheHeader)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {"#EXTM3U x-tvg-url=\"http://a/1.xml, http://a/2.xml\"", u"http://a/1.xml"_s},
-        {"#EXTM3U url-tvg=\"http://a/1.xml, http://a/2.xml\"", u"http://a/1.xml, http://a/2.xml"_s},
-        {"#EXTM3U X-TVG-URL=\"  http://a/1.xml  \"", u"http://a/1.xml"_s},
-        {"#EXTM3U x-tvg-url=\"\" url-tvg=\"http://b\"", u"http://b"_s},
+        { "#EXTM3U x-tvg-url=\"http://a/1.xml, http://a/2.xml\"", u"http://a/1.xml"_s },
+        { "#EXTM3U url-tvg=\"http://a/1.xml, http://a/2.xml\"", u"http://a/1.xml, http://a/2.xml"_s },
+        { "#EXTM3U X-TVG-URL=\"  http://a/1.xml  \"", u"http://a/1.xml"_s },
+        { "#EXTM3U x-tvg-url=\"\" url-tvg=\"http://b\"", u"http://b"_s },
         // a first piece that is empty gives none, without trying "url-tvg"
-        {"#EXTM3U x-tvg-url=\" , http://a\" url-tvg=\"http://b\"", std::nullopt},
-        {"#EXTM3U url-tvg=\"http://b\" x-tvg-url=\"http://a\"", u"http://a"_s},
-        {"#EXTM3U x-tvg-url='http://a'", std::nullopt},
-        {"#EXTM3U x-tvg-url=\"http://a", std::nullopt},
-        {"#EXTM3U", std::nullopt},
-        {"#EXTM3Ux-tvg-url=\"http://a\"", u"http://a"_s},
+        { "#EXTM3U x-tvg-url=\" , http://a\" url-tvg=\"http://b\"", std::nullopt },
+        { "#EXTM3U url-tvg=\"http://b\" x-tvg-url=\"http://a\"", u"http://a"_s },
+        { "#EXTM3U x-tvg-url='http://a'", std::nullopt },
+        { "#EXTM3U x-tvg-url=\"http://a", std::nullopt },
+        { "#EXTM3U", std::nullopt },
+        { "#EXTM3Ux-tvg-url=\"http://a\"", u"http://a"_s },
         // the header counts on the first line only (empty lines do not count)
-        {"\n\n\r\n#EXTM3U x-tvg-url=\"http://a\"", u"http://a"_s},
-        {"#EXTINF:-1,Z\nhttp://h/0.ts\n#EXTM3U x-tvg-url=\"http://a\"", std::nullopt},
-        {"  \n#EXTM3U x-tvg-url=\"http://a\"", std::nullopt},
-        {"#extm3u x-tvg-url=\"http://a\"", std::nullopt},
+        { "\n\n\r\n#EXTM3U x-tvg-url=\"http://a\"", u"http://a"_s },
+        { "#EXTINF:-1,Z\nhttp://h/0.ts\n#EXTM3U x-tvg-url=\"http://a\"", std::nullopt },
+        { "  \n#EXTM3U x-tvg-url=\"http://a\"", std::nullopt },
+        { "#extm3u x-tvg-url=\"http://a\"", std::nullopt },
         // a byte-order mark before the header is dropped
-        {"\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://a\"", u"http://a"_s},
+        { "\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://a\"", u"http://a"_s },
     };
     for (const Case &c : cases) {
         const M3UStreamParser::Outcome outcome = parse(c.head + entry);
@@ -296,25 +304,27 @@ TEST(M3UStreamParserTest, AttributesAreReadWhereverTheyStand)
         QString group;
     };
     const Case cases[] = {
-        {"#EXTINF:-1 group-title=\"G\" tvg-logo=\"L\" tvg-id=\"I\",T", u"T"_s, u"L"_s, u"I"_s, u"G"_s},
-        {"#EXTINF:-1 TVG-ID=\"I\" Tvg-Logo=\"L\" GROUP-TITLE=\"G\",T", u"T"_s, u"L"_s, u"I"_s, u"G"_s},
+        { "#EXTINF:-1 group-title=\"G\" tvg-logo=\"L\" tvg-id=\"I\",T", u"T"_s, u"L"_s, u"I"_s, u"G"_s },
+        { "#EXTINF:-1 TVG-ID=\"I\" Tvg-Logo=\"L\" GROUP-TITLE=\"G\",T", u"T"_s, u"L"_s, u"I"_s, u"G"_s },
         // single quotes and bare values are not read
-        {"#EXTINF:-1 tvg-id='I' tvg-logo=L group-title=\"G\",T", u"T"_s, std::nullopt, std::nullopt, u"G"_s},
+        { "#EXTINF:-1 tvg-id='I' tvg-logo=L group-title=\"G\",T", u"T"_s, std::nullopt, std::nullopt,
+            u"G"_s },
         // an empty value is absent; the first match counts
-        {"#EXTINF:-1 tvg-logo=\"\" tvg-logo=\"L2\",T", u"T"_s, std::nullopt, std::nullopt, u"uncategorized"_s},
-        {"#EXTINF:-1 tvg-id=\"A\" tvg-id=\"B\",T", u"T"_s, std::nullopt, u"A"_s, u"uncategorized"_s},
+        { "#EXTINF:-1 tvg-logo=\"\" tvg-logo=\"L2\",T", u"T"_s, std::nullopt, std::nullopt,
+            u"uncategorized"_s },
+        { "#EXTINF:-1 tvg-id=\"A\" tvg-id=\"B\",T", u"T"_s, std::nullopt, u"A"_s, u"uncategorized"_s },
         // commas inside values: the title is after the last comma of the line
-        {"#EXTINF:-1 group-title=\"A, B\",Title", u"Title"_s, std::nullopt, std::nullopt, u"A, B"_s},
-        {"#EXTINF:-1 group-title=\"G\",Title tvg-logo=\"in title\"", u"Title tvg-logo=\"in title\""_s,
-         u"in title"_s, std::nullopt, u"G"_s},
+        { "#EXTINF:-1 group-title=\"A, B\",Title", u"Title"_s, std::nullopt, std::nullopt, u"A, B"_s },
+        { "#EXTINF:-1 group-title=\"G\",Title tvg-logo=\"in title\"", u"Title tvg-logo=\"in title\""_s,
+            u"in title"_s, std::nullopt, u"G"_s },
         // no comma: the "tvg-name", or the numbered name
-        {"#EXTINF:-1 tvg-name=\"N\" group-title=\"G\"", u"N"_s, std::nullopt, std::nullopt, u"G"_s},
-        {"#EXTINF:-1 tvg-name=\"\"", u"Stream 1"_s, std::nullopt, std::nullopt, u"uncategorized"_s},
+        { "#EXTINF:-1 tvg-name=\"N\" group-title=\"G\"", u"N"_s, std::nullopt, std::nullopt, u"G"_s },
+        { "#EXTINF:-1 tvg-name=\"\"", u"Stream 1"_s, std::nullopt, std::nullopt, u"uncategorized"_s },
         // a value runs to the next double quote, whatever stands between
-        {"#EXTINF:-1 tvg-logo=\"L group-title=\"G\",T", u"T"_s, u"L group-title="_s, std::nullopt, u"G"_s},
+        { "#EXTINF:-1 tvg-logo=\"L group-title=\"G\",T", u"T"_s, u"L group-title="_s, std::nullopt, u"G"_s },
         // a value never closed hides every later attribute
-        {"#EXTINF:-1 tvg-id=\"I\" group-title=\"G,T", u"T"_s, std::nullopt, u"I"_s, u"uncategorized"_s},
-        {"#EXTINF:", u"Stream 1"_s, std::nullopt, std::nullopt, u"uncategorized"_s},
+        { "#EXTINF:-1 tvg-id=\"I\" group-title=\"G,T", u"T"_s, std::nullopt, u"I"_s, u"uncategorized"_s },
+        { "#EXTINF:", u"Stream 1"_s, std::nullopt, std::nullopt, u"uncategorized"_s },
     };
     for (const Case &c : cases) {
         const M3UPlaylistData data = parse(c.line + "\nhttp://h/1.ts\n").data;
@@ -345,7 +355,7 @@ TEST(M3UStreamParserTest, HugeValuesAndLinesAreReadWhole)
 {
     const QByteArray big(1024 * 1024, 'a');
     const QByteArray bytes = "#EXTM3U\n#EXTINF:-1 tvg-logo=\"" + big + "\" group-title=\"" + big + "\"," + big
-                             + "\nhttp://h/" + big + ".ts\n#EXTINF:-1,Next\nhttp://h/2.ts\n";
+        + "\nhttp://h/" + big + ".ts\n#EXTINF:-1,Next\nhttp://h/2.ts\n";
     const M3UPlaylistData data = parseInPieces(bytes, 16 * 1024).data;
     ASSERT_EQ(data.channels.size(), 2);
     EXPECT_EQ(data.channels[0].name.size(), big.size());
@@ -371,9 +381,18 @@ TEST(M3UStreamParserTest, ManyEntriesKeepPlaylistOrderAcrossRuns)
     const int count = 9000;
     for (int i = 1; i <= count; ++i) {
         switch (i % 3) {
-        case 0: bytes += "#EXTINF:-1 group-title=\"Live " + QByteArray::number(i % 7) + "\",Channel " + QByteArray::number(i) + "\nhttp://h/live/" + QByteArray::number(i) + ".ts\n"; break;
-        case 1: bytes += "#EXTINF:-1 group-title=\"VOD\",Film " + QByteArray::number(i) + "\nhttp://h/movie/" + QByteArray::number(i) + ".mp4\n"; break;
-        default: bytes += "#EXTINF:-1 group-title=\"Diziler\",Show " + QByteArray::number(i % 5) + " S01E" + QByteArray::number(i % 90 + 1) + "\nhttp://h/series/" + QByteArray::number(i) + ".mkv\n"; break;
+        case 0:
+            bytes += "#EXTINF:-1 group-title=\"Live " + QByteArray::number(i % 7) + "\",Channel "
+                + QByteArray::number(i) + "\nhttp://h/live/" + QByteArray::number(i) + ".ts\n";
+            break;
+        case 1:
+            bytes += "#EXTINF:-1 group-title=\"VOD\",Film " + QByteArray::number(i) + "\nhttp://h/movie/"
+                + QByteArray::number(i) + ".mp4\n";
+            break;
+        default:
+            bytes += "#EXTINF:-1 group-title=\"Diziler\",Show " + QByteArray::number(i % 5) + " S01E"
+                + QByteArray::number(i % 90 + 1) + "\nhttp://h/series/" + QByteArray::number(i) + ".mkv\n";
+            break;
         }
     }
     const M3UStreamParser::Outcome outcome = parseInPieces(bytes, 4096);
@@ -408,17 +427,18 @@ TEST(M3UStreamParserTest, PlaylistsWithoutEntriesFailWithTheFittingError)
         std::optional<M3UError> expected;
     };
     const Case cases[] = {
-        {"empty body", "", M3UError::noChannelsFound()},
-        {"blank lines", "\n \t\n\r\n", M3UError::noChannelsFound()},
-        {"header only", "#EXTM3U\n", M3UError::noChannelsFound()},
-        {"line without address", "#EXTM3U\n#EXTINF:-1,A\n#EXTINF:-1,B\n", M3UError::noChannelsFound()},
-        {"addresses only", "#EXTM3U\nhttp://h/1.ts\n", M3UError::noChannelsFound()},
-        {"web page", "<!DOCTYPE html>\n<html><body>Login</body></html>\n", M3UError::notM3UFormat()},
-        {"JSON", "{\"user_info\":{\"auth\":0}}", M3UError::notM3UFormat()},
-        {"UTF-16 playlist", QByteArray("\xFF\xFE#\0E\0X\0T\0M\0003\0U\0\n\0", 18), M3UError::invalidEncoding()},
-        {"binary", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), M3UError::invalidEncoding()},
-        {"Latin-1 text", "Ba\xFE\xE7ka bir \xFEey\n", M3UError::invalidEncoding()},
-        {"one entry", "#EXTINF:-1,A\nhttp://h/1.ts", std::nullopt},
+        { "empty body", "", M3UError::noChannelsFound() },
+        { "blank lines", "\n \t\n\r\n", M3UError::noChannelsFound() },
+        { "header only", "#EXTM3U\n", M3UError::noChannelsFound() },
+        { "line without address", "#EXTM3U\n#EXTINF:-1,A\n#EXTINF:-1,B\n", M3UError::noChannelsFound() },
+        { "addresses only", "#EXTM3U\nhttp://h/1.ts\n", M3UError::noChannelsFound() },
+        { "web page", "<!DOCTYPE html>\n<html><body>Login</body></html>\n", M3UError::notM3UFormat() },
+        { "JSON", "{\"user_info\":{\"auth\":0}}", M3UError::notM3UFormat() },
+        { "UTF-16 playlist", QByteArray("\xFF\xFE#\0E\0X\0T\0M\0003\0U\0\n\0", 18),
+            M3UError::invalidEncoding() },
+        { "binary", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), M3UError::invalidEncoding() },
+        { "Latin-1 text", "Ba\xFE\xE7ka bir \xFEey\n", M3UError::invalidEncoding() },
+        { "one entry", "#EXTINF:-1,A\nhttp://h/1.ts", std::nullopt },
     };
     for (const Case &c : cases) {
         const std::optional<M3UError> failure = parse(c.body).failure();
@@ -451,7 +471,8 @@ TEST(M3UStreamParserTest, RandomAndMutatedInputsAreSurvived)
 {
     const QByteArray base = fixture(u"mixed.m3u"_s);
     QRandomGenerator random(424242);
-    const QByteArray alphabet = "#EXTINF:M3U-1,=\"' \t\r\n\v\f\x85\xC2\xE2\x80\xA8\xEF\xBB\xBF\xFF\0aS01E02x.mp4/"_ba;
+    const QByteArray alphabet
+        = "#EXTINF:M3U-1,=\"' \t\r\n\v\f\x85\xC2\xE2\x80\xA8\xEF\xBB\xBF\xFF\0aS01E02x.mp4/"_ba;
     for (int round = 0; round < 400; ++round) {
         QByteArray bytes;
         if (round % 4 == 0) {
@@ -464,10 +485,18 @@ TEST(M3UStreamParserTest, RandomAndMutatedInputsAreSurvived)
             for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
                 const qsizetype at = qsizetype(random.bounded(bytes.size()));
                 switch (random.bounded(4)) {
-                case 0: bytes[at] = alphabet[qsizetype(random.bounded(alphabet.size()))]; break;
-                case 1: bytes.insert(at, alphabet[qsizetype(random.bounded(alphabet.size()))]); break;
-                case 2: bytes.remove(at, qsizetype(random.bounded(40))); break;
-                default: bytes.truncate(at); break;
+                case 0:
+                    bytes[at] = alphabet[qsizetype(random.bounded(alphabet.size()))];
+                    break;
+                case 1:
+                    bytes.insert(at, alphabet[qsizetype(random.bounded(alphabet.size()))]);
+                    break;
+                case 2:
+                    bytes.remove(at, qsizetype(random.bounded(40)));
+                    break;
+                default:
+                    bytes.truncate(at);
+                    break;
                 }
             }
         }
