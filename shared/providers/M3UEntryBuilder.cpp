@@ -130,13 +130,15 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
 
     switch (kind) {
     case M3UContentType::channel:
-        m_scratch.channels.push_back(M3UChannelDraft { number, std::move(name), std::move(url),
-            entryGroup ? entryGroup->text : QString(), std::move(logo), decodedIfPresent(fields.tvgId) });
+        m_scratch.channels.push_back(M3UChannelDraft { number, M3UText::prefixedNumber(u"m3u_", number),
+            std::move(name), std::move(url), entryGroup ? entryGroup->text : QString(), std::move(logo),
+            decodedIfPresent(fields.tvgId) });
         break;
     case M3UContentType::movie: {
         std::optional<QString> extension = M3UClassifier::fileExtension(url);
-        m_scratch.movies.push_back(M3UMovieDraft { number, std::move(name), std::move(url),
-            entryGroup ? entryGroup->text : QString(), std::move(logo), std::move(extension) });
+        m_scratch.movies.push_back(M3UMovieDraft { number, M3UText::prefixedNumber(u"m3u_movie_", number),
+            std::move(name), std::move(url), entryGroup ? entryGroup->text : QString(), std::move(logo),
+            std::move(extension) });
         break;
     }
     case M3UContentType::series: {
@@ -151,7 +153,7 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
 void M3UEntryBuilder::makeChannel(Channel &channel, M3UChannelDraft &&draft)
 {
     const bool grouped = !draft.group.isEmpty();
-    channel.id = M3UText::prefixedNumber(u"m3u_", draft.number);
+    channel.id = std::move(draft.id);
     channel.num = draft.number;
     channel.name = std::move(draft.name);
     channel.streamType = liveType();
@@ -165,7 +167,7 @@ void M3UEntryBuilder::makeChannel(Channel &channel, M3UChannelDraft &&draft)
 
 void M3UEntryBuilder::makeMovie(Movie &movie, M3UMovieDraft &&draft)
 {
-    movie.id = M3UText::prefixedNumber(u"m3u_movie_", draft.number);
+    movie.id = std::move(draft.id);
     movie.num = draft.number;
     movie.name = std::move(draft.name);
     movie.streamType = movieType();

@@ -34,6 +34,7 @@ struct M3USeriesLine
 struct M3UChannelDraft
 {
     qint64 number = 0;
+    QString id;
     QString name;
     QString url;
     QString group; // empty: none
@@ -44,6 +45,7 @@ struct M3UChannelDraft
 struct M3UMovieDraft
 {
     qint64 number = 0;
+    QString id;
     QString name;
     QString url;
     QString group; // empty: none

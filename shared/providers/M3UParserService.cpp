@@ -215,8 +215,22 @@ private:
                 Qt::QueuedConnection);
             return;
         }
-        const QByteArray bytes = reply->readAll();
-        download.parser->feed(bytes);
+        feedAvailable(download, reply);
+    }
+
+    // Hands what has arrived to the parser in pieces of bounded size (a
+    // local file arrives all at once).
+    static void feedAvailable(Download &download, QNetworkReply *reply)
+    {
+        constexpr qint64 piece = 256 * 1024;
+        QByteArray buffer;
+        while (reply->bytesAvailable() > 0) {
+            buffer.resize(qMin(piece, reply->bytesAvailable()));
+            const qint64 n = reply->read(buffer.data(), buffer.size());
+            if (n <= 0)
+                break;
+            download.parser->feed(QByteArrayView(buffer.constData(), n));
+        }
     }
 
     static void finished(const std::shared_ptr<Download> &download, QNetworkReply *reply)
@@ -242,7 +256,7 @@ private:
             download->fail(reply->error(), reply->errorString());
             return;
         }
-        download->parser->feed(reply->readAll());
+        feedAvailable(*download, reply);
         std::unique_ptr<M3UStreamParser> parser = std::move(download->parser);
         parser->finish([download](M3UStreamParser::Outcome parsed) {
             DownloadOutcome outcome;
