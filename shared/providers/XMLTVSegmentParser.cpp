@@ -61,6 +61,9 @@ XMLTVSegmentParser::XMLTVSegmentParser(double nowSeconds)
     : m_now(nowSeconds)
 {
     m_reader.setNamespaceProcessing(false);
+    // About the programmes of one piece of a document.
+    m_pending.reserve(4096);
+    m_pendingChannel.reserve(4096);
 }
 
 std::optional<qint64> XMLTVSegmentParser::parseXmltvTime(QStringView text)
@@ -157,9 +160,7 @@ XMLTVSegmentParser::Result XMLTVSegmentParser::takeResult()
 {
     m_channelIndex.clear();
     m_lastChannel = -1;
-    // Exact sizes: the lists are kept as they are by whoever takes them.
-    for (ChannelProgrammes &channel : m_result)
-        channel.programmes.squeeze();
+    flushPending();
     return std::exchange(m_result, Result());
 }
 
@@ -330,5 +331,27 @@ void XMLTVSegmentParser::finishProgramme()
     item.endTimestamp = stop.timestamp;
     item.nowPlaying
         = start.instant && stop.instant && double(*start.instant) <= m_now && m_now < double(*stop.instant);
-    channel.programmes.append(std::move(item));
+    m_pending.push_back(std::move(item));
+    m_pendingChannel.push_back(index);
+    if (m_pending.size() >= 16384)
+        flushPending();
+}
+
+void XMLTVSegmentParser::flushPending()
+{
+    if (m_pending.empty())
+        return;
+    std::vector<qsizetype> counts(m_result.size(), 0);
+    for (const qsizetype index : m_pendingChannel)
+        ++counts[size_t(index)];
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] > 0) {
+            QList<EPGItem> &list = m_result[i].programmes;
+            list.reserve(list.size() + counts[i]);
+        }
+    }
+    for (size_t i = 0; i < m_pending.size(); ++i)
+        m_result[size_t(m_pendingChannel[i])].programmes.append(std::move(m_pending[i]));
+    m_pending.clear();
+    m_pendingChannel.clear();
 }

@@ -73,6 +73,8 @@ private:
     void finishProgramme();
     const TimeText &timeFor(QStringView raw);
     qsizetype channelIndexFor(QStringView channel);
+    // Moves the entries gathered so far into their channels' lists.
+    void flushPending();
     QString internedTitle(QStringView title);
 
     QXmlStreamReader m_reader;
@@ -94,6 +96,11 @@ private:
     QString m_desc;
 
     Result m_result;
+    // Entries in document order with their channel (index into m_result),
+    // grouped into the lists in batches: each list then grows once per batch
+    // instead of entry by entry.
+    std::vector<EPGItem> m_pending;
+    std::vector<qsizetype> m_pendingChannel;
     QHash<QStringView, qsizetype> m_channelIndex; // keys view m_result[i].channelId
     qsizetype m_lastChannel = -1;
     QHash<QStringView, TimeText> m_times; // keys view TimeText::raw
