@@ -96,8 +96,10 @@ public:
         sqlite3_stmt *m_statement;
     };
 
-    // How long a call waits for a lock held by another connection.
+    // How long a call waits for a lock held by another connection; a bulk
+    // replace may wait longer, for another replace of the same file to end.
     static constexpr int busyTimeoutMilliseconds = 5000;
+    static constexpr int replaceBusyTimeoutMilliseconds = 60000;
 
     SQLiteIndexDatabase(QString databaseURL, QString openErrorMessage);
 
@@ -259,6 +261,7 @@ void SQLiteIndexDatabase::replaceRows(sqlite3 *connection, const Schema &schema,
 
     // Room for the pages a rebuild touches, so few are written twice, and
     // helper threads for the sorts that make the indexes.
+    sqlite3_busy_timeout(connection, replaceBusyTimeoutMilliseconds);
     execute("PRAGMA cache_size = -131072", connection);
     execute("PRAGMA threads = 4", connection);
     execute("BEGIN IMMEDIATE TRANSACTION", connection);

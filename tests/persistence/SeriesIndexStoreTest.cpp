@@ -256,4 +256,10 @@ TEST_F(SeriesIndexStoreTest, FindByTitleComparesTheYearWithTheReleaseDate)
     }
     // Series in two categories are one candidate.
     EXPECT_EQ(store.findByTitle(u"tr: kara sevda"_s, std::nullopt).value().id, u"a"_s);
+
+    // Nothing to look up: the database is not opened (its folder is gone).
+    QDir(QFileInfo(path()).path()).removeRecursively();
+    EXPECT_EQ(store.findByTitle(u"[HD] (2020)"_s, u"2020"_s), std::nullopt);
+    EXPECT_TRUE(store.fetchByStreamIds({}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(path()).path()));
 }
