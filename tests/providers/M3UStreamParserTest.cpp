@@ -437,14 +437,18 @@ TEST(M3UStreamParserTest, PlaylistsWithoutEntriesFailWithTheFittingError)
         { "UTF-16 playlist", QByteArray("\xFF\xFE#\0E\0X\0T\0M\0003\0U\0\n\0", 18),
             M3UError::invalidEncoding() },
         { "binary", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), M3UError::invalidEncoding() },
-        { "Latin-1 text", "Ba\xFE\xE7ka bir \xFEey\n", M3UError::invalidEncoding() },
+        { "Latin-1 text",
+            "Ba\xFE\xE7ka bir \xFE"
+            "ey\n",
+            M3UError::invalidEncoding() },
         { "one entry", "#EXTINF:-1,A\nhttp://h/1.ts", std::nullopt },
     };
     for (const Case &c : cases) {
         const std::optional<M3UError> failure = parse(c.body).failure();
         EXPECT_EQ(failure, c.expected) << c.name;
-        if (failure && c.expected)
+        if (failure && c.expected) {
             EXPECT_EQ(failure->message(), c.expected->message()) << c.name;
+        }
     }
 }
 
@@ -502,13 +506,14 @@ TEST(M3UStreamParserTest, RandomAndMutatedInputsAreSurvived)
         }
         const M3UStreamParser::Outcome whole = parse(bytes);
         std::vector<qsizetype> cuts;
-        for (qsizetype at = 0; at < bytes.size(); at += 1 + qsizetype(random.bounded(50)))
-            if (at > 0)
-                cuts.push_back(at);
+        for (qsizetype at = 1 + qsizetype(random.bounded(50)); at < bytes.size();
+             at += 1 + qsizetype(random.bounded(50)))
+            cuts.push_back(at);
         const M3UStreamParser::Outcome pieces = parse(bytes, cuts);
         ASSERT_EQ(dump(pieces.data), dump(whole.data)) << "round " << round;
         ASSERT_EQ(pieces.failure(), whole.failure()) << "round " << round;
-        if (whole.data.isEmpty())
+        if (whole.data.isEmpty()) {
             ASSERT_TRUE(whole.failure().has_value());
+        }
     }
 }
