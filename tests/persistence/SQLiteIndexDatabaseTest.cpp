@@ -448,14 +448,15 @@ TEST_F(IndexDatabaseTest, AReadThatMeetsALockWaitsForItInsteadOfComingBackEmpty)
                   "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT COUNT(*) FROM movie_index;",
                   nullptr, nullptr, nullptr),
         SQLITE_OK);
+    // The lock is let go 300 ms from now; nothing can be read before that.
+    QElapsedTimer timer;
+    timer.start();
     std::thread release([holder] {
         QThread::msleep(300);
         sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
     });
 
-    QElapsedTimer timer;
-    timer.start();
     qint64 count = -1;
     QList<Movie> page;
     QHash<QString, qint64> counts;
@@ -465,7 +466,7 @@ TEST_F(IndexDatabaseTest, AReadThatMeetsALockWaitsForItInsteadOfComingBackEmpty)
         counts = store.categoryCounts(QString());
     });
     release.join();
-    EXPECT_GE(timer.elapsed(), 200);
+    EXPECT_GE(timer.elapsed(), 290);
     EXPECT_EQ(count, 50);
     EXPECT_EQ(page.size(), 50);
     EXPECT_EQ(counts.value(u"1"_s), 50);
