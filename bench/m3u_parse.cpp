@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -55,6 +56,67 @@ qint64 peakResidentKiB()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// What the result itself occupies: the records' own sizes plus every text
+// buffer once (a heap block: 16 bytes of header, the UTF-16 text and its
+// terminator, rounded as the allocator does).
+struct Footprint
+{
+    QSet<const void *> seen;
+    qint64 bytes = 0;
+
+    void text(const QString &s)
+    {
+        if (s.isNull() || s.capacity() == 0 || seen.contains(s.constData()))
+            return;
+        seen.insert(s.constData());
+        bytes += qMax<qint64>(32, (16 + 2 * (s.capacity() + 1) + 8 + 15) / 16 * 16);
+    }
+    void text(const std::optional<QString> &s)
+    {
+        if (s)
+            text(*s);
+    }
+};
+
+qint64 resultBytes(const M3UPlaylistData &data)
+{
+    Footprint f;
+    f.bytes += data.channels.capacity() * qint64(sizeof(Channel))
+        + data.movies.capacity() * qint64(sizeof(Movie)) + data.series.capacity() * qint64(sizeof(Series));
+    for (const Channel &c : data.channels) {
+        for (const QString *s : { &c.id, &c.name, &c.streamType })
+            f.text(*s);
+        for (const auto *s :
+            { &c.streamIcon, &c.epgChannelId, &c.categoryId, &c.categoryName, &c.directSource })
+            f.text(*s);
+    }
+    for (const Movie &m : data.movies) {
+        for (const QString *s : { &m.id, &m.name, &m.streamType })
+            f.text(*s);
+        for (const auto *s :
+            { &m.streamIcon, &m.categoryId, &m.containerExtension, &m.directSource, &m.cover })
+            f.text(*s);
+    }
+    for (const Series &series : data.series) {
+        f.text(series.id);
+        f.text(series.name);
+        f.text(series.cover);
+        f.bytes += series.seasons->capacity() * qint64(sizeof(Season)) + 32;
+        for (const Season &season : *series.seasons) {
+            f.text(season.id);
+            f.text(season.name);
+            f.bytes += season.episodes->capacity() * qint64(sizeof(Episode)) + 32;
+            for (const Episode &e : *season.episodes) {
+                for (const QString *s : { &e.id, &e.title, &e.containerExtension })
+                    f.text(*s);
+                f.text(e.cover);
+                f.text(e.streamURL);
+            }
+        }
+    }
+    return f.bytes;
 }
 
 M3UPlaylistData parseFile(const QString &path)
@@ -151,6 +213,7 @@ int main(int argc, char **argv)
         }
     }
     const double mb = double(fileSize) / 1e6;
+    const qint64 ownBytes = resultBytes(data);
     out << "file: " << path << " (" << QString::number(mb, 'f', 1) << " MB)\n"
         << "channels " << data.channels.size() << ", films " << data.movies.size() << ", series "
         << data.series.size() << " (" << seasons << " seasons, " << episodes << " episodes), categories "
@@ -160,7 +223,9 @@ int main(int argc, char **argv)
         << QString::number(mb / seconds, 'f', 0) << " MB/s), target 0.300 s\n"
         << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1)
         << " MiB = " << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2)
-        << " x file size, target 3.00 x (huge pages " << hugeKiB / 1024 << " MiB)\n";
+        << " x file size, target 3.00 x (huge pages " << hugeKiB / 1024 << " MiB)\n"
+        << "the result itself: " << QString::number(double(ownBytes) / 1048576.0, 'f', 1)
+        << " MiB = " << QString::number(double(ownBytes) / double(fileSize), 'f', 2) << " x file size\n";
 
     if (data.channels.isEmpty() || data.movies.isEmpty() || data.series.isEmpty()) {
         out << "FAILED: a kind is missing\n";
