@@ -6,10 +6,7 @@
 #include <clocale>
 
 #include "app/platform/QuitOnSignals.h"
-#include "app/playback/FloatingMiniPlayerWindow.h"
-#include "app/playback/MPVPlaybackService.h"
-#include "app/playback/PlaybackCoordinator.h"
-#include "app/playback/VLCPlaybackService.h"
+#include "app/shell/ApplicationQmlTypes.h"
 #include "shared/platform/ApplicationInfo.h"
 
 int main(int argc, char *argv[])
@@ -43,13 +40,8 @@ int main(int argc, char *argv[])
     // libmpv refuses to start under a numeric locale other than "C".
     std::setlocale(LC_NUMERIC, "C");
 
-    // The libvlc engine joins the coordinator before its first use.
-    VLCPlaybackService::registerQmlTypes();
-    // The libmpv engine too.
-    PlaybackCoordinator::setSharedEngine(&MPVPlaybackService::shared());
-    MPVPlaybackService::registerQmlTypes();
-    FloatingMiniPlayerWindow::registerQmlTypes();
-    PlaybackCoordinator::registerQmlTypes();
+    ApplicationQmlTypes::registerSharedTypes();
+    ApplicationQmlTypes::registerPlaybackTypes();
 
     QQmlApplicationEngine engine;
     QObject::connect(

@@ -1,19 +1,9 @@
-#include "shared/metadata/CachedImageLoader.h"
-#include "shared/metadata/ImageCacheManager.h"
+#include "app/shell/ApplicationQmlTypes.h"
 
 #include <QDir>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
-
-// The C++ types that the application's views use, registered the way the
-// application registers them.
-static void registerApplicationTypes()
-{
-    qmlRegisterType<CachedImageLoader>("ZumliTV.Metadata", 1, 0, "CachedImageLoader");
-    qmlRegisterSingletonInstance<ImageCacheManager>(
-        "ZumliTV.Metadata", 1, 0, "ImageCache", &ImageCacheManager::shared());
-}
 
 // Each test file's engine finds the application's QML module, which this
 // executable carries in its resources under qrc:/ZumliTV.
@@ -21,7 +11,7 @@ class QmlTestSetup : public QObject
 {
     Q_OBJECT
 public slots:
-    void applicationAvailable() { registerApplicationTypes(); }
+    void applicationAvailable() { ApplicationQmlTypes::registerSharedTypes(); }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };
 
