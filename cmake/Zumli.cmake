@@ -28,7 +28,7 @@ endfunction()
 #   test, discovered when CTest runs. GUI gives the tests a QGuiApplication
 #   (offscreen) instead of a QCoreApplication.
 function(zumli_test name)
-  cmake_parse_arguments(T "GUI" "" "LIBS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "" "LIBS;SOURCES;LABELS;LOCKS" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -41,10 +41,17 @@ function(zumli_test name)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} zumli_test_support zumli_test_main)
   endif()
+  # Tests that share one resource (e.g. the one virtual X display, whose
+  # screen a test grabs) name it in LOCKS and never run at the same time.
+  set(_lock_property)
+  if(T_LOCKS)
+    set(_lock_property RESOURCE_LOCK "${T_LOCKS}")
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZUMLI_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZUMLI_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ${_lock_property})
 endfunction()
