@@ -78,11 +78,14 @@ struct MPVOpenGLView::RenderState
                     it = releases.erase(it); // already gone
                 }
             }
-            if (pending && !context && !toFree)
-                toMake = std::exchange(pending, std::nullopt);
         }
         if (toFree)
-            toFree->free();
+            toFree->free(); // before a new one: libmpv allows one per handle
+        {
+            QMutexLocker lock(&mutex);
+            if (pending && !context)
+                toMake = std::exchange(pending, std::nullopt);
+        }
         if (toMake) {
             int error = 0;
             std::shared_ptr<MPVRenderContext> made =

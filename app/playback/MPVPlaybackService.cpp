@@ -216,20 +216,20 @@ void MPVPlaybackService::stop()
         commandAsync({ QStringLiteral("stop") });
         commandAsync({ QStringLiteral("quit") });
         mpv_wakeup(m_handle->get());
-        // The event loop ends: no more wake-ups, and queued drains and
-        // start-seek checks of this handle find a newer generation.
+        // The event loop ends: no more wake-ups for this engine, and queued
+        // drains and start-seek checks of this handle find a newer
+        // generation.
         m_handle->setWakeupHandler(nullptr, {});
     }
     ++m_handleGeneration;
 
-    // The render thread clears the update callback and frees the context;
-    // the context holds the handle until then. The next handle need not
-    // wait for that.
-    retireRenderContext();
     if (m_retiringTarget) {
         disconnect(m_retiringTarget.get(), nullptr, this, nullptr);
         m_retiringTarget.reset();
     }
+    // The render thread clears the update callback and frees the context
+    // (or drops the request); the context holds the handle until then.
+    retireRenderContext();
     // Destroyed here, or right after its render context is freed.
     m_handle.reset();
     m_isShuttingDown = false;

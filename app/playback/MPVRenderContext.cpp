@@ -75,6 +75,10 @@ void MPVRenderContext::free()
         return;
     // The callback first, so none arrives for a context being freed.
     mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
+    // libmpv may be waiting for its last frame to be drawn and shown; freeing
+    // the context then would wait out libmpv's time limit for that.
+    if (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME)
+        skipFrame();
     mpv_render_context_free(m_context);
     m_context = nullptr;
     m_handle.reset(); // the handle may be destroyed now, after its context
@@ -116,6 +120,35 @@ int MPVRenderContext::renderSoftware(QImage &image)
         { MPV_RENDER_PARAM_INVALID, nullptr },
     };
     return mpv_render_context_render(m_context, params);
+}
+
+void MPVRenderContext::skipFrame()
+{
+    int skip = 1;
+    if (m_api == Api::openGL) {
+        mpv_opengl_fbo target{ 0, 1, 1, 0 };
+        mpv_render_param params[] = {
+            { MPV_RENDER_PARAM_OPENGL_FBO, &target },
+            { MPV_RENDER_PARAM_SKIP_RENDERING, &skip },
+            { MPV_RENDER_PARAM_INVALID, nullptr },
+        };
+        mpv_render_context_render(m_context, params);
+    } else {
+        int size[2] = { 1, 1 };
+        char format[] = "rgb0";
+        size_t stride = 4;
+        quint32 pixel = 0;
+        mpv_render_param params[] = {
+            { MPV_RENDER_PARAM_SW_SIZE, size },
+            { MPV_RENDER_PARAM_SW_FORMAT, format },
+            { MPV_RENDER_PARAM_SW_STRIDE, &stride },
+            { MPV_RENDER_PARAM_SW_POINTER, &pixel },
+            { MPV_RENDER_PARAM_SKIP_RENDERING, &skip },
+            { MPV_RENDER_PARAM_INVALID, nullptr },
+        };
+        mpv_render_context_render(m_context, params);
+    }
+    mpv_render_context_report_swap(m_context);
 }
 
 void MPVRenderContext::reportSwap()

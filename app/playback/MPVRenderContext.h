@@ -48,6 +48,9 @@ public:
     void reportSwap();
 
 private:
+    // Takes the frame libmpv has queued without drawing it.
+    void skipFrame();
+
     MPVRenderContext(Api api, std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target);
 
     Api m_api;

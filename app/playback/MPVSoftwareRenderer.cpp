@@ -61,7 +61,13 @@ QImage MPVSoftwareRenderer::lastFrame() const
 void MPVSoftwareRenderer::makeContext(std::shared_ptr<MPVHandle> handle,
                                       std::shared_ptr<MPVRenderCallbackTarget> target)
 {
-    freeContext(nullptr); // one context at a time
+    if (m_context) {
+        // One context at a time: made once the one still drawing is freed.
+        if (m_waiting)
+            m_waiting->target->postReleased();
+        m_waiting = Request{ std::move(handle), std::move(target) };
+        return;
+    }
     int error = 0;
     std::shared_ptr<MPVRenderContext> made =
         MPVRenderContext::create(MPVRenderContext::Api::software, std::move(handle), target, &error);
@@ -76,11 +82,22 @@ void MPVSoftwareRenderer::makeContext(std::shared_ptr<MPVHandle> handle,
 
 void MPVSoftwareRenderer::freeContext(MPVRenderCallbackTarget *onlyFor)
 {
+    if (m_waiting && (!onlyFor || m_waiting->target.get() == onlyFor)) {
+        m_waiting->target->postReleased(); // never made
+        m_waiting.reset();
+        if (onlyFor)
+            return;
+    }
     if (!m_context || (onlyFor && m_context->target().get() != onlyFor))
         return;
     std::shared_ptr<MPVRenderContext> freed = std::exchange(m_context, nullptr);
     m_hasContext = false;
     freed->free();
+    if (m_waiting) {
+        Request next = std::move(*m_waiting);
+        m_waiting.reset();
+        makeContext(std::move(next.handle), std::move(next.target));
+    }
 }
 
 void MPVSoftwareRenderer::renderFrame()

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class MPVRenderContext;
 
@@ -55,7 +56,13 @@ private:
     QSize m_size;
     QThread m_thread;
     QObject *m_worker = nullptr; // lives on m_thread; runs the calls above there
+    struct Request
+    {
+        std::shared_ptr<MPVHandle> handle;
+        std::shared_ptr<MPVRenderCallbackTarget> target;
+    };
     std::shared_ptr<MPVRenderContext> m_context; // touched on m_thread only
+    std::optional<Request> m_waiting;            // m_thread only
     QImage m_image; // m_thread only
 
     mutable QMutex m_frameMutex;

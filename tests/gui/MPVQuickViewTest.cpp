@@ -195,6 +195,14 @@ TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
     EXPECT_TRUE(engine.isPlaying());
     EXPECT_FALSE(engine.error().has_value()) << engine.errorMessage().toStdString();
 
+    // A channel change: the next stream's render context takes the place of
+    // the last one in the same window.
+    engine.load(server.url(QStringLiteral("/media/") + QFileInfo(MediaFixtures::mkvWithTracks()).fileName()));
+    EXPECT_FALSE(engine.hasProducedPlaybackOutput());
+    ASSERT_TRUE(waitUntil([&] { return engine.hasProducedPlaybackOutput() && engine.currentTime() > 0.3; }, 20000))
+        << engine.errorMessage().toStdString();
+    EXPECT_EQ(patternMismatch(second->window.grabWindow()), "");
+
     // The first window closes; the stream stops and the view outlives both.
     first.reset();
     engine.stop();
