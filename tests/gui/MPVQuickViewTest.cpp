@@ -16,6 +16,7 @@
 #include "tests/support/TestDirectories.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -87,6 +88,15 @@ std::string patternMismatch(const QImage &picture)
     return why;
 }
 
+// The project's folder: ZUMLI_SOURCE_DIR, else two levels above this file.
+QString sourceDirectory()
+{
+    const QString given = qEnvironmentVariable("ZUMLI_SOURCE_DIR");
+    if (!given.isEmpty())
+        return given;
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+}
+
 // A window holding one MPVVideoPlayerView (the application's QML wrapper)
 // for `engine`.
 struct PlayerWindow
@@ -98,12 +108,12 @@ struct PlayerWindow
     {
         window.setGeometry(QRect(position, QSize(320, 240)));
         window.setColor(Qt::darkGray);
-        QQmlComponent component(&qml, QUrl::fromLocalFile(qEnvironmentVariable("ZUMLI_SOURCE_DIR")
+        QQmlComponent component(&qml, QUrl::fromLocalFile(sourceDirectory()
                                                           + QStringLiteral("/app/playback/MPVVideoPlayerView.qml")));
         QObject *made = component.createWithInitialProperties(
             { { QStringLiteral("service"), QVariant::fromValue<QObject *>(&engine) } });
         if (!made)
-            throw std::runtime_error(component.errorString().toStdString());
+            throw std::runtime_error("MPVVideoPlayerView: " + component.errorString().toStdString());
         wrapper.reset(qobject_cast<QQuickItem *>(made));
         wrapper->setParentItem(window.contentItem());
         wrapper->setSize(QSizeF(320, 240));
