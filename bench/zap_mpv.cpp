@@ -48,7 +48,9 @@ namespace {
 class LiveFileServer : public QObject
 {
 public:
-    explicit LiveFileServer(QByteArray body) : m_body(std::move(body)) {}
+    explicit LiveFileServer(QByteArray body)
+        : m_body(std::move(body))
+    { }
     ~LiveFileServer() override
     {
         m_thread.quit();
@@ -99,10 +101,10 @@ QByteArray makeClip(const QString &dir)
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                   "testsrc=size=640x360:rate=25:duration=10", "-f", "lavfi", "-i",
-                   "sine=frequency=440:sample_rate=48000:duration=10", "-c:v", "libx264", "-preset", "veryfast",
-                   "-g", "50", "-c:a", "aac", "-f", "mpegts", path });
+        { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+            "testsrc=size=640x360:rate=25:duration=10", "-f", "lavfi", "-i",
+            "sine=frequency=440:sample_rate=48000:duration=10", "-c:v", "libx264", "-preset", "veryfast",
+            "-g", "50", "-c:a", "aac", "-f", "mpegts", path });
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
         qFatal("bench_zap_mpv: ffmpeg failed (is it installed?): %s", ffmpeg.readAll().constData());
     QFile file(path);
@@ -172,12 +174,12 @@ int main(int argc, char *argv[])
     bool smoke = false;
     bool view = false;
     int zaps = 10;
-    QList<MPVOption> options{ { QStringLiteral("ao"), QStringLiteral("null") } };
+    QList<MPVOption> options { { QStringLiteral("ao"), QStringLiteral("null") } };
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--option" && i + 1 < argc) {
             const QString pair = QString::fromLocal8Bit(argv[++i]);
-            options << MPVOption{ pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1) };
+            options << MPVOption { pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1) };
         } else if (arg == "--smoke")
             smoke = true;
         else if (arg == "--view")
@@ -199,18 +201,19 @@ int main(int argc, char *argv[])
     const quint16 port = server.start();
     const QString url = QStringLiteral("http://127.0.0.1:%1/live/zap.ts").arg(port);
 
-    std::printf("bench_zap_mpv: load -> first frame drawn, local MPEG-TS 640x360 over loopback, %d zaps, %s\n", zaps,
-                view ? "Qt Quick view (OpenGL)" : "headless software renderer");
+    std::printf(
+        "bench_zap_mpv: load -> first frame drawn, local MPEG-TS 640x360 over loopback, %d zaps, %s\n", zaps,
+        view ? "Qt Quick view (OpenGL)" : "headless software renderer");
     std::printf("%-8s %10s %10s %10s %14s %12s\n", "level", "median ms", "min ms", "max ms", "playing (med)",
-                "stall ms");
+        "stall ms");
 
     bool failed = false;
     for (const AppSettings::BufferLevel level :
-         { AppSettings::BufferLevel::off, AppSettings::BufferLevel::low, AppSettings::BufferLevel::medium }) {
+        { AppSettings::BufferLevel::off, AppSettings::BufferLevel::low, AppSettings::BufferLevel::medium }) {
         AppSettings settings;
         settings.bufferLevel = level;
-        MPVPlaybackService engine([&] { return settings; }, [] { return QStringLiteral("Off"); },
-                                  PlaybackClock::system(), options);
+        MPVPlaybackService engine(
+            [&] { return settings; }, [] { return QStringLiteral("Off"); }, PlaybackClock::system(), options);
         MPVSoftwareRenderer renderer(QSize(640, 360));
         std::unique_ptr<QQuickWindow> window;
         if (view) {
@@ -239,10 +242,11 @@ int main(int argc, char *argv[])
             engine.load(url);
             if (!pumpUntil([&] { return drawn; }, 10000)) {
                 std::fprintf(stderr,
-                             "bench_zap_mpv: no frame within 10 s (zap %d; error \"%s\", render context %d, playing %d at "
-                             "%.2f s)\n",
-                             i, qPrintable(engine.errorMessage()), int(engine.hasRenderContext()),
-                             int(engine.isPlaying()), engine.currentTime());
+                    "bench_zap_mpv: no frame within 10 s (zap %d; error \"%s\", render context %d, playing "
+                    "%d at "
+                    "%.2f s)\n",
+                    i, qPrintable(engine.errorMessage()), int(engine.hasRenderContext()),
+                    int(engine.isPlaying()), engine.currentTime());
                 failed = true;
                 break;
             }
@@ -258,8 +262,8 @@ int main(int argc, char *argv[])
         engine.stop();
         const Stats frame = stats(toFrame);
         const Stats playing = stats(toPlaying);
-        std::printf("%-8s %10.1f %10.1f %10.1f %14.1f %12lld\n", qPrintable(toRaw(level)), frame.median, frame.min,
-                    frame.max, playing.median, static_cast<long long>(stalls.longest()));
+        std::printf("%-8s %10.1f %10.1f %10.1f %14.1f %12lld\n", qPrintable(toRaw(level)), frame.median,
+            frame.min, frame.max, playing.median, static_cast<long long>(stalls.longest()));
         std::fflush(stdout);
         if (failed)
             break;

@@ -32,7 +32,9 @@ std::shared_ptr<MPVHandle> MPVHandle::create()
     return std::shared_ptr<MPVHandle>(new MPVHandle(mpv));
 }
 
-MPVHandle::MPVHandle(mpv_handle *mpv) : m_mpv(mpv) {}
+MPVHandle::MPVHandle(mpv_handle *mpv)
+    : m_mpv(mpv)
+{ }
 
 MPVHandle::~MPVHandle()
 {
@@ -81,6 +83,6 @@ void MPVHandle::wakeupCallback(void *data)
     // Any number of wake-ups before the next drain need one call.
     if (self->m_wakeupQueued.exchange(true))
         return;
-    QMetaObject::invokeMethod(self->m_forwarder, [forwarder = self->m_forwarder] { forwarder->deliver(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self->m_forwarder, [forwarder = self->m_forwarder] { forwarder->deliver(); }, Qt::QueuedConnection);
 }

@@ -45,5 +45,5 @@ private:
 
     mpv_handle *m_mpv = nullptr;
     Forwarder *m_forwarder = nullptr; // lives on the handler's thread
-    std::atomic<bool> m_wakeupQueued{ false };
+    std::atomic<bool> m_wakeupQueued { false };
 };

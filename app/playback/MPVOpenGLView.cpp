@@ -88,8 +88,8 @@ struct MPVOpenGLView::RenderState
         }
         if (toMake) {
             int error = 0;
-            std::shared_ptr<MPVRenderContext> made =
-                MPVRenderContext::create(MPVRenderContext::Api::openGL, toMake->handle, toMake->target, &error);
+            std::shared_ptr<MPVRenderContext> made = MPVRenderContext::create(
+                MPVRenderContext::Api::openGL, toMake->handle, toMake->target, &error);
             toMake->handle.reset();
             if (!made) {
                 toMake->target->postFailed(error);
@@ -116,7 +116,9 @@ struct MPVOpenGLView::RenderState
 class MPVOpenGLView::ViewRenderer : public QQuickFramebufferObject::Renderer
 {
 public:
-    explicit ViewRenderer(std::shared_ptr<RenderState> state) : m_state(std::move(state)) {}
+    explicit ViewRenderer(std::shared_ptr<RenderState> state)
+        : m_state(std::move(state))
+    { }
 
     ~ViewRenderer() override
     {
@@ -163,7 +165,9 @@ private:
 class MPVOpenGLView::FreeContextJob : public QRunnable
 {
 public:
-    explicit FreeContextJob(std::shared_ptr<RenderState> state) : m_state(std::move(state)) {}
+    explicit FreeContextJob(std::shared_ptr<RenderState> state)
+        : m_state(std::move(state))
+    { }
     void run() override { m_state->freeContextOfThisThread(); }
 
 private:
@@ -171,7 +175,9 @@ private:
 };
 
 MPVOpenGLView::MPVOpenGLView(MPVPlaybackService *service, QQuickItem *parent)
-    : QQuickFramebufferObject(parent), m_service(service), m_state(std::make_shared<RenderState>())
+    : QQuickFramebufferObject(parent)
+    , m_service(service)
+    , m_state(std::make_shared<RenderState>())
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
     setTextureFollowsItemSize(true);
@@ -194,14 +200,14 @@ QQuickFramebufferObject::Renderer *MPVOpenGLView::createRenderer() const
     return new ViewRenderer(m_state);
 }
 
-void MPVOpenGLView::requestRenderContext(std::shared_ptr<MPVHandle> handle,
-                                         std::shared_ptr<MPVRenderCallbackTarget> target)
+void MPVOpenGLView::requestRenderContext(
+    std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target)
 {
     {
         QMutexLocker lock(&m_state->mutex);
         if (m_state->pending)
             m_state->pending->target->postReleased(); // superseded
-        m_state->pending = RenderState::Request{ std::move(handle), std::move(target) };
+        m_state->pending = RenderState::Request { std::move(handle), std::move(target) };
     }
     update();
 }

@@ -39,8 +39,8 @@ public:
 
     // ---- MPVRenderSurface ----
     QObject *surfaceObject() override { return this; }
-    void requestRenderContext(std::shared_ptr<MPVHandle> handle,
-                              std::shared_ptr<MPVRenderCallbackTarget> target) override;
+    void requestRenderContext(
+        std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target) override;
     void releaseRenderContext(const std::shared_ptr<MPVRenderCallbackTarget> &target) override;
     void requestFrame() override { update(); }
 

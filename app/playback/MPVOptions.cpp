@@ -8,7 +8,7 @@ namespace {
 
 MPVOption option(const char *name, const QString &value)
 {
-    return MPVOption{ QString::fromLatin1(name), value };
+    return MPVOption { QString::fromLatin1(name), value };
 }
 
 MPVOption option(const char *name, const char *value)
@@ -123,7 +123,8 @@ QList<MPVOption> MPVOptions::subtitleStyle(const SubtitleSettings &settings)
     QList<MPVOption> options;
     options << option("sub-font-size", QString::number(subtitleFontSize(settings.fontSize)));
     options << option("sub-color", QStringLiteral("#FF") + hexValue(settings.textColor));
-    options << option("sub-back-color", backgroundColor(settings.backgroundColor, settings.backgroundOpacity));
+    options << option(
+        "sub-back-color", backgroundColor(settings.backgroundColor, settings.backgroundOpacity));
     if (settings.outline) {
         options << option("sub-border-size", "2");
         options << option("sub-border-color", QStringLiteral("#FF") + hexValue(settings.outlineColor));

@@ -64,7 +64,8 @@ uint64_t replyOfProperty(const char *name)
 std::optional<QString> nodeText(const mpv_node_list *map, const char *key)
 {
     for (int i = 0; i < map->num; ++i) {
-        if (qstrcmp(map->keys[i], key) == 0 && map->values[i].format == MPV_FORMAT_STRING && map->values[i].u.string) {
+        if (qstrcmp(map->keys[i], key) == 0 && map->values[i].format == MPV_FORMAT_STRING
+            && map->values[i].u.string) {
             const QString text = QString::fromUtf8(map->values[i].u.string);
             return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
         }
@@ -94,7 +95,7 @@ QVariantList toVariantList(const QList<PlaybackTrack> &tracks)
     QVariantList list;
     list.reserve(tracks.size());
     for (const PlaybackTrack &track : tracks) {
-        list << QVariantMap{
+        list << QVariantMap {
             { QStringLiteral("id"), track.id },
             { QStringLiteral("index"), track.index },
             { QStringLiteral("name"), track.name },
@@ -111,30 +112,29 @@ QVariantList toVariantList(const QList<PlaybackTrack> &tracks)
 
 MPVPlaybackService &MPVPlaybackService::shared()
 {
-    static MPVPlaybackService *instance = new MPVPlaybackService(
-        [] { return StorageService::shared().loadSettings(); },
-        [] { return LocalizationManager::shared().string(LocalizedKey::subtitleOff); });
+    static MPVPlaybackService *instance
+        = new MPVPlaybackService([] { return StorageService::shared().loadSettings(); },
+            [] { return LocalizationManager::shared().string(LocalizedKey::subtitleOff); });
     return *instance;
 }
 
 void MPVPlaybackService::registerQmlTypes()
 {
     const char *uri = "ZumliTV.Playback";
-    qmlRegisterSingletonType<MPVPlaybackService>(uri, 1, 0, "MPVPlaybackService",
-                                                 [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                     QObject *object = &MPVPlaybackService::shared();
-                                                     QQmlEngine::setObjectOwnership(object,
-                                                                                    QQmlEngine::CppOwnership);
-                                                     return object;
-                                                 });
-    qmlRegisterUncreatableType<MPVOpenGLView>(uri, 1, 0, "MPVOpenGLView",
-                                              QStringLiteral("use the engine's sharedVideoView"));
+    qmlRegisterSingletonType<MPVPlaybackService>(
+        uri, 1, 0, "MPVPlaybackService", [](QQmlEngine *, QJSEngine *) -> QObject * {
+            QObject *object = &MPVPlaybackService::shared();
+            QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+            return object;
+        });
+    qmlRegisterUncreatableType<MPVOpenGLView>(
+        uri, 1, 0, "MPVOpenGLView", QStringLiteral("use the engine's sharedVideoView"));
 }
 
 // ---- creation ----
 
-MPVPlaybackService::MPVPlaybackService(SettingsSource settings, TextSource subtitleOffName, PlaybackClock &clock,
-                                       QList<MPVOption> extraOptions, QObject *parent)
+MPVPlaybackService::MPVPlaybackService(SettingsSource settings, TextSource subtitleOffName,
+    PlaybackClock &clock, QList<MPVOption> extraOptions, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
     , m_subtitleOffName(std::move(subtitleOffName))
@@ -172,8 +172,9 @@ void MPVPlaybackService::load(const QString &url, std::optional<double> startPos
     setHasProducedPlaybackOutput(false);
     m_failedToLoad = false;
 
-    m_pendingLoad = PendingLoad{ url, startPosition };
-    m_pendingSeekPosition = (startPosition && *startPosition > startSeekMinimum) ? startPosition : std::nullopt;
+    m_pendingLoad = PendingLoad { url, startPosition };
+    m_pendingSeekPosition
+        = (startPosition && *startPosition > startSeekMinimum) ? startPosition : std::nullopt;
 
     std::shared_ptr<MPVHandle> handle = MPVHandle::create();
     if (!handle) {
@@ -371,7 +372,8 @@ void MPVPlaybackService::drainEvents(quint64 generation)
     }
     if (std::exchange(m_drainRequested, false) && m_handle) {
         const quint64 current = m_handleGeneration;
-        QMetaObject::invokeMethod(this, [this, current] { drainEvents(current); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, current] { drainEvents(current); }, Qt::QueuedConnection);
     }
 }
 
@@ -420,7 +422,8 @@ void MPVPlaybackService::handleEvent(const mpv_event &event)
     case MPV_EVENT_GET_PROPERTY_REPLY:
         if (event.reply_userdata == trackListReply) {
             const auto *property = static_cast<const mpv_event_property *>(event.data);
-            const bool ok = event.error >= 0 && property && property->format == MPV_FORMAT_NODE && property->data;
+            const bool ok
+                = event.error >= 0 && property && property->format == MPV_FORMAT_NODE && property->data;
             handleTrackList(ok ? static_cast<const mpv_node *>(property->data) : nullptr);
         }
         break;
@@ -438,7 +441,8 @@ void MPVPlaybackService::handleEndFile(const mpv_event_end_file &endFile)
     const bool error = endFile.reason == MPV_END_FILE_REASON_ERROR;
     // Ended before a single frame and before its time moved: the stream
     // could not be played at all.
-    if ((error || endFile.reason == MPV_END_FILE_REASON_EOF) && !m_hasProducedPlaybackOutput && m_currentTime <= 0)
+    if ((error || endFile.reason == MPV_END_FILE_REASON_EOF) && !m_hasProducedPlaybackOutput
+        && m_currentTime <= 0)
         m_failedToLoad = true;
     const quint64 generation = m_handleGeneration;
     if (error)
@@ -513,7 +517,8 @@ void MPVPlaybackService::handleTrackList(const mpv_node *list)
         readTracks();
         return;
     }
-    QList<TrackInfo> subtitles{ TrackInfo{ 0, 0, m_subtitleOffName ? m_subtitleOffName() : QString(), {}, false } };
+    QList<TrackInfo> subtitles { TrackInfo {
+        0, 0, m_subtitleOffName ? m_subtitleOffName() : QString(), {}, false } };
     QList<TrackInfo> audio;
     // A list that cannot be read has no tracks.
     if (list && list->format == MPV_FORMAT_NODE_ARRAY && list->u.list) {
@@ -531,9 +536,9 @@ void MPVPlaybackService::handleTrackList(const mpv_node *list)
                     m_videoTrackId = *id; // turned on again after a new render context
                 continue;
             }
-            const TrackInfo info{ *id, *id,
-                                  nodeText(track, "title").value_or(QStringLiteral("Track ") + QString::number(*id)),
-                                  nodeText(track, "lang"), nodeFlag(track, "external") };
+            const TrackInfo info { *id, *id,
+                nodeText(track, "title").value_or(QStringLiteral("Track ") + QString::number(*id)),
+                nodeText(track, "lang"), nodeFlag(track, "external") };
             if (*type == QLatin1String("audio"))
                 audio << info;
             else if (*type == QLatin1String("sub"))
@@ -555,7 +560,7 @@ void MPVPlaybackService::applyPendingStartSeek()
     const double position = *m_pendingSeekPosition;
     m_pendingSeekPosition.reset();
     commandAsync({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
-                   QStringLiteral("exact") });
+        QStringLiteral("exact") });
     setCurrentTime(position);
 
     // Checked once, on the same stream only: a stream loaded meanwhile is
@@ -568,7 +573,7 @@ void MPVPlaybackService::applyPendingStartSeek()
         const double threshold = std::max(1.0, position - 2);
         if (self->m_currentTime < threshold) {
             self->commandAsync({ QStringLiteral("seek"), MPVOptions::commandNumber(position),
-                                 QStringLiteral("absolute"), QStringLiteral("keyframes") });
+                QStringLiteral("absolute"), QStringLiteral("keyframes") });
             self->setCurrentTime(position);
         }
     });
@@ -601,7 +606,7 @@ void MPVPlaybackService::setPaused(bool paused)
 void MPVPlaybackService::seek(double position)
 {
     commandAsync({ QStringLiteral("seek"), MPVOptions::commandNumber(position), QStringLiteral("absolute"),
-                   QStringLiteral("exact") });
+        QStringLiteral("exact") });
     setCurrentTime(position);
 }
 
@@ -644,7 +649,8 @@ int MPVPlaybackService::runCommand(const QStringList &arguments, bool async)
         list.push_back(copy.constData());
     list.push_back(nullptr);
     // libmpv copies the arguments before it returns, also when not waiting.
-    return async ? mpv_command_async(m_handle->get(), noReply, list.data()) : mpv_command(m_handle->get(), list.data());
+    return async ? mpv_command_async(m_handle->get(), noReply, list.data())
+                 : mpv_command(m_handle->get(), list.data());
 }
 
 void MPVPlaybackService::setFlagProperty(const char *name, bool value)
@@ -653,7 +659,8 @@ void MPVPlaybackService::setFlagProperty(const char *name, bool value)
         return;
     int flag = value ? 1 : 0;
     // Not waited for; a failure comes back as an event.
-    const int result = mpv_set_property_async(m_handle->get(), replyOfProperty(name), name, MPV_FORMAT_FLAG, &flag);
+    const int result
+        = mpv_set_property_async(m_handle->get(), replyOfProperty(name), name, MPV_FORMAT_FLAG, &flag);
     if (result < 0)
         setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(result));
 }
@@ -662,8 +669,8 @@ void MPVPlaybackService::setDoubleProperty(const char *name, double value)
 {
     if (!m_handle)
         return;
-    const int result =
-        mpv_set_property_async(m_handle->get(), replyOfProperty(name), name, MPV_FORMAT_DOUBLE, &value);
+    const int result
+        = mpv_set_property_async(m_handle->get(), replyOfProperty(name), name, MPV_FORMAT_DOUBLE, &value);
     if (result < 0)
         setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(result));
 }
@@ -718,7 +725,8 @@ void MPVPlaybackService::createRenderContext(MPVRenderSurface *surface)
     std::shared_ptr<MPVRenderCallbackTarget> target = MPVRenderCallbackTarget::make();
     MPVRenderCallbackTarget *raw = target.get();
     connect(raw, &MPVRenderCallbackTarget::created, this, [this, raw] { renderContextCreated(raw); });
-    connect(raw, &MPVRenderCallbackTarget::failed, this, [this, raw](int code) { renderContextFailed(raw, code); });
+    connect(raw, &MPVRenderCallbackTarget::failed, this,
+        [this, raw](int code) { renderContextFailed(raw, code); });
     connect(raw, &MPVRenderCallbackTarget::released, this, [this, raw] { renderContextReleased(raw); });
     connect(raw, &MPVRenderCallbackTarget::frameRendered, this, [this, raw] {
         if (raw == m_renderCallbackTarget.get())

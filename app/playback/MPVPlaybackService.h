@@ -59,8 +59,8 @@ class MPVPlaybackService : public QObject, public PlaybackEngine, public Playbac
     Q_PROPERTY(bool isMuted READ isMuted NOTIFY isMutedChanged)
     // The last failure text; empty for none.
     Q_PROPERTY(QString error READ errorMessage NOTIFY errorChanged)
-    Q_PROPERTY(bool hasProducedPlaybackOutput READ hasProducedPlaybackOutput NOTIFY
-                   hasProducedPlaybackOutputChanged)
+    Q_PROPERTY(
+        bool hasProducedPlaybackOutput READ hasProducedPlaybackOutput NOTIFY hasProducedPlaybackOutputChanged)
     // Lists of {id, index, name, language, isExternal}.
     Q_PROPERTY(QVariantList audioTracks READ audioTrackList NOTIFY audioTracksChanged)
     Q_PROPERTY(QVariantList subtitleTracks READ subtitleTrackList NOTIFY subtitleTracksChanged)
@@ -90,8 +90,8 @@ public:
     // `extraOptions` are set after the engine's own options on every handle
     // (headless runs give "ao" = "null"); the program passes none.
     MPVPlaybackService(SettingsSource settings, TextSource subtitleOffName,
-                       PlaybackClock &clock = PlaybackClock::system(), QList<MPVOption> extraOptions = {},
-                       QObject *parent = nullptr);
+        PlaybackClock &clock = PlaybackClock::system(), QList<MPVOption> extraOptions = {},
+        QObject *parent = nullptr);
     ~MPVPlaybackService() override;
 
     // ---- PlaybackEngine ----
@@ -140,7 +140,10 @@ public:
     AppSettings::BufferLevel currentBufferLevel() const { return m_currentBufferLevel; }
     void setCurrentBufferLevel(AppSettings::BufferLevel level) { m_currentBufferLevel = level; }
     const SubtitleSettings &currentSubtitleSettings() const { return m_currentSubtitleSettings; }
-    void setCurrentSubtitleSettings(const SubtitleSettings &settings) { m_currentSubtitleSettings = settings; }
+    void setCurrentSubtitleSettings(const SubtitleSettings &settings)
+    {
+        m_currentSubtitleSettings = settings;
+    }
 
     // ---- render side ----
     // Makes `surface` the one the engine draws into. Attaching the same

@@ -6,8 +6,8 @@ std::shared_ptr<MPVRenderCallbackTarget> MPVRenderCallbackTarget::make()
 {
     // Always later: the last holder may let go from inside one of the
     // target's own signals.
-    return std::shared_ptr<MPVRenderCallbackTarget>(new MPVRenderCallbackTarget,
-                                                    [](MPVRenderCallbackTarget *t) { t->deleteLater(); });
+    return std::shared_ptr<MPVRenderCallbackTarget>(
+        new MPVRenderCallbackTarget, [](MPVRenderCallbackTarget *t) { t->deleteLater(); });
 }
 
 void MPVRenderCallbackTarget::renderUpdateCallback(void *context)
@@ -30,12 +30,14 @@ void MPVRenderCallbackTarget::postCreated(const std::shared_ptr<MPVRenderContext
         QMutexLocker lock(&m_mutex);
         m_context = context;
     }
-    QMetaObject::invokeMethod(this, [this] { emit created(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit created(); }, Qt::QueuedConnection);
 }
 
 void MPVRenderCallbackTarget::postFailed(int code)
 {
-    QMetaObject::invokeMethod(this, [this, code] { emit failed(code); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, code] { emit failed(code); }, Qt::QueuedConnection);
 }
 
 void MPVRenderCallbackTarget::postFrameRendered()
@@ -57,7 +59,8 @@ void MPVRenderCallbackTarget::postReleased()
         QMutexLocker lock(&m_mutex);
         m_context.reset();
     }
-    QMetaObject::invokeMethod(this, [this] { emit released(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit released(); }, Qt::QueuedConnection);
 }
 
 std::shared_ptr<MPVRenderContext> MPVRenderCallbackTarget::context() const

@@ -53,6 +53,6 @@ private:
 
     mutable QMutex m_mutex;
     std::weak_ptr<MPVRenderContext> m_context; // the context holds the target, not the other way
-    std::atomic<bool> m_updateQueued{ false };
-    std::atomic<bool> m_frameQueued{ false };
+    std::atomic<bool> m_updateQueued { false };
+    std::atomic<bool> m_frameQueued { false };
 };

@@ -25,15 +25,15 @@ void *openGLProcAddress(void *, const char *name)
 
 } // namespace
 
-MPVRenderContext::MPVRenderContext(Api api, std::shared_ptr<MPVHandle> handle,
-                                   std::shared_ptr<MPVRenderCallbackTarget> target)
-    : m_api(api), m_handle(std::move(handle)), m_target(std::move(target))
-{
-}
+MPVRenderContext::MPVRenderContext(
+    Api api, std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target)
+    : m_api(api)
+    , m_handle(std::move(handle))
+    , m_target(std::move(target))
+{ }
 
-std::shared_ptr<MPVRenderContext> MPVRenderContext::create(Api api, std::shared_ptr<MPVHandle> handle,
-                                                           std::shared_ptr<MPVRenderCallbackTarget> target,
-                                                           int *error)
+std::shared_ptr<MPVRenderContext> MPVRenderContext::create(
+    Api api, std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target, int *error)
 {
     int dummy = 0;
     int &result = error ? *error : dummy;
@@ -43,13 +43,13 @@ std::shared_ptr<MPVRenderContext> MPVRenderContext::create(Api api, std::shared_
     }
     std::shared_ptr<MPVRenderContext> self(new MPVRenderContext(api, std::move(handle), std::move(target)));
 
-    mpv_opengl_init_params glInit{ &openGLProcAddress, nullptr };
+    mpv_opengl_init_params glInit { &openGLProcAddress, nullptr };
     char openGLType[] = MPV_RENDER_API_TYPE_OPENGL;
     char softwareType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {
         { MPV_RENDER_PARAM_API_TYPE, api == Api::openGL ? openGLType : softwareType },
         { api == Api::openGL ? MPV_RENDER_PARAM_OPENGL_INIT_PARAMS : MPV_RENDER_PARAM_INVALID,
-          api == Api::openGL ? &glInit : nullptr },
+            api == Api::openGL ? &glInit : nullptr },
         { MPV_RENDER_PARAM_INVALID, nullptr },
     };
     result = mpv_render_context_create(&self->m_context, self->m_handle->get(), params);
@@ -59,8 +59,8 @@ std::shared_ptr<MPVRenderContext> MPVRenderContext::create(Api api, std::shared_
         return nullptr;
     }
     if (self->m_target)
-        mpv_render_context_set_update_callback(self->m_context, &MPVRenderCallbackTarget::renderUpdateCallback,
-                                               self->m_target.get());
+        mpv_render_context_set_update_callback(
+            self->m_context, &MPVRenderCallbackTarget::renderUpdateCallback, self->m_target.get());
     return self;
 }
 
@@ -95,7 +95,7 @@ int MPVRenderContext::renderOpenGL(int fbo, QSize size, bool flipY)
 {
     if (!m_context || m_api != Api::openGL)
         return MPV_ERROR_UNINITIALIZED;
-    mpv_opengl_fbo target{ fbo, qMax(1, size.width()), qMax(1, size.height()), 0 };
+    mpv_opengl_fbo target { fbo, qMax(1, size.width()), qMax(1, size.height()), 0 };
     int flip = flipY ? 1 : 0;
     mpv_render_param params[] = {
         { MPV_RENDER_PARAM_OPENGL_FBO, &target },
@@ -126,7 +126,7 @@ void MPVRenderContext::skipFrame()
 {
     int skip = 1;
     if (m_api == Api::openGL) {
-        mpv_opengl_fbo target{ 0, 1, 1, 0 };
+        mpv_opengl_fbo target { 0, 1, 1, 0 };
         mpv_render_param params[] = {
             { MPV_RENDER_PARAM_OPENGL_FBO, &target },
             { MPV_RENDER_PARAM_SKIP_RENDERING, &skip },

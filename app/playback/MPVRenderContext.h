@@ -24,7 +24,7 @@ public:
     // For openGL the calling thread's current OpenGL context is used. On
     // failure returns none and sets `*error` to libmpv's code.
     static std::shared_ptr<MPVRenderContext> create(Api api, std::shared_ptr<MPVHandle> handle,
-                                                    std::shared_ptr<MPVRenderCallbackTarget> target, int *error);
+        std::shared_ptr<MPVRenderCallbackTarget> target, int *error);
     // Frees the context when that has not happened yet.
     ~MPVRenderContext();
     MPVRenderContext(const MPVRenderContext &) = delete;
@@ -51,7 +51,8 @@ private:
     // Takes the frame libmpv has queued without drawing it.
     void skipFrame();
 
-    MPVRenderContext(Api api, std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target);
+    MPVRenderContext(
+        Api api, std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target);
 
     Api m_api;
     mpv_render_context *m_context = nullptr;

@@ -22,8 +22,9 @@ public:
     // and report it through `target` (created or failed). A surface holds
     // at most one context; the engine asks for another only after the last
     // one was released.
-    virtual void requestRenderContext(std::shared_ptr<MPVHandle> handle,
-                                      std::shared_ptr<MPVRenderCallbackTarget> target) = 0;
+    virtual void requestRenderContext(
+        std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target)
+        = 0;
     // The engine is done with the context (or the request) of `target`:
     // free it on the render thread soon (the target reports released).
     virtual void releaseRenderContext(const std::shared_ptr<MPVRenderCallbackTarget> &target) = 0;

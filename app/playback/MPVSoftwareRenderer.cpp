@@ -8,7 +8,9 @@
 
 #include <mpv/render.h>
 
-MPVSoftwareRenderer::MPVSoftwareRenderer(QSize size, QObject *parent) : QObject(parent), m_size(size)
+MPVSoftwareRenderer::MPVSoftwareRenderer(QSize size, QObject *parent)
+    : QObject(parent)
+    , m_size(size)
 {
     m_thread.setObjectName(QStringLiteral("mpv software render"));
     m_worker = new QObject;
@@ -19,16 +21,18 @@ MPVSoftwareRenderer::MPVSoftwareRenderer(QSize size, QObject *parent) : QObject(
 
 MPVSoftwareRenderer::~MPVSoftwareRenderer()
 {
-    QMetaObject::invokeMethod(m_worker, [this] { freeContext(nullptr); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { freeContext(nullptr); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
 
-void MPVSoftwareRenderer::requestRenderContext(std::shared_ptr<MPVHandle> handle,
-                                               std::shared_ptr<MPVRenderCallbackTarget> target)
+void MPVSoftwareRenderer::requestRenderContext(
+    std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target)
 {
     QMetaObject::invokeMethod(
-        m_worker, [this, handle = std::move(handle), target = std::move(target)]() mutable {
+        m_worker,
+        [this, handle = std::move(handle), target = std::move(target)]() mutable {
             makeContext(std::move(handle), std::move(target));
         },
         Qt::QueuedConnection);
@@ -37,19 +41,22 @@ void MPVSoftwareRenderer::requestRenderContext(std::shared_ptr<MPVHandle> handle
 void MPVSoftwareRenderer::releaseRenderContext(const std::shared_ptr<MPVRenderCallbackTarget> &target)
 {
     // Keeps the target alive until the render thread has looked at it.
-    QMetaObject::invokeMethod(m_worker, [this, target] { freeContext(target.get()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this, target] { freeContext(target.get()); }, Qt::QueuedConnection);
 }
 
 void MPVSoftwareRenderer::requestFrame()
 {
     if (m_frameQueued.exchange(true))
         return;
-    QMetaObject::invokeMethod(m_worker, [this] { renderFrame(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { renderFrame(); }, Qt::QueuedConnection);
 }
 
 void MPVSoftwareRenderer::dropContext()
 {
-    QMetaObject::invokeMethod(m_worker, [this] { freeContext(nullptr); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { freeContext(nullptr); }, Qt::BlockingQueuedConnection);
 }
 
 QImage MPVSoftwareRenderer::lastFrame() const
@@ -58,19 +65,19 @@ QImage MPVSoftwareRenderer::lastFrame() const
     return m_lastFrame;
 }
 
-void MPVSoftwareRenderer::makeContext(std::shared_ptr<MPVHandle> handle,
-                                      std::shared_ptr<MPVRenderCallbackTarget> target)
+void MPVSoftwareRenderer::makeContext(
+    std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target)
 {
     if (m_context) {
         // One context at a time: made once the one still drawing is freed.
         if (m_waiting)
             m_waiting->target->postReleased();
-        m_waiting = Request{ std::move(handle), std::move(target) };
+        m_waiting = Request { std::move(handle), std::move(target) };
         return;
     }
     int error = 0;
-    std::shared_ptr<MPVRenderContext> made =
-        MPVRenderContext::create(MPVRenderContext::Api::software, std::move(handle), target, &error);
+    std::shared_ptr<MPVRenderContext> made
+        = MPVRenderContext::create(MPVRenderContext::Api::software, std::move(handle), target, &error);
     if (!made) {
         target->postFailed(error);
         return;

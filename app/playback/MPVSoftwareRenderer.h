@@ -29,8 +29,8 @@ public:
 
     // ---- MPVRenderSurface ----
     QObject *surfaceObject() override { return this; }
-    void requestRenderContext(std::shared_ptr<MPVHandle> handle,
-                              std::shared_ptr<MPVRenderCallbackTarget> target) override;
+    void requestRenderContext(
+        std::shared_ptr<MPVHandle> handle, std::shared_ptr<MPVRenderCallbackTarget> target) override;
     void releaseRenderContext(const std::shared_ptr<MPVRenderCallbackTarget> &target) override;
     void requestFrame() override;
 
@@ -62,13 +62,13 @@ private:
         std::shared_ptr<MPVRenderCallbackTarget> target;
     };
     std::shared_ptr<MPVRenderContext> m_context; // touched on m_thread only
-    std::optional<Request> m_waiting;            // m_thread only
+    std::optional<Request> m_waiting; // m_thread only
     QImage m_image; // m_thread only
 
     mutable QMutex m_frameMutex;
     QImage m_lastFrame;
-    std::atomic<int> m_frames{ 0 };
-    std::atomic<bool> m_hasContext{ false };
-    std::atomic<bool> m_frameQueued{ false };
-    std::atomic<bool> m_frameSignalQueued{ false };
+    std::atomic<int> m_frames { 0 };
+    std::atomic<bool> m_hasContext { false };
+    std::atomic<bool> m_frameQueued { false };
+    std::atomic<bool> m_frameSignalQueued { false };
 };

@@ -28,13 +28,31 @@ QStringList texts(const QList<MPVOption> &options)
 
 TEST(MPVOptions, FixedListTurnsOffEverythingInteractiveAndRendersThroughTheClient)
 {
-    const QStringList expected{
-        "terminal=no",          "config=no",               "idle=yes",           "keep-open=no",
-        "input-builtin-bindings=no", "input-builtin-dragging=no", "input-media-keys=no", "input-terminal=no",
-        "input-default-bindings=no", "input-vo-keyboard=no", "osc=no",             "load-scripts=no",
-        "load-console=no",      "load-stats-overlay=no",   "load-auto-profiles=no", "autoload-files=no",
-        "ytdl=no",              "osd-level=0",             "msg-level=all=warn", "vo=libmpv",
-        "hwdec=auto-safe",      "video-sync=audio",        "framedrop=vo",       "interpolation=no",
+    const QStringList expected {
+        "terminal=no",
+        "config=no",
+        "idle=yes",
+        "keep-open=no",
+        "input-builtin-bindings=no",
+        "input-builtin-dragging=no",
+        "input-media-keys=no",
+        "input-terminal=no",
+        "input-default-bindings=no",
+        "input-vo-keyboard=no",
+        "osc=no",
+        "load-scripts=no",
+        "load-console=no",
+        "load-stats-overlay=no",
+        "load-auto-profiles=no",
+        "autoload-files=no",
+        "ytdl=no",
+        "osd-level=0",
+        "msg-level=all=warn",
+        "vo=libmpv",
+        "hwdec=auto-safe",
+        "video-sync=audio",
+        "framedrop=vo",
+        "interpolation=no",
         "vd-lavc-dr=yes",
     };
     EXPECT_EQ(texts(MPVOptions::fixedOptions()), expected);
@@ -82,20 +100,18 @@ TEST(MPVOptions, SubtitleStyleFromTheSettings)
         SubtitleSettings settings;
         QStringList expected;
     } cases[] = {
-        { "defaults",
-          defaults,
-          { "sub-font-size=48", "sub-color=#FFFFFFFF", "sub-back-color=#B2000000", "sub-border-size=2",
-            "sub-border-color=#FF000000", "sub-bold=no", "sub-shadow-offset=2", "sub-shadow-color=#80000000",
-            "sub-pos=95" } },
+        { "defaults", defaults,
+            { "sub-font-size=48", "sub-color=#FFFFFFFF", "sub-back-color=#B2000000", "sub-border-size=2",
+                "sub-border-color=#FF000000", "sub-bold=no", "sub-shadow-offset=2",
+                "sub-shadow-color=#80000000", "sub-pos=95" } },
         { "no outline, no background", // no border colour then; the font name never goes to libmpv
-          plain,
-          { "sub-font-size=72", "sub-color=#FF00FFFF", "sub-back-color=#00000000", "sub-border-size=0",
-            "sub-bold=yes", "sub-shadow-offset=2", "sub-shadow-color=#80000000", "sub-pos=50" } },
-        { "opaque black box",
-          boxed,
-          { "sub-font-size=36", "sub-color=#FF00FF00", "sub-back-color=#FF000000", "sub-border-size=2",
-            "sub-border-color=#FFFFFF00", "sub-bold=no", "sub-shadow-offset=2", "sub-shadow-color=#80000000",
-            "sub-pos=10" } },
+            plain,
+            { "sub-font-size=72", "sub-color=#FF00FFFF", "sub-back-color=#00000000", "sub-border-size=0",
+                "sub-bold=yes", "sub-shadow-offset=2", "sub-shadow-color=#80000000", "sub-pos=50" } },
+        { "opaque black box", boxed,
+            { "sub-font-size=36", "sub-color=#FF00FF00", "sub-back-color=#FF000000", "sub-border-size=2",
+                "sub-border-color=#FFFFFF00", "sub-bold=no", "sub-shadow-offset=2",
+                "sub-shadow-color=#80000000", "sub-pos=10" } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(texts(MPVOptions::subtitleStyle(c.settings)), c.expected) << c.name;
@@ -113,7 +129,7 @@ TEST(MPVOptions, BackgroundColourCarriesTheOpacityAsAlpha)
         const char *expected;
     } cases[] = {
         { Colour::transparentBlack, 0.7, "#B2000000" }, // 178.5, the fraction dropped
-        { Colour::transparent, 0.7, "#00000000" },      // whatever the opacity
+        { Colour::transparent, 0.7, "#00000000" }, // whatever the opacity
         { Colour::transparent, 1.0, "#00000000" },
         { Colour::yellow, 0.5, "#7FFFFF00" },
         { Colour::white, 0.0, "#00FFFFFF" },
@@ -135,8 +151,13 @@ TEST(MPVOptions, CommandNumbersReadBackExactly)
         double value;
         const char *expected;
     } cases[] = {
-        { 125, "125.0" }, { 10.5, "10.5" }, { 0, "0.0" }, { 3.14159, "3.14159" }, { 0.1, "0.1" },
-        { 1234567.25, "1234567.25" }, { 7200.000001, "7200.000001" },
+        { 125, "125.0" },
+        { 10.5, "10.5" },
+        { 0, "0.0" },
+        { 3.14159, "3.14159" },
+        { 0.1, "0.1" },
+        { 1234567.25, "1234567.25" },
+        { 7200.000001, "7200.000001" },
     };
     for (const auto &c : cases) {
         const QString text = MPVOptions::commandNumber(c.value);

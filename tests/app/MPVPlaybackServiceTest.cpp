@@ -49,14 +49,15 @@ QString longClip()
         QProcess ffmpeg;
         ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
         ffmpeg.start(QStringLiteral("ffmpeg"),
-                     { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                       QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                       QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=25:duration=30"),
-                       QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                       QStringLiteral("sine=frequency=440:sample_rate=44100:duration=30"), QStringLiteral("-c:v"),
-                       QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
-                       QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-                       QStringLiteral("-f"), QStringLiteral("mpegts"), part });
+            { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"),
+                QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("testsrc=size=160x120:rate=25:duration=30"), QStringLiteral("-f"),
+                QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("sine=frequency=440:sample_rate=44100:duration=30"), QStringLiteral("-c:v"),
+                QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                QStringLiteral("-f"), QStringLiteral("mpegts"), part });
         if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
             throw std::runtime_error("cannot make the long clip: " + ffmpeg.readAll().toStdString());
         QFile::rename(part, target);
@@ -91,9 +92,9 @@ protected:
     // Makes the engine (after the test set up its settings and clock).
     MPVPlaybackService &makeEngine(PlaybackClock &clock = PlaybackClock::system())
     {
-        engine = std::make_unique<MPVPlaybackService>(
-            [this] { return settings; }, [] { return QStringLiteral("Kapalı"); }, clock,
-            QList<MPVOption>{ { QStringLiteral("ao"), QStringLiteral("null") } });
+        engine = std::make_unique<MPVPlaybackService>([this] { return settings; },
+            [] { return QStringLiteral("Kapalı"); }, clock,
+            QList<MPVOption> { { QStringLiteral("ao"), QStringLiteral("null") } });
         return *engine;
     }
 
@@ -103,7 +104,10 @@ protected:
     }
     QString tsUrl() const { return mediaUrl(MediaFixtures::mpegTs()); }
     QString mkvUrl() const { return mediaUrl(MediaFixtures::mkvWithTracks()); }
-    QString longUrl() const { return server.url(QStringLiteral("/long/") + QFileInfo(longClip()).fileName()); }
+    QString longUrl() const
+    {
+        return server.url(QStringLiteral("/long/") + QFileInfo(longClip()).fileName());
+    }
 
     bool waitPlayingPast(double seconds, int timeoutMs = 8000)
     {
@@ -146,8 +150,12 @@ struct PatternPoint
     QColor colour;
 };
 const PatternPoint kPattern[] = {
-    { 10, 10, QColor(0, 0, 0) },     { 100, 20, QColor(255, 0, 255) }, { 140, 20, QColor(0, 0, 255) },
-    { 180, 20, QColor(255, 255, 0) }, { 220, 20, QColor(0, 255, 0) },  { 310, 10, QColor(255, 255, 255) },
+    { 10, 10, QColor(0, 0, 0) },
+    { 100, 20, QColor(255, 0, 255) },
+    { 140, 20, QColor(0, 0, 255) },
+    { 180, 20, QColor(255, 255, 0) },
+    { 220, 20, QColor(0, 255, 0) },
+    { 310, 10, QColor(255, 255, 255) },
 };
 
 // Share of the pixels of rows [from, to) that are no pure bar colour. The
@@ -193,7 +201,6 @@ std::string patternMismatch(const QImage &image)
 }
 
 } // namespace
-
 
 // ---- playing ----
 
@@ -286,28 +293,32 @@ TEST_F(MPVEngineTest, ControlsPublishAndReachLibmpv)
         float published;
         const char *libmpv;
     };
-    for (const Case &c : { Case{ 1.5f, 1.0f, "100.000000" }, Case{ -0.2f, 0.0f, "0.000000" },
-                           Case{ 0.25f, 0.25f, "25.000000" } }) {
+    for (const Case &c : { Case { 1.5f, 1.0f, "100.000000" }, Case { -0.2f, 0.0f, "0.000000" },
+             Case { 0.25f, 0.25f, "25.000000" } }) {
         engine->setVolume(c.set);
         EXPECT_FLOAT_EQ(engine->volume(), c.published) << c.set; // at once
         // libmpv is not waited for.
-        EXPECT_TRUE(waitUntil([&] { return engine->stringProperty(QStringLiteral("volume")) == QLatin1String(c.libmpv); }))
-            << c.set;
+        EXPECT_TRUE(waitUntil([&] {
+            return engine->stringProperty(QStringLiteral("volume")) == QLatin1String(c.libmpv);
+        })) << c.set;
     }
     engine->setRate(1.5f);
     EXPECT_FLOAT_EQ(engine->playbackRate(), 1.5f);
-    EXPECT_TRUE(waitUntil([&] { return engine->stringProperty(QStringLiteral("speed")) == QLatin1String("1.500000"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return engine->stringProperty(QStringLiteral("speed")) == QLatin1String("1.500000"); }));
 
     // A value libmpv refuses: published anyway, and the failure text follows.
     engine->setRate(-1.0f);
     EXPECT_FLOAT_EQ(engine->playbackRate(), -1.0f);
     ASSERT_TRUE(waitUntil([&] { return engine->error().has_value(); }));
-    EXPECT_EQ(engine->errorMessage(), QStringLiteral("speed ayarlanamadı: unsupported format for accessing property"));
+    EXPECT_EQ(engine->errorMessage(),
+        QStringLiteral("speed ayarlanamadı: unsupported format for accessing property"));
     engine->setRate(1.0f);
 
     engine->setPaused(true);
     EXPECT_FALSE(engine->isPlaying());
-    EXPECT_TRUE(waitUntil([&] { return engine->stringProperty(QStringLiteral("pause")) == QLatin1String("yes"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return engine->stringProperty(QStringLiteral("pause")) == QLatin1String("yes"); }));
     pumpEvents(150);
     const double paused = engine->currentTime();
     pumpEvents(300);
@@ -337,7 +348,8 @@ TEST_F(MPVEngineTest, StartPositionIsSoughtOnlyAboveTenSeconds)
         std::optional<double> start;
         bool sought;
     };
-    for (const Case &c : { Case{ std::nullopt, false }, Case{ 10.0, false }, Case{ 10.5, true }, Case{ 20.0, true } }) {
+    for (const Case &c :
+        { Case { std::nullopt, false }, Case { 10.0, false }, Case { 10.5, true }, Case { 20.0, true } }) {
         const std::string label = c.start ? std::to_string(*c.start) : "none";
         engine->load(longUrl(), c.start);
         ASSERT_TRUE(waitUntil([&] { return engine->isPlaying(); }, 8000)) << label;
@@ -364,7 +376,7 @@ TEST_F(MPVEngineTest, StartPositionIsCheckedOnceAndSoughtAgainByKeyFramesWhenBeh
     double lowest = 1e9;
     QObject scope; // ends the connection with the test
     QObject::connect(engine.get(), &MPVPlaybackService::currentTimeChanged, &scope,
-                     [&] { lowest = std::min(lowest, engine->currentTime()); });
+        [&] { lowest = std::min(lowest, engine->currentTime()); });
     const double atCheck = engine->currentTime();
     clock.advance(600ms);
     pumpEvents(300);
@@ -414,18 +426,19 @@ TEST_F(MPVEngineTest, TrackListsOfAFileWithTwoAudioLanguagesAndSubtitles)
 
     using T = MPVPlaybackService::TrackInfo;
     EXPECT_EQ(engine->audioTracks(),
-              (QList<T>{ T{ 1, 1, QStringLiteral("English"), QStringLiteral("eng"), false },
-                         T{ 2, 2, QStringLiteral("Türkçe"), QStringLiteral("tur"), false } }));
-    const T off{ 0, 0, QStringLiteral("Kapalı"), std::nullopt, false };
-    const T embedded{ 1, 1, QStringLiteral("Track 1"), QStringLiteral("eng"), false };
-    EXPECT_EQ(engine->subtitleTracks(), (QList<T>{ off, embedded }));
+        (QList<T> { T { 1, 1, QStringLiteral("English"), QStringLiteral("eng"), false },
+            T { 2, 2, QStringLiteral("Türkçe"), QStringLiteral("tur"), false } }));
+    const T off { 0, 0, QStringLiteral("Kapalı"), std::nullopt, false };
+    const T embedded { 1, 1, QStringLiteral("Track 1"), QStringLiteral("eng"), false };
+    EXPECT_EQ(engine->subtitleTracks(), (QList<T> { off, embedded }));
     EXPECT_EQ(engine->currentAudioTrackIndex(), 0);
     EXPECT_EQ(engine->currentSubtitleTrackIndex(), 0);
 
     // A subtitle file added later shows up through the track count.
     ASSERT_GE(engine->command({ QStringLiteral("sub-add"), MediaFixtures::srtFile() }), 0);
     ASSERT_TRUE(waitUntil([&] { return engine->subtitleTracks().size() == 3; }));
-    EXPECT_EQ(engine->subtitleTracks().at(2), (T{ 2, 2, QStringLiteral("subtitles.srt"), std::nullopt, true }));
+    EXPECT_EQ(
+        engine->subtitleTracks().at(2), (T { 2, 2, QStringLiteral("subtitles.srt"), std::nullopt, true }));
 
     // QML sees the same lists.
     const QVariantMap first = engine->audioTrackList().at(0).toMap();
@@ -453,33 +466,19 @@ TEST_F(MPVEngineTest, BufferingLevelAndSubtitleSettingsReachANewHandle)
     loud.bold = true;
     loud.outline = false;
     loud.position = SubtitleSettings::SubtitlePosition::top;
-    const QList<Case> cases{
-        { AppSettings::BufferLevel::medium,
-          SubtitleSettings(),
-          { { "cache", "yes" },
-            { "demuxer-max-bytes", "3072000" },
-            { "cache-secs", "10.000000" },
-            { "sub-font-size", "48.000000" },
-            { "sub-color", "#FFFFFFFF" },
-            { "sub-back-color", "#B2000000" },
-            { "sub-border-size", "2.000000" },
-            { "sub-border-color", "#FF000000" },
-            { "sub-bold", "no" },
-            { "sub-shadow-offset", "2.000000" },
-            { "sub-shadow-color", "#80000000" },
-            { "sub-pos", "95" } } },
-        { AppSettings::BufferLevel::high,
-          loud,
-          { { "cache", "yes" },
-            { "demuxer-max-bytes", "6144000" },
-            { "cache-secs", "12.000000" },
-            { "sub-font-size", "72.000000" },
-            { "sub-color", "#FFFFFF00" },
-            { "sub-back-color", "#00000000" },
-            { "sub-border-size", "0.000000" },
-            { "sub-bold", "yes" },
-            { "sub-pos", "10" },
-            { "sub-font", "sans-serif" } } }, // the font name is not passed on
+    const QList<Case> cases {
+        { AppSettings::BufferLevel::medium, SubtitleSettings(),
+            { { "cache", "yes" }, { "demuxer-max-bytes", "3072000" }, { "cache-secs", "10.000000" },
+                { "sub-font-size", "48.000000" }, { "sub-color", "#FFFFFFFF" },
+                { "sub-back-color", "#B2000000" }, { "sub-border-size", "2.000000" },
+                { "sub-border-color", "#FF000000" }, { "sub-bold", "no" },
+                { "sub-shadow-offset", "2.000000" }, { "sub-shadow-color", "#80000000" },
+                { "sub-pos", "95" } } },
+        { AppSettings::BufferLevel::high, loud,
+            { { "cache", "yes" }, { "demuxer-max-bytes", "6144000" }, { "cache-secs", "12.000000" },
+                { "sub-font-size", "72.000000" }, { "sub-color", "#FFFFFF00" },
+                { "sub-back-color", "#00000000" }, { "sub-border-size", "0.000000" }, { "sub-bold", "yes" },
+                { "sub-pos", "10" }, { "sub-font", "sans-serif" } } }, // the font name is not passed on
         { AppSettings::BufferLevel::off, SubtitleSettings(), { { "cache", "no" } } },
     };
     for (const Case &c : cases) {
@@ -490,7 +489,8 @@ TEST_F(MPVEngineTest, BufferingLevelAndSubtitleSettingsReachANewHandle)
         engine->load(tsUrl());
         ASSERT_TRUE(engine->hasHandle());
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
-            EXPECT_EQ(engine->stringProperty(it.key()), it.value()) << toRaw(c.level).toStdString() << " " << it.key().toStdString();
+            EXPECT_EQ(engine->stringProperty(it.key()), it.value())
+                << toRaw(c.level).toStdString() << " " << it.key().toStdString();
         EXPECT_FALSE(engine->error().has_value()) << engine->errorMessage().toStdString();
         ASSERT_TRUE(waitPlayingPast(0.1));
         engine->stop();
@@ -529,7 +529,7 @@ TEST_F(MPVEngineTest, SubtitleStyleChangeKeepsPositionPauseAndExternalTrack)
     double lowest = 1e9;
     QObject scope; // ends the connection with the test
     QObject::connect(engine.get(), &MPVPlaybackService::currentTimeChanged, &scope,
-                     [&] { lowest = std::min(lowest, engine->currentTime()); });
+        [&] { lowest = std::min(lowest, engine->currentTime()); });
     const double beforePlaying = engine->currentTime();
     settings.subtitleSettings.fontSize = SubtitleSettings::SubtitleFontSize::extraLarge;
     settings.subtitleSettings.textColor = SubtitleSettings::SubtitleColor::yellow;
@@ -540,7 +540,8 @@ TEST_F(MPVEngineTest, SubtitleStyleChangeKeepsPositionPauseAndExternalTrack)
     ASSERT_TRUE(waitUntil([&] { return renderer.frameCount() > framesAtChange + 3; }));
     EXPECT_GE(lowest, beforePlaying);
     EXPECT_TRUE(engine->isPlaying());
-    EXPECT_GT(changedAtTop(renderer.lastFrame(), reference), 200) << "the subtitle did not move to the top at once";
+    EXPECT_GT(changedAtTop(renderer.lastFrame(), reference), 200)
+        << "the subtitle did not move to the top at once";
     EXPECT_EQ(engine->stringProperty(QStringLiteral("sub-font-size")), QStringLiteral("72.000000"));
     EXPECT_EQ(engine->stringProperty(QStringLiteral("sub-color")), QStringLiteral("#FFFFFF00"));
     // The buffering level waits for the next load.
@@ -561,7 +562,8 @@ TEST_F(MPVEngineTest, SubtitleStyleChangeKeepsPositionPauseAndExternalTrack)
     EXPECT_EQ(engine->stringProperty(QStringLiteral("sub-font-size")), QStringLiteral("36.000000"));
     ASSERT_EQ(engine->subtitleTracks().size(), 3);
     EXPECT_TRUE(engine->subtitleTracks().at(2).isExternal);
-    EXPECT_EQ(engine->stringProperty(QStringLiteral("sid")), QStringLiteral("2")) << "the added file is still shown";
+    EXPECT_EQ(engine->stringProperty(QStringLiteral("sid")), QStringLiteral("2"))
+        << "the added file is still shown";
     EXPECT_FALSE(engine->error().has_value()) << engine->errorMessage().toStdString();
 
     engine->setPaused(false);
@@ -587,10 +589,10 @@ TEST_F(MPVEngineTest, UnknownOptionsAreSkippedQuietlyAndRejectedValuesReported)
     EXPECT_EQ(messages.count(QStringLiteral("load-console")), 1);
     engine->stop();
 
-    engine = std::make_unique<MPVPlaybackService>(
-        [this] { return settings; }, [] { return QString(); }, PlaybackClock::system(),
-        QList<MPVOption>{ { QStringLiteral("ao"), QStringLiteral("null") },
-                          { QStringLiteral("cache-secs"), QStringLiteral("soon") } });
+    engine = std::make_unique<MPVPlaybackService>([this] { return settings; }, [] { return QString(); },
+        PlaybackClock::system(),
+        QList<MPVOption> { { QStringLiteral("ao"), QStringLiteral("null") },
+            { QStringLiteral("cache-secs"), QStringLiteral("soon") } });
     engine->attachView(&renderer);
     engine->load(tsUrl());
     ASSERT_TRUE(engine->error().has_value());
@@ -607,7 +609,7 @@ TEST_F(MPVEngineTest, StopAndLoadInQuickSuccession)
 {
     makeEngine();
     engine->attachView(&renderer);
-    const QStringList urls{ tsUrl(), mkvUrl() };
+    const QStringList urls { tsUrl(), mkvUrl() };
     for (int i = 0; i < 50; ++i) {
         engine->load(urls.at(i % 2));
         switch (i % 3) {
@@ -689,7 +691,7 @@ TEST_F(MPVEngineTest, MovingToAnotherSurfaceKeepsTheStreamPlaying)
     double lowest = 1e9;
     QObject scope; // ends the connection with the test
     QObject::connect(engine.get(), &MPVPlaybackService::currentTimeChanged, &scope,
-                     [&] { lowest = std::min(lowest, engine->currentTime()); });
+        [&] { lowest = std::min(lowest, engine->currentTime()); });
     const double before = engine->currentTime();
 
     // Another window: the old context goes, a new one is made there.
@@ -708,7 +710,8 @@ TEST_F(MPVEngineTest, MovingToAnotherSurfaceKeepsTheStreamPlaying)
     // asks again and the picture comes back, still without a restart.
     other.dropContext();
     const int framesBeforeLoss = other.frameCount();
-    ASSERT_TRUE(waitUntil([&] { return other.hasContext() && other.frameCount() >= framesBeforeLoss + 3; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return other.hasContext() && other.frameCount() >= framesBeforeLoss + 3; }, 5000));
     EXPECT_GE(lowest, before);
     EXPECT_FALSE(engine->error().has_value());
 
@@ -726,8 +729,9 @@ TEST_F(MPVEngineTest, CoordinatorGivesUpOnAFilmLibmpvCannotLoad)
     harness.avplayer.startAfter = 1s;
     makeEngine();
     engine->attachView(&renderer);
-    PlaybackCoordinator coordinator(PlaybackCoordinator::Engines{ &harness.avplayer, &harness.vlc, engine.get() },
-                                    [&] { return harness.settings; }, harness.analytics, harness.clock);
+    PlaybackCoordinator coordinator(
+        PlaybackCoordinator::Engines { &harness.avplayer, &harness.vlc, engine.get() },
+        [&] { return harness.settings; }, harness.analytics, harness.clock);
 
     coordinator.play(makeRequest(ContentKind::movie, server.url(QStringLiteral("/media/missing.mp4"))));
     harness.clock.runDue();

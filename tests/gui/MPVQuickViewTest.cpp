@@ -42,8 +42,12 @@ struct PatternPoint
     QColor colour;
 };
 const PatternPoint kPattern[] = {
-    { 10, 10, QColor(0, 0, 0) },       { 100, 20, QColor(255, 0, 255) }, { 140, 20, QColor(0, 0, 255) },
-    { 180, 20, QColor(255, 255, 0) },   { 220, 20, QColor(0, 255, 0) },  { 310, 10, QColor(255, 255, 255) },
+    { 10, 10, QColor(0, 0, 0) },
+    { 100, 20, QColor(255, 0, 255) },
+    { 140, 20, QColor(0, 0, 255) },
+    { 180, 20, QColor(255, 255, 0) },
+    { 220, 20, QColor(0, 255, 0) },
+    { 310, 10, QColor(255, 255, 255) },
 };
 
 // Share of the pixels of rows [from, to) that are no pure bar colour. The
@@ -108,8 +112,8 @@ struct PlayerWindow
     {
         window.setGeometry(QRect(position, QSize(320, 240)));
         window.setColor(Qt::darkGray);
-        QQmlComponent component(&qml, QUrl::fromLocalFile(sourceDirectory()
-                                                          + QStringLiteral("/app/playback/MPVVideoPlayerView.qml")));
+        QQmlComponent component(&qml,
+            QUrl::fromLocalFile(sourceDirectory() + QStringLiteral("/app/playback/MPVVideoPlayerView.qml")));
         QObject *made = component.createWithInitialProperties(
             { { QStringLiteral("service"), QVariant::fromValue<QObject *>(&engine) } });
         if (!made)
@@ -138,8 +142,8 @@ TEST(MPVQuickView, DrawsRealFramesOnAVirtualDisplay)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                { QStringLiteral("--gtest_also_run_disabled_tests"),
-                  QStringLiteral("--gtest_filter=MPVQuickViewOnDisplay.DISABLED_*") });
+        { QStringLiteral("--gtest_also_run_disabled_tests"),
+            QStringLiteral("--gtest_filter=MPVQuickViewOnDisplay.DISABLED_*") });
     ASSERT_TRUE(child.waitForStarted(10000));
     const bool finished = child.waitForFinished(120000);
     if (!finished)
@@ -162,7 +166,7 @@ TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
     server.serveDirectory(QStringLiteral("/media"), MediaFixtures::directory());
     AppSettings settings;
     MPVPlaybackService engine([&] { return settings; }, [] { return QStringLiteral("Off"); },
-                              PlaybackClock::system(), { { QStringLiteral("ao"), QStringLiteral("null") } });
+        PlaybackClock::system(), { { QStringLiteral("ao"), QStringLiteral("null") } });
     MPVPlaybackService::registerQmlTypes();
     QQmlEngine qml;
 
@@ -172,7 +176,8 @@ TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
     EXPECT_EQ(engine.sharedVideoView()->parentItem(), first->wrapper.get());
 
     engine.load(server.url(QStringLiteral("/media/") + QFileInfo(MediaFixtures::mpegTs()).fileName()));
-    ASSERT_TRUE(waitUntil([&] { return engine.hasProducedPlaybackOutput() && engine.currentTime() > 0.5; }, 20000))
+    ASSERT_TRUE(
+        waitUntil([&] { return engine.hasProducedPlaybackOutput() && engine.currentTime() > 0.5; }, 20000))
         << engine.errorMessage().toStdString();
     const QImage firstPicture = first->window.grabWindow();
     firstPicture.save(QStringLiteral(ZUMLI_GUI_OUTPUT_DIR "/mpv-view-first-window.png"));
@@ -182,7 +187,7 @@ TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
     double lowest = 1e9;
     QObject scope; // ends the connection before `lowest` goes
     QObject::connect(&engine, &MPVPlaybackService::currentTimeChanged, &scope,
-                     [&] { lowest = std::min(lowest, engine.currentTime()); });
+        [&] { lowest = std::min(lowest, engine.currentTime()); });
     const double beforeMove = engine.currentTime();
     auto second = std::make_unique<PlayerWindow>(qml, engine, QPoint(400, 0));
     ASSERT_TRUE(waitUntil([&] { return second->window.isExposed(); }, 10000));
@@ -209,7 +214,8 @@ TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
     // the last one in the same window.
     engine.load(server.url(QStringLiteral("/media/") + QFileInfo(MediaFixtures::mkvWithTracks()).fileName()));
     EXPECT_FALSE(engine.hasProducedPlaybackOutput());
-    ASSERT_TRUE(waitUntil([&] { return engine.hasProducedPlaybackOutput() && engine.currentTime() > 0.3; }, 20000))
+    ASSERT_TRUE(
+        waitUntil([&] { return engine.hasProducedPlaybackOutput() && engine.currentTime() > 0.3; }, 20000))
         << engine.errorMessage().toStdString();
     EXPECT_EQ(patternMismatch(second->window.grabWindow()), "");
 
