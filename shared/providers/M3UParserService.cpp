@@ -1,17 +1,15 @@
 #include "shared/providers/M3UParserService.h"
 
+#include "shared/platform/NetworkWorkerThread.h"
 #include "shared/providers/M3UEntryBuilder.h"
 #include "shared/providers/M3UPlaylistAssembler.h"
 #include "shared/providers/M3UStreamParser.h"
 #include "shared/providers/M3UText.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPromise>
-#include <QThread>
-#include <QTimer>
 
 #include <qcoro/qcorofuture.h>
 
@@ -82,62 +80,40 @@ bool isSuccess(int status)
 } // namespace
 
 // Owns the network manager; lives on the service's network thread.
-class M3UNetworkWorker : public QObject
+class M3UNetworkWorker : public NetworkWorkerThread
 {
 public:
     M3UNetworkWorker(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds resourceTimeout)
-        : m_requestTimeout(requestTimeout)
+        : NetworkWorkerThread(u"M3UNetwork"_s)
+        , m_requestTimeout(requestTimeout)
         , m_resourceTimeout(resourceTimeout)
-    {
-        m_thread.setObjectName(u"M3UNetwork"_s);
-        moveToThread(&m_thread);
-        m_thread.start();
-    }
+    { }
 
     ~M3UNetworkWorker() override
     {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                for (const auto &weak : m_active) {
-                    if (auto download = weak.lock(); download && download->reply)
-                        download->reply->abort();
-                }
-                delete m_manager;
-                m_manager = nullptr;
-                moveToThread(nullptr);
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        stop([this] {
+            for (const auto &weak : m_active) {
+                if (auto download = weak.lock(); download && download->reply)
+                    download->reply->abort();
+            }
+        });
     }
 
     void start(const std::shared_ptr<Download> &download)
     {
-        QMetaObject::invokeMethod(
-            this, [this, download] { begin(download); }, Qt::QueuedConnection);
+        post([this, download] { begin(download); });
     }
 
     void cancel(const std::shared_ptr<Download> &download)
     {
         download->cancelled = true;
-        QMetaObject::invokeMethod(
-            this,
-            [download] {
-                if (download->reply)
-                    download->reply->abort();
-            },
-            Qt::QueuedConnection);
+        post([download] {
+            if (download->reply)
+                download->reply->abort();
+        });
     }
 
 private:
-    QNetworkAccessManager *manager()
-    {
-        if (!m_manager)
-            m_manager = new QNetworkAccessManager;
-        return m_manager;
-    }
-
     void begin(const std::shared_ptr<Download> &download)
     {
         if (download->cancelled) {
@@ -153,32 +129,14 @@ private:
         std::erase_if(m_active, [](const std::weak_ptr<Download> &weak) { return weak.expired(); });
         m_active.push_back(download);
 
-        auto *idle = new QTimer(reply);
-        idle->setSingleShot(true);
-        idle->setInterval(m_requestTimeout);
-        auto *whole = new QTimer(reply);
-        whole->setSingleShot(true);
-        whole->setInterval(m_resourceTimeout);
-        auto expire = [download, reply] {
-            download->timedOut = true;
-            reply->abort();
-        };
-        QObject::connect(idle, &QTimer::timeout, reply, expire);
-        QObject::connect(whole, &QTimer::timeout, reply, expire);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, idle, qOverload<>(&QTimer::start));
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, qOverload<>(&QTimer::start));
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [download, reply, idle] {
-            idle->start();
-            read(*download, reply);
-        });
-        QObject::connect(reply, &QNetworkReply::finished, this, [download, reply, idle, whole] {
-            idle->stop();
-            whole->stop();
+        watchTransferTimeouts(
+            reply, m_requestTimeout, m_resourceTimeout, [download] { download->timedOut = true; });
+        QObject::connect(
+            reply, &QNetworkReply::readyRead, reply, [download, reply] { read(*download, reply); });
+        QObject::connect(reply, &QNetworkReply::finished, this, [download, reply] {
             finished(download, reply);
             reply->deleteLater();
         });
-        idle->start();
-        whole->start();
     }
 
     // The status decides before any line is read.
@@ -266,10 +224,8 @@ private:
         });
     }
 
-    QThread m_thread;
     std::chrono::milliseconds m_requestTimeout;
     std::chrono::milliseconds m_resourceTimeout;
-    QNetworkAccessManager *m_manager = nullptr;
     std::vector<std::weak_ptr<Download>> m_active;
 };
 

@@ -1,5 +1,6 @@
 #include "shared/providers/XMLTVService.h"
 
+#include "shared/platform/NetworkWorkerThread.h"
 #include "shared/platform/StandardDirectories.h"
 #include "shared/providers/XMLTVDiskCache.h"
 #include "shared/providers/XMLTVDocumentParser.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -96,55 +96,33 @@ struct XMLTVService::Download
 // Owns the service's network manager on the service's own thread: every
 // request is made there, and the document's bytes are handed to its parser
 // as they arrive.
-class XMLTVNetworkWorker : public QObject
+class XMLTVNetworkWorker : public NetworkWorkerThread
 {
 public:
     XMLTVNetworkWorker(XMLTVService &service)
-        : m_service(service)
-    {
-        m_thread.setObjectName(QStringLiteral("XMLTVNetwork"));
-        moveToThread(&m_thread);
-        m_thread.start();
-    }
+        : NetworkWorkerThread(QStringLiteral("XMLTVNetwork"), service.m_options.networkManagerFactory)
+        , m_service(service)
+    { }
 
     ~XMLTVNetworkWorker() override
     {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                for (const auto &download : std::vector(m_active.begin(), m_active.end())) {
-                    download->shuttingDown = true;
-                    if (download->reply)
-                        download->reply->abort();
-                }
-                delete m_manager;
-                m_manager = nullptr;
-                moveToThread(nullptr);
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        stop([this] {
+            for (const auto &download : std::vector(m_active.begin(), m_active.end())) {
+                download->shuttingDown = true;
+                if (download->reply)
+                    download->reply->abort();
+            }
+        });
     }
 
     void start(const std::shared_ptr<XMLTVService::Download> &download)
     {
-        QMetaObject::invokeMethod(
-            this, [this, download] { begin(download); }, Qt::QueuedConnection);
+        post([this, download] { begin(download); });
     }
 
 private:
     using Download = XMLTVService::Download;
     static constexpr qint64 readChunkBytes = 256 * 1024;
-
-    QNetworkAccessManager *manager()
-    {
-        if (!m_manager) {
-            const auto &factory = m_service.m_options.networkManagerFactory;
-            m_manager = factory ? factory() : new QNetworkAccessManager;
-            m_manager->setParent(nullptr);
-        }
-        return m_manager;
-    }
 
     void begin(const std::shared_ptr<Download> &download)
     {
@@ -282,8 +260,6 @@ private:
     }
 
     XMLTVService &m_service;
-    QThread m_thread;
-    QNetworkAccessManager *m_manager = nullptr;
     std::vector<std::shared_ptr<Download>> m_active;
 };
 

@@ -1,6 +1,7 @@
 #include "shared/providers/XtreamAPIService.h"
 
 #include "shared/model/JsonReader.h"
+#include "shared/platform/NetworkWorkerThread.h"
 #include "shared/providers/XtreamJson.h"
 #include "shared/providers/XtreamListDecoding.h"
 #include "shared/providers/XtreamLiveResponses.h"
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -18,7 +18,6 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QThreadPool>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -65,68 +64,43 @@ QString timeoutDescription()
 } // namespace
 
 // Owns the network manager; lives on the client's network thread.
-class XtreamNetworkWorker : public QObject
+class XtreamNetworkWorker : public NetworkWorkerThread
 {
 public:
     XtreamNetworkWorker(XtreamAPIService::NetworkManagerFactory factory,
         std::chrono::milliseconds requestTimeout, std::chrono::milliseconds resourceTimeout)
-        : m_factory(std::move(factory))
+        : NetworkWorkerThread(QStringLiteral("XtreamNetwork"), std::move(factory))
         , m_requestTimeout(requestTimeout)
         , m_resourceTimeout(resourceTimeout)
-    {
-        m_thread.setObjectName(QStringLiteral("XtreamNetwork"));
-        moveToThread(&m_thread);
-        m_thread.start();
-    }
+    { }
 
     ~XtreamNetworkWorker() override
     {
         // Abort what is still running and drop the manager on its own thread.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                for (const auto &weak : m_active) {
-                    if (auto handle = weak.lock(); handle && handle->reply)
-                        handle->reply->abort();
-                }
-                delete m_manager;
-                m_manager = nullptr;
-                moveToThread(nullptr);
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        stop([this] {
+            for (const auto &weak : m_active) {
+                if (auto handle = weak.lock(); handle && handle->reply)
+                    handle->reply->abort();
+            }
+        });
     }
 
     void start(const std::shared_ptr<RequestHandle> &handle)
     {
-        QMetaObject::invokeMethod(
-            this, [this, handle] { begin(handle); }, Qt::QueuedConnection);
+        post([this, handle] { begin(handle); });
     }
 
     void cancel(const std::shared_ptr<RequestHandle> &handle)
     {
         handle->cancelled = true;
-        QMetaObject::invokeMethod(
-            this,
-            [handle] {
-                if (handle->reply)
-                    handle->reply->abort();
-            },
-            Qt::QueuedConnection);
+        post([handle] {
+            if (handle->reply)
+                handle->reply->abort();
+        });
     }
 
 private:
     using Transfer = XtreamAPIService::Transfer;
-
-    QNetworkAccessManager *manager()
-    {
-        if (!m_manager) {
-            m_manager = m_factory ? m_factory() : new QNetworkAccessManager;
-            m_manager->setParent(nullptr);
-        }
-        return m_manager;
-    }
 
     static void finish(const std::shared_ptr<RequestHandle> &handle, Transfer transfer)
     {
@@ -148,24 +122,9 @@ private:
         handle->reply = reply;
         m_active.push_back(handle);
 
-        auto *idle = new QTimer(reply);
-        idle->setSingleShot(true);
-        idle->setInterval(m_requestTimeout);
-        auto *whole = new QTimer(reply);
-        whole->setSingleShot(true);
-        whole->setInterval(m_resourceTimeout);
-        auto expire = [handle, reply] {
-            handle->timedOut = true;
-            reply->abort();
-        };
-        QObject::connect(idle, &QTimer::timeout, reply, expire);
-        QObject::connect(whole, &QTimer::timeout, reply, expire);
-        QObject::connect(reply, &QNetworkReply::readyRead, idle, qOverload<>(&QTimer::start));
-        QObject::connect(reply, &QNetworkReply::downloadProgress, idle, qOverload<>(&QTimer::start));
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, qOverload<>(&QTimer::start));
-        QObject::connect(reply, &QNetworkReply::finished, this, [this, handle, reply, idle, whole] {
-            idle->stop();
-            whole->stop();
+        watchTransferTimeouts(
+            reply, m_requestTimeout, m_resourceTimeout, [handle] { handle->timedOut = true; });
+        QObject::connect(reply, &QNetworkReply::finished, this, [this, handle, reply] {
             finish(handle, classify(*handle, reply));
             std::erase_if(m_active, [&](const std::weak_ptr<RequestHandle> &w) {
                 auto h = w.lock();
@@ -173,8 +132,6 @@ private:
             });
             reply->deleteLater();
         });
-        idle->start();
-        whole->start();
     }
 
     // The HTTP status decides first: Qt reports 4xx and 5xx answers as errors
@@ -197,11 +154,8 @@ private:
         return Transfer { Transfer::Kind::NotHttp, 0, {}, {} };
     }
 
-    QThread m_thread;
-    XtreamAPIService::NetworkManagerFactory m_factory;
     std::chrono::milliseconds m_requestTimeout;
     std::chrono::milliseconds m_resourceTimeout;
-    QNetworkAccessManager *m_manager = nullptr;
     std::vector<std::weak_ptr<RequestHandle>> m_active;
 };
 

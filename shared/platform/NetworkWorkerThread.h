@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <chrono>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// A QObject that lives on a thread of its own and owns a network manager made
+// there on first use. Subclasses make their requests from slots or posted
+// calls and, first thing in their destructor, call stop() with what aborts
+// their transfers still running.
+class NetworkWorkerThread : public QObject
+{
+public:
+    using ManagerFactory = std::function<QNetworkAccessManager *()>;
+
+    // `factory` makes the manager (default: a plain QNetworkAccessManager).
+    explicit NetworkWorkerThread(const QString &threadName, ManagerFactory factory = {});
+    ~NetworkWorkerThread() override;
+
+    NetworkWorkerThread(const NetworkWorkerThread &) = delete;
+    NetworkWorkerThread &operator=(const NetworkWorkerThread &) = delete;
+
+    // Runs `call` on the worker's thread, after what was posted before.
+    template<typename Call> void post(Call &&call)
+    {
+        QMetaObject::invokeMethod(this, std::forward<Call>(call), Qt::QueuedConnection);
+    }
+
+protected:
+    // The worker's manager; on the worker's thread only.
+    QNetworkAccessManager *manager();
+
+    // Runs `abortAll` on the worker's thread and waits for it, drops the
+    // manager there and ends the thread. Called again, it does nothing.
+    void stop(const std::function<void()> &abortAll = {});
+
+private:
+    QThread m_thread;
+    ManagerFactory m_factory;
+    QNetworkAccessManager *m_manager = nullptr;
+};
+
+// Time limits of one transfer, as two timers owned by the reply: one restarts
+// whenever the reply shows progress (headers, bytes) and runs out after
+// `idleTimeout` without any, the other runs out `wholeTimeout` after the
+// start. When either runs out, `expired` is called and the reply aborted.
+// Both stop when the reply finishes, before any slot connected to `finished`
+// after this call.
+void watchTransferTimeouts(QNetworkReply *reply, std::chrono::milliseconds idleTimeout,
+    std::chrono::milliseconds wholeTimeout, std::function<void()> expired);
