@@ -130,10 +130,7 @@ ChannelIndexStore::ChannelIndexStore(QString databaseURL)
 
 template<typename Body> auto ChannelIndexStore::read(Body &&body) const
 {
-    return m_database.withConnection([&](sqlite3 *connection) {
-        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
-        return body(connection);
-    });
+    return m_database.withSchema(kSchema, std::forward<Body>(body));
 }
 
 bool ChannelIndexStore::hasData() const
@@ -148,8 +145,7 @@ bool ChannelIndexStore::hasData() const
 void ChannelIndexStore::replaceAll(const QList<Channel> &channels) const
 {
     m_database.createParentDirectory();
-    m_database.withConnection([&](sqlite3 *connection) {
-        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
+    m_database.withSchema(kSchema, [&](sqlite3 *connection) {
         SQLiteIndexDatabase::replaceRows<ChannelRow>(
             connection, kSchema, kInsert, channels.size(),
             [&](qsizetype i) {

@@ -73,10 +73,7 @@ MovieIndexStore::MovieIndexStore(QString databaseURL)
 
 template<typename Body> auto MovieIndexStore::read(Body &&body) const
 {
-    return m_database.withConnection([&](sqlite3 *connection) {
-        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
-        return body(connection);
-    });
+    return m_database.withSchema(kSchema, std::forward<Body>(body));
 }
 
 bool MovieIndexStore::hasData() const
@@ -87,8 +84,7 @@ bool MovieIndexStore::hasData() const
 void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
 {
     m_database.createParentDirectory();
-    m_database.withConnection([&](sqlite3 *connection) {
-        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
+    m_database.withSchema(kSchema, [&](sqlite3 *connection) {
         SQLiteIndexDatabase::replaceRows<MovieRow>(
             connection, kSchema, kInsert, movies.size(),
             [&](qsizetype i) {

@@ -187,6 +187,14 @@ public:
     };
     // Runs the schema statements; the first failure is thrown.
     static void ensureSchema(const Schema &schema, sqlite3 *connection);
+    // withConnection, with the schema made sure of before `body` runs.
+    template<typename Body> auto withSchema(const Schema &schema, Body &&body) const
+    {
+        return withConnection([&](sqlite3 *connection) {
+            ensureSchema(schema, connection);
+            return body(connection);
+        });
+    }
 
     // Replaces every row of the schema's table in one immediate
     // transaction: "BEGIN IMMEDIATE TRANSACTION", "DELETE FROM <table>",

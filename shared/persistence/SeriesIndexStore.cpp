@@ -87,10 +87,7 @@ QStringList SeriesIndexStore::categoryMemberships(const Series &series)
 
 template<typename Body> auto SeriesIndexStore::read(Body &&body) const
 {
-    return m_database.withConnection([&](sqlite3 *connection) {
-        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
-        return body(connection);
-    });
+    return m_database.withSchema(kSchema, std::forward<Body>(body));
 }
 
 bool SeriesIndexStore::hasData() const
@@ -101,8 +98,7 @@ bool SeriesIndexStore::hasData() const
 void SeriesIndexStore::replaceAll(const QList<Series> &series) const
 {
     m_database.createParentDirectory();
-    m_database.withConnection([&](sqlite3 *connection) {
-        SQLiteIndexDatabase::ensureSchema(kSchema, connection);
+    m_database.withSchema(kSchema, [&](sqlite3 *connection) {
         SQLiteIndexDatabase::replaceRows<SeriesRow>(
             connection, kSchema, kInsert, series.size(),
             [&](qsizetype i) {
