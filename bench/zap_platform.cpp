@@ -15,21 +15,13 @@
 
 #include "app/playback/PlaybackService.h"
 #include "app/playback/PlaybackServiceQtPlayer.h"
+#include "bench/ZapBench.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMediaPlayer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
-#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -39,104 +31,12 @@
 
 namespace {
 
-// Answers every GET with the one file as a live stream would come: as
-// "video/mp2t" without a length, on its own thread.
-class FileServer : public QObject
-{
-public:
-    explicit FileServer(QByteArray body) : m_body(std::move(body)) {}
-
-    quint16 start()
-    {
-        moveToThread(&m_thread);
-        m_thread.start();
-        quint16 port = 0;
-        QMetaObject::invokeMethod(
-            this,
-            [this, &port] {
-                m_server = new QTcpServer(this);
-                m_server->listen(QHostAddress::LocalHost, 0);
-                connect(m_server, &QTcpServer::newConnection, this, [this] {
-                    while (QTcpSocket *socket = m_server->nextPendingConnection())
-                        serve(socket);
-                });
-                port = m_server->serverPort();
-            },
-            Qt::BlockingQueuedConnection);
-        return port;
-    }
-    void finish()
-    {
-        QMetaObject::invokeMethod(this, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        auto request = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-            request->append(socket->readAll());
-            if (!request->contains("\r\n\r\n"))
-                return;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nConnection: close\r\n\r\n");
-            socket->write(m_body);
-            socket->disconnectFromHost();
-        });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-
-    QByteArray m_body;
-    QThread m_thread;
-    QTcpServer *m_server = nullptr;
-};
-
-QByteArray makeStream(int seconds)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("zap.ts"));
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty())
-        qFatal("bench_zap_platform: ffmpeg is not installed");
-    QProcess process;
-    process.start(ffmpeg, {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                           QStringLiteral("testsrc=size=320x240:rate=25:duration=%1").arg(seconds), "-f", "lavfi",
-                           "-i", QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-c:v", "libx264",
-                           "-preset", "veryfast", "-g", "25", "-c:a", "aac", "-f", "mpegts", path});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        qFatal("bench_zap_platform: ffmpeg failed: %s", process.readAll().constData());
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Result
 {
     std::vector<double> firstFrameMs;
     std::vector<double> playingMs;
     qint64 longestStallMs = 0;
 };
-
-QString channelUrl(const QString &baseUrl, int i)
-{
-    return baseUrl + (i % 2 ? "/live/u/p/2.ts" : "/live/u/p/1.ts");
-}
-
-void runEvents(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-}
 
 // A bare QMediaPlayer on the main thread: stop, new source, play.
 Result zapBare(const QString &baseUrl, int zaps, std::vector<double> &stopMs)
@@ -162,7 +62,7 @@ Result zapBare(const QString &baseUrl, int zaps, std::vector<double> &stopMs)
         zapStart = -1;
         firstFrame.reset();
         zapStart = clock.nsecsElapsed();
-        player.setSource(QUrl(channelUrl(baseUrl, i)));
+        player.setSource(QUrl(ZapBench::channelUrl(baseUrl, i)));
         player.play();
         QElapsedTimer wait;
         wait.start();
@@ -172,7 +72,7 @@ Result zapBare(const QString &baseUrl, int zaps, std::vector<double> &stopMs)
             qFatal("bench_zap_platform: bare zap %d showed no frame within 10 s", i);
         if (i > 0)
             result.firstFrameMs.push_back(*firstFrame / 1e6);
-        runEvents(1000);
+        ZapBench::runEvents(1000, 2);
     }
     player.stop();
     return result;
@@ -195,24 +95,14 @@ Result zap(const QString &baseUrl, int zaps)
         if (frame.isValid() && zapStart >= 0 && !firstFrame)
             firstFrame = clock.nsecsElapsed() - zapStart;
     });
-    // The main thread's heartbeat: the longest gap is the longest stall.
-    qint64 lastBeat = clock.elapsed();
-    qint64 longestStall = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestStall = std::max(longestStall, now - lastBeat);
-        lastBeat = now;
-    });
-    heartbeat.start(5);
+    ZapBench::StallMeter stalls;
 
     Result result;
     for (int i = 0; i < zaps + 1; ++i) { // the first load warms up GStreamer and is not counted
         PlaybackRequest request;
         request.id = QString::number(i % 2);
         request.title = QStringLiteral("Channel");
-        request.streamURL = channelUrl(baseUrl, i);
+        request.streamURL = ZapBench::channelUrl(baseUrl, i);
         request.contentKind = ContentKind::liveChannel;
         firstFrame.reset();
         playing.reset();
@@ -227,18 +117,18 @@ Result zap(const QString &baseUrl, int zaps)
         }
         if (!firstFrame || !playing)
             qFatal("bench_zap_platform: zap %d did not start within 10 s (frame: %s, playing: %s)", i,
-                   firstFrame ? "yes" : "no", playing ? "yes" : "no");
+                firstFrame ? "yes" : "no", playing ? "yes" : "no");
         if (i > 0) {
             result.firstFrameMs.push_back(*firstFrame / 1e6);
             result.playingMs.push_back(*playing / 1e6);
         }
         // Watch the channel for a moment before the next zap.
-        runEvents(300);
+        ZapBench::runEvents(300, 2);
         if (i == 0)
-            longestStall = 0; // start-up of GStreamer is not a zap
+            stalls.reset(); // start-up of GStreamer is not a zap
     }
     engine.stop();
-    result.longestStallMs = longestStall;
+    result.longestStallMs = stalls.longestMs();
     PlaybackServiceQtPlayer::waitForReleasedPlayers(5000);
     return result;
 }
@@ -265,22 +155,19 @@ int main(int argc, char **argv)
         zaps = 2;
 
     QTextStream out(stdout);
-    const QByteArray stream = makeStream(smoke ? 6 : 30);
-    FileServer server(stream);
+    const QByteArray stream
+        = ZapBench::makeStream("bench_zap_platform", smoke ? 6 : 30, QStringLiteral("320x240"));
+    ZapBench::FileServer server(stream);
     const quint16 port = server.start();
     const QString baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    out << "stream: " << stream.size() / 1024 << " KiB MPEG-TS (320x240 H.264 + AAC, 25 fps) over loopback HTTP\n";
+    out << "stream: " << stream.size() / 1024
+        << " KiB MPEG-TS (320x240 H.264 + AAC, 25 fps) over loopback HTTP\n";
     out.flush();
 
     // Warm up GStreamer's plugins and caches; not counted.
     zap(baseUrl, smoke ? 1 : 3);
 
-    auto range = [](const std::vector<double> &values) {
-        return QStringLiteral("median %1 ms (min %2, max %3)")
-            .arg(median(values), 0, 'f', 1)
-            .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 1)
-            .arg(*std::max_element(values.begin(), values.end()), 0, 'f', 1);
-    };
+    using ZapBench::range;
     if (!smoke) {
         std::vector<double> stopMs;
         const Result bare = zapBare(baseUrl, zaps, stopMs);
@@ -290,13 +177,14 @@ int main(int argc, char **argv)
         out.flush();
     }
 
-    const char *levels[] = {"off (lowest)", "medium (default)"};
+    const char *levels[] = { "off (lowest)", "medium (default)" };
     for (const char *level : levels) {
         const Result result = zap(baseUrl, zaps);
         out << "engine, buffer level " << level << ": " << zaps << " zaps\n"
             << "  load -> first decoded frame: " << range(result.firstFrameMs) << "\n"
             << "  load -> actively playing:    " << range(result.playingMs) << "\n"
-            << QStringLiteral("  longest main-thread stall while zapping: %1 ms\n").arg(result.longestStallMs);
+            << QStringLiteral("  longest main-thread stall while zapping: %1 ms\n")
+                   .arg(result.longestStallMs);
         out.flush();
         if (smoke)
             break;

@@ -18,19 +18,12 @@
 #include "app/playback/VLCActualDrawableView.h"
 #include "app/playback/VLCMediaPlayer.h"
 #include "app/playback/VLCPlaybackService.h"
+#include "bench/ZapBench.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
-#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -40,104 +33,6 @@
 
 namespace {
 
-// Answers every GET with its file as a live stream would come: as
-// "video/mp2t" without a length, on its own thread.
-class FileServer : public QObject
-{
-public:
-    explicit FileServer(QByteArray body)
-        : m_body(std::move(body))
-    { }
-
-    quint16 start()
-    {
-        moveToThread(&m_thread);
-        m_thread.start();
-        quint16 port = 0;
-        QMetaObject::invokeMethod(
-            this,
-            [this, &port] {
-                m_server = new QTcpServer(this);
-                m_server->listen(QHostAddress::LocalHost, 0);
-                connect(m_server, &QTcpServer::newConnection, this, [this] {
-                    while (QTcpSocket *socket = m_server->nextPendingConnection())
-                        serve(socket);
-                });
-                port = m_server->serverPort();
-            },
-            Qt::BlockingQueuedConnection);
-        return port;
-    }
-    void finish()
-    {
-        QMetaObject::invokeMethod(
-            this, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        auto request = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-            request->append(socket->readAll());
-            if (!request->contains("\r\n\r\n"))
-                return;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nConnection: close\r\n\r\n");
-            socket->write(m_body);
-            socket->disconnectFromHost();
-        });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-
-    QByteArray m_body;
-    QThread m_thread;
-    QTcpServer *m_server = nullptr;
-};
-
-QByteArray makeStream(int seconds, bool lowDelay)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("zap.ts"));
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty())
-        qFatal("bench_zap_vlc: ffmpeg is not installed");
-    QStringList arguments { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-        QStringLiteral("testsrc=size=640x360:rate=25:duration=%1").arg(seconds), "-f", "lavfi", "-i",
-        QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-c:v", "libx264", "-preset",
-        "veryfast", "-g", "25", "-c:a", "aac" };
-    if (lowDelay)
-        arguments << "-muxdelay"
-                  << "0"
-                  << "-muxpreload"
-                  << "0";
-    arguments << "-f"
-              << "mpegts" << path;
-    QProcess process;
-    process.start(ffmpeg, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        qFatal("bench_zap_vlc: ffmpeg failed: %s", process.readAll().constData());
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void runEvents(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 struct Result
 {
     std::vector<double> runningFrameMs;
@@ -145,11 +40,6 @@ struct Result
     std::vector<double> playingMs;
     qint64 longestStallMs = 0;
 };
-
-QString channelUrl(const QString &baseUrl, int zap)
-{
-    return baseUrl + QStringLiteral("/live/u/p/%1.ts").arg(zap % 2 + 1);
-}
 
 // Zaps between two channel addresses (the same stream) at `level`, watching
 // each channel for a moment before the next zap. The first `warmUp` zaps
@@ -180,23 +70,14 @@ Result zap(VLCPlaybackService &engine, AppSettings &settings, AppSettings::Buffe
         if (!runningFrame && engine.mediaPlayer()->time() > 0)
             runningFrame = now;
     });
-    qint64 lastBeat = clock.elapsed();
-    qint64 longestStall = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestStall = std::max(longestStall, now - lastBeat);
-        lastBeat = now;
-    });
-    heartbeat.start(5);
+    ZapBench::StallMeter stalls;
 
     Result result;
     for (int i = 0; i < zaps + warmUp; ++i) {
         PlaybackRequest request;
         request.id = QString::number(i % 2);
         request.title = QStringLiteral("Channel");
-        request.streamURL = channelUrl(baseUrl, i);
+        request.streamURL = ZapBench::channelUrl(baseUrl, i);
         request.contentKind = ContentKind::liveChannel;
         firstFrame.reset();
         runningFrame.reset();
@@ -222,13 +103,13 @@ Result zap(VLCPlaybackService &engine, AppSettings &settings, AppSettings::Buffe
             result.firstFrameMs.push_back(*firstFrame / 1e6);
             result.playingMs.push_back(*playing / 1e6);
         }
-        runEvents(300);
+        ZapBench::runEvents(300, 5);
         if (i < warmUp)
-            longestStall = 0;
+            stalls.reset();
     }
     engine.stop();
     engine.mediaPlayer()->setDrawable(nullptr);
-    result.longestStallMs = longestStall;
+    result.longestStallMs = stalls.longestMs();
     return result;
 }
 
@@ -262,12 +143,8 @@ int main(int argc, char **argv)
     if (!engine.mediaPlayer())
         qFatal("bench_zap_vlc: libvlc did not start");
 
-    auto range = [](const std::vector<double> &values) {
-        return QStringLiteral("median %1 ms (min %2, max %3)")
-            .arg(median(values), 0, 'f', 1)
-            .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 1)
-            .arg(*std::max_element(values.begin(), values.end()), 0, 'f', 1);
-    };
+    using ZapBench::median;
+    using ZapBench::range;
 
     struct Muxing
     {
@@ -278,8 +155,10 @@ int main(int argc, char **argv)
         { "ffmpeg's default muxing (time stamps 0.7 s ahead of the clock references)", false } };
     bool warmedUp = false;
     for (const Muxing &muxing : muxings) {
-        const QByteArray stream = makeStream(smoke ? 4 : 20, muxing.lowDelay);
-        FileServer server(stream);
+        const QStringList lowDelay { "-muxdelay", "0", "-muxpreload", "0" };
+        const QByteArray stream = ZapBench::makeStream("bench_zap_vlc", smoke ? 4 : 20,
+            QStringLiteral("640x360"), muxing.lowDelay ? lowDelay : QStringList());
+        ZapBench::FileServer server(stream);
         const QString baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(server.start());
         out << "stream: " << stream.size() / 1024 << " KiB MPEG-TS (640x360 H.264 + AAC, 25 fps), "
             << muxing.name << ", over loopback HTTP\n";

@@ -1,0 +1,169 @@
+#pragma once
+
+// What the zap benchmarks share: a loopback server that hands out one
+// MPEG-TS file as a live channel, the test stream made with ffmpeg, the
+// event pump between zaps and the summary of the measured times.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace ZapBench {
+
+// Answers every GET with its file as a live stream would come: as
+// "video/mp2t" without a length, on its own thread.
+class FileServer : public QObject
+{
+public:
+    explicit FileServer(QByteArray body)
+        : m_body(std::move(body))
+    { }
+
+    quint16 start()
+    {
+        moveToThread(&m_thread);
+        m_thread.start();
+        quint16 port = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [this, &port] {
+                m_server = new QTcpServer(this);
+                m_server->listen(QHostAddress::LocalHost, 0);
+                connect(m_server, &QTcpServer::newConnection, this, [this] {
+                    while (QTcpSocket *socket = m_server->nextPendingConnection())
+                        serve(socket);
+                });
+                port = m_server->serverPort();
+            },
+            Qt::BlockingQueuedConnection);
+        return port;
+    }
+    void finish()
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto request = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nConnection: close\r\n\r\n");
+            socket->write(m_body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QByteArray m_body;
+    QThread m_thread;
+    QTcpServer *m_server = nullptr;
+};
+
+// A test picture and tone of `seconds`, 25 pictures a second, H.264 (a key
+// picture every second) and AAC in MPEG-TS. `muxing` goes before the
+// output's own options. `program` names the benchmark in fatal messages.
+inline QByteArray makeStream(
+    const char *program, int seconds, const QString &size, const QStringList &muxing = {})
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zap.ts"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        qFatal("%s: ffmpeg is not installed", program);
+    QStringList arguments { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+        QStringLiteral("testsrc=size=%1:rate=25:duration=%2").arg(size).arg(seconds), "-f", "lavfi", "-i",
+        QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-c:v", "libx264", "-preset",
+        "veryfast", "-g", "25", "-c:a", "aac" };
+    arguments << muxing << "-f"
+              << "mpegts" << path;
+    QProcess process;
+    process.start(ffmpeg, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        qFatal("%s: ffmpeg failed: %s", program, process.readAll().constData());
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// "median M ms (min A, max B)", one decimal.
+inline QString range(const std::vector<double> &values)
+{
+    return QStringLiteral("median %1 ms (min %2, max %3)")
+        .arg(median(values), 0, 'f', 1)
+        .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 1)
+        .arg(*std::max_element(values.begin(), values.end()), 0, 'f', 1);
+}
+
+// Handles events for `ms`, waiting at most `sliceMs` at a time.
+inline void runEvents(int ms, int sliceMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, sliceMs);
+}
+
+// The longest stall of the thread it is made on: a 5 ms heartbeat, whose
+// longest gap is the stall.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_clock.start();
+        m_lastBeat = m_clock.elapsed();
+        m_heartbeat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_heartbeat, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_lastBeat);
+            m_lastBeat = now;
+        });
+        m_heartbeat.start(5);
+    }
+
+    qint64 longestMs() const { return m_longest; }
+    // Forgets the stalls so far (a warm-up).
+    void reset() { m_longest = 0; }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_lastBeat = 0;
+    qint64 m_longest = 0;
+    QTimer m_heartbeat;
+};
+
+// The two channel addresses zapped between (the same stream).
+inline QString channelUrl(const QString &baseUrl, int zap)
+{
+    return baseUrl + QStringLiteral("/live/u/p/%1.ts").arg(zap % 2 + 1);
+}
+
+} // namespace ZapBench
