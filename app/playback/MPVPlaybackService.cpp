@@ -12,7 +12,6 @@
 #include <QQmlEngine>
 #include <QScopedValueRollback>
 #include <QSet>
-#include <QThread>
 #include <QVariantMap>
 
 #include <mpv/client.h>
