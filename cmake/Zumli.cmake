@@ -41,6 +41,8 @@ function(zumli_test name)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} zumli_test_support zumli_test_main)
   endif()
+  # A list value would be split by the discovery script, so the environment
+  # holds one variable; tests find the source folder from their own path.
   # Tests that share one resource (e.g. the one virtual X display, whose
   # screen a test grabs) name it in LOCKS and never run at the same time.
   set(_lock_property)
@@ -52,6 +54,6 @@ function(zumli_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZUMLI_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ${_lock_property})
 endfunction()
