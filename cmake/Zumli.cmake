@@ -45,15 +45,18 @@ function(zumli_test name)
   # holds one variable; tests find the source folder from their own path.
   # Tests that share one resource (e.g. the one virtual X display, whose
   # screen a test grabs) name it in LOCKS and never run at the same time.
-  set(_lock_property)
+  set(_extra_properties)
+  if(T_LABELS)
+    list(APPEND _extra_properties LABELS "${T_LABELS}")
+  endif()
   if(T_LOCKS)
-    set(_lock_property RESOURCE_LOCK "${T_LOCKS}")
+    list(APPEND _extra_properties RESOURCE_LOCK "${T_LOCKS}")
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
+    PROPERTIES TIMEOUT 300
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ${_lock_property})
+               ${_extra_properties})
 endfunction()
