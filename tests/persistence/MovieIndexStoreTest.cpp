@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct FilmSpec
+struct FilmFields
 {
     QString id;
     qint64 streamId;
@@ -21,26 +21,26 @@ struct FilmSpec
     std::optional<QString> releaseDate = std::nullopt;
 };
 
-Movie film(const FilmSpec &spec)
+Movie film(const FilmFields &fields)
 {
     Movie m;
-    m.id = spec.id;
+    m.id = fields.id;
     m.num = 1;
-    m.name = spec.name;
+    m.name = fields.name;
     m.streamType = u"movie"_s;
-    m.streamId = spec.streamId;
-    m.categoryId = spec.categoryId;
-    m.rating5based = spec.rating;
-    m.added = spec.added;
-    m.releaseDate = spec.releaseDate;
+    m.streamId = fields.streamId;
+    m.categoryId = fields.categoryId;
+    m.rating5based = fields.rating;
+    m.added = fields.added;
+    m.releaseDate = fields.releaseDate;
     return m;
 }
 
-QList<Movie> films(const QList<FilmSpec> &specs)
+QList<Movie> films(const QList<FilmFields> &entries)
 {
     QList<Movie> movies;
-    for (const FilmSpec &spec : specs)
-        movies.append(film(spec));
+    for (const FilmFields &fields : entries)
+        movies.append(film(fields));
     return movies;
 }
 

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct SeriesSpec
+struct ShowFields
 {
     QString id;
     qint64 streamId;
@@ -23,28 +23,28 @@ struct SeriesSpec
     std::optional<QString> releaseDate = std::nullopt;
 };
 
-Series show(const SeriesSpec &spec)
+Series show(const ShowFields &fields)
 {
     Series s;
-    s.id = spec.id;
+    s.id = fields.id;
     s.num = 1;
-    s.name = spec.name;
+    s.name = fields.name;
     s.streamType = u"series"_s;
-    s.streamId = spec.streamId;
-    s.categoryId = spec.categoryId;
-    s.categoryIds = spec.categoryIds;
-    s.rating5based = spec.rating;
-    s.added = spec.added;
-    s.lastModified = spec.lastModified;
-    s.releaseDate = spec.releaseDate;
+    s.streamId = fields.streamId;
+    s.categoryId = fields.categoryId;
+    s.categoryIds = fields.categoryIds;
+    s.rating5based = fields.rating;
+    s.added = fields.added;
+    s.lastModified = fields.lastModified;
+    s.releaseDate = fields.releaseDate;
     return s;
 }
 
-QList<Series> shows(const QList<SeriesSpec> &specs)
+QList<Series> shows(const QList<ShowFields> &entries)
 {
     QList<Series> series;
-    for (const SeriesSpec &spec : specs)
-        series.append(show(spec));
+    for (const ShowFields &fields : entries)
+        series.append(show(fields));
     return series;
 }
 
@@ -187,15 +187,15 @@ TEST_F(SeriesIndexStoreTest, PagesFollowOnWithoutRepeatsOrGapsInEverySort)
     const QStringList names { u"Kara Sevda"_s, u"kara sevda"_s, u"Aşk"_s, u"Diriliş"_s, u"Yol"_s };
     const std::optional<double> ratings[] = { std::nullopt, 2.5, 4.0, 2.5 };
     for (int i = 0; i < 89; ++i) {
-        SeriesSpec spec { u"s%1"_s.arg(i), 500 + i, names.at(i % names.size()) };
+        ShowFields fields { u"s%1"_s.arg(i), 500 + i, names.at(i % names.size()) };
         // Most series sit in two or three categories.
-        spec.categoryId = QString::number(i % 3);
+        fields.categoryId = QString::number(i % 3);
         if (i % 4 != 0)
-            spec.categoryIds = QList<qint64> { (i + 1) % 3, 7 };
-        spec.rating = ratings[i % 4];
+            fields.categoryIds = QList<qint64> { (i + 1) % 3, 7 };
+        fields.rating = ratings[i % 4];
         if (i % 5 != 0)
-            spec.lastModified = QString::number(1600000000 + (i * 7919) % 1000);
-        series.append(show(spec));
+            fields.lastModified = QString::number(1600000000 + (i * 7919) % 1000);
+        series.append(show(fields));
     }
     store.replaceAll(series);
 

@@ -43,14 +43,14 @@ ByteRange parseRange(const QString &header, qint64 size)
     const QString value = header.trimmed();
     if (!value.startsWith(QLatin1String("bytes=")))
         return range;
-    const QString spec = value.mid(6).trimmed();
-    if (spec.contains(QLatin1Char(',')))
+    const QString rangeText = value.mid(6).trimmed();
+    if (rangeText.contains(QLatin1Char(',')))
         return range; // several ranges: answer with the whole file
-    const qsizetype dash = spec.indexOf(QLatin1Char('-'));
+    const qsizetype dash = rangeText.indexOf(QLatin1Char('-'));
     if (dash < 0)
         return range;
-    const QString a = spec.left(dash).trimmed();
-    const QString b = spec.mid(dash + 1).trimmed();
+    const QString a = rangeText.left(dash).trimmed();
+    const QString b = rangeText.mid(dash + 1).trimmed();
     bool okA = false;
     bool okB = false;
     const qint64 first = a.toLongLong(&okA);
