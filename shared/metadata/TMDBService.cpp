@@ -516,60 +516,47 @@ QCoro::Task<std::optional<qint64>> TMDBService::bestSeriesMatch(QString title, s
         });
 }
 
+template<typename T>
+QCoro::Task<std::optional<T>> TMDBService::findDetail(QString title, std::optional<QString> year,
+    std::optional<qint64> tmdbId,
+    QCoro::Task<std::optional<qint64>> (TMDBService::*bestMatch)(QString, std::optional<QString>),
+    QCoro::Task<T> (TMDBService::*fetch)(qint64))
+{
+    std::optional<qint64> id = tmdbId;
+    if (!id)
+        id = co_await (this->*bestMatch)(std::move(title), std::move(year));
+    if (!id)
+        co_return std::nullopt;
+    T detail = co_await (this->*fetch)(*id);
+    co_return detail;
+}
+
 QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetail(
     QString title, std::optional<QString> year, std::optional<qint64> tmdbId)
 {
-    if (tmdbId) {
-        TMDBMovieDetail detail = co_await fetchMovieDetail(*tmdbId);
-        co_return detail;
-    }
-    const std::optional<qint64> id = co_await bestMovieMatch(std::move(title), std::move(year));
-    if (!id)
-        co_return std::nullopt;
-    TMDBMovieDetail detail = co_await fetchMovieDetail(*id);
-    co_return detail;
+    return findDetail<TMDBMovieDetail>(std::move(title), std::move(year), tmdbId,
+        &TMDBService::bestMovieMatch, &TMDBService::fetchMovieDetail);
 }
 
 QCoro::Task<std::optional<TMDBMovieDetail>> TMDBService::findMovieDetailLite(
     QString title, std::optional<QString> year, std::optional<qint64> tmdbId)
 {
-    if (tmdbId) {
-        TMDBMovieDetail detail = co_await fetchMovieDetailLite(*tmdbId);
-        co_return detail;
-    }
-    const std::optional<qint64> id = co_await bestMovieMatch(std::move(title), std::move(year));
-    if (!id)
-        co_return std::nullopt;
-    TMDBMovieDetail detail = co_await fetchMovieDetailLite(*id);
-    co_return detail;
+    return findDetail<TMDBMovieDetail>(std::move(title), std::move(year), tmdbId,
+        &TMDBService::bestMovieMatch, &TMDBService::fetchMovieDetailLite);
 }
 
 QCoro::Task<std::optional<TMDBSeriesDetail>> TMDBService::findSeriesDetail(
     QString title, std::optional<QString> year, std::optional<qint64> tmdbId)
 {
-    if (tmdbId) {
-        TMDBSeriesDetail detail = co_await fetchSeriesDetail(*tmdbId);
-        co_return detail;
-    }
-    const std::optional<qint64> id = co_await bestSeriesMatch(std::move(title), std::move(year));
-    if (!id)
-        co_return std::nullopt;
-    TMDBSeriesDetail detail = co_await fetchSeriesDetail(*id);
-    co_return detail;
+    return findDetail<TMDBSeriesDetail>(std::move(title), std::move(year), tmdbId,
+        &TMDBService::bestSeriesMatch, &TMDBService::fetchSeriesDetail);
 }
 
 QCoro::Task<std::optional<TMDBSeriesDetail>> TMDBService::findSeriesDetailLite(
     QString title, std::optional<QString> year, std::optional<qint64> tmdbId)
 {
-    if (tmdbId) {
-        TMDBSeriesDetail detail = co_await fetchSeriesDetailLite(*tmdbId);
-        co_return detail;
-    }
-    const std::optional<qint64> id = co_await bestSeriesMatch(std::move(title), std::move(year));
-    if (!id)
-        co_return std::nullopt;
-    TMDBSeriesDetail detail = co_await fetchSeriesDetailLite(*id);
-    co_return detail;
+    return findDetail<TMDBSeriesDetail>(std::move(title), std::move(year), tmdbId,
+        &TMDBService::bestSeriesMatch, &TMDBService::fetchSeriesDetailLite);
 }
 
 // ---------------------------------------------------------------- episode, person

@@ -179,6 +179,12 @@ private:
     struct Exchange;
 
     QCoro::Task<QList<TMDBSearchResult>> search(bool series, QString query, std::optional<QString> year);
+    // The detail of `tmdbId` when given, else of the best match for the title.
+    template<typename T>
+    QCoro::Task<std::optional<T>> findDetail(QString title, std::optional<QString> year,
+        std::optional<qint64> tmdbId,
+        QCoro::Task<std::optional<qint64>> (TMDBService::*bestMatch)(QString, std::optional<QString>),
+        QCoro::Task<T> (TMDBService::*fetch)(qint64));
     template<typename T>
     QCoro::Task<T> fetchDetail(
         QHash<QString, T> &cache, QString prefix, QString path, QString kind, qint64 id);
