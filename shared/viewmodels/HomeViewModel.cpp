@@ -1,0 +1,446 @@
+#include "shared/viewmodels/HomeViewModel.h"
+
+#include "shared/persistence/StorageService.h"
+#include "shared/services/LocalizationManager.h"
+#include "shared/viewmodels/CatalogueProvider.h"
+#include "shared/viewmodels/LibraryViewModelBase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <qcoro/qcorotimer.h>
+
+#include <exception>
+#include <stop_token>
+
+namespace {
+
+// Digits grouped in threes with ".", whatever the locale.
+QString groupedNumber(qint64 value)
+{
+    QString digits = QString::number(value < 0 ? -value : value);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u'.');
+    return value < 0 ? u'-' + digits : digits;
+}
+
+QCoro::Task<> timerSleep(std::chrono::milliseconds duration)
+{
+    co_await QCoro::sleepFor(duration);
+}
+
+// One kind of the staged download: its items and categories, or the
+// failure that stopped it.
+template<typename Item> struct KindDownload
+{
+    std::optional<QList<Item>> items;
+    std::optional<QList<Category>> categories;
+    std::exception_ptr failure;
+
+    bool whole() const { return items && categories; }
+};
+
+template<typename Item>
+QCoro::Task<KindDownload<Item>> downloadKind(
+    QCoro::Task<QList<Item>> itemsRequest, QCoro::Task<QList<Category>> categoriesRequest)
+{
+    KindDownload<Item> result;
+    try {
+        result.items = co_await itemsRequest;
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+    try {
+        result.categories = co_await categoriesRequest;
+    } catch (...) {
+        if (!result.failure)
+            result.failure = std::current_exception();
+    }
+    co_return result;
+}
+
+} // namespace
+
+HomeViewModel::HomeViewModel(QObject *parent)
+    : HomeViewModel(LibraryContext::shared(), {}, {}, parent)
+{ }
+
+HomeViewModel::HomeViewModel(
+    LibraryContext context, Sleeper sleeper, LanguageSource language, QObject *parent)
+    : QObject(parent)
+    , m_context(std::move(context))
+    , m_sleeper(sleeper ? std::move(sleeper) : Sleeper(timerSleep))
+    , m_language(language ? std::move(language)
+                          : LanguageSource([] { return LocalizationManager::shared().currentLanguage(); }))
+{ }
+
+QString HomeViewModel::loadingMessage() const
+{
+    if (m_loadingMessageOverride)
+        return *m_loadingMessageOverride;
+    return stageText(m_loadingStage, m_language());
+}
+
+QString HomeViewModel::summaryText(qint64 channels, qint64 movies, qint64 series, AppLanguage language)
+{
+    if (language == AppLanguage::turkish) {
+        return groupedNumber(channels) + QStringLiteral(" kanal, ") + groupedNumber(movies)
+            + QStringLiteral(" film, ") + groupedNumber(series) + QStringLiteral(" dizi bulundu");
+    }
+    return groupedNumber(channels) + QStringLiteral(" channels, ") + groupedNumber(movies)
+        + QStringLiteral(" movies, ") + groupedNumber(series) + QStringLiteral(" series found");
+}
+
+QString HomeViewModel::classifyingText(qint64 entries)
+{
+    return QStringLiteral("Sınıflandırılıyor (") + QString::number(entries) + QStringLiteral(" öğe)...");
+}
+
+std::optional<LibraryTarget> HomeViewModel::beginLoad()
+{
+    ++m_generation;
+    setLoading(true);
+    setProgress(0);
+    setStage(HomeLoadingStage::connecting);
+    setOverride(std::nullopt);
+    setError(std::nullopt);
+    m_recentItems = m_context.storage->getWatchHistory();
+    emit recentItemsChanged();
+    m_playlist = m_context.storage->getCurrentPlaylist();
+    emit playlistChanged();
+    if (!m_playlist) {
+        endLoad();
+        return std::nullopt;
+    }
+    return LibraryTarget::capture(*m_context.storage);
+}
+
+void HomeViewModel::loadData()
+{
+    const std::optional<LibraryTarget> target = beginLoad();
+    if (!target)
+        return;
+    if (target->playlist.playlistType == PlaylistType::m3u) {
+        loadPlaylistContent(*target, false);
+        return;
+    }
+    m_context.provider->useCredentials(target->playlist);
+    if (m_context.storage->isCacheValid(target->playlist)) {
+        if (const std::optional<StorageService::CacheSummary> summary = m_context.storage->cacheSummary())
+            setCounts(summary->channels, summary->movies, summary->series);
+        loadAccountInfo();
+        return;
+    }
+    QCoro::Task<> download = loadXtreamContent(*target, m_generation);
+    Q_UNUSED(download);
+}
+
+void HomeViewModel::refresh()
+{
+    // Nothing is cleared first: the catalogue on disk and the counts stay
+    // until a download has replaced them.
+    const std::optional<LibraryTarget> target = beginLoad();
+    if (!target)
+        return;
+    if (target->playlist.playlistType == PlaylistType::m3u) {
+        loadPlaylistContent(*target, true);
+        return;
+    }
+    m_context.provider->useCredentials(target->playlist);
+    QCoro::Task<> download = loadXtreamContent(*target, m_generation);
+    Q_UNUSED(download);
+}
+
+bool HomeViewModel::hasWholeM3UCatalogue() const
+{
+    const std::optional<QString> directory = m_context.storage->cacheDirectory();
+    if (!directory)
+        return false;
+    const QDir folder(*directory);
+    return QFileInfo::exists(folder.filePath(QStringLiteral("movies.json")))
+        && QFileInfo::exists(folder.filePath(QStringLiteral("series.json")));
+}
+
+std::array<qint64, 3> HomeViewModel::cachedCounts() const
+{
+    const std::optional<StorageService::CacheSummary> summary = m_context.storage->cacheSummary();
+    if (!summary)
+        return { 0, 0, 0 };
+    return { summary->channels, summary->movies, summary->series };
+}
+
+void HomeViewModel::loadPlaylistContent(const LibraryTarget &target, bool forceDownload)
+{
+    const std::optional<StorageService::CacheSummary> summary = m_context.storage->cacheSummary();
+    // A playlist added by its link saves only its channels at first; its
+    // films and series are counted once the whole playlist was parsed here.
+    if (summary && !forceDownload && hasWholeM3UCatalogue()) {
+        setCounts(summary->channels, summary->movies, summary->series);
+        endLoad();
+        return;
+    }
+    const QUrl url = target.playlist.m3uURL ? QUrl(*target.playlist.m3uURL, QUrl::StrictMode) : QUrl();
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        if (summary)
+            setCounts(summary->channels, summary->movies, summary->series);
+        endLoad();
+        return;
+    }
+    QCoro::Task<> download = downloadM3UPlaylist(url, target, m_generation);
+    Q_UNUSED(download);
+}
+
+bool HomeViewModel::isCurrent(const QPointer<QObject> &self, quint64 generation) const
+{
+    return self && generation == m_generation;
+}
+
+QCoro::Task<> HomeViewModel::downloadM3UPlaylist(QUrl url, LibraryTarget target, quint64 generation)
+{
+    QPointer<QObject> self(this);
+    setStage(HomeLoadingStage::loadingChannels);
+    setOverride(QStringLiteral("M3U playlist indiriliyor..."));
+    setProgress(0.2);
+
+    std::optional<M3UPlaylistData> data;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<M3UPlaylistData> parse = m_context.provider->parsePlaylist(url);
+        data = co_await parse;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!isCurrent(self, generation) || !target.isActive(*m_context.storage))
+        co_return;
+    if (failure) {
+        // What the cache holds stays, and so do its counts.
+        const std::array<qint64, 3> kept = cachedCounts();
+        setCounts(kept[0], kept[1], kept[2]);
+        setError(LibraryViewModelBase::describe(failure));
+        endLoad();
+        co_return;
+    }
+
+    setOverride(classifyingText(data->channels.size() + data->movies.size() + data->series.size()));
+    setProgress(0.6);
+    StorageService *storage = m_context.storage;
+    QCoro::Task<bool> saving
+        = m_context.runner.run(BackgroundRunner::Priority::utility, [storage, data = *data, target] {
+              if (!target.isActive(*storage))
+                  return false;
+              storage->saveLiveData(data.channels, data.channelCategories, target.playlist, true);
+              storage->saveMovieData(data.movies, data.movieCategories, target.playlist, true);
+              storage->saveSeriesData(data.series, data.seriesCategories, target.playlist, true);
+              return true;
+          });
+    const bool saved = co_await saving;
+    if (!isCurrent(self, generation) || !saved)
+        co_return;
+    setCounts(data->channels.size(), data->movies.size(), data->series.size());
+    QCoro::Task<> finish = finishWithSummary(generation);
+    co_await finish;
+}
+
+QCoro::Task<> HomeViewModel::loadXtreamContent(LibraryTarget target, quint64 generation)
+{
+    QPointer<QObject> self(this);
+    setProgress(0.1);
+    setStage(HomeLoadingStage::connecting);
+    QCoro::Task<> pause = m_sleeper(connectPause);
+    co_await pause;
+    if (!isCurrent(self, generation))
+        co_return;
+
+    CatalogueProvider *provider = m_context.provider;
+    const std::array<qint64, 3> before = cachedCounts();
+    std::exception_ptr firstFailure;
+    int failedKinds = 0;
+    // The published count of a kind: what arrived, else what the cache
+    // still holds.
+    auto countOf = [&](const auto &download, qint64 cached) {
+        if (download.failure && !firstFailure)
+            firstFailure = download.failure;
+        if (!download.items)
+            ++failedKinds;
+        return download.items ? qint64(download.items->size()) : cached;
+    };
+
+    setProgress(0.2);
+    setStage(HomeLoadingStage::loadingChannels);
+    QCoro::Task<KindDownload<Channel>> liveTask
+        = downloadKind(provider->fetchLiveStreams({}), provider->fetchLiveCategories({}));
+    const KindDownload<Channel> live = co_await liveTask;
+    if (!isCurrent(self, generation))
+        co_return;
+    setCounts(countOf(live, before[0]), m_movieCount, m_seriesCount);
+    setProgress(0.4);
+
+    setStage(HomeLoadingStage::loadingMovies);
+    QCoro::Task<KindDownload<Movie>> movieTask
+        = downloadKind(provider->fetchMovies({}), provider->fetchMovieCategories({}));
+    const KindDownload<Movie> movies = co_await movieTask;
+    if (!isCurrent(self, generation))
+        co_return;
+    setCounts(m_channelCount, countOf(movies, before[1]), m_seriesCount);
+    setProgress(0.6);
+
+    setStage(HomeLoadingStage::loadingSeries);
+    QCoro::Task<KindDownload<Series>> seriesTask
+        = downloadKind(provider->fetchSeries({}), provider->fetchSeriesCategories({}));
+    const KindDownload<Series> series = co_await seriesTask;
+    if (!isCurrent(self, generation))
+        co_return;
+    setCounts(m_channelCount, m_movieCount, countOf(series, before[2]));
+    setProgress(0.8);
+
+    // Each kind that arrived whole replaces its cache; the others keep theirs.
+    StorageService *storage = m_context.storage;
+    QCoro::Task<bool> saving
+        = m_context.runner.run(BackgroundRunner::Priority::utility, [storage, live, movies, series, target] {
+              if (!target.isActive(*storage))
+                  return false;
+              if (live.whole())
+                  storage->saveLiveData(*live.items, *live.categories, target.playlist, true);
+              if (movies.whole())
+                  storage->saveMovieData(*movies.items, *movies.categories, target.playlist, true);
+              if (series.whole())
+                  storage->saveSeriesData(*series.items, *series.categories, target.playlist, true);
+              return true;
+          });
+    const bool saved = co_await saving;
+    if (!isCurrent(self, generation) || !saved)
+        co_return;
+
+    setStage(HomeLoadingStage::loadingAccount);
+    setProgress(0.9);
+    std::optional<AccountInfo> account;
+    try {
+        QCoro::Task<AccountInfo> authentication = provider->authenticate();
+        account = co_await authentication;
+    } catch (...) {
+        // the account status stays as it was
+    }
+    if (!isCurrent(self, generation))
+        co_return;
+    if (account)
+        setAccountInfo(std::move(account));
+
+    if (firstFailure)
+        setError(LibraryViewModelBase::describe(firstFailure));
+    if (failedKinds == 3) {
+        // Nothing arrived (offline, refused): no summary of old numbers.
+        endLoad();
+        co_return;
+    }
+    QCoro::Task<> finish = finishWithSummary(generation);
+    co_await finish;
+}
+
+QCoro::Task<> HomeViewModel::finishWithSummary(quint64 generation)
+{
+    QPointer<QObject> self(this);
+    setProgress(1.0);
+    setStage(HomeLoadingStage::complete);
+    setOverride(summaryText(m_channelCount, m_movieCount, m_seriesCount, m_language()));
+    QCoro::Task<> pause = m_sleeper(summaryPause);
+    co_await pause;
+    if (isCurrent(self, generation))
+        endLoad();
+}
+
+void HomeViewModel::loadAccountInfo()
+{
+    setStage(HomeLoadingStage::loadingAccount);
+    setProgress(0.8);
+    QCoro::Task<> account = runAccountInfo(m_generation);
+    Q_UNUSED(account);
+}
+
+QCoro::Task<> HomeViewModel::runAccountInfo(quint64 generation)
+{
+    QPointer<QObject> self(this);
+    std::optional<AccountInfo> account;
+    try {
+        QCoro::Task<AccountInfo> authentication = m_context.provider->authenticate();
+        account = co_await authentication;
+    } catch (...) {
+        // the account status stays as it was
+    }
+    if (!isCurrent(self, generation))
+        co_return;
+    if (account)
+        setAccountInfo(std::move(account));
+    setProgress(1.0);
+    setStage(HomeLoadingStage::complete);
+    QCoro::Task<> pause = m_sleeper(accountPause);
+    co_await pause;
+    if (!isCurrent(self, generation))
+        co_return;
+    setLoading(false);
+    setStage(HomeLoadingStage::idle);
+}
+
+void HomeViewModel::endLoad()
+{
+    setLoading(false);
+    setStage(HomeLoadingStage::idle);
+    setOverride(std::nullopt);
+}
+
+void HomeViewModel::setLoading(bool value)
+{
+    if (m_isLoading == value)
+        return;
+    m_isLoading = value;
+    emit isLoadingChanged();
+}
+
+void HomeViewModel::setCounts(qint64 channels, qint64 movies, qint64 series)
+{
+    if (m_channelCount == channels && m_movieCount == movies && m_seriesCount == series)
+        return;
+    m_channelCount = channels;
+    m_movieCount = movies;
+    m_seriesCount = series;
+    emit countsChanged();
+}
+
+void HomeViewModel::setProgress(double value)
+{
+    if (m_loadingProgress == value)
+        return;
+    m_loadingProgress = value;
+    emit loadingProgressChanged();
+}
+
+void HomeViewModel::setStage(HomeLoadingStage stage)
+{
+    if (m_loadingStage == stage)
+        return;
+    m_loadingStage = stage;
+    emit loadingStageChanged();
+    emit loadingMessageChanged();
+}
+
+void HomeViewModel::setOverride(std::optional<QString> text)
+{
+    if (m_loadingMessageOverride == text)
+        return;
+    m_loadingMessageOverride = std::move(text);
+    emit loadingMessageChanged();
+}
+
+void HomeViewModel::setError(std::optional<QString> text)
+{
+    if (m_errorMessage == text)
+        return;
+    m_errorMessage = std::move(text);
+    emit errorMessageChanged();
+}
+
+void HomeViewModel::setAccountInfo(std::optional<AccountInfo> info)
+{
+    m_accountInfo = std::move(info);
+    emit accountInfoChanged();
+}

@@ -1,0 +1,697 @@
+#pragma once
+
+#include "shared/model/Playlist.h"
+#include "shared/persistence/StorageService.h"
+#include "shared/services/Analytics.h"
+#include "shared/services/AnalyticsEvent.h"
+#include "shared/viewmodels/CatalogueProvider.h"
+#include "shared/viewmodels/LibraryContext.h"
+#include "shared/viewmodels/LibraryLoadStep.h"
+#include "shared/viewmodels/LibraryTarget.h"
+#include "shared/viewmodels/LibraryViewModelBase.h"
+#include "shared/viewmodels/PagingCursor.h"
+#include "shared/viewmodels/RecordListModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QUuid>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+#include <stop_token>
+
+// The engine the channel, film and series view models share: following the
+// active playlist, the three load roads (index, catalogue files, download),
+// the rebuild of the index after a download, the paged query with its
+// generation guard, category previews and the newest entries.
+//
+// Paged mode keeps only the pages read so far (in `visibleModel()`); list
+// mode, or a playlist without a cache folder, holds and publishes the whole
+// catalogue through the kind's `applyList`. Index reads and writes,
+// catalogue files and list preparation run off the main thread (through the
+// context's runner); every result is published on the main thread, and only
+// while it is still current:
+// - a page belongs to a query generation (PagingCursor); a late page of an
+//   older query is dropped;
+// - a load belongs to a load generation and a target playlist; a load that
+//   a newer load, a refresh or a playlist change overtook, or whose playlist
+//   is no longer active, writes nothing more and publishes nothing.
+//
+// `Kind` is ChannelCatalogueKind, MovieCatalogueKind or SeriesCatalogueKind.
+template<typename Kind> class LibraryCatalogueViewModel : public LibraryViewModelBase
+{
+public:
+    using Record = typename Kind::Record;
+    using Store = typename Kind::Store;
+    using Sort = typename Kind::Sort;
+
+    bool usesPagedIndex() const { return m_usePagedIndex; }
+    LibraryListModel *visibleModel() { return &m_visible; }
+    const QList<Record> &visibleItems() const { return m_visible.items(); }
+    const QMap<QString, QList<Record>> &previews() const { return m_previews; }
+    const QList<Record> &heroCandidates() const { return m_hero.items(); }
+    LibraryListModel *heroModel() { return &m_hero; }
+    const PagingCursor &cursor() const { return m_cursor; }
+    std::optional<QString> currentCategoryId() const { return m_cursor.query().categoryId; }
+    QString currentSearchText() const { return m_cursor.query().searchText; }
+    Sort currentSort() const { return Sort(m_cursor.query().sort); }
+
+    // Makes category, trimmed text and sort the current query and reads its
+    // first page (paged mode). The same query does nothing, except where the
+    // kind reads an empty list again.
+    void applyQuery(const std::optional<QString> &categoryId, const QString &searchText, Sort sort)
+    {
+        if (!m_usePagedIndex)
+            return;
+        const bool same = !m_cursor.setQuery(categoryId, searchText, int(sort));
+        if (same && !(rereadsEqualQueryWhenEmpty() && m_visible.items().isEmpty()))
+            return;
+        m_nextPageInFlight = false;
+        setLoadingNextPage(false);
+        m_visible.reset({});
+        setTotalCount(0);
+        loadPage(true);
+    }
+
+    // Reads the first page (`reset`) or the next page of the current query
+    // from the index; nothing in list mode, without a cache folder or while
+    // the index has no rows.
+    void loadPage(bool reset)
+    {
+        if (!m_usePagedIndex)
+            return;
+        const std::optional<QString> directory = m_context.storage->cacheDirectory();
+        if (!directory)
+            return;
+        const QString file = QDir(*directory).filePath(Kind::indexFileName());
+        if (!reset)
+            m_nextPageInFlight = true;
+        QCoro::Task<> read = readPage(file, reset ? m_cursor.firstPage() : m_cursor.nextPage());
+        Q_UNUSED(read);
+    }
+
+    // Reads the next page when the record with `id` is among the last rows
+    // shown (none: at once).
+    void loadMoreIfNeeded(const std::optional<QString> &id)
+    {
+        if (!m_usePagedIndex || isLoading() || isLoadingNextPage() || m_nextPageInFlight
+            || !m_cursor.canLoadMore())
+            return;
+        if (id && !m_cursor.isNearEnd(m_visible.items(), *id))
+            return;
+        loadPage(false);
+    }
+
+    // Reads the first `limit` records of a category once (index in paged
+    // mode, the list held in memory otherwise).
+    void loadCategoryPreview(const QString &categoryId, int limit)
+    {
+        if (categoryId.isEmpty() || m_previews.contains(categoryId)
+            || m_loadingPreviewIds.contains(categoryId))
+            return;
+        m_loadingPreviewIds.insert(categoryId);
+        const std::optional<QString> directory
+            = m_usePagedIndex ? m_context.storage->cacheDirectory() : std::nullopt;
+        if (!directory) {
+            QList<Record> rows = listPreview(categoryId);
+            if (rows.size() > limit)
+                rows.resize(std::max(0, limit));
+            storePreview(categoryId, std::move(rows));
+            return;
+        }
+        QCoro::Task<> read = readPreview(QDir(*directory).filePath(Kind::indexFileName()), categoryId, limit);
+        Q_UNUSED(read);
+    }
+
+    // The newest 50 entries of the whole index, read once per playlist.
+    void loadHeroCandidates()
+    {
+        if (!m_usePagedIndex || !m_hero.items().isEmpty())
+            return;
+        const std::optional<QString> directory = m_context.storage->cacheDirectory();
+        if (!directory)
+            return;
+        QCoro::Task<> read = readHero(QDir(*directory).filePath(Kind::indexFileName()));
+        Q_UNUSED(read);
+    }
+
+    // Publishes a failure: the text, not loading, no next page, no status.
+    void handleLoadError(const QString &message)
+    {
+        setErrorMessage(message);
+        setLoading(false);
+        setLoadingNextPage(false);
+        setLoadingStatus(QString());
+    }
+
+protected:
+    LibraryCatalogueViewModel(
+        LibraryContext context, bool usePagedIndex, std::optional<QString> initialCategory, QObject *parent)
+        : LibraryViewModelBase(parent)
+        , m_context(std::move(context))
+        , m_usePagedIndex(usePagedIndex)
+        , m_cursor(Kind::pageSize, Kind::nearEndWindow, std::move(initialCategory), int(Kind::defaultSort))
+    {
+        m_lastDeliveredId = activePlaylistId();
+        m_loadedPlaylistId = m_lastDeliveredId;
+        QObject::connect(
+            m_context.storage, &StorageService::currentPlaylistChanged, this,
+            [this] { deliverPlaylistId(activePlaylistId()); }, Qt::QueuedConnection);
+    }
+
+    struct FirstPage
+    {
+        QList<Record> page;
+        qint64 total = 0;
+        QHash<QString, qint64> counts;
+        QList<Category> categories;
+    };
+
+    // ---- what the kinds add ----
+    // List-mode publication of a whole catalogue.
+    virtual void applyList(typename Kind::ListCatalogue list, QList<Category> categories, bool fromCache) = 0;
+    // Empties the whole-catalogue state (every first page does).
+    virtual void clearListState() = 0;
+    // The list-mode preview rows of a category, in catalogue order.
+    virtual QList<Record> listPreview(const QString &categoryId) const = 0;
+    // After a first page was published.
+    virtual void firstPagePublished() { }
+    // After a download arrived, before it is indexed or published.
+    virtual void downloadArrived(const QList<Record> &, const QList<Category> &) { }
+    // Whether the same query over an empty list reads again.
+    virtual bool rereadsEqualQueryWhenEmpty() const { return false; }
+    // The active playlist changed to another one (or none).
+    virtual void resetForPlaylistChange() = 0;
+
+    // ---- shared state changes ----
+    void setVisible(QList<Record> rows) { m_visible.reset(std::move(rows)); }
+    void clearPreviews()
+    {
+        if (m_previews.isEmpty())
+            return;
+        m_previews.clear();
+        emit previewsChanged();
+    }
+    void clearPreviewLoads() { m_loadingPreviewIds.clear(); }
+    void clearHero()
+    {
+        if (m_hero.items().isEmpty())
+            return;
+        m_hero.reset({});
+        emit heroCandidatesChanged();
+    }
+    // Makes every page, preview and load in flight stale (a new playlist).
+    void invalidateWork()
+    {
+        m_cursor.invalidate();
+        ++m_loadGeneration;
+        ++m_playlistEpoch;
+        m_nextPageInFlight = false;
+    }
+    void status(LibraryLoadStep step, qint64 count = 0)
+    {
+        if (const std::optional<QString> text = Kind::status(step, count))
+            setLoadingStatus(*text);
+    }
+    LibraryContext &context() { return m_context; }
+    // Changes with every playlist change; work started under an older value
+    // belongs to the previous playlist.
+    quint64 playlistEpoch() const { return m_playlistEpoch; }
+    const LibraryContext &context() const { return m_context; }
+
+    // Starts the load of the active playlist: index, files, then download.
+    void startLoad()
+    {
+        const std::optional<LibraryTarget> target = LibraryTarget::capture(*m_context.storage);
+        if (!target) {
+            setLoading(false);
+            return;
+        }
+        setLoading(true);
+        status(LibraryLoadStep::checkingCache);
+        QCoro::Task<> load = runLoad(*target, ++m_loadGeneration);
+        Q_UNUSED(load);
+    }
+
+    // Downloads the active playlist's catalogue again, whatever is cached.
+    // False without an active playlist (then not loading).
+    bool startDownload()
+    {
+        const std::optional<LibraryTarget> target = LibraryTarget::capture(*m_context.storage);
+        if (!target) {
+            setLoading(false);
+            return false;
+        }
+        QCoro::Task<> download = runDownload(*target, ++m_loadGeneration);
+        Q_UNUSED(download);
+        return true;
+    }
+
+    // The first-page publication.
+    void publishFirstPage(FirstPage first, bool fromCache)
+    {
+        clearListState();
+        const qint64 rows = first.page.size();
+        m_visible.reset(std::move(first.page));
+        setCategories(std::move(first.categories));
+        setCountByCategory(std::move(first.counts));
+        setTotalCount(first.total);
+        m_cursor.firstPageShown(rows, first.total);
+        m_nextPageInFlight = false;
+        setLoading(false);
+        setLoadingNextPage(false);
+        setLoadingFromCache(fromCache);
+        setErrorMessage(std::nullopt);
+        setLoadingStatus(QString());
+        if (m_cursor.takeSearchLog() && m_context.analytics)
+            m_context.analytics->track(AnalyticsEvent::searchUsed(first.total));
+        firstPagePublished();
+    }
+
+    // A further page of the current query.
+    void appendPage(const QList<Record> &page)
+    {
+        m_visible.append(page);
+        m_cursor.pageAppended(page.size(), totalCount());
+        setLoadingNextPage(false);
+    }
+
+    // A download that failed: the text, not loading, no status; the lists
+    // and the next-page flag stay.
+    void downloadFailed(const QString &message)
+    {
+        setErrorMessage(message);
+        setLoading(false);
+        setLoadingStatus(QString());
+    }
+
+private:
+    std::optional<QUuid> activePlaylistId() const
+    {
+        const std::optional<Playlist> playlist = m_context.storage->currentPlaylist();
+        return playlist ? std::optional<QUuid>(playlist->id) : std::nullopt;
+    }
+
+    // The playlist subscription: the first id only records, a later other
+    // id (or none) resets and loads again, a repeated id does nothing.
+    void deliverPlaylistId(const std::optional<QUuid> &id)
+    {
+        if (id == m_lastDeliveredId)
+            return;
+        m_lastDeliveredId = id;
+        if (!m_loadedPlaylistId) {
+            m_loadedPlaylistId = id;
+            return;
+        }
+        if (id == m_loadedPlaylistId)
+            return;
+        m_loadedPlaylistId = id;
+        invalidateWork();
+        resetForPlaylistChange();
+    }
+
+    // Whether a load may still publish; a load whose playlist is no longer
+    // active while nothing newer took over ends its loading state.
+    bool loadIsCurrent(const QPointer<QObject> &self, quint64 generation, const LibraryTarget &target)
+    {
+        if (!self || generation != m_loadGeneration)
+            return false;
+        if (!target.isActive(*m_context.storage)) {
+            setLoading(false);
+            setLoadingStatus(QString());
+            return false;
+        }
+        return true;
+    }
+
+    static void discardIndexFile(const QString &file)
+    {
+        for (const char *suffix : { "", "-wal", "-shm", "-journal" })
+            QFile::remove(file + QLatin1StringView(suffix));
+    }
+
+    static FirstPage readFirstPageJob(const QString &file, const PagingCursor::Query &query,
+        const std::optional<QList<Category>> &categories, StorageService *storage,
+        const std::optional<QList<Record>> &replaceWith)
+    {
+        const Store store(file);
+        if (replaceWith) {
+            try {
+                store.replaceAll(*replaceWith);
+            } catch (...) {
+                // A file that is no index (damaged, foreign) is made anew
+                // once; its rows are rebuilt from the catalogue anyway.
+                discardIndexFile(file);
+                store.replaceAll(*replaceWith);
+            }
+        }
+        FirstPage first;
+        first.page = store.fetchPage(query.categoryId, query.searchText, Sort(query.sort), Kind::pageSize, 0);
+        first.total = store.count(query.categoryId, query.searchText);
+        first.counts = store.categoryCounts(query.searchText);
+        first.categories
+            = categories ? *categories : Kind::loadCachedCategories(*storage).value_or(QList<Category>());
+        return first;
+    }
+
+    // The first page of the current query, read (after writing the index
+    // with `replaceWith`, when given) and published for a load. Read again
+    // for the newer query when the user changed it meanwhile. Throws what
+    // the index throws; false when the load was overtaken.
+    QCoro::Task<bool> publishLoadFirstPage(QString file, std::optional<QList<Category>> categories,
+        std::optional<QList<Record>> replaceWith, bool fromCache, quint64 generation, LibraryTarget target)
+    {
+        QPointer<QObject> self(this);
+        for (;;) {
+            const PagingCursor::Ticket ticket = m_cursor.firstPage();
+            StorageService *storage = m_context.storage;
+            QCoro::Task<FirstPage> read = m_context.runner.run(BackgroundRunner::Priority::userInitiated,
+                [file, query = ticket.query, categories, storage, replaceWith] {
+                    return readFirstPageJob(file, query, categories, storage, replaceWith);
+                });
+            FirstPage first = co_await read;
+            if (!loadIsCurrent(self, generation, target))
+                co_return false;
+            if (m_cursor.isCurrent(ticket)) {
+                publishFirstPage(std::move(first), fromCache);
+                co_return true;
+            }
+            replaceWith.reset(); // written already; only the page is read again
+        }
+    }
+
+    QCoro::Task<> runLoad(LibraryTarget target, quint64 generation)
+    {
+        QPointer<QObject> self(this);
+        const std::optional<QString> file
+            = m_usePagedIndex ? target.indexFile(Kind::indexFileName()) : std::nullopt;
+        if (file) {
+            QCoro::Task<bool> probe
+                = m_context.runner.run(BackgroundRunner::Priority::userInitiated, [path = *file] {
+                      try {
+                          return Store(path).hasData();
+                      } catch (...) {
+                          return false;
+                      }
+                  });
+            const bool hasRows = co_await probe;
+            if (!loadIsCurrent(self, generation, target))
+                co_return;
+            if (hasRows) {
+                status(LibraryLoadStep::readingIndex);
+                bool failed = false;
+                try {
+                    QCoro::Task<bool> publish
+                        = publishLoadFirstPage(*file, std::nullopt, std::nullopt, true, generation, target);
+                    co_await publish;
+                    co_return;
+                } catch (...) {
+                    failed = true; // the files and then the provider are tried
+                }
+                if (failed && !loadIsCurrent(self, generation, target))
+                    co_return;
+                status(LibraryLoadStep::refreshingIndex);
+            }
+        }
+
+        StorageService *storage = m_context.storage;
+        QCoro::Task<std::optional<typename Kind::Cached>> reading = m_context.runner.run(
+            BackgroundRunner::Priority::userInitiated, [storage] { return Kind::loadCached(*storage); });
+        std::optional<typename Kind::Cached> cached = co_await reading;
+        if (!loadIsCurrent(self, generation, target))
+            co_return;
+        if (!cached) {
+            QCoro::Task<> download = runDownload(target, generation);
+            co_await download;
+            co_return;
+        }
+        status(LibraryLoadStep::preparing, cached->items.size());
+        if (file) {
+            std::exception_ptr failure;
+            try {
+                QCoro::Task<bool> written = writeIndexAndPublish(
+                    *file, std::move(cached->items), std::move(cached->categories), true, generation, target);
+                co_await written;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure && loadIsCurrent(self, generation, target))
+                handleLoadError(describe(failure));
+            co_return;
+        }
+        QCoro::Task<> publish = prepareAndApplyList(
+            std::move(cached->items), std::move(cached->categories), true, generation, target);
+        co_await publish;
+    }
+
+    // Writes the index with `items` and publishes its first page. Throws
+    // what the index throws; false when the load was overtaken.
+    QCoro::Task<bool> writeIndexAndPublish(QString file, QList<Record> items, QList<Category> categories,
+        bool fromCache, quint64 generation, LibraryTarget target)
+    {
+        status(LibraryLoadStep::buildingIndex, items.size());
+        QCoro::Task<bool> publish = publishLoadFirstPage(std::move(file), std::move(categories),
+            Kind::forIndex(std::move(items)), fromCache, generation, std::move(target));
+        co_return co_await publish;
+    }
+
+    QCoro::Task<> prepareAndApplyList(QList<Record> items, QList<Category> categories, bool fromCache,
+        quint64 generation, LibraryTarget target)
+    {
+        QPointer<QObject> self(this);
+        QCoro::Task<typename Kind::ListCatalogue> preparing
+            = m_context.runner.run(BackgroundRunner::Priority::userInitiated,
+                [items = std::move(items)]() mutable { return Kind::prepareList(std::move(items)); });
+        typename Kind::ListCatalogue list = co_await preparing;
+        if (!loadIsCurrent(self, generation, target))
+            co_return;
+        applyList(std::move(list), std::move(categories), fromCache);
+    }
+
+    // The provider download of the target playlist; an M3U playlist goes
+    // through its parser, every other one through the Xtream Codes client
+    // (items and categories at once).
+    QCoro::Task<> runDownload(LibraryTarget target, quint64 generation)
+    {
+        QPointer<QObject> self(this);
+        setLoading(true);
+        QList<Record> items;
+        QList<Category> categories;
+        std::optional<M3UPlaylistData> m3u;
+        std::exception_ptr failure;
+
+        if (target.playlist.playlistType == PlaylistType::m3u) {
+            const QUrl url
+                = target.playlist.m3uURL ? QUrl(*target.playlist.m3uURL, QUrl::StrictMode) : QUrl();
+            if (!url.isValid() || url.scheme().isEmpty()) {
+                downloadFailed(QStringLiteral("Invalid M3U URL"));
+                co_return;
+            }
+            status(LibraryLoadStep::downloadingM3U);
+            try {
+                QCoro::Task<M3UPlaylistData> parse = m_context.provider->parsePlaylist(url);
+                m3u = co_await parse;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (m3u) {
+                items = Kind::m3uItems(*m3u);
+                categories = Kind::m3uCategories(*m3u);
+            }
+        } else {
+            m_context.provider->useCredentials(target.playlist);
+            status(LibraryLoadStep::downloading);
+            std::stop_source stop;
+            QCoro::Task<QList<Record>> itemsRequest = Kind::fetchItems(*m_context.provider, stop.get_token());
+            QCoro::Task<QList<Category>> categoriesRequest
+                = Kind::fetchCategories(*m_context.provider, stop.get_token());
+            try {
+                items = co_await itemsRequest;
+            } catch (...) {
+                failure = std::current_exception();
+                stop.request_stop();
+            }
+            try {
+                categories = co_await categoriesRequest;
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+
+        if (!loadIsCurrent(self, generation, target))
+            co_return; // another playlist (or load) took over: nothing is written
+        if (failure) {
+            downloadFailed(describe(failure));
+            co_return;
+        }
+        status(LibraryLoadStep::processing, items.size());
+        downloadArrived(items, categories);
+
+        const std::optional<QString> file
+            = m_usePagedIndex ? target.indexFile(Kind::indexFileName()) : std::nullopt;
+        bool published = false;
+        if (file) {
+            try {
+                QCoro::Task<bool> written
+                    = writeIndexAndPublish(*file, items, categories, false, generation, target);
+                published = co_await written;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure) {
+                if (loadIsCurrent(self, generation, target))
+                    downloadFailed(describe(failure));
+                co_return;
+            }
+        } else {
+            QCoro::Task<> publish = prepareAndApplyList(items, categories, false, generation, target);
+            co_await publish;
+            published = self && generation == m_loadGeneration && target.isActive(*m_context.storage);
+        }
+        if (!published)
+            co_return;
+        // The index is built already in paged mode; the files follow.
+        const bool rebuildOwnIndex = !file;
+        StorageService *storage = m_context.storage;
+        const Playlist playlist = target.playlist;
+        m_context.runner.post(
+            [storage, m3u, items, categories, playlist, rebuildOwnIndex] {
+                if (m3u)
+                    Kind::saveM3U(*storage, *m3u, playlist, rebuildOwnIndex);
+                else
+                    Kind::save(*storage, items, categories, playlist, rebuildOwnIndex);
+            },
+            BackgroundRunner::Priority::utility);
+    }
+
+    QCoro::Task<> readPage(QString file, PagingCursor::Ticket ticket)
+    {
+        QPointer<QObject> self(this);
+        QCoro::Task<bool> probe = m_context.runner.run(BackgroundRunner::Priority::userInitiated, [file] {
+            try {
+                return Store(file).hasData();
+            } catch (...) {
+                return false;
+            }
+        });
+        const bool hasRows = co_await probe;
+        if (!self)
+            co_return;
+        if (!m_cursor.isCurrent(ticket) || !hasRows) {
+            if (!ticket.reset)
+                m_nextPageInFlight = false;
+            co_return;
+        }
+        if (ticket.reset) {
+            setLoading(true);
+            status(LibraryLoadStep::readingIndex);
+        } else {
+            setLoadingNextPage(true);
+        }
+
+        StorageService *storage = m_context.storage;
+        std::optional<FirstPage> first;
+        QList<Record> page;
+        std::exception_ptr failure;
+        try {
+            if (ticket.reset) {
+                QCoro::Task<FirstPage> read = m_context.runner.run(
+                    BackgroundRunner::Priority::userInitiated, [file, query = ticket.query, storage] {
+                        return readFirstPageJob(file, query, std::nullopt, storage, std::nullopt);
+                    });
+                first = co_await read;
+            } else {
+                QCoro::Task<QList<Record>> read
+                    = m_context.runner.run(BackgroundRunner::Priority::userInitiated, [file, ticket] {
+                          return Store(file).fetchPage(ticket.query.categoryId, ticket.query.searchText,
+                              Sort(ticket.query.sort), Kind::pageSize, ticket.offset);
+                      });
+                page = co_await read;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (!ticket.reset)
+            m_nextPageInFlight = false;
+        if (!m_cursor.isCurrent(ticket)) {
+            if (!ticket.reset)
+                setLoadingNextPage(false);
+            co_return; // an older query's answer
+        }
+        if (failure)
+            handleLoadError(describe(failure));
+        else if (first)
+            publishFirstPage(std::move(*first), true);
+        else
+            appendPage(page);
+    }
+
+    QCoro::Task<> readPreview(QString file, QString categoryId, int limit)
+    {
+        QPointer<QObject> self(this);
+        const quint64 epoch = m_playlistEpoch;
+        QCoro::Task<QList<Record>> read
+            = m_context.runner.run(BackgroundRunner::Priority::utility, [file, categoryId, limit] {
+                  try {
+                      return Store(file).fetchPage(categoryId, QString(), Kind::defaultSort, limit, 0);
+                  } catch (...) {
+                      return QList<Record>();
+                  }
+              });
+        QList<Record> rows = co_await read;
+        if (!self)
+            co_return;
+        if (epoch != m_playlistEpoch) {
+            m_loadingPreviewIds.remove(categoryId); // read for the previous playlist
+            co_return;
+        }
+        storePreview(categoryId, std::move(rows));
+    }
+
+    void storePreview(const QString &categoryId, QList<Record> rows)
+    {
+        m_previews.insert(categoryId, std::move(rows));
+        m_loadingPreviewIds.remove(categoryId);
+        emit previewsChanged();
+    }
+
+    QCoro::Task<> readHero(QString file)
+    {
+        QPointer<QObject> self(this);
+        const quint64 epoch = m_playlistEpoch;
+        QCoro::Task<QList<Record>> read = m_context.runner.run(BackgroundRunner::Priority::utility, [file] {
+            try {
+                return Store(file).fetchPage(std::nullopt, QString(), Sort::newest, 50, 0);
+            } catch (...) {
+                return QList<Record>();
+            }
+        });
+        QList<Record> rows = co_await read;
+        if (!self || epoch != m_playlistEpoch)
+            co_return;
+        m_hero.reset(std::move(rows));
+        emit heroCandidatesChanged();
+    }
+
+    LibraryContext m_context;
+    const bool m_usePagedIndex;
+    PagingCursor m_cursor;
+    RecordListModel<Record> m_visible;
+    QMap<QString, QList<Record>> m_previews;
+    QSet<QString> m_loadingPreviewIds;
+    RecordListModel<Record> m_hero;
+    std::optional<QUuid> m_loadedPlaylistId;
+    std::optional<QUuid> m_lastDeliveredId;
+    quint64 m_loadGeneration = 0;
+    quint64 m_playlistEpoch = 0;
+    bool m_nextPageInFlight = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+// The steps of a catalogue load that may show a status text (each kind
+// words them its own way, the channel list shows none).
+enum class LibraryLoadStep {
+    checkingCache, // the load starts
+    readingIndex, // the index has rows and is read (also a query's first page)
+    refreshingIndex, // reading the index failed; the catalogue files are tried
+    preparing, // the catalogue files were found (N: their records)
+    buildingIndex, // the index is written (N: records handed in)
+    downloading, // the Xtream Codes download starts
+    downloadingM3U, // the M3U download starts
+    processing, // a download arrived (N: its records)
+};
