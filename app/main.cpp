@@ -8,6 +8,9 @@
 #include "app/platform/QuitOnSignals.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "shared/platform/ApplicationInfo.h"
+#ifdef ZUMLI_AUTOMATION
+#include "app/automation/AutomationChannel.h"
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -50,5 +53,8 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/ZumliTV/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+#ifdef ZUMLI_AUTOMATION
+    AutomationChannel::startFromEnvironment();
+#endif
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "BenchGenerator.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimeZone>
 
@@ -288,6 +290,68 @@ QString channelEpgId(int index)
     if (serial > 0)
         slug += QString::number(serial + 1);
     return slug + QLatin1Char('.') + QString::fromLatin1(kCountries[size_t((index / b) % c)]);
+}
+
+QString panelAddress()
+{
+    return kServer;
+}
+
+QString panelUsername()
+{
+    return kUser;
+}
+
+QString panelPassword()
+{
+    return kPass;
+}
+
+CatalogueSizes CatalogueSizes::atScale(double scale)
+{
+    const auto n = [scale](int full) { return qMax(1, int(full * scale)); };
+    CatalogueSizes sizes;
+    sizes.playlistEntries = n(300000);
+    sizes.liveStreams = n(45000);
+    sizes.vodStreams = n(150000);
+    sizes.series = n(20000);
+    sizes.guideChannels = n(3000);
+    return sizes;
+}
+
+void writeCatalogue(const QString &dir, const CatalogueSizes &sizes, const QDate &firstDay,
+    const std::function<void(const QString &path, qint64 ms)> &written)
+{
+    const QList<std::pair<QString, std::function<void(const QString &)>>> jobs {
+        { QStringLiteral("playlist.m3u"), [&](const QString &p) { writeM3U(p, sizes.playlistEntries); } },
+        { QStringLiteral("live_streams.json"),
+            [&](const QString &p) { writeLiveStreams(p, sizes.liveStreams); } },
+        { QStringLiteral("vod_streams.json"),
+            [&](const QString &p) { writeVodStreams(p, sizes.vodStreams); } },
+        { QStringLiteral("series.json"), [&](const QString &p) { writeSeries(p, sizes.series); } },
+        { QStringLiteral("live_categories.json"),
+            [&](const QString &p) { writeCategories(p, CategoryKind::Live, kDefaultLiveCategories); } },
+        { QStringLiteral("vod_categories.json"),
+            [&](const QString &p) { writeCategories(p, CategoryKind::Vod, kDefaultVodCategories); } },
+        { QStringLiteral("series_categories.json"),
+            [&](const QString &p) { writeCategories(p, CategoryKind::Series, kDefaultSeriesCategories); } },
+        { QStringLiteral("xmltv.xml"),
+            [&](const QString &p) {
+                writeXmltv(p, sizes.guideChannels, sizes.guideDays, false, 6, firstDay);
+            } },
+        { QStringLiteral("xmltv.xml.gz"),
+            [&](const QString &p) {
+                writeXmltv(p, sizes.guideChannels, sizes.guideDays, true, 6, firstDay);
+            } },
+    };
+    for (const auto &[name, write] : jobs) {
+        const QString path = QDir(dir).filePath(name);
+        QElapsedTimer timer;
+        timer.start();
+        write(path);
+        if (written)
+            written(path, timer.elapsed());
+    }
 }
 
 void writeM3U(const QString &path, int entries, quint32 seed)

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 // Writers of large, realistic provider catalogues for the benchmarks: an
 // M3U playlist mixing live channels, films and series episodes, the JSON
 // answers of an Xtream Codes panel, and XMLTV guides. Every writer is
@@ -49,5 +51,36 @@ void writeXmltv(const QString &path, int channels, int days, bool gzip, quint32 
 // The tvg-id / epg_channel_id of live channel `index` (0-based), as used by
 // writeM3U, writeLiveStreams and writeXmltv, so guides and playlists match.
 QString channelEpgId(int index);
+
+// The panel address and account written into the playlist's stream and
+// guide addresses ("http://panel.example.com:8080", "benchuser",
+// "benchpass"), for readers that serve the playlist under another address.
+QString panelAddress();
+QString panelUsername();
+QString panelPassword();
+
+// The sizes of a whole catalogue: at scale 1 a playlist of 300,000 entries,
+// 45,000 live streams, 150,000 films, 20,000 series and a guide of 3,000
+// channels x 7 days; every count is multiplied by the scale (at least 1).
+struct CatalogueSizes
+{
+    int playlistEntries = 0;
+    int liveStreams = 0;
+    int vodStreams = 0;
+    int series = 0;
+    int guideChannels = 0;
+    int guideDays = 7;
+
+    static CatalogueSizes atScale(double scale);
+};
+
+// Writes the whole catalogue into `dir` under the names the benchmarks and
+// the demo provider read: playlist.m3u, live_streams.json, vod_streams.json,
+// series.json, live_categories.json, vod_categories.json,
+// series_categories.json, xmltv.xml and xmltv.xml.gz. `written` is called
+// after each file with its path and the milliseconds it took. The guide
+// starts on `firstDay` (default as writeXmltv). Throws std::runtime_error.
+void writeCatalogue(const QString &dir, const CatalogueSizes &sizes, const QDate &firstDay = QDate(),
+    const std::function<void(const QString &path, qint64 ms)> &written = {});
 
 } // namespace BenchGenerator

@@ -12,11 +12,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <functional>
 #include <stdexcept>
 
 int main(int argc, char **argv)
@@ -41,42 +39,22 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "zumli_generate: --scale needs a positive number\n";
         return 2;
     }
-    const auto n = [scale](int full) { return qMax(1, int(full * scale)); };
     const QDir dir(parser.value(outOption));
     if (!QDir().mkpath(dir.path())) {
         QTextStream(stderr) << "zumli_generate: cannot create " << dir.path() << '\n';
         return 1;
     }
 
-    using namespace BenchGenerator;
-    const int channels = n(3000);
-    const QList<std::pair<QString, std::function<void(const QString &)>>> jobs {
-        { QStringLiteral("playlist.m3u"), [&](const QString &p) { writeM3U(p, n(300000)); } },
-        { QStringLiteral("live_streams.json"), [&](const QString &p) { writeLiveStreams(p, n(45000)); } },
-        { QStringLiteral("vod_streams.json"), [&](const QString &p) { writeVodStreams(p, n(150000)); } },
-        { QStringLiteral("series.json"), [&](const QString &p) { writeSeries(p, n(20000)); } },
-        { QStringLiteral("live_categories.json"),
-            [&](const QString &p) { writeCategories(p, CategoryKind::Live, kDefaultLiveCategories); } },
-        { QStringLiteral("vod_categories.json"),
-            [&](const QString &p) { writeCategories(p, CategoryKind::Vod, kDefaultVodCategories); } },
-        { QStringLiteral("series_categories.json"),
-            [&](const QString &p) { writeCategories(p, CategoryKind::Series, kDefaultSeriesCategories); } },
-        { QStringLiteral("xmltv.xml"), [&](const QString &p) { writeXmltv(p, channels, 7, false); } },
-        { QStringLiteral("xmltv.xml.gz"), [&](const QString &p) { writeXmltv(p, channels, 7, true); } },
-    };
     QTextStream out(stdout);
     try {
-        for (const auto &[name, write] : jobs) {
-            const QString path = dir.filePath(name);
-            QElapsedTimer timer;
-            timer.start();
-            write(path);
-            out << QStringLiteral("%1  %2 MB  %3 ms\n")
-                       .arg(path, -40)
-                       .arg(QFileInfo(path).size() / 1048576.0, 0, 'f', 1)
-                       .arg(timer.elapsed());
-            out.flush();
-        }
+        BenchGenerator::writeCatalogue(dir.path(), BenchGenerator::CatalogueSizes::atScale(scale), QDate(),
+            [&out](const QString &path, qint64 ms) {
+                out << QStringLiteral("%1  %2 MB  %3 ms\n")
+                           .arg(path, -40)
+                           .arg(QFileInfo(path).size() / 1048576.0, 0, 'f', 1)
+                           .arg(ms);
+                out.flush();
+            });
     } catch (const std::exception &e) {
         QTextStream(stderr) << "zumli_generate: " << e.what() << '\n';
         return 1;

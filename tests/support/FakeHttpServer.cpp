@@ -283,6 +283,11 @@ void FakeHttpServer::clearRequests()
     d->log.clear();
 }
 
+QByteArray FakeHttpServer::gzip(const QByteArray &input)
+{
+    return gzipCompress(input);
+}
+
 QByteArray FakeHttpServer::mediaType(const QString &fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();

@@ -80,6 +80,9 @@ public:
     int requestCount(const QString &path) const;
     void clearRequests();
 
+    // `input` as one gzip member (what `FakeResponse::gzip` sends).
+    static QByteArray gzip(const QByteArray &input);
+
     // Media type used for static files, by extension ("ts" -> "video/mp2t").
     static QByteArray mediaType(const QString &fileName);
 

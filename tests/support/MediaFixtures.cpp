@@ -20,7 +20,7 @@ namespace {
 
 // Raise when the files or the way they are made change: a new set is made
 // beside the old one.
-const QString kSetName = QStringLiteral("set-1");
+const QString kSetName = QStringLiteral("set-2");
 
 const char kSrt[] = "1\n00:00:00,000 --> 00:00:02,000\nHello from the test stream\n\n"
                     "2\n00:00:02,000 --> 00:00:04,000\nSecond cue\n\n"
@@ -109,6 +109,11 @@ void generate(const QString &dir)
                 QStringLiteral("-metadata:s:a:1"), QStringLiteral("title=Türkçe"),
                 QStringLiteral("-metadata:s:s:0"), QStringLiteral("language=eng"),
                 QStringLiteral("-shortest"), QStringLiteral("tracks.mkv") });
+    // The same tracks in MP4, whose subtitle format is mov_text.
+    run(dir,
+        { QStringLiteral("-i"), QStringLiteral("tracks.mkv"), QStringLiteral("-map"), QStringLiteral("0"),
+            QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-c:s"), QStringLiteral("mov_text"),
+            QStringLiteral("-movflags"), QStringLiteral("+faststart"), QStringLiteral("tracks.mp4") });
 }
 
 // Makes the set once per build folder; safe across threads and processes.
@@ -168,6 +173,11 @@ QString MediaFixtures::hlsPlaylist()
 QString MediaFixtures::mkvWithTracks()
 {
     return ensure() + QStringLiteral("/tracks.mkv");
+}
+
+QString MediaFixtures::mp4WithTracks()
+{
+    return ensure() + QStringLiteral("/tracks.mp4");
 }
 
 QString MediaFixtures::srtFile()

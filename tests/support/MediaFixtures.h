@@ -16,6 +16,7 @@ public:
     static QString hlsPlaylist(); // HLS folder with index.m3u8 and 2 s segments; the path of index.m3u8
     static QString mkvWithTracks(); // 10 s 320x240 H.264, AAC audio "eng" ("English") and "tur"
                                     // ("Türkçe"), one SRT subtitle track "eng"
+    static QString mp4WithTracks(); // the tracks of mkvWithTracks() in MP4 (subtitles as mov_text)
     static QString srtFile(); // a small standalone .srt covering 0-10 s
     static QString directory(); // the folder holding them all
 };

@@ -72,7 +72,7 @@ TEST(MediaFixtures, EveryFileIsMadeAndProbesAsDescribed)
 {
     const QString dir = MediaFixtures::directory();
     for (const QString &path : { MediaFixtures::mpegTs(), MediaFixtures::mp4(), MediaFixtures::hlsPlaylist(),
-             MediaFixtures::mkvWithTracks(), MediaFixtures::srtFile() }) {
+             MediaFixtures::mkvWithTracks(), MediaFixtures::mp4WithTracks(), MediaFixtures::srtFile() }) {
         EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
         EXPECT_TRUE(path.startsWith(dir + QLatin1Char('/'))) << path.toStdString();
     }
@@ -131,6 +131,17 @@ TEST(MediaFixtures, EveryFileIsMadeAndProbesAsDescribed)
     ASSERT_EQ(subtitles.size(), 1);
     EXPECT_EQ(subtitles[0].value(QStringLiteral("codec_name")).toString(), QStringLiteral("subrip"));
     EXPECT_EQ(tag(subtitles[0], QStringLiteral("language")), QStringLiteral("eng"));
+
+    // The MP4 twin carries the same tracks, its subtitles as mov_text.
+    const QJsonObject tracksMp4 = probe(MediaFixtures::mp4WithTracks());
+    expectVideo(tracksMp4, "tracks mp4");
+    const auto mp4Audio = streams(tracksMp4, QStringLiteral("audio"));
+    ASSERT_EQ(mp4Audio.size(), 2);
+    EXPECT_EQ(tag(mp4Audio[1], QStringLiteral("language")), QStringLiteral("tur"));
+    const auto mp4Subtitles = streams(tracksMp4, QStringLiteral("subtitle"));
+    ASSERT_EQ(mp4Subtitles.size(), 1);
+    EXPECT_EQ(mp4Subtitles[0].value(QStringLiteral("codec_name")).toString(), QStringLiteral("mov_text"));
+    EXPECT_EQ(tag(mp4Subtitles[0], QStringLiteral("language")), QStringLiteral("eng"));
 
     QFile srt(MediaFixtures::srtFile());
     ASSERT_TRUE(srt.open(QIODevice::ReadOnly));

@@ -1,0 +1,207 @@
+#include "app/automation/AutomationChannel.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+QJsonObject failure(const QString &error)
+{
+    return { { QStringLiteral("ok"), false }, { QStringLiteral("error"), error } };
+}
+
+QJsonObject success(QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("ok"), true);
+    return fields;
+}
+
+QList<QQuickWindow *> windows()
+{
+    QList<QQuickWindow *> out;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (auto *quick = qobject_cast<QQuickWindow *>(window))
+            out << quick;
+    }
+    return out;
+}
+
+// Every item below `item`, depth first.
+void walk(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
+{
+    visit(item);
+    for (QQuickItem *child : item->childItems())
+        walk(child, visit);
+}
+
+// Visible in the window: the item and every item above it.
+bool shown(const QQuickItem *item)
+{
+    return item->isVisible() && item->window() && item->window()->isVisible();
+}
+
+} // namespace
+
+void AutomationChannel::startFromEnvironment()
+{
+    static AutomationChannel *channel = nullptr;
+    const QString path = qEnvironmentVariable("ZUMLI_AUTOMATION_SOCKET");
+    if (channel || path.isEmpty())
+        return;
+    channel = new AutomationChannel(qApp);
+    if (!channel->listen(path))
+        QTextStream(stderr) << "automation: cannot listen on " << path << '\n';
+}
+
+AutomationChannel::AutomationChannel(QObject *parent)
+    : QObject(parent)
+    , m_server(new QLocalServer(this))
+{
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+                while (socket->canReadLine()) {
+                    const QString line = QString::fromUtf8(socket->readLine());
+                    socket->write(execute(line) + '\n');
+                }
+            });
+        }
+    });
+}
+
+bool AutomationChannel::listen(const QString &path)
+{
+    QLocalServer::removeServer(path);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    return m_server->listen(path);
+}
+
+QByteArray AutomationChannel::execute(const QString &line)
+{
+    QString error;
+    const auto command = AutomationCommand::parse(line, &error);
+    const QJsonObject answer = command ? run(*command) : failure(error);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+QQuickItem *AutomationChannel::find(const QString &objectName)
+{
+    // A visible item wins over hidden ones of the same name (screens that
+    // stay loaded behind the one shown).
+    QQuickItem *hidden = nullptr;
+    for (QQuickWindow *window : windows()) {
+        QQuickItem *found = nullptr;
+        walk(window->contentItem(), [&](QQuickItem *item) {
+            if (found || item->objectName() != objectName)
+                return;
+            if (shown(item))
+                found = item;
+            else if (!hidden)
+                hidden = item;
+        });
+        if (found)
+            return found;
+    }
+    return hidden;
+}
+
+QJsonObject AutomationChannel::describe(const QQuickItem *item)
+{
+    const QPointF topLeft = item->mapToScene(QPointF(0, 0));
+    QJsonObject out {
+        { QStringLiteral("name"), item->objectName() },
+        { QStringLiteral("type"), QString::fromLatin1(item->metaObject()->className()) },
+        { QStringLiteral("visible"), shown(item) },
+        { QStringLiteral("enabled"), item->isEnabled() },
+        { QStringLiteral("x"), topLeft.x() },
+        { QStringLiteral("y"), topLeft.y() },
+        { QStringLiteral("width"), item->width() },
+        { QStringLiteral("height"), item->height() },
+    };
+    for (const char *property : { "text", "checked", "currentIndex", "count" }) {
+        const QVariant value = item->property(property);
+        if (value.isValid())
+            out.insert(QLatin1String(property), QJsonValue::fromVariant(value));
+    }
+    return out;
+}
+
+QJsonObject AutomationChannel::run(const AutomationCommand &command)
+{
+    using Verb = AutomationCommand::Verb;
+    if (command.verb == Verb::State) {
+        QJsonArray windowList;
+        QJsonArray items;
+        for (QQuickWindow *window : windows()) {
+            windowList.append(QJsonObject {
+                { QStringLiteral("title"), window->title() },
+                { QStringLiteral("visible"), window->isVisible() },
+                { QStringLiteral("width"), window->width() },
+                { QStringLiteral("height"), window->height() },
+            });
+            walk(window->contentItem(), [&items](QQuickItem *item) {
+                if (!item->objectName().isEmpty())
+                    items.append(describe(item));
+            });
+        }
+        return success({ { QStringLiteral("windows"), windowList }, { QStringLiteral("items"), items } });
+    }
+    if (command.verb == Verb::Grab) {
+        const auto all = windows();
+        if (all.isEmpty())
+            return failure(QStringLiteral("no window"));
+        const QImage image = all.first()->grabWindow();
+        if (image.isNull() || !image.save(command.arguments[0], "PNG"))
+            return failure(QStringLiteral("cannot grab the window into %1").arg(command.arguments[0]));
+        return success(
+            { { QStringLiteral("width"), image.width() }, { QStringLiteral("height"), image.height() } });
+    }
+
+    QQuickItem *item = find(command.arguments[0]);
+    if (!item)
+        return failure(QStringLiteral("no item named %1").arg(command.arguments[0]));
+    switch (command.verb) {
+    case Verb::Click: {
+        if (!shown(item) || !item->isEnabled())
+            return failure(QStringLiteral("%1 is hidden or disabled").arg(command.arguments[0]));
+        QQuickWindow *window = item->window();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        const QPointF global = window->mapToGlobal(centre);
+        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, centre, centre, global, Qt::LeftButton, buttons, Qt::NoModifier);
+            QGuiApplication::sendEvent(window, &event);
+        }
+        return success();
+    }
+    case Verb::Type:
+        if (item->metaObject()->indexOfProperty("text") < 0)
+            return failure(QStringLiteral("%1 has no text").arg(command.arguments[0]));
+        item->forceActiveFocus();
+        item->setProperty("text", command.arguments[1]);
+        return success();
+    case Verb::Get: {
+        const QByteArray name = command.arguments[1].toUtf8();
+        if (item->metaObject()->indexOfProperty(name.constData()) < 0)
+            return failure(
+                QStringLiteral("%1 has no property %2").arg(command.arguments[0], command.arguments[1]));
+        return success(
+            { { QStringLiteral("value"), QJsonValue::fromVariant(item->property(name.constData())) } });
+    }
+    case Verb::State:
+    case Verb::Grab:
+        break;
+    }
+    return failure(QStringLiteral("unhandled command"));
+}

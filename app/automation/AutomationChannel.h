@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/automation/AutomationCommand.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+
+class QLocalServer;
+class QQuickItem;
+
+// A control channel for end-to-end tests, built only into test builds
+// (ZUMLI_AUTOMATION) and opened only when ZUMLI_AUTOMATION_SOCKET names a
+// local socket path. Each line sent is one AutomationCommand; each answer
+// is one line of JSON with "ok" and, on failure, "error":
+//   state            {"ok":true,"windows":[...],"items":[...]}: every item
+//                    with an objectName in every window, with its type,
+//                    visible, enabled, x, y, width, height (in the window)
+//                    and, where it has them, text, checked, currentIndex
+//   click NAME       a left click at the centre of the visible item NAME,
+//                    delivered through its window as a mouse would
+//   type NAME TEXT   focus on NAME and its "text" set to TEXT
+//   get NAME PROP    {"ok":true,"value":...}: any property of NAME
+//   grab PATH        the first window's picture saved as PNG at PATH
+// Commands run on the main thread, between events.
+//
+// To give tests more to read, add a property to describe() (state) or a
+// verb to AutomationCommand and run() here.
+class AutomationChannel : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens the channel when ZUMLI_AUTOMATION_SOCKET is set (once).
+    static void startFromEnvironment();
+
+    explicit AutomationChannel(QObject *parent = nullptr);
+    bool listen(const QString &path);
+
+    // Runs one line and gives the answer (without the line end).
+    QByteArray execute(const QString &line);
+
+private:
+    QJsonObject run(const AutomationCommand &command);
+    static QJsonObject describe(const QQuickItem *item);
+    static QQuickItem *find(const QString &objectName);
+
+    QLocalServer *m_server = nullptr;
+};

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Tries ZumliTV without a provider: installs what is missing, builds the
+# application and the demo provider, starts the provider on 127.0.0.1 and
+# then the application. Closing the application stops the provider.
+#
+#   sh scripts/run-demo.sh [provider options, e.g. --scale 1 or --misbehave 503@api]
+#
+# The port is ZUMLI_DEMO_PORT (default 18080). The first start makes the
+# test media and the catalogue (a few seconds); later starts reuse them.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh
+cmake --preset release -DZUMLI_BUILD_TESTS=ON -DZUMLI_BUILD_BENCH=OFF >/dev/null
+cmake --build --preset release --target zumlitv zumli-demo-provider
+
+port=${ZUMLI_DEMO_PORT:-18080}
+log=$(mktemp "${TMPDIR:-/tmp}/zumli-demo.XXXXXX")
+./build/release/tools/demo-provider/zumli-demo-provider --port "$port" "$@" >"$log" 2>&1 &
+provider=$!
+cleanup() {
+  kill "$provider" 2>/dev/null || true
+  wait "$provider" 2>/dev/null || true
+  rm -f "$log"
+}
+trap cleanup EXIT INT TERM
+
+# Wait (up to three minutes: the first start makes media and catalogue)
+# until it serves.
+i=0
+until grep -q "^Serving on" "$log"; do
+  if ! kill -0 "$provider" 2>/dev/null || [ $i -ge 1800 ]; then
+    cat "$log" >&2
+    echo "run-demo: the demo provider did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+  i=$((i + 1))
+done
+cat "$log"
+echo
+./build/release/app/zumlitv

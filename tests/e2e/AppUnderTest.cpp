@@ -1,0 +1,174 @@
+#include "AppUnderTest.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kPollMs = 100;
+
+QJsonObject failed(const QString &error)
+{
+    return { { QStringLiteral("ok"), false }, { QStringLiteral("error"), error } };
+}
+
+bool shown(const QJsonObject &item)
+{
+    return item.value(QStringLiteral("visible")).toBool();
+}
+
+} // namespace
+
+AppUnderTest::~AppUnderTest()
+{
+    stop();
+}
+
+bool AppUnderTest::start(const QString &display, int timeoutMs)
+{
+    if (!m_home.isValid()) {
+        m_error = QStringLiteral("no temporary home");
+        return false;
+    }
+    const QDir home(m_home.path());
+    for (const char *folder : { "config", "data", "cache", "tmp" })
+        home.mkpath(QLatin1String(folder));
+    const QString socket = home.filePath(QStringLiteral("automation.sock"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("ZUMLI_AUTOMATION_SOCKET"), socket);
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(QStringLiteral(ZUMLI_APP_PATH));
+    if (!m_process.waitForStarted(10000)) {
+        m_error = QStringLiteral("the application did not start: ") + m_process.errorString();
+        return false;
+    }
+
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && isRunning()) {
+        m_socket.connectToServer(socket);
+        if (m_socket.waitForConnected(kPollMs))
+            return true;
+        m_socket.abort();
+        m_process.waitForFinished(kPollMs);
+    }
+    m_error = isRunning() ? QStringLiteral("the automation channel did not open in time")
+                          : QStringLiteral("the application ended early");
+    return false;
+}
+
+bool AppUnderTest::stop()
+{
+    m_socket.abort();
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    ::kill(pid_t(m_process.processId()), SIGTERM);
+    if (m_process.waitForFinished(15000))
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    m_process.kill();
+    m_process.waitForFinished(5000);
+    return false;
+}
+
+QString AppUnderTest::output()
+{
+    m_output += QString::fromUtf8(m_process.readAll());
+    return m_output;
+}
+
+QJsonObject AppUnderTest::command(const QString &line, int timeoutMs)
+{
+    if (m_socket.state() != QLocalSocket::ConnectedState)
+        return failed(QStringLiteral("the automation channel is closed"));
+    m_socket.write(line.toUtf8() + '\n');
+    m_socket.flush();
+    QDeadlineTimer deadline(timeoutMs);
+    while (!m_socket.canReadLine()) {
+        if (deadline.hasExpired() || m_socket.state() != QLocalSocket::ConnectedState)
+            return failed(QStringLiteral("no answer to \"%1\"").arg(line));
+        m_socket.waitForReadyRead(kPollMs);
+    }
+    return QJsonDocument::fromJson(m_socket.readLine()).object();
+}
+
+std::optional<QJsonObject> AppUnderTest::item(const QString &name)
+{
+    // A visible item of the name wins over hidden ones.
+    std::optional<QJsonObject> found;
+    for (const QJsonValue &value :
+        command(QStringLiteral("state")).value(QStringLiteral("items")).toArray()) {
+        const QJsonObject object = value.toObject();
+        if (object.value(QStringLiteral("name")).toString() != name)
+            continue;
+        if (shown(object))
+            return object;
+        if (!found)
+            found = object;
+    }
+    return found;
+}
+
+std::optional<QJsonObject> AppUnderTest::waitForItem(const QString &name, int timeoutMs, const ItemTest &test)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    std::optional<QJsonObject> last;
+    while (isRunning()) {
+        last = item(name);
+        if (last && (test ? test(*last) : shown(*last)))
+            return last;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(kPollMs);
+    }
+    m_error = !isRunning() ? QStringLiteral("the application ended while waiting for %1").arg(name)
+        : last             ? QStringLiteral("%1 is not as expected: %2")
+                     .arg(name, QString::fromUtf8(QJsonDocument(*last).toJson(QJsonDocument::Compact)))
+               : QStringLiteral("no item %1 appeared").arg(name);
+    return std::nullopt;
+}
+
+bool AppUnderTest::click(const QString &name, int timeoutMs)
+{
+    const auto enabled = [](const QJsonObject &item) {
+        return shown(item) && item.value(QStringLiteral("enabled")).toBool();
+    };
+    if (!waitForItem(name, timeoutMs, enabled))
+        return false;
+    const QJsonObject answer = command(QStringLiteral("click ") + name);
+    m_error = answer.value(QStringLiteral("error")).toString();
+    return answer.value(QStringLiteral("ok")).toBool();
+}
+
+bool AppUnderTest::type(const QString &name, const QString &text, int timeoutMs)
+{
+    if (!waitForItem(name, timeoutMs))
+        return false;
+    const QJsonObject answer = command(QStringLiteral("type %1 %2").arg(name, text));
+    m_error = answer.value(QStringLiteral("error")).toString();
+    return answer.value(QStringLiteral("ok")).toBool();
+}
+
+QImage AppUnderTest::grab(const QString &name)
+{
+    const QString path = QDir(QStringLiteral(ZUMLI_E2E_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
+    const QJsonObject answer = command(QStringLiteral("grab ") + path, 30000);
+    if (!answer.value(QStringLiteral("ok")).toBool()) {
+        m_error = answer.value(QStringLiteral("error")).toString();
+        return {};
+    }
+    return QImage(path);
+}

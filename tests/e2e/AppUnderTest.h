@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+
+// The real application, started on a display with a home of its own
+// (HOME and the XDG folders in a temporary folder) and driven through its
+// automation channel. Every wait is bounded; a failure leaves its reason in
+// error() and the application's output in output().
+class AppUnderTest
+{
+public:
+    using ItemTest = std::function<bool(const QJsonObject &item)>;
+
+    AppUnderTest() = default;
+    ~AppUnderTest();
+    AppUnderTest(const AppUnderTest &) = delete;
+    AppUnderTest &operator=(const AppUnderTest &) = delete;
+
+    bool start(const QString &display, int timeoutMs = 30000);
+    // Ends it with SIGTERM; false when it does not end cleanly.
+    bool stop();
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+    QString home() const { return m_home.path(); }
+    QString error() const { return m_error; }
+    QString output();
+
+    // One command of the channel; an answer with "ok" false when the
+    // channel does not answer in time.
+    QJsonObject command(const QString &line, int timeoutMs = 10000);
+    // The named item of the current state, if there is one.
+    std::optional<QJsonObject> item(const QString &name);
+    // Waits until the named item exists and passes `test` (default: shown).
+    std::optional<QJsonObject> waitForItem(const QString &name, int timeoutMs, const ItemTest &test = {});
+    // Waits until the named item is shown and clicks it.
+    bool click(const QString &name, int timeoutMs = 10000);
+    bool type(const QString &name, const QString &text, int timeoutMs = 10000);
+    // The window's picture (also kept as `name`.png in the output folder).
+    QImage grab(const QString &name);
+
+private:
+    QProcess m_process;
+    QTemporaryDir m_home;
+    QLocalSocket m_socket;
+    QString m_error;
+    QString m_output;
+};
