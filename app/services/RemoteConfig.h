@@ -48,6 +48,8 @@ public:
     explicit RemoteConfig(
         QString url, QNetworkAccessManager *network = nullptr, Clock clock = {}, QObject *parent = nullptr);
 
+    // The address values are fetched from; empty when none was given.
+    QString url() const { return m_url; }
     void setMinimumFetchInterval(qint64 seconds) { m_minimumFetchInterval = seconds; }
     qint64 minimumFetchInterval() const { return m_minimumFetchInterval; }
     // Texts as QString, Booleans as bool.

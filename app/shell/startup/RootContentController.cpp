@@ -1,0 +1,95 @@
+#include "RootContentController.h"
+
+#include "OnboardingFlag.h"
+#include "shared/services/ForceUpdateChecking.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+RootContentController::RootContentController(PlaylistPresence hasActivePlaylist,
+    ForceUpdateChecking &versionCheck, OnboardingFlag &onboarding, QObject *parent)
+    : QObject(parent)
+    , m_hasActivePlaylist(std::move(hasActivePlaylist))
+    , m_versionCheck(versionCheck)
+    , m_onboarding(onboarding)
+{
+    connect(&m_onboarding, &OnboardingFlag::changed, this, &RootContentController::gateChanged);
+}
+
+RootContentController::Gate RootContentController::gate() const
+{
+    if (m_updateStatus.kind() == UpdateStatus::Kind::forceUpdate)
+        return Gate::forceUpdate;
+    if (!m_onboarding.value())
+        return Gate::onboarding;
+    if (m_hasPlaylist)
+        return Gate::mainNavigation;
+    return Gate::login;
+}
+
+QString RootContentController::gateName() const
+{
+    switch (gate()) {
+    case Gate::forceUpdate:
+        return u"forceUpdate"_s;
+    case Gate::onboarding:
+        return u"onboarding"_s;
+    case Gate::login:
+        return u"login"_s;
+    case Gate::mainNavigation:
+        return u"mainNavigation"_s;
+    }
+    return {};
+}
+
+void RootContentController::appeared()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    if (m_hasActivePlaylist()) {
+        m_hasPlaylist = true;
+        emit gateChanged();
+    }
+    QCoro::Task<> check = checkVersion();
+    Q_UNUSED(check);
+}
+
+QCoro::Task<> RootContentController::checkVersion()
+{
+    QPointer<RootContentController> self(this);
+    const UpdateStatus status = co_await m_versionCheck.checkForUpdate();
+    if (!self)
+        co_return; // the window went away meanwhile
+    m_updateStatus = status;
+    emit gateChanged();
+    if (status.kind() == UpdateStatus::Kind::updateAvailable) {
+        m_showOptionalUpdate = true;
+        emit showOptionalUpdateChanged();
+    }
+}
+
+void RootContentController::finishSplash()
+{
+    if (!m_showSplash)
+        return;
+    m_showSplash = false;
+    emit showSplashChanged();
+}
+
+void RootContentController::loginSucceeded()
+{
+    if (m_hasPlaylist)
+        return;
+    m_hasPlaylist = true;
+    emit gateChanged();
+}
+
+void RootContentController::dismissOptionalUpdate()
+{
+    if (!m_showOptionalUpdate)
+        return;
+    m_showOptionalUpdate = false;
+    emit showOptionalUpdateChanged();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shared/services/UpdateStatus.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ForceUpdateChecking;
+class OnboardingFlag;
+
+// Decides what fills the window: the force-update screen, the onboarding,
+// the login or the main navigation, in that order of precedence; keeps the
+// splash over them until it is done; runs the version check once and offers
+// an available update once. Main thread.
+class RootContentController : public QObject
+{
+    Q_OBJECT
+    // "forceUpdate", "onboarding", "login" or "mainNavigation".
+    Q_PROPERTY(QString gate READ gateName NOTIFY gateChanged)
+    Q_PROPERTY(bool showSplash READ showSplash NOTIFY showSplashChanged)
+    Q_PROPERTY(bool showOptionalUpdate READ showOptionalUpdate NOTIFY showOptionalUpdateChanged)
+    // The version carried by the check's outcome (empty when up to date).
+    Q_PROPERTY(QString updateVersion READ updateVersion NOTIFY gateChanged)
+    Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY gateChanged)
+
+public:
+    enum class Gate { forceUpdate, onboarding, login, mainNavigation };
+    Q_ENUM(Gate)
+
+    // Answers whether an active playlist exists.
+    using PlaylistPresence = std::function<bool()>;
+
+    RootContentController(PlaylistPresence hasActivePlaylist, ForceUpdateChecking &versionCheck,
+        OnboardingFlag &onboarding, QObject *parent = nullptr);
+
+    Gate gate() const;
+    QString gateName() const;
+    bool showSplash() const { return m_showSplash; }
+    bool showOptionalUpdate() const { return m_showOptionalUpdate; }
+    bool hasPlaylist() const { return m_hasPlaylist; }
+    UpdateStatus updateStatus() const { return m_updateStatus; }
+    QString updateVersion() const { return m_updateStatus.version(); }
+
+    // The root came on screen: reads once whether a playlist is active and
+    // starts the version check. Later calls do nothing.
+    Q_INVOKABLE void appeared();
+    // The splash's time is over; it never comes back.
+    Q_INVOKABLE void finishSplash();
+    // The login saved and activated a playlist. Nothing sets it back.
+    Q_INVOKABLE void loginSucceeded();
+    // The update alert was closed (either button); it does not come back.
+    Q_INVOKABLE void dismissOptionalUpdate();
+
+signals:
+    void gateChanged();
+    void showSplashChanged();
+    void showOptionalUpdateChanged();
+
+private:
+    QCoro::Task<> checkVersion();
+
+    PlaylistPresence m_hasActivePlaylist;
+    ForceUpdateChecking &m_versionCheck;
+    OnboardingFlag &m_onboarding;
+    bool m_appeared = false;
+    bool m_hasPlaylist = false;
+    bool m_showSplash = true;
+    bool m_showOptionalUpdate = false;
+    UpdateStatus m_updateStatus;
+};
