@@ -42,6 +42,7 @@ struct ChannelCatalogueKind
 
     static constexpr qint64 pageSize = 240;
     static constexpr qsizetype nearEndWindow = 48;
+    static constexpr int sortCount = 3;
     static constexpr Sort defaultSort = Sort::position;
     static constexpr bool hasHeroCandidates = false;
     static QString indexFileName();

@@ -40,17 +40,6 @@ void ChannelListViewModel::refresh()
     startDownload();
 }
 
-void ChannelListViewModel::applyQuery(const QString &categoryId, const QString &searchText, int sort)
-{
-    applyQuery(categoryId.isEmpty() ? std::nullopt : std::optional<QString>(categoryId), searchText,
-        ChannelQuerySort(std::clamp(sort, 0, 2)));
-}
-
-void ChannelListViewModel::loadMoreIfNeeded(const QString &channelId)
-{
-    loadMoreIfNeeded(channelId.isEmpty() ? std::nullopt : std::optional<QString>(channelId));
-}
-
 qint64 ChannelListViewModel::channelCount(const std::optional<QString> &categoryId) const
 {
     if (usesPagedIndex()) {
@@ -66,7 +55,7 @@ qint64 ChannelListViewModel::channelCount(const std::optional<QString> &category
 
 qint64 ChannelListViewModel::channelCount(const QString &categoryId) const
 {
-    return channelCount(categoryId.isEmpty() ? std::nullopt : std::optional<QString>(categoryId));
+    return channelCount(optionalText(categoryId));
 }
 
 QStringList ChannelListViewModel::recentChannelIds() const

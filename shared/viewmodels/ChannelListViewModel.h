@@ -53,8 +53,11 @@ public:
     Q_INVOKABLE void loadChannels();
     // Clears what is shown and downloads the live catalogue again.
     Q_INVOKABLE void refresh();
-    Q_INVOKABLE void applyQuery(const QString &categoryId, const QString &searchText, int sort);
-    Q_INVOKABLE void loadMoreIfNeeded(const QString &channelId);
+    Q_INVOKABLE void applyQuery(const QString &categoryId, const QString &searchText, int sort)
+    {
+        applyViewQuery(categoryId, searchText, sort);
+    }
+    Q_INVOKABLE void loadMoreIfNeeded(const QString &channelId) { loadMoreForRow(channelId); }
     // Paged mode: the count of a category within the current search (none:
     // the current query's total); list mode: counted from `channels`.
     qint64 channelCount(const std::optional<QString> &categoryId) const;

@@ -79,6 +79,21 @@ public:
         loadPage(true);
     }
 
+    // The query as a view gives it: an empty category id for all, the sort
+    // as the index of its case (out of range: the nearest case).
+    void applyViewQuery(const QString &categoryId, const QString &searchText, int sort)
+    {
+        applyQuery(optionalText(categoryId), searchText, Sort(std::clamp(sort, 0, Kind::sortCount - 1)));
+    }
+    // A row came on screen (an empty id: read the next page at once).
+    void loadMoreForRow(const QString &id) { loadMoreIfNeeded(optionalText(id)); }
+
+    // An empty text as none.
+    static std::optional<QString> optionalText(const QString &text)
+    {
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    }
+
     // Reads the first page (`reset`) or the next page of the current query
     // from the index; nothing in list mode, without a cache folder or while
     // the index has no rows.
@@ -251,6 +266,19 @@ protected:
         QCoro::Task<> download = runDownload(*target, ++m_loadGeneration);
         Q_UNUSED(download);
         return true;
+    }
+
+    // Downloads again while what is shown stays until the download
+    // publishes; without an active playlist only ends the loading state.
+    void refreshKeepingShown()
+    {
+        if (!m_context.storage->getCurrentPlaylist()) {
+            setLoading(false);
+            return;
+        }
+        setLoading(true);
+        setLoadingFromCache(false);
+        startDownload();
     }
 
     // The first-page publication.

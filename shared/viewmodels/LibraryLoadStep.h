@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The steps of a catalogue load that may show a status text (each kind
 // words them its own way, the channel list shows none).
 enum class LibraryLoadStep {
@@ -11,4 +13,18 @@ enum class LibraryLoadStep {
     downloading, // the Xtream Codes download starts
     downloadingM3U, // the M3U download starts
     processing, // a download arrived (N: its records)
+};
+
+// The Turkish status texts of the film and series loads, which differ only
+// in their nouns; N is written in plain decimal digits.
+struct LibraryStatusTexts
+{
+    const char *readingIndex; // "Film index'i okunuyor..."
+    const char *refreshingIndex; // "Index yenileniyor..."
+    const char *preparing; // "Filmler hazırlanıyor" + " (N)..."
+    const char *buildingIndex; // "Film index'i oluşturuluyor" + " (N)..."
+    const char *downloading; // "Filmler indiriliyor (...)..."
+    const char *unit; // "film": "İşleniyor (N film)..."
+
+    QString text(LibraryLoadStep step, qint64 count) const;
 };

@@ -10,26 +10,10 @@ QString MovieCatalogueKind::indexFileName()
 
 std::optional<QString> MovieCatalogueKind::status(LibraryLoadStep step, qint64 count)
 {
-    const QString n = QString::number(count);
-    switch (step) {
-    case LibraryLoadStep::checkingCache:
-        return QStringLiteral("Cache kontrol ediliyor...");
-    case LibraryLoadStep::readingIndex:
-        return QStringLiteral("Film index'i okunuyor...");
-    case LibraryLoadStep::refreshingIndex:
-        return QStringLiteral("Index yenileniyor...");
-    case LibraryLoadStep::preparing:
-        return QStringLiteral("Filmler hazırlanıyor (") + n + QStringLiteral(")...");
-    case LibraryLoadStep::buildingIndex:
-        return QStringLiteral("Film index'i oluşturuluyor (") + n + QStringLiteral(")...");
-    case LibraryLoadStep::downloading:
-        return QStringLiteral("Filmler indiriliyor (provider'a göre 30sn-2dk sürebilir)...");
-    case LibraryLoadStep::downloadingM3U:
-        return QStringLiteral("M3U playlist indiriliyor...");
-    case LibraryLoadStep::processing:
-        return QStringLiteral("İşleniyor (") + n + QStringLiteral(" film)...");
-    }
-    return std::nullopt;
+    static constexpr LibraryStatusTexts texts { "Film index'i okunuyor...", "Index yenileniyor...",
+        "Filmler hazırlanıyor", "Film index'i oluşturuluyor",
+        "Filmler indiriliyor (provider'a göre 30sn-2dk sürebilir)...", "film" };
+    return texts.text(step, count);
 }
 
 std::optional<MovieCatalogueKind::Cached> MovieCatalogueKind::loadCached(StorageService &storage)

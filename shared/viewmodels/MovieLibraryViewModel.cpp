@@ -18,28 +18,6 @@ void MovieLibraryViewModel::loadMovies()
     startLoad();
 }
 
-void MovieLibraryViewModel::refresh()
-{
-    if (!context().storage->getCurrentPlaylist()) {
-        setLoading(false);
-        return;
-    }
-    setLoading(true);
-    setLoadingFromCache(false);
-    startDownload();
-}
-
-void MovieLibraryViewModel::applyQuery(const QString &categoryId, const QString &searchText, int sort)
-{
-    applyQuery(categoryId.isEmpty() ? std::nullopt : std::optional<QString>(categoryId), searchText,
-        MovieQuerySort(std::clamp(sort, 0, 4)));
-}
-
-void MovieLibraryViewModel::loadMoreIfNeeded(const QString &movieId)
-{
-    loadMoreIfNeeded(movieId.isEmpty() ? std::nullopt : std::optional<QString>(movieId));
-}
-
 QList<Movie> MovieLibraryViewModel::movies(const QString &categoryId) const
 {
     QList<Movie> found;

@@ -52,9 +52,12 @@ public:
 
     Q_INVOKABLE void loadMovies();
     // Downloads again; what is shown stays until the download publishes.
-    Q_INVOKABLE void refresh();
-    Q_INVOKABLE void applyQuery(const QString &categoryId, const QString &searchText, int sort);
-    Q_INVOKABLE void loadMoreIfNeeded(const QString &movieId);
+    Q_INVOKABLE void refresh() { refreshKeepingShown(); }
+    Q_INVOKABLE void applyQuery(const QString &categoryId, const QString &searchText, int sort)
+    {
+        applyViewQuery(categoryId, searchText, sort);
+    }
+    Q_INVOKABLE void loadMoreIfNeeded(const QString &movieId) { loadMoreForRow(movieId); }
 
     // The films of `movies` in a category, in catalogue order.
     QList<Movie> movies(const QString &categoryId) const;

@@ -10,26 +10,10 @@ QString SeriesCatalogueKind::indexFileName()
 
 std::optional<QString> SeriesCatalogueKind::status(LibraryLoadStep step, qint64 count)
 {
-    const QString n = QString::number(count);
-    switch (step) {
-    case LibraryLoadStep::checkingCache:
-        return QStringLiteral("Cache kontrol ediliyor...");
-    case LibraryLoadStep::readingIndex:
-        return QStringLiteral("Dizi index'i okunuyor...");
-    case LibraryLoadStep::refreshingIndex:
-        return QStringLiteral("Dizi index'i yenileniyor...");
-    case LibraryLoadStep::preparing:
-        return QStringLiteral("Diziler hazırlanıyor (") + n + QStringLiteral(")...");
-    case LibraryLoadStep::buildingIndex:
-        return QStringLiteral("Dizi index'i oluşturuluyor (") + n + QStringLiteral(")...");
-    case LibraryLoadStep::downloading:
-        return QStringLiteral("Diziler indiriliyor (provider'a göre 30sn-2dk sürebilir)...");
-    case LibraryLoadStep::downloadingM3U:
-        return QStringLiteral("M3U playlist indiriliyor...");
-    case LibraryLoadStep::processing:
-        return QStringLiteral("İşleniyor (") + n + QStringLiteral(" dizi)...");
-    }
-    return std::nullopt;
+    static constexpr LibraryStatusTexts texts { "Dizi index'i okunuyor...", "Dizi index'i yenileniyor...",
+        "Diziler hazırlanıyor", "Dizi index'i oluşturuluyor",
+        "Diziler indiriliyor (provider'a göre 30sn-2dk sürebilir)...", "dizi" };
+    return texts.text(step, count);
 }
 
 std::optional<SeriesCatalogueKind::Cached> SeriesCatalogueKind::loadCached(StorageService &storage)

@@ -35,6 +35,7 @@ struct SeriesCatalogueKind
 
     static constexpr qint64 pageSize = 180;
     static constexpr qsizetype nearEndWindow = 36;
+    static constexpr int sortCount = 5;
     static constexpr Sort defaultSort = Sort::recommended;
     static constexpr bool hasHeroCandidates = true;
     static QString indexFileName();

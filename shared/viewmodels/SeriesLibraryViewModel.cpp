@@ -18,28 +18,6 @@ void SeriesLibraryViewModel::loadSeries()
     startLoad();
 }
 
-void SeriesLibraryViewModel::refresh()
-{
-    if (!context().storage->getCurrentPlaylist()) {
-        setLoading(false);
-        return;
-    }
-    setLoading(true);
-    setLoadingFromCache(false);
-    startDownload();
-}
-
-void SeriesLibraryViewModel::applyQuery(const QString &categoryId, const QString &searchText, int sort)
-{
-    applyQuery(categoryId.isEmpty() ? std::nullopt : std::optional<QString>(categoryId), searchText,
-        SeriesQuerySort(std::clamp(sort, 0, 4)));
-}
-
-void SeriesLibraryViewModel::loadMoreIfNeeded(const QString &seriesId)
-{
-    loadMoreIfNeeded(seriesId.isEmpty() ? std::nullopt : std::optional<QString>(seriesId));
-}
-
 QList<Series> SeriesLibraryViewModel::seriesIn(const QString &categoryId) const
 {
     QList<Series> found;
@@ -68,7 +46,7 @@ qint64 SeriesLibraryViewModel::seriesCount(const std::optional<QString> &categor
 
 qint64 SeriesLibraryViewModel::seriesCount(const QString &categoryId) const
 {
-    return seriesCount(categoryId.isEmpty() ? std::nullopt : std::optional<QString>(categoryId));
+    return seriesCount(optionalText(categoryId));
 }
 
 QList<Series> SeriesLibraryViewModel::previewSeries(const std::optional<QString> &categoryId) const

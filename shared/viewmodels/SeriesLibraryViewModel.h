@@ -56,9 +56,12 @@ public:
 
     Q_INVOKABLE void loadSeries();
     // Downloads again; what is shown stays until the download publishes.
-    Q_INVOKABLE void refresh();
-    Q_INVOKABLE void applyQuery(const QString &categoryId, const QString &searchText, int sort);
-    Q_INVOKABLE void loadMoreIfNeeded(const QString &seriesId);
+    Q_INVOKABLE void refresh() { refreshKeepingShown(); }
+    Q_INVOKABLE void applyQuery(const QString &categoryId, const QString &searchText, int sort)
+    {
+        applyViewQuery(categoryId, searchText, sort);
+    }
+    Q_INVOKABLE void loadMoreIfNeeded(const QString &seriesId) { loadMoreForRow(seriesId); }
 
     // Paged mode: the published counts (none: the current query's total);
     // list mode: counted in `series`, else the category cache's list.

@@ -317,6 +317,11 @@ TEST_F(ChannelListTest, LateNextPageOfAnOlderQueryNeverExtendsTheNewList)
     jobs.runAt(0); // rows check; the next page read is queued
     ASSERT_EQ(jobs.pending(), 1u);
     model->applyQuery(QStringLiteral("1"), QString(), ChannelQuerySort::nameAscending);
+    ASSERT_EQ(jobs.pending(), 2u);
+    jobs.runAt(1); // the new query's rows check
+    jobs.runAt(1); // and its first page
+    ASSERT_EQ(model->visibleItems().size(), 240);
+    jobs.runAt(0); // the old query's next page arrives last
     jobs.drain();
 
     EXPECT_EQ(model->visibleItems().size(), 240);
