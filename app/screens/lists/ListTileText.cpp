@@ -1,0 +1,72 @@
+#include "ListTileText.h"
+
+#include "shared/model/Channel.h"
+#include "shared/model/Movie.h"
+#include "shared/model/Series.h"
+
+#include <QStringList>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace ListTileText {
+
+namespace {
+
+void appendPresent(QStringList &parts, const std::optional<QString> &text)
+{
+    if (text && !text->isEmpty())
+        parts.append(*text);
+}
+
+void appendYear(QStringList &parts, const std::optional<QString> &releaseDate)
+{
+    if (releaseDate && !releaseDate->isEmpty())
+        parts.append(releaseDate->left(4));
+}
+
+} // namespace
+
+QString movieSubtitle(const Movie &movie, bool turkish)
+{
+    QStringList parts;
+    appendYear(parts, movie.releaseDate);
+    appendPresent(parts, movie.genre);
+    appendPresent(parts, movie.duration);
+    if (parts.isEmpty())
+        return turkish ? u"Film"_s : u"Movie"_s;
+    return parts.join(u" · "_s);
+}
+
+QString seriesSubtitle(const Series &series, bool turkish)
+{
+    QStringList parts;
+    appendYear(parts, series.releaseDate);
+    appendPresent(parts, series.genre);
+    if (series.seasons && !series.seasons->isEmpty()) {
+        const qsizetype count = series.seasons->size();
+        parts.append(turkish ? u"%1 sezon"_s.arg(count)
+                             : u"%1 season%2"_s.arg(count).arg(count == 1 ? QString() : u"s"_s));
+    }
+    if (parts.isEmpty())
+        return turkish ? u"Dizi"_s : u"Series"_s;
+    return parts.join(u" - "_s);
+}
+
+QString posterAddress(const std::optional<QString> &cover, const std::optional<QString> &streamIcon)
+{
+    const std::optional<QString> &chosen = cover ? cover : streamIcon;
+    if (!chosen || chosen->isEmpty())
+        return {};
+    const QUrl url(*chosen, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty() ? *chosen : QString();
+}
+
+QString channelCaption(const Channel &channel, bool turkish)
+{
+    if (channel.categoryName)
+        return *channel.categoryName;
+    return turkish ? u"CANLI"_s : u"LIVE"_s;
+}
+
+} // namespace ListTileText

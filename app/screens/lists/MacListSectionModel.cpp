@@ -1,0 +1,118 @@
+#include "MacListSectionModel.h"
+
+#include "ListTileText.h"
+
+MacListSectionModel::MacListSectionModel(Kind kind, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_kind(kind)
+{ }
+
+int MacListSectionModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+const Movie *MacListSectionModel::movie(int row) const
+{
+    if (m_kind != Kind::movies || row < 0 || row >= count())
+        return nullptr;
+    const auto it = m_resolution.movies.constFind(m_keys[row].toLongLong());
+    return it == m_resolution.movies.cend() ? nullptr : &*it;
+}
+
+const Series *MacListSectionModel::series(int row) const
+{
+    if (m_kind != Kind::series || row < 0 || row >= count())
+        return nullptr;
+    const auto it = m_resolution.series.constFind(m_keys[row].toLongLong());
+    return it == m_resolution.series.cend() ? nullptr : &*it;
+}
+
+const Channel *MacListSectionModel::channel(int row) const
+{
+    if (m_kind != Kind::channels || row < 0 || row >= count())
+        return nullptr;
+    const auto it = m_resolution.channels.constFind(m_keys[row]);
+    return it == m_resolution.channels.cend() ? nullptr : &*it;
+}
+
+QVariant MacListSectionModel::data(const QModelIndex &index, int role) const
+{
+    const int row = index.row();
+    if (!index.isValid() || row >= count())
+        return {};
+    if (role == KeyRole)
+        return m_keys[row];
+    const Movie *film = movie(row);
+    const Series *show = series(row);
+    const Channel *live = channel(row);
+    if (role == FoundRole)
+        return film || show || live;
+    if (film) {
+        switch (role) {
+        case TitleRole:
+            return film->name;
+        case SubtitleRole:
+            return ListTileText::movieSubtitle(*film, m_turkish);
+        case ImageRole:
+            return ListTileText::posterAddress(film->cover, film->streamIcon);
+        }
+    } else if (show) {
+        switch (role) {
+        case TitleRole:
+            return show->name;
+        case SubtitleRole:
+            return ListTileText::seriesSubtitle(*show, m_turkish);
+        case ImageRole:
+            return ListTileText::posterAddress(show->cover, show->streamIcon);
+        }
+    } else if (live) {
+        switch (role) {
+        case TitleRole:
+            return live->name;
+        case SubtitleRole:
+            return ListTileText::channelCaption(*live, m_turkish);
+        case ImageRole:
+            return ListTileText::posterAddress(std::nullopt, live->streamIcon);
+        }
+    }
+    return QString();
+}
+
+QHash<int, QByteArray> MacListSectionModel::roleNames() const
+{
+    return {
+        { KeyRole, "key" },
+        { FoundRole, "found" },
+        { TitleRole, "title" },
+        { SubtitleRole, "subtitle" },
+        { ImageRole, "imageURL" },
+    };
+}
+
+void MacListSectionModel::setContent(const QStringList &keys, const MacListResolution &resolution)
+{
+    const int before = count();
+    if (keys == m_keys) {
+        // Same ids: only what was found may differ; keep the delegates.
+        m_resolution = resolution;
+        if (!m_keys.isEmpty())
+            emit dataChanged(index(0), index(count() - 1));
+        return;
+    }
+    beginResetModel();
+    m_keys = keys;
+    m_resolution = resolution;
+    endResetModel();
+    if (count() != before)
+        emit countChanged();
+}
+
+void MacListSectionModel::setTurkish(bool turkish)
+{
+    if (turkish == m_turkish)
+        return;
+    m_turkish = turkish;
+    if (!m_keys.isEmpty())
+        emit dataChanged(index(0), index(count() - 1), { SubtitleRole });
+}

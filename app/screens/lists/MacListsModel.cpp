@@ -1,0 +1,109 @@
+#include "MacListsModel.h"
+
+#include "MacListStore.h"
+
+MacListsModel::MacListsModel(MacListStore &store, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_store(store)
+{
+    for (const MacUserList &list : store.lists())
+        m_ids.append(list.id);
+    connect(&store, &MacListStore::listsChanged, this, &MacListsModel::sync);
+}
+
+int MacListsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_ids.size());
+}
+
+QVariant MacListsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_ids.size())
+        return {};
+    const MacUserList *list = m_store.list(m_ids[index.row()]);
+    if (!list)
+        return {};
+    switch (role) {
+    case ListIdRole:
+        return list->id.toString(QUuid::WithoutBraces);
+    case NameRole:
+        return list->name;
+    case NoteRole:
+        return list->note;
+    case IconRole:
+        return list->icon;
+    case AccentHexRole:
+        return list->accentHex;
+    case ItemCountRole:
+        return int(list->itemCount());
+    case MovieCountRole:
+        return int(list->movieIds.size());
+    case SeriesCountRole:
+        return int(list->seriesIds.size());
+    case ChannelCountRole:
+        return int(list->channelIds.size());
+    case IsMemberRole:
+        return m_item ? list->contains(*m_item) : false;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MacListsModel::roleNames() const
+{
+    return {
+        { ListIdRole, "listId" },
+        { NameRole, "name" },
+        { NoteRole, "note" },
+        { IconRole, "icon" },
+        { AccentHexRole, "accentHex" },
+        { ItemCountRole, "itemCount" },
+        { MovieCountRole, "movieCount" },
+        { SeriesCountRole, "seriesCount" },
+        { ChannelCountRole, "channelCount" },
+        { IsMemberRole, "isMember" },
+    };
+}
+
+void MacListsModel::setItem(std::optional<MacListContentRef> item)
+{
+    m_item = std::move(item);
+    if (!m_ids.isEmpty())
+        emit dataChanged(index(0), index(int(m_ids.size()) - 1), { IsMemberRole });
+}
+
+void MacListsModel::sync()
+{
+    QList<QUuid> target;
+    for (const MacUserList &list : m_store.lists())
+        target.append(list.id);
+    const int before = count();
+
+    // Rows whose list is gone, from the bottom up.
+    for (qsizetype row = m_ids.size() - 1; row >= 0; --row) {
+        if (!target.contains(m_ids[row])) {
+            beginRemoveRows({}, int(row), int(row));
+            m_ids.removeAt(row);
+            endRemoveRows();
+        }
+    }
+    // Then each position in turn: move the row that belongs there, or insert it.
+    for (qsizetype row = 0; row < target.size(); ++row) {
+        if (row < m_ids.size() && m_ids[row] == target[row])
+            continue;
+        const qsizetype from = m_ids.indexOf(target[row]);
+        if (from > row) {
+            beginMoveRows({}, int(from), int(from), {}, int(row));
+            m_ids.move(from, row);
+            endMoveRows();
+        } else {
+            beginInsertRows({}, int(row), int(row));
+            m_ids.insert(row, target[row]);
+            endInsertRows();
+        }
+    }
+    if (!m_ids.isEmpty())
+        emit dataChanged(index(0), index(int(m_ids.size()) - 1));
+    if (count() != before)
+        emit countChanged();
+}
