@@ -7,6 +7,7 @@
 
 #include "app/platform/QuitOnSignals.h"
 #include "app/shell/ApplicationQmlTypes.h"
+#include "app/shell/startup/AppDelegate.h"
 #include "shared/platform/ApplicationInfo.h"
 #ifdef ZUMLI_AUTOMATION
 #include "app/automation/AutomationChannel.h"
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/ZumliTV/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    // The launch steps run once the window has shown its first frame.
+    AppDelegate::shared().attach(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
 #ifdef ZUMLI_AUTOMATION
     AutomationChannel::startFromEnvironment();
 #endif

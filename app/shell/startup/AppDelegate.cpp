@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "FirstFrame.h"
+
 #include "app/services/HostedAnalyticsBackend.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/ApplicationInfo.h"
@@ -7,7 +9,7 @@
 #include "shared/services/ConsoleAnalyticsBackend.h"
 #include "shared/services/ReviewManager.h"
 
-#include <QQuickWindow>
+#include <cstdio>
 
 AppDelegate &AppDelegate::shared()
 {
@@ -51,19 +53,13 @@ void AppDelegate::windowContentDidAppear()
 
 void AppDelegate::attach(QQuickWindow *window)
 {
-    if (!window)
-        return;
-    // frameSwapped comes from the render thread and is queued here; only the
-    // first one counts, however many are already queued.
-    auto seen = std::make_shared<bool>(false);
-    connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [this, seen] {
-            if (*seen)
-                return;
-            *seen = true;
-            applicationDidFinishLaunching();
-            windowContentDidAppear();
-        },
-        Qt::QueuedConnection);
+    FirstFrame::then(window, this, [this] {
+        // The start-up benchmark times the process up to this line.
+        if (qEnvironmentVariableIsSet("ZUMLI_REPORT_FIRST_FRAME")) {
+            std::fputs("zumlitv: first frame\n", stderr);
+            std::fflush(stderr);
+        }
+        applicationDidFinishLaunching();
+        windowContentDidAppear();
+    });
 }

@@ -46,6 +46,8 @@ public:
     // Runs the launch steps and counts the launch once `window` has shown
     // its first frame, so nothing reaches the network before the user sees
     // the window. Each further window passed here counts its own launch.
+    // With ZUMLI_REPORT_FIRST_FRAME set, that frame is also reported on the
+    // standard error ("zumlitv: first frame") for the start-up benchmark.
     void attach(QQuickWindow *window);
 
     bool hasLaunched() const { return m_launched; }

@@ -12,6 +12,11 @@
 #include <QPointer>
 #include <QUuid>
 
+LoginController::LoginController(QObject *parent)
+    : LoginController(StorageService::shared(), XtreamAPIService::shared(), M3UParserService::shared(),
+        LocalizationManager::shared(), {}, {}, parent)
+{ }
+
 LoginController::LoginController(StorageService &storage, XtreamAPIService &sharedClient,
     M3UParserService &m3u, LocalizationManager &localization, ClientFactory makeCheckClient, Clock clock,
     QObject *parent)

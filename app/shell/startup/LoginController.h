@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ class XtreamAPIService;
 class LoginController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString playlistName READ playlistName WRITE setPlaylistName NOTIFY formChanged)
     Q_PROPERTY(QString serverURL READ serverURL WRITE setServerURL NOTIFY formChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY formChanged)
@@ -45,6 +47,9 @@ public:
     using ClientFactory = std::function<std::unique_ptr<XtreamAPIService>()>;
     using Clock = std::function<QDateTime()>;
 
+    // Over the program's state store, shared client, M3U service and
+    // localisation manager.
+    explicit LoginController(QObject *parent = nullptr);
     // Without a factory a default client is made per check; without a clock
     // the system clock dates the playlist.
     LoginController(StorageService &storage, XtreamAPIService &sharedClient, M3UParserService &m3u,

@@ -4,6 +4,11 @@
 #include "shared/services/Analytics.h"
 #include "shared/services/LocalizationManager.h"
 
+OnboardingController::OnboardingController(QObject *parent)
+    : OnboardingController(
+        Analytics::shared(), LocalizationManager::shared(), OnboardingFlag::shared(), parent)
+{ }
+
 OnboardingController::OnboardingController(
     Analytics &analytics, LocalizationManager &localization, OnboardingFlag &flag, QObject *parent)
     : QObject(parent)

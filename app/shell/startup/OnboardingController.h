@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class Analytics;
 class LocalizationManager;
@@ -13,10 +14,13 @@ class OnboardingFlag;
 class OnboardingController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     // "tr" or "en".
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
 
 public:
+    // Over the program's analytics, localisation and onboarding flag.
+    explicit OnboardingController(QObject *parent = nullptr);
     OnboardingController(Analytics &analytics, LocalizationManager &localization, OnboardingFlag &flag,
         QObject *parent = nullptr);
 

@@ -1,11 +1,19 @@
 #include "RootContentController.h"
 
+#include "FirstFrame.h"
 #include "OnboardingFlag.h"
+#include "app/services/RemoteForceUpdateService.h"
+#include "shared/persistence/StorageService.h"
 #include "shared/services/ForceUpdateChecking.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
+
+RootContentController::RootContentController(QObject *parent)
+    : RootContentController([] { return StorageService::shared().getCurrentPlaylist().has_value(); },
+        RemoteForceUpdateService::shared(), OnboardingFlag::shared(), parent)
+{ }
 
 RootContentController::RootContentController(PlaylistPresence hasActivePlaylist,
     ForceUpdateChecking &versionCheck, OnboardingFlag &onboarding, QObject *parent)
@@ -41,6 +49,15 @@ QString RootContentController::gateName() const
         return u"mainNavigation"_s;
     }
     return {};
+}
+
+void RootContentController::setWindow(QQuickWindow *window)
+{
+    if (window == m_window)
+        return;
+    m_window = window;
+    emit windowChanged();
+    FirstFrame::then(window, this, [this] { appeared(); });
 }
 
 void RootContentController::appeared()

@@ -4,7 +4,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -18,6 +21,7 @@ class OnboardingFlag;
 class RootContentController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     // "forceUpdate", "onboarding", "login" or "mainNavigation".
     Q_PROPERTY(QString gate READ gateName NOTIFY gateChanged)
     Q_PROPERTY(bool showSplash READ showSplash NOTIFY showSplashChanged)
@@ -25,6 +29,8 @@ class RootContentController : public QObject
     // The version carried by the check's outcome (empty when up to date).
     Q_PROPERTY(QString updateVersion READ updateVersion NOTIFY gateChanged)
     Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY gateChanged)
+    // The window the root is shown in: `appeared` runs after its first frame.
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
 
 public:
     enum class Gate { forceUpdate, onboarding, login, mainNavigation };
@@ -33,6 +39,8 @@ public:
     // Answers whether an active playlist exists.
     using PlaylistPresence = std::function<bool()>;
 
+    // Over the program's state store, version check and onboarding flag.
+    explicit RootContentController(QObject *parent = nullptr);
     RootContentController(PlaylistPresence hasActivePlaylist, ForceUpdateChecking &versionCheck,
         OnboardingFlag &onboarding, QObject *parent = nullptr);
 
@@ -43,6 +51,8 @@ public:
     bool hasPlaylist() const { return m_hasPlaylist; }
     UpdateStatus updateStatus() const { return m_updateStatus; }
     QString updateVersion() const { return m_updateStatus.version(); }
+    QQuickWindow *window() const { return m_window; }
+    void setWindow(QQuickWindow *window);
 
     // The root came on screen: reads once whether a playlist is active and
     // starts the version check. Later calls do nothing.
@@ -58,6 +68,7 @@ signals:
     void gateChanged();
     void showSplashChanged();
     void showOptionalUpdateChanged();
+    void windowChanged();
 
 private:
     QCoro::Task<> checkVersion();
@@ -65,6 +76,7 @@ private:
     PlaylistPresence m_hasActivePlaylist;
     ForceUpdateChecking &m_versionCheck;
     OnboardingFlag &m_onboarding;
+    QPointer<QQuickWindow> m_window;
     bool m_appeared = false;
     bool m_hasPlaylist = false;
     bool m_showSplash = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -10,6 +11,7 @@
 class SplashTimer : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool isFinished READ isFinished NOTIFY finished)
     Q_PROPERTY(int durationMs READ durationMs CONSTANT)
 

@@ -8,6 +8,7 @@
 
 #include <QDesktopServices>
 #include <QPointer>
+#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +22,13 @@ UpdaterViewModel &UpdaterViewModel::shared()
             LocalizationManager::shared(), AppVersionHelper::currentVersion(), QUrl(page));
     }();
     return *instance;
+}
+
+UpdaterViewModel *UpdaterViewModel::create(QQmlEngine *, QJSEngine *)
+{
+    UpdaterViewModel *instance = &shared();
+    QQmlEngine::setObjectOwnership(instance, QQmlEngine::CppOwnership);
+    return instance;
 }
 
 UpdaterViewModel::UpdaterViewModel(RemoteConfig &config, ForceUpdateChecking &versionCheck,

@@ -3,12 +3,15 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 
 #include <functional>
 
 class ForceUpdateChecking;
+class QJSEngine;
+class QQmlEngine;
 class LocalizationManager;
 class RemoteConfig;
 
@@ -20,6 +23,8 @@ class RemoteConfig;
 class UpdaterViewModel : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Updater)
+    QML_SINGLETON
     // "idle", "checking", "upToDate", "updateAvailable", "failed".
     Q_PROPERTY(QString state READ stateName NOTIFY stateChanged)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY stateChanged)
@@ -31,6 +36,7 @@ class UpdaterViewModel : public QObject
     Q_PROPERTY(QString resultMessage READ resultMessage NOTIFY textsChanged)
     Q_PROPERTY(QString downloadButtonTitle READ downloadButtonTitle NOTIFY textsChanged)
     Q_PROPERTY(QString closeButtonTitle READ closeButtonTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString menuTitle READ menuTitleText CONSTANT)
 
 public:
     enum class State { idle, checking, upToDate, updateAvailable, failed };
@@ -45,6 +51,8 @@ public:
     static constexpr const char *defaultDownloadPage = "https://zumlitv.app/download";
 
     static UpdaterViewModel &shared();
+    // The views' instance: the shared one.
+    static UpdaterViewModel *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
     // `versionCheck` decides from the configuration that `config` fetched;
     // without an opener the desktop's browser is used.
@@ -59,6 +67,7 @@ public:
     QString currentVersion() const { return m_currentVersion; }
     bool showResult() const { return m_showResult; }
     QUrl downloadPage() const { return m_downloadPage; }
+    static QString menuTitleText() { return QString::fromUtf8(menuTitle); }
 
     QString resultTitle() const;
     QString resultMessage() const;

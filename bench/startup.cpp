@@ -1,0 +1,229 @@
+// Cold start and idle memory of the application.
+//
+// Starts the built application (build/<preset>/app/zumlitv) on a virtual X
+// display of its own, with fresh user folders in which the onboarding is
+// done and no playlist exists (so the window settles on the login screen),
+// and with the remote configuration and the analytics collector pointed at
+// a loopback listener of this program. It measures:
+//   - the time from starting the process to the first frame of the root
+//     view (the application reports that frame on its standard error when
+//     ZUMLI_REPORT_FIRST_FRAME is set), target at most 400 ms (median);
+//   - whether anything reached the network before that frame (target: no
+//     connection to the listener before it);
+//   - the resident memory once the window idles on the login screen (after
+//     the splash's 3 s and its fade), target at most 120 MB.
+//
+//   bench_startup [--runs N] [--app PATH] [--smoke]
+//
+// Without a display of its own it runs itself again under xvfb-run.
+#include "shared/model/AppConstants.h"
+#include "shared/platform/FilePreferences.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr double kFirstFrameTargetMs = 400;
+constexpr double kIdleMemoryTargetMb = 120;
+constexpr int kIdleAfterFirstFrameMs = 5000; // splash 3 s, fade 0.4 s, settling
+
+struct Run
+{
+    std::optional<double> firstFrameMs;
+    std::optional<double> firstConnectionMs;
+    std::optional<double> idleResidentMb;
+    QString failure;
+};
+
+void pump(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+std::optional<double> residentMb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) // "VmRSS:	  123456 kB"
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return std::nullopt;
+}
+
+Run runOnce(const QString &app, bool measureIdle)
+{
+    Run run;
+    QTemporaryDir home;
+    const QString config = home.path() + QStringLiteral("/config");
+    {
+        // Onboarding done, nothing else: the window ends on the login screen.
+        FilePreferences preferences(config + QStringLiteral("/zumlitv/preferences.json"));
+        preferences.setBoolean(Constants::StorageKeys::hasCompletedOnboarding, true);
+    }
+
+    QElapsedTimer clock;
+    QTcpServer network;
+    network.listen(QHostAddress::LocalHost);
+    QObject::connect(&network, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = network.nextPendingConnection()) {
+            if (!run.firstConnectionMs)
+                run.firstConnectionMs = double(clock.nsecsElapsed()) / 1e6;
+            socket->close();
+            socket->deleteLater();
+        }
+    });
+    const QString loopback = QStringLiteral("http://127.0.0.1:%1").arg(network.serverPort());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("ZUMLI_REMOTE_CONFIG_URL"), loopback + QStringLiteral("/config.json"));
+    env.insert(QStringLiteral("ZUMLI_ANALYTICS_COLLECTOR_URL"), loopback + QStringLiteral("/collect"));
+    env.insert(QStringLiteral("ZUMLI_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QByteArray errors;
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
+        errors += process.readAllStandardError();
+        if (!run.firstFrameMs && errors.contains("zumlitv: first frame"))
+            run.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+    });
+    clock.start();
+    process.start(app, {});
+    if (!process.waitForStarted(10000)) {
+        run.failure = QStringLiteral("could not start %1: %2").arg(app, process.errorString());
+        return run;
+    }
+    QDeadlineTimer deadline(20000);
+    while (!run.firstFrameMs && process.state() == QProcess::Running && !deadline.hasExpired())
+        pump(2);
+    if (!run.firstFrameMs) {
+        run.failure = QStringLiteral("no first frame reported; the application said:\n")
+            + QString::fromLocal8Bit(errors.right(2000));
+    } else if (measureIdle) {
+        pump(kIdleAfterFirstFrameMs);
+        run.idleResidentMb = residentMb(process.processId());
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    return run;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QStringList args = application.arguments();
+    const bool smoke = args.contains(QStringLiteral("--smoke"));
+    int runs = smoke ? 1 : 7;
+    QString app = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/zumlitv");
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--runs"))
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QStringLiteral("--app"))
+            app = args[i + 1];
+    }
+    QTextStream out(stdout);
+
+    // A display of its own, so that no other program's windows share it.
+    if (!qEnvironmentVariableIsSet("ZUMLI_BENCH_OWN_DISPLAY")) {
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (xvfbRun.isEmpty()) {
+            out << "bench_startup: xvfb-run is not installed (scripts/install-deps.sh installs it)\n";
+            return 1;
+        }
+        QProcess inner;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZUMLI_BENCH_OWN_DISPLAY"), QStringLiteral("1"));
+        inner.setProcessEnvironment(env);
+        inner.setProcessChannelMode(QProcess::ForwardedChannels);
+        inner.start(xvfbRun,
+            QStringList { QStringLiteral("-a"), QStringLiteral("-s"),
+                QStringLiteral("-screen 0 1600x1000x24 -nolisten tcp") }
+                + args);
+        inner.waitForFinished(-1);
+        return inner.exitStatus() == QProcess::NormalExit ? inner.exitCode() : 1;
+    }
+
+    if (!QFile::exists(app)) {
+        out << "bench_startup: no application at " << app << " (build the target zumlitv)\n";
+        return 1;
+    }
+
+    QList<double> firstFrames;
+    QList<double> memory;
+    bool networkBeforeFrame = false;
+    // A first start warms the file cache; it is reported but not counted.
+    const Run warm = runOnce(app, false);
+    if (!warm.failure.isEmpty()) {
+        out << "bench_startup: " << warm.failure << "\n";
+        return 1;
+    }
+    out << "warm-up start: first frame " << *warm.firstFrameMs << " ms\n";
+    for (int i = 0; i < runs; ++i) {
+        const Run run = runOnce(app, !smoke);
+        if (!run.failure.isEmpty()) {
+            out << "bench_startup: " << run.failure << "\n";
+            return 1;
+        }
+        firstFrames.append(*run.firstFrameMs);
+        if (run.idleResidentMb)
+            memory.append(*run.idleResidentMb);
+        const bool early = run.firstConnectionMs && *run.firstConnectionMs < *run.firstFrameMs;
+        networkBeforeFrame = networkBeforeFrame || early;
+        out << "run " << (i + 1) << ": first frame " << *run.firstFrameMs << " ms, first connection "
+            << (run.firstConnectionMs ? QString::number(*run.firstConnectionMs) + QStringLiteral(" ms")
+                                      : QStringLiteral("none"))
+            << ", idle resident " << (run.idleResidentMb ? QString::number(*run.idleResidentMb, 'f', 1) : "?")
+            << " MB\n";
+    }
+    if (smoke)
+        return 0;
+
+    const double frame = median(firstFrames);
+    const double resident = memory.isEmpty() ? 1e9 : median(memory);
+    out << "cold start to first frame (median of " << runs << "): " << frame
+        << " ms, target <= " << kFirstFrameTargetMs << " ms\n";
+    out << "network before the first frame: " << (networkBeforeFrame ? "yes" : "no") << ", target no\n";
+    out << "resident at idle on the login screen (median): " << QString::number(resident, 'f', 1)
+        << " MB, target <= " << kIdleMemoryTargetMb << " MB\n";
+    const bool met = frame <= kFirstFrameTargetMs && !networkBeforeFrame && resident <= kIdleMemoryTargetMb;
+    out << (met ? "targets met\n" : "TARGET MISSED\n");
+    return met ? 0 : 1;
+}
