@@ -16,9 +16,9 @@
 //
 //   bench_zap_mpv [--zaps N] [--view] [--option name=value]... [--smoke]
 
-#include "app/playback/MPVOpenGLView.h"
-#include "app/playback/MPVPlaybackService.h"
-#include "app/playback/MPVSoftwareRenderer.h"
+#include "app/playback/mpv/MPVOpenGLView.h"
+#include "app/playback/mpv/MPVPlaybackService.h"
+#include "app/playback/mpv/MPVSoftwareRenderer.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -13,8 +13,8 @@
 // The engine reads no settings, so the buffering level does not change its
 // work; both the lowest level and the default are run to show that.
 
-#include "app/playback/PlaybackService.h"
-#include "app/playback/PlaybackServiceQtPlayer.h"
+#include "app/playback/platform/PlaybackService.h"
+#include "app/playback/platform/PlaybackServiceQtPlayer.h"
 #include "bench/ZapBench.h"
 
 #include <QCoreApplication>

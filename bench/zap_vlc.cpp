@@ -15,9 +15,9 @@
 //
 //   bench_zap_vlc [--zaps N] [--smoke]
 
-#include "app/playback/VLCActualDrawableView.h"
-#include "app/playback/VLCMediaPlayer.h"
-#include "app/playback/VLCPlaybackService.h"
+#include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCMediaPlayer.h"
+#include "app/playback/vlc/VLCPlaybackService.h"
 #include "bench/ZapBench.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "app/playback/EngineBadgeModel.h"
 #include "app/playback/PlaybackLoadFailureReporting.h"
-#include "app/playback/PlaybackService.h"
 #include "app/playback/StatusToastModel.h"
+#include "app/playback/platform/PlaybackService.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/services/Analytics.h"
 #include "shared/services/AnalyticsEvent.h"

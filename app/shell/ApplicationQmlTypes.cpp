@@ -1,9 +1,9 @@
 #include "ApplicationQmlTypes.h"
 
 #include "app/playback/FloatingMiniPlayerWindow.h"
-#include "app/playback/MPVPlaybackService.h"
 #include "app/playback/PlaybackCoordinator.h"
-#include "app/playback/VLCPlaybackService.h"
+#include "app/playback/mpv/MPVPlaybackService.h"
+#include "app/playback/vlc/VLCPlaybackService.h"
 #include "shared/metadata/CachedImageLoader.h"
 #include "shared/metadata/ImageCacheManager.h"
 #include "shared/services/ScreenTrackingModifier.h"

@@ -2,7 +2,7 @@
 // list, the cache options per buffering level, the subtitle style, and the
 // numbers written into commands.
 
-#include "app/playback/MPVOptions.h"
+#include "app/playback/mpv/MPVOptions.h"
 
 #include <gtest/gtest.h>
 

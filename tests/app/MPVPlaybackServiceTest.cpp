@@ -2,9 +2,9 @@
 // headless: pictures through the software render API (checked pixel by
 // pixel), sound to libmpv's null output.
 
-#include "app/playback/MPVPlaybackService.h"
-#include "app/playback/MPVSoftwareRenderer.h"
 #include "app/playback/ManualPlaybackClock.h"
+#include "app/playback/mpv/MPVPlaybackService.h"
+#include "app/playback/mpv/MPVSoftwareRenderer.h"
 #include "tests/app/CoordinatorTestSupport.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"

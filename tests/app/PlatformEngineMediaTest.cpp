@@ -3,8 +3,8 @@
 // and pause work, and a missing stream or a stream of random bytes ends in
 // the coordinator's failure path at the engine's start limit.
 
-#include "app/playback/PlaybackService.h"
-#include "app/playback/PlaybackServiceQtPlayer.h"
+#include "app/playback/platform/PlaybackService.h"
+#include "app/playback/platform/PlaybackServiceQtPlayer.h"
 #include "tests/app/CoordinatorTestSupport.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"

@@ -4,7 +4,7 @@
 // playback), stop and end of item.
 
 #include "app/playback/ManualPlaybackClock.h"
-#include "app/playback/PlaybackService.h"
+#include "app/playback/platform/PlaybackService.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // the memory callbacks into a frame-counting video sink.
 
 #include "app/playback/PlaybackCoordinator.h"
-#include "app/playback/VLCActualDrawableView.h"
-#include "app/playback/VLCMediaPlayer.h"
-#include "app/playback/VLCPlaybackService.h"
+#include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCMediaPlayer.h"
+#include "app/playback/vlc/VLCPlaybackService.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/MediaFixtures.h"

@@ -2,7 +2,7 @@
 // buffering and subtitle settings, track names and languages, codec names
 // and the video-information texts.
 
-#include "app/playback/VLCPlaybackService.h"
+#include "app/playback/vlc/VLCPlaybackService.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 // engine asks of it, and a media with a length, statistics and track
 // information.
 
-#include "app/playback/VLCActualDrawableView.h"
-#include "app/playback/VLCLibrary.h"
-#include "app/playback/VLCMedia.h"
-#include "app/playback/VLCMediaPlayer.h"
-#include "app/playback/VLCPlaybackService.h"
+#include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCLibrary.h"
+#include "app/playback/vlc/VLCMedia.h"
+#include "app/playback/vlc/VLCMediaPlayer.h"
+#include "app/playback/vlc/VLCPlaybackService.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -7,10 +7,10 @@
 #include "app/playback/FullscreenCoordinator.h"
 #include "app/playback/ManualPlaybackClock.h"
 #include "app/playback/PlaybackCoordinator.h"
-#include "app/playback/PlaybackService.h"
-#include "app/playback/VLCActualDrawableView.h"
-#include "app/playback/VLCDrawableContainerView.h"
-#include "app/playback/VLCPlaybackService.h"
+#include "app/playback/platform/PlaybackService.h"
+#include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCDrawableContainerView.h"
+#include "app/playback/vlc/VLCPlaybackService.h"
 #include "tests/app/VLCTestSupport.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
@@ -258,7 +258,7 @@ TEST(VideoPlayerViewTest, TheLibvlcViewMovesThePictureToItsFullScreenWindowAndBa
 {
     QmlTypes &types = QmlTypes::instance();
     VLCPlaybackService &engine = types.engine;
-    QmlView inlineView(QStringLiteral("VLCVideoPlayerView.qml"));
+    QmlView inlineView(QStringLiteral("vlc/VLCVideoPlayerView.qml"));
     auto *container = inlineView.find<VLCDrawableContainerView>();
     ASSERT_NE(container, nullptr);
     EXPECT_TRUE(container->holdsDrawable());
@@ -283,7 +283,7 @@ TEST(VideoPlayerViewTest, TheLibvlcViewMovesThePictureToItsFullScreenWindowAndBa
 
     // A second view (the mini-player's) takes it; closing it gives it back.
     {
-        QmlView mini(QStringLiteral("VLCVideoPlayerView.qml"), QRect(900, 500, 460, 259));
+        QmlView mini(QStringLiteral("vlc/VLCVideoPlayerView.qml"), QRect(900, 500, 460, 259));
         auto *miniContainer = mini.find<VLCDrawableContainerView>();
         ASSERT_NE(miniContainer, nullptr);
         EXPECT_TRUE(waitUntil([&] { return miniContainer->holdsDrawable(); }));
@@ -299,7 +299,7 @@ TEST(VideoPlayerViewTest, TheLibvlcViewMovesThePictureToItsFullScreenWindowAndBa
 TEST(VideoPlayerViewTest, ThePlatformViewGivesItsSinkToTheEngineAndClearsItWhenGivenNoPlayer)
 {
     QmlTypes &types = QmlTypes::instance();
-    QmlView view(QStringLiteral("CustomVideoPlayer.qml"));
+    QmlView view(QStringLiteral("platform/CustomVideoPlayer.qml"));
     ASSERT_NE(view.item, nullptr);
     QVideoSink *inlineSink = types.platform.videoSink();
     ASSERT_NE(inlineSink, nullptr);

@@ -8,8 +8,8 @@
 // "xcb" platform of the display (the test main itself runs off screen).
 
 #include "VirtualDisplay.h"
-#include "app/playback/MPVOpenGLView.h"
-#include "app/playback/MPVPlaybackService.h"
+#include "app/playback/mpv/MPVOpenGLView.h"
+#include "app/playback/mpv/MPVPlaybackService.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/MediaFixtures.h"
@@ -113,7 +113,7 @@ struct PlayerWindow
         window.setGeometry(QRect(position, QSize(320, 240)));
         window.setColor(Qt::darkGray);
         QQmlComponent component(&qml,
-            QUrl::fromLocalFile(sourceDirectory() + QStringLiteral("/app/playback/MPVVideoPlayerView.qml")));
+            QUrl::fromLocalFile(sourceDirectory() + QStringLiteral("/app/playback/mpv/MPVVideoPlayerView.qml")));
         QObject *made = component.createWithInitialProperties(
             { { QStringLiteral("service"), QVariant::fromValue<QObject *>(&engine) } });
         if (!made)

@@ -2,7 +2,7 @@
 // languages, codec names and the video-information texts. None of it needs
 // libvlc.
 
-#include "app/playback/VLCPlaybackService.h"
+#include "app/playback/vlc/VLCPlaybackService.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "app/playback/MPVRenderContext.h"
+#include "app/playback/mpv/MPVRenderContext.h"
 
-#include "app/playback/MPVHandle.h"
-#include "app/playback/MPVRenderCallbackTarget.h"
+#include "app/playback/mpv/MPVHandle.h"
+#include "app/playback/mpv/MPVRenderCallbackTarget.h"
 
 #include <QOpenGLContext>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/playback/PlaybackClock.h"
-#include "app/playback/PlaybackServicePlayer.h"
+#include "app/playback/platform/PlaybackServicePlayer.h"
 #include "shared/model/PlaybackEngine.h"
 
 #include <QMetaObject>

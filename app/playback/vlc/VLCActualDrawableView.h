@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playback/VLCDrawableContainerView.h"
+#include "app/playback/vlc/VLCDrawableContainerView.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playback/VLCMedia.h"
+#include "app/playback/vlc/VLCMedia.h"
 
 #include <QUrl>
 

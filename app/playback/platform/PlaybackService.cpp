@@ -1,6 +1,6 @@
-#include "app/playback/PlaybackService.h"
+#include "app/playback/platform/PlaybackService.h"
 
-#include "app/playback/PlaybackServiceQtPlayer.h"
+#include "app/playback/platform/PlaybackServiceQtPlayer.h"
 
 #include <QCoreApplication>
 #include <QUrl>

@@ -1,7 +1,7 @@
-#include "app/playback/VLCDrawableContainerView.h"
+#include "app/playback/vlc/VLCDrawableContainerView.h"
 
-#include "app/playback/VLCActualDrawableView.h"
-#include "app/playback/VLCMediaPlayer.h"
+#include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCMediaPlayer.h"
 
 #include <QQuickWindow>
 #include <QSGRectangleNode>

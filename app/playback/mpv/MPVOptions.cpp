@@ -1,4 +1,4 @@
-#include "app/playback/MPVOptions.h"
+#include "app/playback/mpv/MPVOptions.h"
 
 #include <algorithm>
 #include <charconv>

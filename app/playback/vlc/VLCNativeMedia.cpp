@@ -1,6 +1,6 @@
-#include "app/playback/VLCNativeMedia.h"
+#include "app/playback/vlc/VLCNativeMedia.h"
 
-#include "app/playback/VLCNativeLibrary.h"
+#include "app/playback/vlc/VLCNativeLibrary.h"
 
 #include <vlc/vlc.h>
 

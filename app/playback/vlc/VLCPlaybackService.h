@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/playback/PlaybackClock.h"
-#include "app/playback/VLCMediaPlayer.h"
-#include "app/playback/VLCPlayerState.h"
+#include "app/playback/vlc/VLCMediaPlayer.h"
+#include "app/playback/vlc/VLCPlayerState.h"
 #include "shared/model/ContentKind.h"
 #include "shared/model/PlaybackEngine.h"
 #include "shared/persistence/AppSettings.h"

@@ -1,13 +1,13 @@
-#include "app/playback/VLCPlaybackService.h"
+#include "app/playback/vlc/VLCPlaybackService.h"
 
 #include "app/playback/FullscreenCoordinator.h"
 #include "app/playback/PlaybackCoordinator.h"
-#include "app/playback/VLCActualDrawableView.h"
-#include "app/playback/VLCDrawableContainerView.h"
-#include "app/playback/VLCLibrary.h"
-#include "app/playback/VLCMedia.h"
-#include "app/playback/VLCMediaPlayer.h"
-#include "app/playback/VLCNativeLibrary.h"
+#include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCDrawableContainerView.h"
+#include "app/playback/vlc/VLCLibrary.h"
+#include "app/playback/vlc/VLCMedia.h"
+#include "app/playback/vlc/VLCMediaPlayer.h"
+#include "app/playback/vlc/VLCNativeLibrary.h"
 #include "shared/persistence/StorageService.h"
 
 #include <QQmlEngine>

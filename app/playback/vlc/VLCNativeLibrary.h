@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playback/VLCLibrary.h"
+#include "app/playback/vlc/VLCLibrary.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playback/MPVRenderSurface.h"
+#include "app/playback/mpv/MPVRenderSurface.h"
 
 #include <QPointer>
 #include <QQuickFramebufferObject>

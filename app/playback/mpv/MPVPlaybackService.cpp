@@ -1,10 +1,10 @@
-#include "app/playback/MPVPlaybackService.h"
+#include "app/playback/mpv/MPVPlaybackService.h"
 
-#include "app/playback/MPVHandle.h"
-#include "app/playback/MPVOpenGLView.h"
-#include "app/playback/MPVRenderCallbackTarget.h"
-#include "app/playback/MPVRenderContext.h"
-#include "app/playback/MPVRenderSurface.h"
+#include "app/playback/mpv/MPVHandle.h"
+#include "app/playback/mpv/MPVOpenGLView.h"
+#include "app/playback/mpv/MPVRenderCallbackTarget.h"
+#include "app/playback/mpv/MPVRenderContext.h"
+#include "app/playback/mpv/MPVRenderSurface.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/services/LocalizationManager.h"
 

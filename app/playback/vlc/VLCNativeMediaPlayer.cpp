@@ -1,8 +1,8 @@
-#include "app/playback/VLCNativeMediaPlayer.h"
+#include "app/playback/vlc/VLCNativeMediaPlayer.h"
 
-#include "app/playback/VLCActualDrawableView.h"
-#include "app/playback/VLCNativeLibrary.h"
-#include "app/playback/VLCNativeMedia.h"
+#include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCNativeLibrary.h"
+#include "app/playback/vlc/VLCNativeMedia.h"
 
 #include <QMutex>
 #include <QVideoFrame>

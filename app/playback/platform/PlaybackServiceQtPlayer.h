@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playback/PlaybackServicePlayer.h"
+#include "app/playback/platform/PlaybackServicePlayer.h"
 
 #include <QElapsedTimer>
 #include <QHash>

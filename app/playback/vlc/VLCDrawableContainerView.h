@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playback/VLCMediaPlayer.h"
+#include "app/playback/vlc/VLCMediaPlayer.h"
 
 #include <QPointer>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
-#include "app/playback/VLCNativeLibrary.h"
+#include "app/playback/vlc/VLCNativeLibrary.h"
 
-#include "app/playback/VLCNativeMedia.h"
-#include "app/playback/VLCNativeMediaPlayer.h"
+#include "app/playback/vlc/VLCNativeMedia.h"
+#include "app/playback/vlc/VLCNativeMediaPlayer.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/playback/VLCActualDrawableView.h"
-#include "app/playback/VLCMediaPlayer.h"
+#include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCMediaPlayer.h"
 
 #include <QPointer>
 

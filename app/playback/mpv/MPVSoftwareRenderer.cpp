@@ -1,8 +1,8 @@
-#include "app/playback/MPVSoftwareRenderer.h"
+#include "app/playback/mpv/MPVSoftwareRenderer.h"
 
-#include "app/playback/MPVHandle.h"
-#include "app/playback/MPVRenderCallbackTarget.h"
-#include "app/playback/MPVRenderContext.h"
+#include "app/playback/mpv/MPVHandle.h"
+#include "app/playback/mpv/MPVRenderCallbackTarget.h"
+#include "app/playback/mpv/MPVRenderContext.h"
 
 #include <QMutexLocker>
 

@@ -1,4 +1,4 @@
-#include "app/playback/PlaybackServiceQtPlayer.h"
+#include "app/playback/platform/PlaybackServiceQtPlayer.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

@@ -1,4 +1,4 @@
-#include "app/playback/MPVHandle.h"
+#include "app/playback/mpv/MPVHandle.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/playback/MPVRenderCallbackTarget.h"
+#include "app/playback/mpv/MPVRenderCallbackTarget.h"
 
 #include <QMutexLocker>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playback/VLCPlayerState.h"
+#include "app/playback/vlc/VLCPlayerState.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/playback/MPVOptions.h"
 #include "app/playback/PlaybackClock.h"
 #include "app/playback/PlaybackLoadFailureReporting.h"
+#include "app/playback/mpv/MPVOptions.h"
 #include "shared/model/PlaybackEngine.h"
 #include "shared/model/PlaybackTrack.h"
 #include "shared/persistence/AppSettings.h"
