@@ -129,7 +129,7 @@ QJsonObject AutomationChannel::describe(const QQuickItem *item)
         { QStringLiteral("width"), item->width() },
         { QStringLiteral("height"), item->height() },
     };
-    for (const char *property : { "text", "checked", "currentIndex", "count" }) {
+    for (const char *property : { "text", "checked", "selected", "currentIndex", "count" }) {
         const QVariant value = item->property(property);
         if (value.isValid())
             out.insert(QLatin1String(property), QJsonValue::fromVariant(value));

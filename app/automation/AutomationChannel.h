@@ -16,7 +16,8 @@ class QQuickItem;
 //   state            {"ok":true,"windows":[...],"items":[...]}: every item
 //                    with an objectName in every window, with its type,
 //                    visible, enabled, x, y, width, height (in the window)
-//                    and, where it has them, text, checked, currentIndex
+//                    and, where it has them, text, checked, selected,
+//                    currentIndex and count
 //   click NAME       a left click at the centre of the visible item NAME,
 //                    delivered through its window as a mouse would
 //   type NAME TEXT   focus on NAME and its "text" set to TEXT

@@ -1,6 +1,5 @@
 #include "app/automation/AutomationCommand.h"
 
-
 namespace {
 
 struct VerbSpec

@@ -34,6 +34,7 @@ Window {
     Button { objectName: "off"; x: 10; y: 110; enabled: false; text: "Off" }
     Button { objectName: "covered"; x: 200; y: 10; width: 100; height: 40; onClicked: window.coveredClicks++ }
     MouseArea { x: 190; y: 0; width: 130; height: 60; onClicked: window.coverClicks++ }
+    Item { objectName: "entry"; property bool selected: true; property int count: 3 }
 }
 )";
 
@@ -91,6 +92,11 @@ TEST_F(AutomationChannelTest, StateDescribesTheNamedItems)
     EXPECT_EQ(go.value(QStringLiteral("width")).toDouble(), 100);
     EXPECT_FALSE(item(QStringLiteral("hiddenButton")).value(QStringLiteral("visible")).toBool());
     EXPECT_FALSE(item(QStringLiteral("off")).value(QStringLiteral("enabled")).toBool());
+    // Properties an item has are reported; ones it lacks are left out.
+    const QJsonObject entry = item(QStringLiteral("entry"));
+    EXPECT_TRUE(entry.value(QStringLiteral("selected")).toBool());
+    EXPECT_EQ(entry.value(QStringLiteral("count")).toInt(), 3);
+    EXPECT_FALSE(entry.contains(QStringLiteral("text")));
 }
 
 TEST_F(AutomationChannelTest, ClicksArriveAsAMouseWouldDeliverThem)
