@@ -70,7 +70,7 @@ Filter whereClause(const std::optional<QString> &categoryId, const QString &sear
         }
     }
     if (const QString pattern = SQLiteIndexDatabase::searchPattern(searchText); !pattern.isEmpty()) {
-        conditions.append(u"normalized_name LIKE ?"_s);
+        conditions.append(SQLiteIndexDatabase::likeCondition(u"normalized_name"_s));
         filter.bindings.append(SQLiteIndexBinding::text(pattern));
         filter.searches = true;
     }
@@ -144,38 +144,35 @@ bool ChannelIndexStore::hasData() const
 
 void ChannelIndexStore::replaceAll(const QList<Channel> &channels) const
 {
-    m_database.createParentDirectory();
-    m_database.withSchema(kSchema, [&](sqlite3 *connection) {
-        SQLiteIndexDatabase::replaceRows<ChannelRow>(
-            connection, kSchema, kInsert, channels.size(),
-            [&](qsizetype i) {
-                const Channel &channel = channels.at(i);
-                ChannelRow row;
-                row.id = channel.id.toUtf8();
-                row.streamId = channel.streamId;
-                row.position = i;
-                row.name = channel.name.toUtf8();
-                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(channel.name).toUtf8();
-                row.categoryId = utf8(channel.categoryId);
-                row.added = utf8(channel.added);
-                row.payload = QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact);
-                return row;
-            },
-            [](sqlite3_stmt *statement, const ChannelRow &row) {
-                SQLiteIndexDatabase::bindUtf8(statement, 1, row.id);
-                if (row.streamId)
-                    sqlite3_bind_int64(statement, 2, *row.streamId);
-                else
-                    sqlite3_bind_null(statement, 2);
-                sqlite3_bind_int64(statement, 3, row.position);
-                SQLiteIndexDatabase::bindUtf8(statement, 4, row.name);
-                SQLiteIndexDatabase::bindUtf8(statement, 5, row.normalizedName);
-                SQLiteIndexDatabase::bindUtf8(statement, 6, row.categoryId);
-                SQLiteIndexDatabase::bindUtf8(statement, 7, row.added);
-                SQLiteIndexDatabase::bindBlob(statement, 8, row.payload);
-                SQLiteIndexDatabase::stepDone(statement);
-            });
-    });
+    m_database.buildFile<ChannelRow>(
+        kSchema, kInsert, channels.size(),
+        [&](qsizetype i) {
+            const Channel &channel = channels.at(i);
+            ChannelRow row;
+            row.id = channel.id.toUtf8();
+            row.streamId = channel.streamId;
+            row.position = i;
+            row.name = channel.name.toUtf8();
+            row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(channel.name).toUtf8();
+            row.categoryId = utf8(channel.categoryId);
+            row.added = utf8(channel.added);
+            row.payload = QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact);
+            return row;
+        },
+        [](sqlite3_stmt *statement, const ChannelRow &row) {
+            SQLiteIndexDatabase::bindUtf8(statement, 1, row.id);
+            if (row.streamId)
+                sqlite3_bind_int64(statement, 2, *row.streamId);
+            else
+                sqlite3_bind_null(statement, 2);
+            sqlite3_bind_int64(statement, 3, row.position);
+            SQLiteIndexDatabase::bindUtf8(statement, 4, row.name);
+            SQLiteIndexDatabase::bindUtf8(statement, 5, row.normalizedName);
+            SQLiteIndexDatabase::bindUtf8(statement, 6, row.categoryId);
+            SQLiteIndexDatabase::bindUtf8(statement, 7, row.added);
+            SQLiteIndexDatabase::bindBlob(statement, 8, row.payload);
+            SQLiteIndexDatabase::stepDone(statement);
+        });
 }
 
 qint64 ChannelIndexStore::count(const std::optional<QString> &categoryId, const QString &searchText) const
@@ -196,7 +193,8 @@ QHash<QString, qint64> ChannelIndexStore::categoryCounts(const QString &searchTe
     QString sql = u"SELECT COALESCE(category_id, ?), COUNT(*) FROM channel_index"_s;
     QList<SQLiteIndexBinding> bindings { SQLiteIndexBinding::text(uncategorizedCategoryId) };
     if (!pattern.isEmpty()) {
-        sql += u" INDEXED BY idx_channel_normalized_name WHERE 1 = 1 AND normalized_name LIKE ?"_s;
+        sql += u" INDEXED BY idx_channel_normalized_name WHERE 1 = 1 AND "_s
+            + SQLiteIndexDatabase::likeCondition(u"normalized_name"_s);
         bindings.append(SQLiteIndexBinding::text(pattern));
     } else {
         sql += u" WHERE 1 = 1"_s;

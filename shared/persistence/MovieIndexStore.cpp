@@ -36,6 +36,11 @@ const SQLiteIndexDatabase::Schema kSchema {
         "CREATE INDEX IF NOT EXISTS idx_movie_rating_desc ON movie_index(rating DESC)",
         "CREATE INDEX IF NOT EXISTS idx_movie_name ON movie_index(name COLLATE NOCASE)",
     },
+    // A built file answers searches, counts and pages from its search
+    // tables; only the reads by stream id use an index of the table.
+    {
+        "CREATE INDEX IF NOT EXISTS idx_movie_stream ON movie_index(stream_id)",
+    },
 };
 
 const char *const kInsert
@@ -44,21 +49,7 @@ const char *const kInsert
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 using Queries = SQLiteIndexDatabaseGroupedQueries<Movie, MovieQuerySort>;
-const Queries kQueries("movie_index", "idx_movie");
-
-// One film ready to be written (texts as UTF-8).
-struct MovieRow
-{
-    QByteArray id;
-    qint64 streamId = 0;
-    qint64 position = 0;
-    QByteArray name;
-    QByteArray normalizedName;
-    std::optional<QByteArray> categoryId;
-    double rating = 0;
-    std::optional<QByteArray> added;
-    QByteArray payload;
-};
+const Queries kQueries("movie_index", "idx_movie", "movie");
 
 std::optional<QByteArray> utf8(const std::optional<QString> &text)
 {
@@ -83,56 +74,54 @@ bool MovieIndexStore::hasData() const
 
 void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
 {
-    m_database.createParentDirectory();
-    m_database.withSchema(kSchema, [&](sqlite3 *connection) {
-        SQLiteIndexDatabase::replaceRows<MovieRow>(
-            connection, kSchema, kInsert, movies.size(),
-            [&](qsizetype i) {
-                const Movie &movie = movies.at(i);
-                MovieRow row;
-                row.id = movie.id.toUtf8();
-                row.streamId = movie.streamId;
-                row.position = i;
-                row.name = movie.name.toUtf8();
-                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(movie.name).toUtf8();
-                row.categoryId = utf8(movie.categoryId);
-                row.rating = movie.rating5based.value_or(0.0);
-                row.added = utf8(movie.added);
-                row.payload = QJsonDocument(movie.toJson()).toJson(QJsonDocument::Compact);
-                return row;
-            },
-            [](sqlite3_stmt *statement, const MovieRow &row) {
-                SQLiteIndexDatabase::bindUtf8(statement, 1, row.id);
-                sqlite3_bind_int64(statement, 2, row.streamId);
-                sqlite3_bind_int64(statement, 3, row.position);
-                SQLiteIndexDatabase::bindUtf8(statement, 4, row.name);
-                SQLiteIndexDatabase::bindUtf8(statement, 5, row.normalizedName);
-                SQLiteIndexDatabase::bindUtf8(statement, 6, row.categoryId);
-                sqlite3_bind_double(statement, 7, row.rating);
-                SQLiteIndexDatabase::bindUtf8(statement, 8, row.added);
-                SQLiteIndexDatabase::bindBlob(statement, 9, row.payload);
-                SQLiteIndexDatabase::stepDone(statement);
-            });
-    });
+    kQueries.replaceAll(
+        m_database, kSchema, kInsert, movies.size(),
+        [&](qsizetype i) { return QStringList { movies.at(i).id }; },
+        [&](qsizetype i) {
+            const Movie &movie = movies.at(i);
+            Queries::EntryRow row;
+            row.id = movie.id.toUtf8();
+            row.streamId = movie.streamId;
+            row.position = i;
+            row.name = movie.name.toUtf8();
+            row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(movie.name).toUtf8();
+            row.rows.append({ QByteArray(), utf8(movie.categoryId) });
+            row.rating = movie.rating5based.value_or(0.0);
+            row.added = utf8(movie.added);
+            row.payload = QJsonDocument(movie.toJson()).toJson(QJsonDocument::Compact);
+            return row;
+        },
+        [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k) {
+            SQLiteIndexDatabase::bindUtf8(statement, 1, row.id);
+            sqlite3_bind_int64(statement, 2, row.streamId);
+            sqlite3_bind_int64(statement, 3, row.position);
+            SQLiteIndexDatabase::bindUtf8(statement, 4, row.name);
+            SQLiteIndexDatabase::bindUtf8(statement, 5, row.normalizedName);
+            SQLiteIndexDatabase::bindUtf8(statement, 6, row.rows.at(k).second);
+            sqlite3_bind_double(statement, 7, row.rating);
+            SQLiteIndexDatabase::bindUtf8(statement, 8, row.added);
+            SQLiteIndexDatabase::bindBlob(statement, 9, row.payload);
+        });
 }
 
 qint64 MovieIndexStore::count(const std::optional<QString> &categoryId, const QString &searchText) const
 {
     const auto filter = Queries::filter(categoryId, searchText);
-    return read([&](sqlite3 *connection) { return kQueries.count(connection, filter); });
+    return read([&](sqlite3 *connection) { return kQueries.count(connection, filter, file()); });
 }
 
 QHash<QString, qint64> MovieIndexStore::categoryCounts(const QString &searchText) const
 {
-    return read([&](sqlite3 *connection) { return kQueries.categoryCounts(connection, searchText); });
+    return read([&](sqlite3 *connection) { return kQueries.categoryCounts(connection, searchText, file()); });
 }
 
 QList<Movie> MovieIndexStore::fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
     MovieQuerySort sort, qint64 limit, qint64 offset) const
 {
     const auto filter = Queries::filter(categoryId, searchText);
-    return read(
-        [&](sqlite3 *connection) { return kQueries.fetchPage(connection, filter, sort, limit, offset); });
+    return read([&](sqlite3 *connection) {
+        return kQueries.fetchPage(connection, filter, sort, limit, offset, file());
+    });
 }
 
 QList<Movie> MovieIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) const
@@ -145,5 +134,7 @@ QList<Movie> MovieIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) c
 std::optional<Movie> MovieIndexStore::findByTitle(
     const QString &title, const std::optional<QString> &year) const
 {
-    return kQueries.findByTitle([this](auto &&body) { return read(body); }, title, year);
+    return kQueries.findByTitle(
+        [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
+        title, year);
 }

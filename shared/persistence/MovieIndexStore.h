@@ -53,6 +53,7 @@ public:
 private:
     // Opens a connection, makes sure of the schema and runs `body`.
     template<typename Body> auto read(Body &&body) const;
+    const QString &file() const { return m_database.databaseURL(); }
 
     SQLiteIndexDatabase m_database;
 };

@@ -1,17 +1,25 @@
 #include "shared/persistence/SQLiteIndexDatabase.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
 #include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,33 +39,143 @@ sqlite3 *SQLiteIndexDatabase::open() const
     }
     Connection guard(connection);
     sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
-    // Pages of 16 KiB for new files (no effect once a file has content):
-    // searches and counts scan whole indexes, and every connection starts
-    // with an empty page cache, so fewer, larger reads pay off.
+    // Pages of 16 KiB for a file made here (no effect once a file has
+    // content): searches and counts scan whole indexes, and every
+    // connection starts with an empty page cache, so fewer, larger reads
+    // pay off.
     execute("PRAGMA page_size=16384", connection);
-    // WAL: a reader keeps the snapshot it started with while a rebuild
-    // commits, and never waits for the writer. The mode is stored in the
-    // file, so this is a no-op after the first open. NORMAL synchronisation
-    // is safe in WAL mode (a crash can lose only the last commits, never
-    // corrupt the file).
-    execute("PRAGMA journal_mode=WAL", connection);
-    execute("PRAGMA synchronous=NORMAL", connection);
     guard.handle = nullptr;
     return connection;
 }
 
+sqlite3 *SQLiteIndexDatabase::openForBuild(const QByteArray &path)
+{
+    sqlite3 *connection = nullptr;
+    const int result
+        = sqlite3_open_v2(path.constData(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection guard(connection);
+    if (result != SQLITE_OK || !connection)
+        throwError(connection);
+    // Nobody reads the file before the rename, and a failed build is
+    // deleted: no journal, no syncs. Room for the pages the build touches,
+    // helper threads for the sorts that make the indexes.
+    execute("PRAGMA page_size=16384", connection);
+    execute("PRAGMA journal_mode=OFF", connection);
+    execute("PRAGMA synchronous=OFF", connection);
+    execute("PRAGMA locking_mode=EXCLUSIVE", connection);
+    execute("PRAGMA temp_store=MEMORY", connection);
+    execute("PRAGMA cache_size=-262144", connection);
+    execute("PRAGMA threads=4", connection);
+    guard.handle = nullptr;
+    return connection;
+}
+
+QByteArray SQLiteIndexDatabase::buildPath() const
+{
+    return QFile::encodeName(m_databaseURL) + ".build-"
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+void SQLiteIndexDatabase::removeBuilt(const QByteArray &builtPath)
+{
+    for (const char *suffix : { "", "-journal", "-wal", "-shm" })
+        ::unlink((builtPath + suffix).constData());
+}
+
+bool SQLiteIndexDatabase::prepareSwap() const
+{
+    const QByteArray path = QFile::encodeName(m_databaseURL);
+    QFile file(m_databaseURL);
+    if (!file.exists())
+        return false;
+    // The 100-byte header: the format text, and the write version 2 of a
+    // file in WAL mode.
+    QByteArray header;
+    if (file.open(QIODevice::ReadOnly))
+        header = file.read(100);
+    file.close();
+    if (header.size() == 0)
+        return false; // an empty file: made by an open, nothing lost
+    if (header.size() < 100 || !header.startsWith("SQLite format 3"))
+        return true;
+    const bool walFile = header.at(18) == 2 || QFile::exists(m_databaseURL + u"-wal"_s);
+    const bool hotJournal = QFile::exists(m_databaseURL + u"-journal"_s);
+    if (!walFile && !hotJournal)
+        return false;
+    try {
+        withConnection([&](sqlite3 *connection) {
+            sqlite3_busy_timeout(connection, replaceBusyTimeoutMilliseconds);
+            // A read rolls a hot journal back into the old file.
+            execute("SELECT COUNT(*) FROM sqlite_schema", connection);
+            // Leaving WAL mode needs the file to itself, and SQLite does not
+            // wait for that: try again until the readers are gone.
+            QElapsedTimer waited;
+            waited.start();
+            while (walFile) {
+                const Statement statement = prepare("PRAGMA journal_mode=DELETE", connection);
+                const int result = sqlite3_step(statement);
+                const auto *mode = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+                if (result == SQLITE_ROW && mode && qstricmp(mode, "delete") == 0)
+                    break;
+                if (result != SQLITE_ROW && (result & 0xFF) != SQLITE_BUSY
+                    && (result & 0xFF) != SQLITE_LOCKED)
+                    throwError(connection);
+                if (waited.elapsed() > replaceBusyTimeoutMilliseconds)
+                    throw StoreError(u"%1 is still in use in WAL mode"_s.arg(m_databaseURL));
+                QThread::msleep(20);
+            }
+        });
+    } catch (const StoreError &error) {
+        if (!error.isDamaged())
+            throw;
+        // Its side files belong to a damaged file: never to be read again.
+        for (const char *suffix : { "-wal", "-shm", "-journal" })
+            ::unlink((path + suffix).constData());
+        return true;
+    }
+    return false;
+}
+
+void SQLiteIndexDatabase::swapIn(const QByteArray &builtPath, bool replacedDamaged) const
+{
+    const QByteArray path = QFile::encodeName(m_databaseURL);
+    if (::rename(builtPath.constData(), path.constData()) != 0)
+        throw StoreError(u"%1: %2"_s.arg(m_databaseURL, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!takeDamaged() && !replacedDamaged)
+        return;
+    qWarning().noquote() << "[Index]" << m_databaseURL
+                         << "was damaged; it was rebuilt from the catalogue into a new file";
+}
+
+namespace {
+
+QMutex damagedMutex;
+QSet<QString> damagedFiles; // found damaged by a read, not yet replaced
+
+} // namespace
+
+void SQLiteIndexDatabase::noteDamaged() const
+{
+    QMutexLocker lock(&damagedMutex);
+    damagedFiles.insert(m_databaseURL);
+}
+
+bool SQLiteIndexDatabase::takeDamaged() const
+{
+    QMutexLocker lock(&damagedMutex);
+    return damagedFiles.remove(m_databaseURL);
+}
+
 void SQLiteIndexDatabase::ensureSchema(const Schema &schema, sqlite3 *connection)
 {
+    {
+        const Statement statement = prepare("PRAGMA user_version", connection);
+        if (readCount(statement) == completeFileVersion)
+            return;
+    }
     execute(schema.createTable, connection);
     for (const char *createIndex : schema.createIndexes)
         execute(createIndex, connection);
-}
-
-QByteArray SQLiteIndexDatabase::dropIndexStatement(const char *createIndex)
-{
-    // "CREATE INDEX IF NOT EXISTS <name> ON ..."
-    const QList<QByteArray> words = QByteArray(createIndex).split(' ');
-    return "DROP INDEX IF EXISTS " + words.value(5);
 }
 
 void SQLiteIndexDatabase::createParentDirectory() const
@@ -73,9 +191,11 @@ void SQLiteIndexDatabase::createParentDirectory() const
 void SQLiteIndexDatabase::throwError(sqlite3 *connection)
 {
     const char *message = connection ? sqlite3_errmsg(connection) : nullptr;
+    const int code = connection ? sqlite3_errcode(connection) & 0xFF : SQLITE_ERROR;
+    const bool damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
     if (!message || !*message)
-        throw StoreError(u"Bilinmeyen SQLite hatası"_s);
-    throw StoreError(QString::fromUtf8(message));
+        throw StoreError(u"Bilinmeyen SQLite hatası"_s, damaged);
+    throw StoreError(QString::fromUtf8(message), damaged);
 }
 
 void SQLiteIndexDatabase::execute(const char *sql, sqlite3 *connection)
@@ -336,5 +456,19 @@ QString SQLiteIndexDatabase::searchPattern(const QString &searchText)
     const QString folded = normalizedIndexName(searchText);
     if (folded.isEmpty())
         return {};
-    return u'%' + folded + u'%';
+    QString pattern;
+    pattern.reserve(folded.size() + 2);
+    pattern.append(u'%');
+    for (const QChar c : folded) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern.append(u'\\');
+        pattern.append(c);
+    }
+    pattern.append(u'%');
+    return pattern;
+}
+
+QString SQLiteIndexDatabase::likeCondition(const QString &column)
+{
+    return column + uR"( LIKE ? ESCAPE '\')"_s;
 }

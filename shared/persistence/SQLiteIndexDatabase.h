@@ -43,11 +43,12 @@ private:
 
 // Access to one index database file: a connection per operation, its
 // statements, and the rules the channel, film and series index stores share
-// (name folding, search pattern, reading rows and counts).
+// (name folding, search pattern, reading rows and counts, building a file).
 //
-// Every connection is opened in WAL mode with a busy timeout, so readers go
-// on reading the last committed index while a rebuild writes the next one in
-// a single transaction, and a call that meets a lock waits for it instead of
+// A file is never rewritten in place: a rebuild writes a complete new file
+// beside it and renames it over the old one, so a reader keeps the file it
+// opened (the old rows) and the next reader opens the new one. Connections
+// have a busy timeout, so a call that meets a lock waits for it instead of
 // failing at once. Any step result other than a row or the end of the rows
 // is an error: a read never returns a short page, a zero count or "no data"
 // because the file was busy.
@@ -58,12 +59,20 @@ class SQLiteIndexDatabase
 public:
     // The error of every index database operation; `message()` is the text
     // shown to the user (the store's open-failure text, or SQLite's own).
+    // `isDamaged()`: the file is not a database or is malformed (SQLite's
+    // "corrupt" and "not a database"); only a rebuild from the catalogue
+    // repairs it, and replaceAll does (it never reads the old file).
     class StoreError : public ZumliError
     {
     public:
-        explicit StoreError(QString message)
+        explicit StoreError(QString message, bool damaged = false)
             : ZumliError(std::move(message))
+            , m_damaged(damaged)
         { }
+        bool isDamaged() const { return m_damaged; }
+
+    private:
+        bool m_damaged;
     };
 
     // A prepared statement, finalized when it goes out of scope (before its
@@ -113,8 +122,14 @@ public:
     // nothing.
     template<typename Body> auto withConnection(Body &&body) const
     {
-        Connection connection(open());
-        return body(connection.handle);
+        try {
+            Connection connection(open());
+            return body(connection.handle);
+        } catch (const StoreError &error) {
+            if (error.isDamaged())
+                noteDamaged();
+            throw;
+        }
     }
 
     // Creates the directory of the database file with its missing parents.
@@ -144,7 +159,8 @@ public:
     // Steps a statement that returns no rows (an insert): anything but the
     // end of the rows throws StoreError.
     static void stepDone(sqlite3_stmt *statement);
-    // SQLite's message for the connection, or "Bilinmeyen SQLite hatası".
+    // SQLite's message for the connection, or "Bilinmeyen SQLite hatası";
+    // damaged when SQLite's error is "corrupt" or "not a database".
     [[noreturn]] static void throwError(sqlite3 *connection);
 
     // Reads the file through a memory map on this connection: cheaper for
@@ -184,8 +200,14 @@ public:
         const char *table;
         const char *createTable;
         std::vector<const char *> createIndexes; // "CREATE INDEX IF NOT EXISTS <name> ON ..."
+        // The indexes a built file gets when its reads need fewer (none
+        // given: createIndexes).
+        std::vector<const char *> builtIndexes = {};
     };
-    // Runs the schema statements; the first failure is thrown.
+    // Runs the schema statements; the first failure is thrown. A file whose
+    // user_version is `completeFileVersion` was built whole and is left as
+    // it is (a reader never writes to it).
+    static constexpr int completeFileVersion = 2;
     static void ensureSchema(const Schema &schema, sqlite3 *connection);
     // withConnection, with the schema made sure of before `body` runs.
     template<typename Body> auto withSchema(const Schema &schema, Body &&body) const
@@ -196,22 +218,24 @@ public:
         });
     }
 
-    // Replaces every row of the schema's table in one immediate
-    // transaction: "BEGIN IMMEDIATE TRANSACTION", "DELETE FROM <table>",
-    // `insertSql` prepared once and run for each record in list order, then
-    // "COMMIT". The secondary indexes are dropped before the rows are
-    // written and made again from the new rows before the commit (much
-    // faster than updating them row by row). `prepareRow(i)` turns record i
-    // into what `insertRow` binds (encoded payload, folded name); it runs on
-    // several threads, a chunk ahead of the writer, and may throw.
-    // `insertRow` binds and steps the reset, cleared statement (it may
-    // write several rows for one record). Any failure finalizes the
-    // statement, rolls back and is rethrown: the table and its indexes stay
-    // as they were. Readers see the old rows until the commit, then the new.
+    // Builds a new file holding the schema's table with one row set and
+    // renames it over the database file; readers see the old file or the
+    // new, never a half. The build writes into "<file>.build-<random>"
+    // without journal or syncs (a failed build is deleted, never read), in
+    // one transaction: `insertSql` prepared once and run for each record in
+    // list order, then the indexes, then `finish` (further tables).
+    // `prepareRow(i)` turns record i into what `insertRow` binds (encoded
+    // payload, folded name); it runs on several threads, a chunk ahead of
+    // the writer, and may throw. `insertRow` binds and steps the reset,
+    // cleared statement (it may write several rows for one record). Any
+    // failure deletes the new file and is rethrown: the old file stays as it
+    // was. A damaged old file is replaced like a sound one, and the console
+    // says so once.
     template<typename Row>
-    static void replaceRows(sqlite3 *connection, const Schema &schema, const char *insertSql,
-        qsizetype recordCount, const std::function<Row(qsizetype)> &prepareRow,
-        const std::function<void(sqlite3_stmt *, const Row &)> &insertRow);
+    void buildFile(const Schema &schema, const char *insertSql, qsizetype recordCount,
+        const std::function<Row(qsizetype)> &prepareRow,
+        const std::function<void(sqlite3_stmt *, const Row &)> &insertRow,
+        const std::function<void(sqlite3 *)> &finish = {}) const;
 
     // Runs body(i) for i in [begin, end) on the calling thread and the
     // global thread pool; rethrows the error of the lowest failing index.
@@ -224,8 +248,12 @@ public:
     // search texts always compare.
     static QString normalizedIndexName(const QString &text);
     // The LIKE parameter for a search text: "%" + folded text + "%", or an
-    // empty text when the folded text is empty (no search condition).
+    // empty text when the folded text is empty (no search condition). "%",
+    // "_" and "\" of the text are escaped with "\", so the pattern matches
+    // the text itself: the condition is `likeCondition`.
     static QString searchPattern(const QString &searchText);
+    // "<column> LIKE ? ESCAPE '\'".
+    static QString likeCondition(const QString &column);
 
 private:
     struct Connection
@@ -244,20 +272,36 @@ private:
     // both have finished.
     static void runWhile(const std::function<void()> &background, const std::function<void()> &foreground);
 
-    // "DROP INDEX IF EXISTS <name>" for a "CREATE INDEX IF NOT EXISTS <name> ON ..." statement.
-    static QByteArray dropIndexStatement(const char *createIndex);
+    // A new name beside the database file for a build, and its removal
+    // (with any side file SQLite made for it).
+    QByteArray buildPath() const;
+    static void removeBuilt(const QByteArray &builtPath);
 
-    // Opens and configures a connection (busy timeout, WAL journal).
+    // Opens and configures a connection (busy timeout).
     sqlite3 *open() const;
+    // Opens `path` for writing a new file (no journal, no syncs).
+    static sqlite3 *openForBuild(const QByteArray &path);
+    // Before the rename: a file left in WAL mode by an older version is
+    // turned back to a rollback journal (waiting for its readers), so that
+    // no log of the old file is ever read with the new one. True when the
+    // old file is damaged.
+    bool prepareSwap() const;
+    // Renames the built file over the database file; says on the console
+    // when it replaced a damaged one (found so by a read or by the swap).
+    void swapIn(const QByteArray &builtPath, bool replacedDamaged) const;
+    // Remembers that a read found the file damaged, until it is replaced.
+    void noteDamaged() const;
+    bool takeDamaged() const;
 
     QString m_databaseURL;
     QString m_openErrorMessage;
 };
 
 template<typename Row>
-void SQLiteIndexDatabase::replaceRows(sqlite3 *connection, const Schema &schema, const char *insertSql,
-    qsizetype recordCount, const std::function<Row(qsizetype)> &prepareRow,
-    const std::function<void(sqlite3_stmt *, const Row &)> &insertRow)
+void SQLiteIndexDatabase::buildFile(const Schema &schema, const char *insertSql, qsizetype recordCount,
+    const std::function<Row(qsizetype)> &prepareRow,
+    const std::function<void(sqlite3_stmt *, const Row &)> &insertRow,
+    const std::function<void(sqlite3 *)> &finish) const
 {
     constexpr qsizetype chunkSize = 4096;
     const auto prepareChunk = [&](qsizetype begin) {
@@ -267,55 +311,52 @@ void SQLiteIndexDatabase::replaceRows(sqlite3 *connection, const Schema &schema,
         return rows;
     };
 
-    // Room for the pages a rebuild touches, so few are written twice, and
-    // helper threads for the sorts that make the indexes.
-    sqlite3_busy_timeout(connection, replaceBusyTimeoutMilliseconds);
-    execute("PRAGMA cache_size = -131072", connection);
-    execute("PRAGMA threads = 4", connection);
-    execute("BEGIN IMMEDIATE TRANSACTION", connection);
+    createParentDirectory();
+    const QByteArray builtPath = buildPath();
     try {
-        for (const char *createIndex : schema.createIndexes)
-            execute(dropIndexStatement(createIndex).constData(), connection);
-        execute((QByteArray("DELETE FROM ") + schema.table).constData(), connection);
         {
-            Statement statement = prepare(insertSql, connection);
-            QList<Row> current = prepareChunk(0);
-            for (qsizetype start = 0; start < recordCount; start += chunkSize) {
-                // The next chunk is encoded while this one is written.
-                QList<Row> next;
-                std::exception_ptr nextError;
-                std::function<void()> prepareNext;
-                if (start + chunkSize < recordCount) {
-                    prepareNext = [&, begin = start + chunkSize] {
-                        try {
-                            next = prepareChunk(begin);
-                        } catch (...) {
-                            nextError = std::current_exception();
-                        }
-                    };
-                }
-                runWhile(prepareNext, [&] {
-                    for (const Row &row : std::as_const(current)) {
-                        sqlite3_reset(statement);
-                        sqlite3_clear_bindings(statement);
-                        insertRow(statement, row);
+            Connection connection(openForBuild(builtPath));
+            execute("BEGIN", connection.handle);
+            execute(schema.createTable, connection.handle);
+            {
+                Statement statement = prepare(insertSql, connection.handle);
+                QList<Row> current = prepareChunk(0);
+                for (qsizetype start = 0; start < recordCount; start += chunkSize) {
+                    // The next chunk is encoded while this one is written.
+                    QList<Row> next;
+                    std::exception_ptr nextError;
+                    std::function<void()> prepareNext;
+                    if (start + chunkSize < recordCount) {
+                        prepareNext = [&, begin = start + chunkSize] {
+                            try {
+                                next = prepareChunk(begin);
+                            } catch (...) {
+                                nextError = std::current_exception();
+                            }
+                        };
                     }
-                });
-                if (nextError)
-                    std::rethrow_exception(nextError);
-                current = std::move(next);
+                    runWhile(prepareNext, [&] {
+                        for (const Row &row : std::as_const(current)) {
+                            sqlite3_reset(statement);
+                            sqlite3_clear_bindings(statement);
+                            insertRow(statement, row);
+                        }
+                    });
+                    if (nextError)
+                        std::rethrow_exception(nextError);
+                    current = std::move(next);
+                }
             }
+            for (const char *createIndex :
+                schema.builtIndexes.empty() ? schema.createIndexes : schema.builtIndexes)
+                execute(createIndex, connection.handle);
+            if (finish)
+                finish(connection.handle);
+            execute("COMMIT", connection.handle);
         }
-        for (const char *createIndex : schema.createIndexes)
-            execute(createIndex, connection);
-        execute("COMMIT", connection);
+        swapIn(builtPath, prepareSwap());
     } catch (...) {
-        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        removeBuilt(builtPath);
         throw;
     }
-    // Copy the new pages from the log into the file here, waiting for
-    // readers still on the old rows if need be, so that the copy is not
-    // left to whichever short read closes the file last. The rows are
-    // committed already: a checkpoint that cannot finish is no failure.
-    sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/persistence/IndexSearchLayout.h"
+#include "shared/persistence/IndexSearchSnapshot.h"
 #include "shared/persistence/SQLiteIndexDatabase.h"
 #include "shared/viewmodels/TitleNormalization.h"
 
@@ -10,10 +12,20 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
-// The reads shared by the film and series indexes. Both tables have the
-// columns stream_id, position, name, normalized_name, category_id, rating,
-// added and payload, and both list and count an entry once per stream id.
+// The store core of the film and series indexes: their build and their
+// reads. Both tables have the columns stream_id, position, name,
+// normalized_name, category_id, rating, added and payload, and both list and
+// count an entry once per stream id.
+//
+// A file built here also holds the search tables of IndexSearchLayout: a
+// search, its counts and its pages are then answered from the in-memory
+// IndexSearchSnapshot (a trigram index and the row columns), counts without
+// a search from the maintained per-category counts, and pages without a
+// filter from the stored page orders, so a deep page costs what the first
+// one does. A file without them (written by an older version, or made empty
+// by a read) is read with the SQL below, with the same results.
 //
 // Indexes the reads rely on (the table's name as prefix):
 // - <prefix>_category on (category_id, stream_id, rating, added, name):
@@ -40,8 +52,10 @@ template<typename Record, typename Sort> class SQLiteIndexDatabaseGroupedQueries
 {
 public:
     // `table` is e.g. "movie_index", `indexPrefix` e.g. "idx_movie".
-    SQLiteIndexDatabaseGroupedQueries(const char *table, const char *indexPrefix)
+    // `prefix` names the search tables, e.g. "movie".
+    SQLiteIndexDatabaseGroupedQueries(const char *table, const char *indexPrefix, const char *prefix)
         : m_table(QLatin1StringView(table))
+        , m_prefix(prefix)
         , m_categoryIndex(QLatin1StringView(indexPrefix) + QStringLiteral("_category"))
         , m_searchIndex(QLatin1StringView(indexPrefix) + QStringLiteral("_normalized_name"))
     { }
@@ -52,7 +66,76 @@ public:
         QList<SQLiteIndexBinding> bindings;
         bool hasCategory = false;
         bool searches = false;
+        std::optional<QString> categoryId; // set and not empty, or none
+        QByteArray foldedSearch; // UTF-8, empty for no search
     };
+
+    // One record ready to be written (texts as UTF-8): its rows, one per
+    // category membership (films: one), each with its row key (films: none)
+    // and category id.
+    struct EntryRow
+    {
+        QByteArray id;
+        qint64 streamId = 0;
+        qint64 position = 0;
+        QByteArray name;
+        QByteArray normalizedName;
+        QList<std::pair<QByteArray, std::optional<QByteArray>>> rows;
+        double rating = 0;
+        std::optional<QByteArray> added;
+        QByteArray payload;
+    };
+
+    // Builds a new file with `recordCount` records and swaps it in (see
+    // SQLiteIndexDatabase::buildFile). `rowKeys(i)` gives the keys of record
+    // i's rows in row order (the table's primary key); a later row with the
+    // same key replaces an earlier one, taking its place at the end, as
+    // "INSERT OR REPLACE" does. `bindRow` binds row k of a record.
+    void replaceAll(const SQLiteIndexDatabase &database, const SQLiteIndexDatabase::Schema &schema,
+        const char *insertSql, qsizetype recordCount, const std::function<QStringList(qsizetype)> &rowKeys,
+        const std::function<EntryRow(qsizetype)> &prepare,
+        const std::function<void(sqlite3_stmt *, const EntryRow &, qsizetype)> &bindRow) const
+    {
+        // Which rows are written: the last of each key.
+        std::vector<qsizetype> firstRow(size_t(recordCount) + 1, 0);
+        std::vector<char> written;
+        {
+            QHash<QString, qsizetype> lastRow;
+            lastRow.reserve(recordCount);
+            for (qsizetype i = 0; i < recordCount; ++i) {
+                const QStringList keys = rowKeys(i);
+                firstRow[size_t(i) + 1] = firstRow[size_t(i)] + keys.size();
+                for (qsizetype k = 0; k < keys.size(); ++k)
+                    lastRow.insert(keys.at(k), firstRow[size_t(i)] + k);
+            }
+            written.assign(size_t(firstRow.back()), 0);
+            for (const qsizetype row : std::as_const(lastRow))
+                written[size_t(row)] = 1;
+        }
+
+        std::vector<IndexSearchLayout::RowFacts> facts;
+        facts.reserve(size_t(firstRow.back()));
+        database.buildFile<EntryRow>(
+            schema, insertSql, recordCount, prepare,
+            [&](sqlite3_stmt *statement, const EntryRow &entry) {
+                const qsizetype first = firstRow[size_t(entry.position)];
+                bool fresh = true;
+                for (qsizetype k = 0; k < entry.rows.size(); ++k) {
+                    if (!written[size_t(first + k)])
+                        continue;
+                    if (!fresh) {
+                        sqlite3_reset(statement);
+                        sqlite3_clear_bindings(statement);
+                    }
+                    fresh = false;
+                    bindRow(statement, entry, k);
+                    SQLiteIndexDatabase::stepDone(statement);
+                    facts.push_back({ entry.streamId, entry.rows.at(k).second, entry.rating,
+                        entry.added.value_or(QByteArray()), entry.name, entry.normalizedName });
+                }
+            },
+            [&](sqlite3 *connection) { IndexSearchLayout::write(connection, m_prefix.constData(), facts); });
+    }
 
     // "category_id = ?" when a category id is given and not empty, then the
     // search condition when the folded search text is not empty.
@@ -63,12 +146,9 @@ public:
             filter.conditions.append(QStringLiteral("category_id = ?"));
             filter.bindings.append(SQLiteIndexBinding::text(*categoryId));
             filter.hasCategory = true;
+            filter.categoryId = categoryId;
         }
-        if (const QString pattern = SQLiteIndexDatabase::searchPattern(searchText); !pattern.isEmpty()) {
-            filter.conditions.append(QStringLiteral("normalized_name LIKE ?"));
-            filter.bindings.append(SQLiteIndexBinding::text(pattern));
-            filter.searches = true;
-        }
+        addSearch(filter, searchText);
         return filter;
     }
 
@@ -78,8 +158,22 @@ public:
     }
 
     // Distinct stream ids among the matching rows.
-    qint64 count(sqlite3 *connection, const Filter &filter) const
+    qint64 count(sqlite3 *connection, const Filter &filter, const QString &file) const
     {
+        if (IndexSearchSnapshot::hasSearchTables(connection)) {
+            if (filter.searches)
+                return snapshot(connection, file)->countEntries(matchingRows(connection, filter, file));
+            if (filter.hasCategory) {
+                return count(connection,
+                    QStringLiteral("SELECT entries FROM ") + searchTable("category_count")
+                        + QStringLiteral(" WHERE category_id = ?"),
+                    { SQLiteIndexBinding::text(*filter.categoryId) });
+            }
+            return count(connection,
+                QStringLiteral("SELECT length(rows) / 4 FROM ") + searchTable("order")
+                    + QStringLiteral(" WHERE sort = 0"),
+                {});
+        }
         SQLiteIndexDatabase::mapForScans(connection);
         return count(connection,
             QStringLiteral("SELECT COUNT(DISTINCT stream_id) FROM ") + source(filter)
@@ -89,15 +183,22 @@ public:
 
     // Category id -> distinct stream ids; rows without a category counted
     // under no key.
-    QHash<QString, qint64> categoryCounts(sqlite3 *connection, const QString &searchText) const
+    QHash<QString, qint64> categoryCounts(
+        sqlite3 *connection, const QString &searchText, const QString &file) const
     {
         Filter filter;
         filter.conditions.append(QStringLiteral("category_id IS NOT NULL"));
         filter.hasCategory = true;
-        if (const QString pattern = SQLiteIndexDatabase::searchPattern(searchText); !pattern.isEmpty()) {
-            filter.conditions.append(QStringLiteral("normalized_name LIKE ?"));
-            filter.bindings.append(SQLiteIndexBinding::text(pattern));
-            filter.searches = true;
+        addSearch(filter, searchText);
+        if (IndexSearchSnapshot::hasSearchTables(connection)) {
+            if (filter.searches)
+                return snapshot(connection, file)->categoryCounts(matchingRows(connection, filter, file));
+            const auto statement = SQLiteIndexDatabase::prepare(
+                QStringLiteral("SELECT category_id, entries FROM %1 WHERE entries > 0")
+                    .arg(QString::fromLatin1(searchTable("category_count")))
+                    .toUtf8(),
+                connection);
+            return SQLiteIndexDatabase::readCategoryCounts(statement);
         }
         const QString sql = QStringLiteral("SELECT category_id, COUNT(DISTINCT stream_id) FROM ")
             + source(filter) + whereClause(filter.conditions) + QStringLiteral(" GROUP BY category_id");
@@ -110,9 +211,19 @@ public:
     // One page, one entry per stream id, in the sort's order (ties in saved
     // order). Reads the rowids of the page first and then only those rows'
     // payloads, inside one read transaction.
-    QList<Record> fetchPage(
-        sqlite3 *connection, const Filter &filter, Sort sort, qint64 limit, qint64 offset) const
+    QList<Record> fetchPage(sqlite3 *connection, const Filter &filter, Sort sort, qint64 limit, qint64 offset,
+        const QString &file) const
     {
+        static_assert(int(Sort::recommended) == 0 && int(Sort::newest) == 1 && int(Sort::ratingDesc) == 2
+            && int(Sort::ratingAsc) == 3 && int(Sort::nameAZ) == 4);
+        if (IndexSearchSnapshot::hasSearchTables(connection)) {
+            const QList<qint64> rowids = filter.searches || filter.hasCategory
+                ? snapshot(connection, file)
+                      ->page(matchingRows(connection, filter, file), int(sort), limit, offset)
+                : orderSlice(connection, int(sort), limit, offset);
+            return SQLiteIndexDatabase::decodePayloads<Record>(
+                SQLiteIndexDatabase::readPayloadsByRowid(connection, m_table.toLatin1().constData(), rowids));
+        }
         QString sql;
         QList<SQLiteIndexBinding> bindings = filter.bindings;
         if (filter.conditions.isEmpty()) {
@@ -197,21 +308,34 @@ public:
             + QStringLiteral(
                 "\nWHERE normalized_name = ?\nGROUP BY stream_id\nORDER BY MIN(position) ASC\nLIMIT 20");
         Filter search;
-        search.searches = true;
+        addSearch(search, title);
         const QString like = QStringLiteral("SELECT payload\nFROM ") + source(search)
-            + QStringLiteral(
-                "\nWHERE normalized_name LIKE ?\nGROUP BY stream_id\nORDER BY MIN(position) ASC\nLIMIT 40");
+            + QStringLiteral("\nWHERE ") + search.conditions.join(QString())
+            + QStringLiteral("\nGROUP BY stream_id\nORDER BY MIN(position) ASC\nLIMIT 40");
 
-        return opener([&](sqlite3 *connection) -> std::optional<Record> {
+        return opener([&](sqlite3 *connection, const QString &file) -> std::optional<Record> {
             const auto candidates = [&](const QString &sql, const QString &parameter) {
                 const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
                 SQLiteIndexDatabase::bind({ SQLiteIndexBinding::text(parameter) }, statement);
                 return SQLiteIndexDatabase::decodePayloads<Record>(
                     SQLiteIndexDatabase::readPayloads(statement));
             };
+            if (IndexSearchSnapshot::hasSearchTables(connection)) {
+                const auto found = snapshot(connection, file);
+                const auto records = [&](const std::vector<quint32> &rows, qint64 limit) {
+                    return SQLiteIndexDatabase::decodePayloads<Record>(
+                        SQLiteIndexDatabase::readPayloadsByRowid(
+                            connection, m_table.toLatin1().constData(), found->page(rows, 0, limit, 0)));
+                };
+                if (auto chosen = choose(records(found->rowsNamed(folded.toUtf8()), 20), key, year))
+                    return chosen;
+                // The first 40 entries in saved order, each by its first
+                // matching row.
+                return choose(records(matchingRows(connection, search, file), 40), key, year);
+            }
             if (auto chosen = choose(candidates(exact, folded), key, year))
                 return chosen;
-            return choose(candidates(like, u'%' + folded + u'%'), key, year);
+            return choose(candidates(like, search.bindings.at(0).textValue()), key, year);
         });
     }
 
@@ -234,6 +358,63 @@ public:
     }
 
 private:
+    // The search condition of a search text whose fold is not empty: a LIKE
+    // of the escaped pattern for files read with SQL, the folded text for
+    // the snapshot.
+    static void addSearch(Filter &filter, const QString &searchText)
+    {
+        const QString pattern = SQLiteIndexDatabase::searchPattern(searchText);
+        if (pattern.isEmpty())
+            return;
+        filter.conditions.append(SQLiteIndexDatabase::likeCondition(QStringLiteral("normalized_name")));
+        filter.bindings.append(SQLiteIndexBinding::text(pattern));
+        filter.searches = true;
+        filter.foldedSearch = SQLiteIndexDatabase::normalizedIndexName(searchText).toUtf8();
+    }
+
+    QByteArray searchTable(const char *suffix) const
+    {
+        return IndexSearchLayout::tableName(m_prefix.constData(), suffix);
+    }
+
+    std::shared_ptr<const IndexSearchSnapshot> snapshot(sqlite3 *connection, const QString &file) const
+    {
+        return IndexSearchSnapshot::of(connection, m_prefix.constData(), file);
+    }
+
+    std::vector<quint32> matchingRows(sqlite3 *connection, const Filter &filter, const QString &file) const
+    {
+        return snapshot(connection, file)->matchingRows(connection, filter.foldedSearch, filter.categoryId);
+    }
+
+    // The rowids of entries [offset, offset + limit) of a stored page
+    // order, read from the middle of its list.
+    QList<qint64> orderSlice(sqlite3 *connection, int sort, qint64 limit, qint64 offset) const
+    {
+        QList<qint64> rowids;
+        const QByteArray table = searchTable("order");
+        sqlite3_blob *blob = nullptr;
+        if (sqlite3_blob_open(connection, "main", table.constData(), "rows", sort, 0, &blob) != SQLITE_OK) {
+            sqlite3_blob_close(blob);
+            SQLiteIndexDatabase::throwError(connection);
+        }
+        const qint64 entries = sqlite3_blob_bytes(blob) / 4;
+        const qint64 begin = std::clamp<qint64>(offset, 0, entries);
+        const qint64 end = limit < 0 ? entries : std::min(entries, begin + limit);
+        if (begin < end) {
+            QByteArray bytes((end - begin) * 4, Qt::Uninitialized);
+            const int result = sqlite3_blob_read(blob, bytes.data(), int(bytes.size()), int(begin * 4));
+            if (result != SQLITE_OK) {
+                sqlite3_blob_close(blob);
+                SQLiteIndexDatabase::throwError(connection);
+            }
+            for (const quint32 rowid : IndexSearchLayout::unpacked(bytes.constData(), bytes.size()))
+                rowids.append(rowid);
+        }
+        sqlite3_blob_close(blob);
+        return rowids;
+    }
+
     static qint64 count(sqlite3 *connection, const QString &sql, const QList<SQLiteIndexBinding> &bindings)
     {
         const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
@@ -287,6 +468,7 @@ private:
     }
 
     QString m_table;
+    QByteArray m_prefix;
     QString m_categoryIndex;
     QString m_searchIndex;
 };

@@ -39,6 +39,11 @@ const SQLiteIndexDatabase::Schema kSchema {
         "CREATE INDEX IF NOT EXISTS idx_series_rating_desc ON series_index(rating DESC)",
         "CREATE INDEX IF NOT EXISTS idx_series_name ON series_index(name COLLATE NOCASE)",
     },
+    // A built file answers searches, counts and pages from its search
+    // tables; only the reads by stream id use an index of the table.
+    {
+        "CREATE INDEX IF NOT EXISTS idx_series_stream ON series_index(stream_id)",
+    },
 };
 
 const char *const kInsert
@@ -47,23 +52,7 @@ const char *const kInsert
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 using Queries = SQLiteIndexDatabaseGroupedQueries<Series, SeriesQuerySort>;
-const Queries kQueries("series_index", "idx_series");
-
-// One series ready to be written: encoded once, one row per membership.
-struct SeriesRow
-{
-    QByteArray id;
-    qint64 streamId = 0;
-    qint64 position = 0;
-    QByteArray name;
-    QByteArray normalizedName;
-    // Per membership: the row key and the category id (none: the one
-    // no-category row).
-    QList<std::pair<QByteArray, std::optional<QByteArray>>> rows;
-    double rating = 0;
-    std::optional<QByteArray> added;
-    QByteArray payload;
-};
+const Queries kQueries("series_index", "idx_series", "series");
 
 } // namespace
 
@@ -97,70 +86,70 @@ bool SeriesIndexStore::hasData() const
 
 void SeriesIndexStore::replaceAll(const QList<Series> &series) const
 {
-    m_database.createParentDirectory();
-    m_database.withSchema(kSchema, [&](sqlite3 *connection) {
-        SQLiteIndexDatabase::replaceRows<SeriesRow>(
-            connection, kSchema, kInsert, series.size(),
-            [&](qsizetype i) {
-                const Series &item = series.at(i);
-                SeriesRow row;
-                row.id = item.id.toUtf8();
-                row.streamId = item.streamId;
-                row.position = i;
-                row.name = item.name.toUtf8();
-                row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(item.name).toUtf8();
-                const QStringList memberships = categoryMemberships(item);
-                for (const QString &categoryId : memberships)
-                    row.rows.append({ row.id + ':' + categoryId.toUtf8(), categoryId.toUtf8() });
-                if (memberships.isEmpty())
-                    row.rows.append({ row.id + ":_", std::nullopt });
-                row.rating = item.rating5based.value_or(0.0);
-                if (const auto &added = item.added ? item.added : item.lastModified)
-                    row.added = added->toUtf8();
-                row.payload = QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact);
-                return row;
-            },
-            [](sqlite3_stmt *statement, const SeriesRow &row) {
-                bool first = true;
-                for (const auto &[rowKey, categoryId] : row.rows) {
-                    if (!first) {
-                        sqlite3_reset(statement);
-                        sqlite3_clear_bindings(statement);
-                    }
-                    first = false;
-                    SQLiteIndexDatabase::bindUtf8(statement, 1, rowKey);
-                    SQLiteIndexDatabase::bindUtf8(statement, 2, row.id);
-                    sqlite3_bind_int64(statement, 3, row.streamId);
-                    sqlite3_bind_int64(statement, 4, row.position);
-                    SQLiteIndexDatabase::bindUtf8(statement, 5, row.name);
-                    SQLiteIndexDatabase::bindUtf8(statement, 6, row.normalizedName);
-                    SQLiteIndexDatabase::bindUtf8(statement, 7, categoryId);
-                    sqlite3_bind_double(statement, 8, row.rating);
-                    SQLiteIndexDatabase::bindUtf8(statement, 9, row.added);
-                    SQLiteIndexDatabase::bindBlob(statement, 10, row.payload);
-                    SQLiteIndexDatabase::stepDone(statement);
-                }
-            });
-    });
+    // One row per membership, keyed "<id>:<category id>" ("<id>:_" without one).
+    const auto rowKeys = [&](qsizetype i) {
+        const Series &item = series.at(i);
+        QStringList keys;
+        for (const QString &categoryId : categoryMemberships(item))
+            keys.append(item.id + u':' + categoryId);
+        if (keys.isEmpty())
+            keys.append(item.id + u":_"_s);
+        return keys;
+    };
+    kQueries.replaceAll(
+        m_database, kSchema, kInsert, series.size(), rowKeys,
+        [&](qsizetype i) {
+            const Series &item = series.at(i);
+            Queries::EntryRow row;
+            row.id = item.id.toUtf8();
+            row.streamId = item.streamId;
+            row.position = i;
+            row.name = item.name.toUtf8();
+            row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(item.name).toUtf8();
+            const QStringList memberships = categoryMemberships(item);
+            for (const QString &categoryId : memberships)
+                row.rows.append({ row.id + ':' + categoryId.toUtf8(), categoryId.toUtf8() });
+            if (memberships.isEmpty())
+                row.rows.append({ row.id + ":_", std::nullopt });
+            row.rating = item.rating5based.value_or(0.0);
+            if (const auto &added = item.added ? item.added : item.lastModified)
+                row.added = added->toUtf8();
+            row.payload = QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact);
+            return row;
+        },
+        [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k) {
+            const auto &[rowKey, categoryId] = row.rows.at(k);
+            SQLiteIndexDatabase::bindUtf8(statement, 1, rowKey);
+            SQLiteIndexDatabase::bindUtf8(statement, 2, row.id);
+            sqlite3_bind_int64(statement, 3, row.streamId);
+            sqlite3_bind_int64(statement, 4, row.position);
+            SQLiteIndexDatabase::bindUtf8(statement, 5, row.name);
+            SQLiteIndexDatabase::bindUtf8(statement, 6, row.normalizedName);
+            SQLiteIndexDatabase::bindUtf8(statement, 7, categoryId);
+            sqlite3_bind_double(statement, 8, row.rating);
+            SQLiteIndexDatabase::bindUtf8(statement, 9, row.added);
+            SQLiteIndexDatabase::bindBlob(statement, 10, row.payload);
+        });
 }
 
 qint64 SeriesIndexStore::count(const std::optional<QString> &categoryId, const QString &searchText) const
 {
     const auto filter = Queries::filter(categoryId, searchText);
-    return read([&](sqlite3 *connection) { return kQueries.count(connection, filter); });
+    return read([&](sqlite3 *connection) { return kQueries.count(connection, filter, file()); });
 }
 
 QHash<QString, qint64> SeriesIndexStore::categoryCounts(const QString &searchText) const
 {
-    return read([&](sqlite3 *connection) { return kQueries.categoryCounts(connection, searchText); });
+    return read([&](sqlite3 *connection) { return kQueries.categoryCounts(connection, searchText, file()); });
 }
 
 QList<Series> SeriesIndexStore::fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
     SeriesQuerySort sort, qint64 limit, qint64 offset) const
 {
     const auto filter = Queries::filter(categoryId, searchText);
-    return read(
-        [&](sqlite3 *connection) { return kQueries.fetchPage(connection, filter, sort, limit, offset); });
+    return read([&](sqlite3 *connection) {
+        return kQueries.fetchPage(connection, filter, sort, limit, offset, file());
+    });
 }
 
 QList<Series> SeriesIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) const
@@ -173,5 +162,7 @@ QList<Series> SeriesIndexStore::fetchByStreamIds(const QList<qint64> &streamIds)
 std::optional<Series> SeriesIndexStore::findByTitle(
     const QString &title, const std::optional<QString> &year) const
 {
-    return kQueries.findByTitle([this](auto &&body) { return read(body); }, title, year);
+    return kQueries.findByTitle(
+        [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
+        title, year);
 }

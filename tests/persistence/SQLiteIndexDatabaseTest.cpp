@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -220,7 +221,10 @@ TEST_F(IndexDatabaseTest, TheSchemaIsMadeOnFirstOpenAndKeptOnReopen)
             = rows(database, "SELECT name FROM pragma_index_list('" + table + "') WHERE origin = 'c'");
         for (const QString &index : kind.indexes)
             EXPECT_TRUE(indexes.contains(index)) << index.toStdString();
-        EXPECT_EQ(rows(database, "PRAGMA journal_mode"), QStringList { u"wal"_s });
+        // A rollback journal, never a write-ahead log: a rebuild renames a
+        // new file over this one, and a log left beside the name would be
+        // read with the wrong file.
+        EXPECT_EQ(rows(database, "PRAGMA journal_mode"), QStringList { u"delete"_s });
         EXPECT_EQ(kind.count(path, QString()), 0);
 
         // Reopened by new store objects: the schema statements pass over the
@@ -288,13 +292,15 @@ TEST(IndexNameFoldingTest, OneFixedFoldForNamesAndSearches)
         EXPECT_EQ(SQLiteIndexDatabase::normalizedIndexName(text), folded);
     }
     EXPECT_EQ(SQLiteIndexDatabase::searchPattern(u" İzmir "_s), u"%izmir%"_s);
+    EXPECT_EQ(SQLiteIndexDatabase::searchPattern(u"100%_a\\b"_s), u"%100\\%\\_a\\\\b%"_s);
     EXPECT_EQ(SQLiteIndexDatabase::searchPattern(u" \n "_s), QString());
 }
 
 TEST_F(IndexDatabaseTest, SearchesMatchAccentsAndTurkishLettersBothWays)
 {
     const QStringList names { u"İstanbul Gece"_s, u"ıstanbul yolu"_s, u"Istanbul Express"_s, u"Çılgın Aşk"_s,
-        u"CILGIN ASK 2"_s, u"Éléphant"_s, u"elephant man"_s, u"Ankara"_s };
+        u"CILGIN ASK 2"_s, u"Éléphant"_s, u"elephant man"_s, u"Ankara"_s, u"100% Sport"_s, u"1000 Days"_s,
+        u"Snake_Case"_s, u"Tree Cat"_s, u"AC\\DC"_s };
     const QList<std::pair<QString, QStringList>> searches {
         { u"istanbul"_s, { u"İstanbul Gece"_s, u"ıstanbul yolu"_s, u"Istanbul Express"_s } },
         { u"İSTANBUL"_s, { u"İstanbul Gece"_s, u"ıstanbul yolu"_s, u"Istanbul Express"_s } },
@@ -308,9 +314,14 @@ TEST_F(IndexDatabaseTest, SearchesMatchAccentsAndTurkishLettersBothWays)
         { u"gece yolu"_s, {} },
         // Blank searches add no condition.
         { u" \n\t"_s, names },
-        // Search texts are LIKE patterns: "_" is any one letter, "%" any run.
-        { u"ank_r"_s, { u"Ankara"_s } },
-        { u"ist%exp"_s, { u"Istanbul Express"_s } },
+        // "%", "_" and "\\" are letters like any other, not patterns.
+        { u"100%"_s, { u"100% Sport"_s } },
+        { u"e_c"_s, { u"Snake_Case"_s } },
+        { u"c\\d"_s, { u"AC\\DC"_s } },
+        { u"%"_s, { u"100% Sport"_s } },
+        { u"_"_s, { u"Snake_Case"_s } },
+        { u"ank_r"_s, {} },
+        { u"ist%exp"_s, {} },
     };
     for (const StoreKind &kind : storeKinds()) {
         SCOPED_TRACE(kind.name);
@@ -324,43 +335,60 @@ TEST_F(IndexDatabaseTest, SearchesMatchAccentsAndTurkishLettersBothWays)
     }
 }
 
+// SQLite stops the statements of a build (a connection to a "*.build-*"
+// file) once `budget` progress calls have passed: a failure in the middle
+// of writing the rows.
+std::atomic<int> buildBudget { -1 };
+
+int stopBuild(void *)
+{
+    return buildBudget.load() >= 0 && buildBudget.fetch_sub(1) <= 0;
+}
+
+int watchBuilds(sqlite3 *connection, const char **, const struct sqlite3_api_routines *)
+{
+    const char *file = sqlite3_db_filename(connection, "main");
+    if (file && std::strstr(file, ".build-"))
+        sqlite3_progress_handler(connection, 100, stopBuild, nullptr);
+    return SQLITE_OK;
+}
+
 TEST_F(IndexDatabaseTest, AReplaceThatSQLiteRefusesMidwayLeavesTheOldIndex)
 {
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(watchBuilds));
     for (const StoreKind &kind : storeKinds()) {
         SCOPED_TRACE(kind.name);
         const QString path = pathOf(kind);
         kind.replaceWithNames(path, { u"Old 1"_s, u"Old 2"_s, u"Old 3"_s });
 
-        // A row that SQLite refuses halfway through the new list.
-        const SQLiteIndexDatabase database(path, kind.openError);
-        database.withConnection([&](sqlite3 *connection) {
-            SQLiteIndexDatabase::execute(
-                (QByteArray("CREATE TRIGGER refuse BEFORE INSERT ON ") + kind.table
-                    + " WHEN NEW.name = 'Bad' BEGIN SELECT RAISE(ABORT, 'row refused'); END")
-                    .constData(),
-                connection);
-        });
         QStringList fresh;
         for (int i = 0; i < 5000; ++i)
-            fresh.append(i == 4500 ? u"Bad"_s : u"New %1"_s.arg(i));
+            fresh.append(u"New %1"_s.arg(i));
+        buildBudget = 300;
         try {
             kind.replaceWithNames(path, fresh);
             ADD_FAILURE() << "the replace did not fail";
         } catch (const SQLiteIndexDatabase::StoreError &error) {
-            EXPECT_EQ(error.message(), u"row refused"_s);
+            EXPECT_EQ(error.message(), u"interrupted"_s);
         }
+        EXPECT_LT(buildBudget.load(), 0);
+        buildBudget = -1;
         EXPECT_EQ(kind.pageNames(path, QString()), (QStringList { u"Old 1"_s, u"Old 2"_s, u"Old 3"_s }));
         EXPECT_EQ(kind.count(path, QString()), 3);
+        EXPECT_EQ(kind.count(path, u"new"_s), 0);
+        // The half-built file is gone.
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({ u"*.build-*"_s }), QStringList());
 
-        // The connection was left clean: the next replace works.
-        fresh[4500] = u"Fine"_s;
+        // Nothing was left behind: the next replace works.
         kind.replaceWithNames(path, fresh);
         EXPECT_EQ(kind.count(path, QString()), 5000);
+        EXPECT_EQ(kind.count(path, u"new 4999"_s), 1);
 
         // An empty list leaves an empty table.
         kind.replaceWithNames(path, {});
         EXPECT_FALSE(kind.hasData(path));
     }
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(watchBuilds));
 }
 
 TEST_F(IndexDatabaseTest, AReplaceWithARecordThatCannotBeEncodedLeavesTheOldIndex)

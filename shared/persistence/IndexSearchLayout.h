@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shared/persistence/SQLiteIndexDatabase.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// What the film and series index files hold beside their main table, so
+// that searches, counts and deep pages need not read every row:
+//
+// - <prefix>_order: per page order, the rowids of the entries (the first
+//   row of each stream id) in that order, as 32-bit little-endian numbers;
+//   a page is a slice of it;
+// - <prefix>_category_count: per category id, its number of distinct
+//   stream ids, and the category's number in the row columns;
+// - <prefix>_trigram: per trigram of the folded names, the rowids of the
+//   rows whose folded name holds it, ascending;
+// - <prefix>_column: per row (rowid - 1), the columns a search reads: the
+//   folded names, the dense number of the stream id, the category number,
+//   the first row with the same stream id and category, and the row's place
+//   in each page order.
+//
+// They are written by the build, from the facts of the rows in rowid order
+// (rowids are 1, 2, 3, ... in a new file), and marked complete by the
+// file's user_version.
+class IndexSearchLayout final
+{
+public:
+    // The user_version of a file whose search tables are complete.
+    static constexpr int fileVersion = SQLiteIndexDatabase::completeFileVersion;
+    // The page orders: the provider's order, newest, rating either way, name.
+    static constexpr int sortCount = 5;
+    static constexpr quint32 noCategory = 0xFFFFFFFFu;
+
+    enum Column : int {
+        buildId = 1,
+        names,
+        nameOffsets,
+        streams,
+        categories,
+        pairLeaders,
+        firstRank, // then one per page order after the provider's
+    };
+
+    // One row of the main table as the orders and searches see it.
+    struct RowFacts
+    {
+        qint64 streamId = 0;
+        std::optional<QByteArray> categoryId;
+        double rating = 0;
+        QByteArray added; // empty for none
+        QByteArray name;
+        QByteArray normalizedName;
+    };
+
+    // Creates the tables for `prefix` (e.g. "movie") in the connection's
+    // open transaction and fills them from `rows`; throws StoreError.
+    static void write(sqlite3 *connection, const char *prefix, const std::vector<RowFacts> &rows);
+
+    // The statements that make the tables (used by write; reads rely on the
+    // file version instead).
+    static QByteArray tableName(const char *prefix, const char *suffix);
+
+    // Compares two names as SQLite's NOCASE collation does (ASCII letters
+    // folded, bytes otherwise; a NUL byte in both ends the comparison of
+    // the bytes, and the longer name is then the greater).
+    static int compareNoCase(const QByteArray &left, const QByteArray &right);
+
+    // Little-endian 32-bit numbers to and from bytes.
+    static QByteArray packed(const std::vector<quint32> &values);
+    static std::vector<quint32> unpacked(const void *bytes, qsizetype size);
+};
