@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,10 +25,10 @@ struct Moment
 
 QString qmlPath(const char *name)
 {
-    QString root = qEnvironmentVariable("ZUMLI_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."));
-    return QDir(root).filePath(QStringLiteral("app/playback/") + QString::fromLatin1(name));
+    // The fixtures folder is an absolute path from the build; this file's own
+    // path may be relative (a compiler cache rewrites it).
+    const QString root = QStringLiteral(ZUMLI_FIXTURES_DIR "/../..");
+    return QDir::cleanPath(root + QStringLiteral("/app/playback/") + QString::fromLatin1(name));
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -79,7 +79,9 @@ void pushFrame()
     pumpEvents(20);
 }
 
-const QString kSourceDir = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+// The fixtures folder is an absolute path from the build; this file's own
+// path may be relative (a compiler cache rewrites it).
+const QString kSourceDir = QDir::cleanPath(QStringLiteral(ZUMLI_FIXTURES_DIR "/../.."));
 
 // The engine and the platform engine the QML views show, registered once.
 struct QmlTypes

@@ -92,13 +92,15 @@ std::string patternMismatch(const QImage &picture)
     return why;
 }
 
-// The project's folder: ZUMLI_SOURCE_DIR, else two levels above this file.
+// The project's folder: ZUMLI_SOURCE_DIR, else two levels above the
+// fixtures folder (an absolute path from the build; this file's own path may
+// be relative, as a compiler cache rewrites it).
 QString sourceDirectory()
 {
     const QString given = qEnvironmentVariable("ZUMLI_SOURCE_DIR");
     if (!given.isEmpty())
         return given;
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+    return QDir::cleanPath(QStringLiteral(ZUMLI_FIXTURES_DIR "/../.."));
 }
 
 // A window holding one MPVVideoPlayerView (the application's QML wrapper)
