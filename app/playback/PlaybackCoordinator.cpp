@@ -89,11 +89,13 @@ private:
     float m_rate = 1.0f;
 };
 
-PlaybackEngine *&sharedEngineSlot(PlayerKind kind)
+PlaybackCoordinator::EngineFactory &sharedEngineFactory(PlayerKind kind)
 {
-    static PlaybackEngine *engines[3] = {nullptr, nullptr, nullptr};
-    return engines[static_cast<int>(kind)];
+    static PlaybackCoordinator::EngineFactory factories[3];
+    return factories[static_cast<int>(kind)];
 }
+
+constexpr PlayerKind allKinds[] = {PlayerKind::avplayer, PlayerKind::vlc, PlayerKind::mpv};
 
 } // namespace
 
@@ -139,25 +141,29 @@ QString PlaybackCoordinator::CoordinatorState::description() const
 
 // ---- shared instance ----
 
-void PlaybackCoordinator::setSharedEngine(PlaybackEngine *engine)
+void PlaybackCoordinator::setSharedEngineFactory(PlayerKind kind, EngineFactory factory)
 {
-    if (engine)
-        sharedEngineSlot(engine->kind()) = engine;
+    sharedEngineFactory(kind) = std::move(factory);
 }
 
 PlaybackCoordinator &PlaybackCoordinator::shared()
 {
     static PlaybackCoordinator *instance = [] {
-        auto engineFor = [](PlayerKind kind) -> PlaybackEngine * {
-            if (PlaybackEngine *engine = sharedEngineSlot(kind))
-                return engine;
-            if (kind == PlayerKind::avplayer)
-                return &PlaybackService::shared();
-            return new UnavailablePlaybackEngine(kind); // lives as long as the process
+        // Looked up when the engine is first needed, so a factory installed
+        // after the coordinator was made still counts.
+        auto factoryFor = [](PlayerKind kind) -> EngineFactory {
+            return [kind]() -> PlaybackEngine * {
+                if (const EngineFactory &factory = sharedEngineFactory(kind))
+                    return factory();
+                if (kind == PlayerKind::avplayer)
+                    return &PlaybackService::shared();
+                return new UnavailablePlaybackEngine(kind); // lives as long as the process
+            };
         };
-        Engines engines{engineFor(PlayerKind::avplayer), engineFor(PlayerKind::vlc), engineFor(PlayerKind::mpv)};
+        EngineFactories factories{factoryFor(PlayerKind::avplayer), factoryFor(PlayerKind::vlc),
+                                  factoryFor(PlayerKind::mpv)};
         return new PlaybackCoordinator(
-            engines, [] { return StorageService::shared().loadSettings(); }, Analytics::shared(),
+            std::move(factories), [] { return StorageService::shared().loadSettings(); }, Analytics::shared(),
             PlaybackClock::system());
     }();
     return *instance;
@@ -186,9 +192,25 @@ void PlaybackCoordinator::registerQmlTypes()
 
 PlaybackCoordinator::PlaybackCoordinator(Engines engines, SettingsSource settings, Analytics &analytics,
                                          PlaybackClock &clock, QObject *parent)
-    : QObject(parent), m_engines(engines), m_settings(std::move(settings)), m_analytics(analytics), m_clock(clock)
+    : PlaybackCoordinator(EngineFactories{[engine = engines.avplayer] { return engine; },
+                                          [engine = engines.vlc] { return engine; },
+                                          [engine = engines.mpv] { return engine; }},
+                          std::move(settings), analytics, clock, parent)
 {
-    Q_ASSERT(m_engines.avplayer && m_engines.vlc && m_engines.mpv);
+    // Engines handed over made count as made: every stop reaches them.
+    Q_ASSERT(engines.avplayer && engines.vlc && engines.mpv);
+    m_engines = {engines.avplayer, engines.vlc, engines.mpv};
+}
+
+PlaybackCoordinator::PlaybackCoordinator(EngineFactories factories, SettingsSource settings, Analytics &analytics,
+                                         PlaybackClock &clock, QObject *parent)
+    : QObject(parent)
+    , m_factories{std::move(factories.avplayer), std::move(factories.vlc), std::move(factories.mpv)}
+    , m_settings(std::move(settings))
+    , m_analytics(analytics)
+    , m_clock(clock)
+{
+    Q_ASSERT(m_factories[0] && m_factories[1] && m_factories[2]);
     if (!m_settings)
         m_settings = [] { return AppSettings(); };
 }
@@ -268,15 +290,19 @@ QList<PlayerKind> PlaybackCoordinator::applyFallbackFilter(QList<PlayerKind> ord
 
 PlaybackEngine &PlaybackCoordinator::engine(PlayerKind kind) const
 {
-    switch (kind) {
-    case PlayerKind::avplayer:
-        return *m_engines.avplayer;
-    case PlayerKind::vlc:
-        return *m_engines.vlc;
-    case PlayerKind::mpv:
-        return *m_engines.mpv;
+    const auto index = static_cast<size_t>(kind);
+    PlaybackEngine *&made = m_engines.at(index);
+    if (!made) {
+        assertMainThread();
+        made = m_factories.at(index)();
+        Q_ASSERT(made && made->kind() == kind);
     }
-    return *m_engines.avplayer;
+    return *made;
+}
+
+bool PlaybackCoordinator::hasEngine(PlayerKind kind) const
+{
+    return m_engines.at(static_cast<size_t>(kind)) != nullptr;
 }
 
 PlaybackEngine *PlaybackCoordinator::activeEngine() const
@@ -292,17 +318,19 @@ std::optional<PlayerKind> PlaybackCoordinator::rememberedEngine(const QString &r
     return *found;
 }
 
+// An engine not made yet plays nothing: it is left unmade.
 void PlaybackCoordinator::stopAllEngines()
 {
-    m_engines.avplayer->stop();
-    m_engines.vlc->stop();
-    m_engines.mpv->stop();
+    for (PlayerKind kind : allKinds) {
+        if (hasEngine(kind))
+            engine(kind).stop();
+    }
 }
 
 void PlaybackCoordinator::stopAllEnginesExcept(PlayerKind kept)
 {
-    for (PlayerKind kind : {PlayerKind::avplayer, PlayerKind::vlc, PlayerKind::mpv}) {
-        if (kind != kept)
+    for (PlayerKind kind : allKinds) {
+        if (kind != kept && hasEngine(kind))
             engine(kind).stop();
     }
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +93,19 @@ public:
         PlaybackEngine *mpv = nullptr;
     };
 
+    // Makes (or finds) an engine; called at most once, when the coordinator
+    // first needs that engine. The engine outlives the coordinator.
+    using EngineFactory = std::function<PlaybackEngine *()>;
+    // An engine is set up only once a request needs it: starting libvlc,
+    // libmpv or the platform player costs time and memory that a program
+    // showing its login screen should not spend.
+    struct EngineFactories
+    {
+        EngineFactory avplayer;
+        EngineFactory vlc;
+        EngineFactory mpv;
+    };
+
     // Reads the stored settings afresh at each decision that needs them.
     using SettingsSource = std::function<AppSettings()>;
 
@@ -100,23 +114,27 @@ public:
 
     // The coordinator of the running program, made on first use and never
     // released. Its platform engine is PlaybackService::shared(); the libvlc
-    // and libmpv engines are those handed to setSharedEngine() before the
-    // first call; a kind without one gets a stand-in that never starts (its
-    // attempts run out their limit and fall back). Settings come from
+    // and libmpv engines come from the factories handed to
+    // setSharedEngineFactory(); a kind without one gets a stand-in that never
+    // starts (its attempts run out their limit and fall back). No engine is
+    // made before a request needs it. Settings come from
     // StorageService::shared(), events go to Analytics::shared().
     static PlaybackCoordinator &shared();
-    // Installs the engine the shared coordinator uses for `engine->kind()`.
-    // Only effective before the first call of shared().
-    static void setSharedEngine(PlaybackEngine *engine);
+    // Installs how the shared coordinator makes its engine of `kind`. Only
+    // effective before that engine is first needed.
+    static void setSharedEngineFactory(PlayerKind kind, EngineFactory factory);
     // Registers the playback types for QML under "ZumliTV.Playback" 1.0:
     // the singletons PlaybackCoordinator and PlaybackService (the shared
     // instances, made when QML first uses them) and the creatable
     // StatusToastModel and EngineBadgeModel.
     static void registerQmlTypes();
 
-    // Every engine must be set; the clock and analytics outlive the
-    // coordinator.
+    // Every engine must be set (and counts as made); the clock and analytics
+    // outlive the coordinator.
     PlaybackCoordinator(Engines engines, SettingsSource settings, Analytics &analytics,
+                        PlaybackClock &clock = PlaybackClock::system(), QObject *parent = nullptr);
+    // Every factory must be set; each runs when its engine is first needed.
+    PlaybackCoordinator(EngineFactories factories, SettingsSource settings, Analytics &analytics,
                         PlaybackClock &clock = PlaybackClock::system(), QObject *parent = nullptr);
     ~PlaybackCoordinator() override;
 
@@ -135,10 +153,13 @@ public:
     const std::optional<QString> &fallbackReason() const { return m_fallbackReason; }
     const std::optional<PlaybackRequest> &currentRequest() const { return m_currentRequest; }
 
-    PlaybackEngine &avPlayerService() const { return *m_engines.avplayer; }
-    PlaybackEngine &vlcService() const { return *m_engines.vlc; }
-    PlaybackEngine &mpvService() const { return *m_engines.mpv; }
+    // The engines, made when first asked for.
+    PlaybackEngine &avPlayerService() const { return engine(PlayerKind::avplayer); }
+    PlaybackEngine &vlcService() const { return engine(PlayerKind::vlc); }
+    PlaybackEngine &mpvService() const { return engine(PlayerKind::mpv); }
     PlaybackEngine &engine(PlayerKind kind) const;
+    // Whether the engine of `kind` has been made.
+    bool hasEngine(PlayerKind kind) const;
 
     // The engine that last started `requestId` in this process, if any.
     std::optional<PlayerKind> rememberedEngine(const QString &requestId) const;
@@ -195,7 +216,9 @@ private:
     void setFallbackReason(const std::optional<QString> &reason);
     void setCurrentRequest(const std::optional<PlaybackRequest> &request);
 
-    Engines m_engines;
+    // Indexed by PlayerKind; an engine is made on first use.
+    std::array<EngineFactory, 3> m_factories;
+    mutable std::array<PlaybackEngine *, 3> m_engines{};
     SettingsSource m_settings;
     Analytics &m_analytics;
     PlaybackClock &m_clock;

@@ -23,7 +23,6 @@ void registerSharedTypes()
 void registerPlaybackTypes()
 {
     VLCPlaybackService::registerQmlTypes();
-    PlaybackCoordinator::setSharedEngine(&MPVPlaybackService::shared());
     MPVPlaybackService::registerQmlTypes();
     FloatingMiniPlayerWindow::registerQmlTypes();
     PlaybackCoordinator::registerQmlTypes();

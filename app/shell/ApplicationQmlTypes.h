@@ -8,8 +8,9 @@ namespace ApplicationQmlTypes {
 void registerSharedTypes();
 
 // The playback engines, the coordinator, the video surfaces and the
-// mini-player ("ZumliTV.Playback" and the engines' own modules). The engines
-// join the coordinator here, before its first use.
+// mini-player ("ZumliTV.Playback" and the engines' own modules). The
+// coordinator learns here how to make each engine; none is made before a
+// play request needs it.
 void registerPlaybackTypes();
 
 } // namespace ApplicationQmlTypes

@@ -465,3 +465,64 @@ TEST(CoordinatorLifecycleTest, DestroyedCoordinatorLeavesNoWorkBehind)
     h.clock.advance(60s); // pending polls and ticks find no coordinator
     EXPECT_EQ(h.loads(), QStringList{"0 vlc"});
 }
+
+// ---- engines made on demand ----
+
+// A coordinator whose engines are the harness's fakes, handed out by
+// factories that record when each is made.
+struct LazyEngines
+{
+    CoordinatorHarness h;
+    QList<PlayerKind> made;
+    std::unique_ptr<PlaybackCoordinator> coordinator;
+
+    LazyEngines()
+    {
+        auto factory = [this](PlayerKind kind) {
+            return [this, kind]() -> PlaybackEngine * {
+                made.append(kind);
+                return &h.fake(kind);
+            };
+        };
+        coordinator = std::make_unique<PlaybackCoordinator>(
+            PlaybackCoordinator::EngineFactories{factory(PlayerKind::avplayer), factory(PlayerKind::vlc),
+                                                 factory(PlayerKind::mpv)},
+            [this] { return h.settings; }, h.analytics, h.clock);
+    }
+};
+
+TEST(CoordinatorEngineCreationTest, NoEngineIsMadeBeforeARequestNeedsIt)
+{
+    LazyEngines lazy;
+    PlaybackCoordinator &coordinator = *lazy.coordinator;
+    coordinator.stop();
+    lazy.h.clock.advance(10s);
+    EXPECT_EQ(coordinator.activeEngine(), nullptr);
+    EXPECT_EQ(coordinator.state(), State::idle());
+    EXPECT_TRUE(lazy.made.isEmpty());
+    EXPECT_TRUE(lazy.h.log.isEmpty()); // nothing was stopped either
+
+    // A live channel: libvlc first; the others stay unmade while it starts.
+    lazy.h.avplayer.startAfter = 100ms;
+    coordinator.play(makeRequest(ContentKind::liveChannel));
+    EXPECT_TRUE(lazy.made.isEmpty()); // the attempt runs after play() returns
+    lazy.h.clock.runDue();
+    EXPECT_EQ(lazy.made, QList<PlayerKind>{PlayerKind::vlc});
+    EXPECT_EQ(coordinator.activeEngine(), &lazy.h.vlc);
+
+    // libvlc never starts: the fallback makes the platform engine, which
+    // starts; libmpv is never needed.
+    lazy.h.clock.advance(PlaybackCoordinator::startLimit(ContentKind::liveChannel, PlayerKind::vlc) + 1s);
+    EXPECT_EQ(coordinator.state(), State::playing(PlayerKind::avplayer));
+    EXPECT_EQ(lazy.made, (QList<PlayerKind>{PlayerKind::vlc, PlayerKind::avplayer}));
+    EXPECT_EQ(lazy.h.vlc.stopCount, 1);
+
+    // Each engine is made once; stopping leaves the unmade one alone.
+    coordinator.play(makeRequest(ContentKind::liveChannel, QStringLiteral("http://h/2.ts"), QStringLiteral("2")));
+    lazy.h.clock.advance(1s);
+    coordinator.stop();
+    EXPECT_EQ(lazy.made, (QList<PlayerKind>{PlayerKind::vlc, PlayerKind::avplayer}));
+    EXPECT_FALSE(coordinator.hasEngine(PlayerKind::mpv));
+    EXPECT_EQ(lazy.h.mpv.stopCount, 0);
+    EXPECT_EQ(lazy.h.mpv.loadCount, 0);
+}

@@ -5,6 +5,7 @@
 #include "app/playback/mpv/MPVRenderCallbackTarget.h"
 #include "app/playback/mpv/MPVRenderContext.h"
 #include "app/playback/mpv/MPVRenderSurface.h"
+#include "app/playback/PlaybackCoordinator.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/services/LocalizationManager.h"
 
@@ -109,16 +110,27 @@ QVariantList toVariantList(const QList<PlaybackTrack> &tracks)
 
 // ---- shared instance ----
 
+namespace {
+MPVPlaybackService *sharedInstance = nullptr;
+} // namespace
+
 MPVPlaybackService &MPVPlaybackService::shared()
 {
-    static MPVPlaybackService *instance
-        = new MPVPlaybackService([] { return StorageService::shared().loadSettings(); },
+    if (!sharedInstance) {
+        sharedInstance = new MPVPlaybackService([] { return StorageService::shared().loadSettings(); },
             [] { return LocalizationManager::shared().string(LocalizedKey::subtitleOff); });
-    return *instance;
+    }
+    return *sharedInstance;
+}
+
+MPVPlaybackService *MPVPlaybackService::sharedIfMade()
+{
+    return sharedInstance;
 }
 
 void MPVPlaybackService::registerQmlTypes()
 {
+    PlaybackCoordinator::setSharedEngineFactory(PlayerKind::mpv, [] { return &shared(); });
     const char *uri = "ZumliTV.Playback";
     qmlRegisterSingletonType<MPVPlaybackService>(
         uri, 1, 0, "MPVPlaybackService", [](QQmlEngine *, QJSEngine *) -> QObject * {

@@ -82,7 +82,11 @@ public:
     // "off" name from LocalizationManager), made on first use and never
     // released.
     static MPVPlaybackService &shared();
-    // Registers under "ZumliTV.Playback" 1.0 the singleton MPVPlaybackService
+    // The shared engine when it has been made; asking makes none.
+    static MPVPlaybackService *sharedIfMade();
+    // Tells the playback coordinator how to make the shared engine (it is
+    // made when a request first needs it) and registers under
+    // "ZumliTV.Playback" 1.0 the singleton MPVPlaybackService
     // (the shared engine) and the type MPVOpenGLView (not creatable: each
     // engine makes its own).
     static void registerQmlTypes();

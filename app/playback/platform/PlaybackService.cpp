@@ -52,11 +52,20 @@ PlaybackService::PlaybackItem::ItemType itemType(ContentKind kind)
     return PlaybackService::PlaybackItem::ItemType::channel;
 }
 
+PlaybackService *sharedInstance = nullptr;
+
 } // namespace
+
+PlaybackService *PlaybackService::sharedIfMade()
+{
+    return sharedInstance;
+}
 
 PlaybackService &PlaybackService::shared()
 {
-    static PlaybackService *instance = [] {
+    if (sharedInstance)
+        return *sharedInstance;
+    sharedInstance = [] {
         auto factory = std::make_shared<PlaybackServiceQtPlayer::Factory>();
         auto *service = new PlaybackService(factory);
         if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -70,7 +79,7 @@ PlaybackService &PlaybackService::shared()
         }
         return service;
     }();
-    return *instance;
+    return *sharedInstance;
 }
 
 PlaybackService::PlaybackService(std::shared_ptr<PlaybackServicePlayerFactory> factory, PlaybackClock &clock,

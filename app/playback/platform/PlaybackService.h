@@ -57,6 +57,8 @@ public:
     // The engine of the running program (Qt Multimedia players), made on
     // first use and never released.
     static PlaybackService &shared();
+    // The shared engine when it has been made; asking makes none.
+    static PlaybackService *sharedIfMade();
 
     explicit PlaybackService(std::shared_ptr<PlaybackServicePlayerFactory> factory,
                              PlaybackClock &clock = PlaybackClock::system(), QObject *parent = nullptr);

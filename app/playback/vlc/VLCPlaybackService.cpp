@@ -53,16 +53,27 @@ VLCPlaybackService::Backend VLCPlaybackService::nativeBackend(const QStringList 
     return backend;
 }
 
+namespace {
+VLCPlaybackService *sharedInstance = nullptr;
+} // namespace
+
 VLCPlaybackService &VLCPlaybackService::shared()
 {
-    static VLCPlaybackService *instance = new VLCPlaybackService(
-        nativeBackend(), [] { return StorageService::shared().loadSettings(); }, PlaybackClock::system());
-    return *instance;
+    if (!sharedInstance) {
+        sharedInstance = new VLCPlaybackService(
+            nativeBackend(), [] { return StorageService::shared().loadSettings(); }, PlaybackClock::system());
+    }
+    return *sharedInstance;
+}
+
+VLCPlaybackService *VLCPlaybackService::sharedIfMade()
+{
+    return sharedInstance;
 }
 
 void VLCPlaybackService::registerQmlTypes()
 {
-    PlaybackCoordinator::setSharedEngine(&shared());
+    PlaybackCoordinator::setSharedEngineFactory(PlayerKind::vlc, [] { return &shared(); });
     const char *uri = "ZumliTV.Playback";
     qmlRegisterSingletonType<VLCPlaybackService>(
         uri, 1, 0, "VLCPlaybackService", [](QQmlEngine *, QJSEngine *) -> QObject * {

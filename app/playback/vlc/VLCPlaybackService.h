@@ -122,7 +122,10 @@ public:
     // StorageService::shared(), the system clock; made on first use, never
     // released.
     static VLCPlaybackService &shared();
-    // Hands the shared engine to the playback coordinator and registers the
+    // The shared engine when it has been made; asking makes none.
+    static VLCPlaybackService *sharedIfMade();
+    // Tells the playback coordinator how to make the shared engine (it is
+    // made when a request first needs it) and registers the
     // QML types under "ZumliTV.Playback" 1.0: the singleton
     // VLCPlaybackService, VLCMediaPlayer (uncreatable),
     // VLCDrawableContainerView and FullscreenCoordinator. Call before the
