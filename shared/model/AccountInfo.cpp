@@ -61,18 +61,19 @@ std::optional<QDateTime> AccountInfo::expiryDate() const
 
 AccountInfo AccountInfo::fromJson(const QJsonObject &object)
 {
+    // Panels send these fields now as numbers, now as texts.
     const JsonReader r(object);
     AccountInfo a;
-    a.username = r.optionalString("username"_L1);
-    a.password = r.optionalString("password"_L1);
+    a.username = r.optionalTextOrNumber("username"_L1);
+    a.password = r.optionalTextOrNumber("password"_L1);
     a.message = r.optionalString("message"_L1);
-    a.auth = r.optionalInt("auth"_L1);
+    a.auth = r.optionalIntOrText("auth"_L1);
     a.status = r.optionalString("status"_L1);
-    a.expDate = r.optionalString("exp_date"_L1);
-    a.isTrial = r.optionalString("is_trial"_L1);
-    a.activeCons = r.optionalInt("active_cons"_L1);
-    a.createdAt = r.optionalString("created_at"_L1);
-    a.maxConnections = r.optionalString("max_connections"_L1);
+    a.expDate = r.optionalTextOrNumber("exp_date"_L1);
+    a.isTrial = r.optionalTextOrNumber("is_trial"_L1);
+    a.activeCons = r.optionalIntOrText("active_cons"_L1);
+    a.createdAt = r.optionalTextOrNumber("created_at"_L1);
+    a.maxConnections = r.optionalTextOrNumber("max_connections"_L1);
     a.allowedOutputFormats = r.optionalStringList("allowed_output_formats"_L1);
     return a;
 }

@@ -1,6 +1,7 @@
 #include "shared/model/JsonReader.h"
 
 #include <QJsonParseError>
+#include <QLocale>
 
 #include <cmath>
 
@@ -191,6 +192,43 @@ std::optional<qint64> JsonReader::optionalInt(QLatin1StringView key) const
     if (value.isUndefined())
         return std::nullopt;
     return intValue(value, QString(key));
+}
+
+std::optional<QString> JsonReader::optionalTextOrNumber(QLatin1StringView key) const
+{
+    const QJsonValue value = optionalValue(key);
+    if (value.isUndefined())
+        return std::nullopt;
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        const qint64 whole = value.toInteger(0);
+        if (whole != 0 || number == 0)
+            return QString::number(whole);
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    return stringValue(value, QString(key));
+}
+
+std::optional<qint64> JsonReader::optionalIntOrText(QLatin1StringView key) const
+{
+    const QJsonValue value = optionalValue(key);
+    if (value.isUndefined())
+        return std::nullopt;
+    if (!value.isString())
+        return intValue(value, QString(key));
+    const QString text = value.toString().trimmed();
+    // Only a sign and ASCII digits: QString::toLongLong also takes blanks
+    // inside and other digit sets.
+    const qsizetype start = (text.startsWith(u'+') || text.startsWith(u'-')) ? 1 : 0;
+    if (text.size() == start)
+        return std::nullopt;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
 double JsonReader::requiredDouble(QLatin1StringView key) const

@@ -84,6 +84,15 @@ public:
     bool requiredBool(QLatin1StringView key) const;
     std::optional<bool> optionalBool(QLatin1StringView key) const;
 
+    // Provider answers send a field now as a number, now as a text. These
+    // take either form: a number where a text is expected is written as text
+    // (whole values without a fraction: 1 -> "1", 7.5 -> "7.5"); a text
+    // where a whole number is expected is read as one (white space
+    // around it allowed), and a text that is no whole number is absent, as
+    // the provider clean-up makes it null. Other kinds still throw.
+    std::optional<QString> optionalTextOrNumber(QLatin1StringView key) const;
+    std::optional<qint64> optionalIntOrText(QLatin1StringView key) const;
+
     QJsonObject requiredObject(QLatin1StringView key) const;
     std::optional<QJsonObject> optionalObject(QLatin1StringView key) const;
 

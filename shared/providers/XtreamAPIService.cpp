@@ -497,20 +497,22 @@ QList<Movie> movies(const QByteArray &body, bool sanitize)
 
 Movie movieInfo(const QByteArray &body, bool sanitize)
 {
+    // An answer that names no film (the empty parts panels send for an
+    // unknown film, an error object, a login page) is a decoding error, never
+    // a blank film.
     XtreamJsonDocument doc;
     if (!doc.parse(body))
-        throw XtreamDecodeFailure();
+        throw APIError::decodingError();
     if (sanitize && !doc.sanitize()) {
         if (!doc.parse(body))
-            throw XtreamDecodeFailure();
+            throw APIError::decodingError();
     }
-    if (auto info = VodInfoResponse::decode(doc.root()); info && (info->info || info->movieData))
+    if (auto info = VodInfoResponse::decode(doc.root()); info && info->namesFilm())
         return info->toMovie();
-    // A panel may answer with a flat film record instead; one that carries
-    // nothing at all is no film.
-    if (auto flat = MovieResponse::decode(doc.root()); flat && !flat->isEmpty())
+    // A panel may answer with a flat film record instead.
+    if (auto flat = MovieResponse::decode(doc.root()); flat && flat->namesFilm())
         return std::move(*flat).toMovie();
-    throw XtreamDecodeFailure();
+    throw APIError::decodingError();
 }
 
 QList<Series> series(const QByteArray &body, bool sanitize)

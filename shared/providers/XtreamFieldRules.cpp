@@ -115,6 +115,33 @@ bool strictTextList(XtreamJsonValue v, std::optional<QStringList> &out)
     return true;
 }
 
+bool strictTextOrNumber(XtreamJsonValue v, std::optional<QString> &out)
+{
+    if (v.isNumber()) {
+        out = numberAsText(v, NumberOrder::IntegerFirst);
+        return true;
+    }
+    return strictText(v, out);
+}
+
+bool strictIntegerOrText(XtreamJsonValue v, std::optional<std::int64_t> &out)
+{
+    if (v.isString()) {
+        out = lenientInteger(v, Trim::Trimmed);
+        return true;
+    }
+    return strictInteger(v, out);
+}
+
+bool strictNumberOrText(XtreamJsonValue v, std::optional<double> &out)
+{
+    if (v.isString()) {
+        out = lenientNumber(v);
+        return true;
+    }
+    return strictNumber(v, out);
+}
+
 std::optional<QString> forgivingText(XtreamJsonValue v)
 {
     if (v.isString())

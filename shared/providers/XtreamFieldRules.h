@@ -38,6 +38,8 @@ private:
 //
 // strict     : absent or null -> absent; the field's kind -> taken; any other
 //              kind fails the whole record (the reader returns false).
+// strict, number or text: the same, numbers and texts standing in for
+//              each other.
 // forgiving  : absent, null or another kind -> absent; never fails.
 // lenient integer / lenient number / number as text: see each function.
 namespace XtreamFieldRules {
@@ -48,6 +50,16 @@ bool strictInteger(XtreamJsonValue v, std::optional<std::int64_t> &out);
 bool strictNumber(XtreamJsonValue v, std::optional<double> &out);
 bool strictBool(XtreamJsonValue v, std::optional<bool> &out);
 bool strictTextList(XtreamJsonValue v, std::optional<QStringList> &out);
+
+// --- strict, number or text --------------------------------------------------
+// Panels send a field now as a number, now as a text. As the strict readers,
+// but a number is also taken where a text is expected (written as text,
+// integer first: 8 -> "8", 7.5 -> "7.5"), and a text where a number is
+// expected (read as the lenient readers do, trimmed; a text that is no number
+// leaves the field absent, as the clean-up makes it null).
+bool strictTextOrNumber(XtreamJsonValue v, std::optional<QString> &out);
+bool strictIntegerOrText(XtreamJsonValue v, std::optional<std::int64_t> &out);
+bool strictNumberOrText(XtreamJsonValue v, std::optional<double> &out);
 
 // --- forgiving ---------------------------------------------------------------
 std::optional<QString> forgivingText(XtreamJsonValue v);

@@ -105,12 +105,17 @@ public:
     XtreamJsonDocument() = default;
 
     // Parses exactly one JSON value (surrounding white space allowed; a UTF-8
-    // byte order mark is skipped). The source bytes must outlive the document.
+    // byte order mark is skipped). The source bytes must outlive the
+    // document: the document keeps a view of them, so a temporary byte array
+    // is refused at compile time.
     bool parse(QByteArrayView source);
+    bool parse(QByteArray &&) = delete;
+    bool parse(std::string &&) = delete;
 
     // Parses one value starting at `pos` within `source` and leaves `pos`
     // after it. Used to read a large list one element at a time.
     bool parseValueAt(QByteArrayView source, std::size_t &pos);
+    bool parseValueAt(QByteArray &&, std::size_t &) = delete;
 
     void clear();
     bool isValid() const { return !m_nodes.empty(); }
@@ -193,15 +198,20 @@ struct XtreamJsonValue::Elements
 };
 
 // Reads a JSON list one element at a time without holding the whole tree.
+// The reader keeps a view of the source bytes, which must outlive it: a
+// temporary byte array is refused at compile time.
 class XtreamJsonListReader
 {
 public:
     explicit XtreamJsonListReader(QByteArrayView source);
+    explicit XtreamJsonListReader(QByteArray &&) = delete;
+    explicit XtreamJsonListReader(std::string &&) = delete;
 
     // A reader of one stretch of the list: from the element that starts at
     // byte `elementStart` (0: from the list's start) up to `stopAt`, where
     // the next stretch's first element starts (-1: to the end of the list).
     XtreamJsonListReader(QByteArrayView source, qsizetype elementStart, qsizetype stopAt);
+    XtreamJsonListReader(QByteArray &&, qsizetype, qsizetype) = delete;
 
     // False when the bytes do not start (after white space) with "[".
     bool isList() const { return m_isList; }

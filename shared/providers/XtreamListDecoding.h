@@ -25,6 +25,8 @@
 // decoding error, so a broken answer never replaces a cached catalogue with
 // an empty one. Elements that do not decode (a record that fails, a number
 // or text in place of an object) are skipped; the others keep their order.
+// A non-empty list of which no element decodes gives nothing too; only "[]"
+// is an empty catalogue.
 //
 // `bodySanitized` says the caller asked for the provider clean-up: the
 // records then see the cleaned-up values. Without it, a list whose elements
@@ -37,6 +39,14 @@
 // number it cannot write (infinite or not a number), the clean-up of the
 // whole answer is dropped and the elements are read as received.
 namespace XtreamListDetail {
+
+// A list with elements of which none decodes (numbers, texts, objects that
+// name nothing) is no catalogue: an empty list in its place would replace
+// the cached one.
+inline bool nothingDecoded(qsizetype read, qsizetype decoded)
+{
+    return read > 0 && decoded == 0;
+}
 
 // Elements read before the list is sized.
 constexpr qsizetype kSample = 32;
@@ -179,6 +189,8 @@ std::optional<QList<Out>> decodeInParallel(const QByteArray &bytes, Fill &fill)
         ++kept;
     }
     out.resize(kept);
+    if (nothingDecoded(total, kept))
+        return std::nullopt; // the one-pass reading decides
     return out;
 }
 
@@ -192,8 +204,10 @@ std::optional<QList<Out>> decodeListLeniently(const QByteArray &bytes, bool body
     // One pass; `skipFailures` false stops at the first element that does
     // not decode.
     enum class Pass { Complete, ElementFailed, NotFinite, NotAList };
+    qsizetype elementsRead = 0;
     auto run = [&](bool sanitize, bool skipFailures, QList<Out> &out) -> Pass {
         out.clear();
+        elementsRead = 0;
         XtreamJsonListReader reader(bytes);
         if (!reader.isList())
             return Pass::NotAList;
@@ -201,6 +215,7 @@ std::optional<QList<Out>> decodeListLeniently(const QByteArray &bytes, bool body
         XtreamTextPool pool;
         qsizetype sampled = 0, sampledBytes = 0;
         while (reader.next(element)) {
+            ++elementsRead;
             if (sampled < kSample) {
                 // Catalogue elements are alike: once a few are read, size the
                 // list for the rest, so it is not moved again and again as
@@ -237,7 +252,7 @@ std::optional<QList<Out>> decodeListLeniently(const QByteArray &bytes, bool body
     Pass pass = run(true, true, out);
     if (pass == Pass::NotFinite)
         pass = run(false, true, out);
-    if (pass != Pass::Complete)
+    if (pass != Pass::Complete || XtreamListDetail::nothingDecoded(elementsRead, out.size()))
         return std::nullopt;
     return out;
 }

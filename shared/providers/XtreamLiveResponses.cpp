@@ -125,6 +125,11 @@ std::optional<ChannelResponse> ChannelResponse::decode(XtreamJsonValue value, Xt
             break;
         }
     }
+    // Without a stream id, a direct source or a custom sid there is nothing
+    // to play: such an element (an empty object, say) is no channel.
+    const auto blank = [](const std::optional<QString> &text) { return !text || text->isEmpty(); };
+    if (!r.streamId && blank(r.directSource) && blank(r.customSid))
+        return std::nullopt;
     return r;
 }
 

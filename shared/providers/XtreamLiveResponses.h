@@ -33,6 +33,8 @@ struct CategoryResponse
 // One element of "get_live_streams". Every field is forgiving (a value of
 // another kind leaves it absent), except the two archive fields, which are
 // lenient integers (trimmed).
+// An element without a stream id, a direct source or a custom sid (the
+// fields that identify a stream) does not decode.
 struct ChannelResponse
 {
     std::optional<std::int64_t> num;

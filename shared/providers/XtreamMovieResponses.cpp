@@ -157,12 +157,9 @@ std::optional<MovieResponse> MovieResponse::decode(XtreamJsonValue value, Xtream
     return r;
 }
 
-bool MovieResponse::isEmpty() const
+bool MovieResponse::namesFilm() const
 {
-    return !num && !name && !title && !year && !streamType && !streamId && !streamIcon && !rating
-        && !rating5based && !added && !categoryId && !categoryIds && !containerExtension && !customSid
-        && !directSource && !cover && !plot && !cast && !director && !genre && !releaseDate && !duration
-        && !youtubeTrailer && !backdropPath;
+    return streamId || name || title;
 }
 
 Movie MovieResponse::toMovie() const &
@@ -216,46 +213,39 @@ std::optional<VodInfoData> VodInfoData::decode(XtreamJsonValue value)
     for (const auto &[key, v] : value.members()) {
         bool ok = true;
         if (key == "name")
-            ok = strictText(v, r.name);
+            ok = strictTextOrNumber(v, r.name);
         else if (key == "title")
-            ok = strictText(v, r.title);
+            ok = strictTextOrNumber(v, r.title);
         else if (key == "year")
-            ok = strictText(v, r.year);
+            ok = strictTextOrNumber(v, r.year);
         else if (key == "o_name")
-            ok = strictText(v, r.oName);
+            ok = strictTextOrNumber(v, r.oName);
         else if (key == "cover_big")
-            ok = strictText(v, r.coverBig);
+            ok = strictTextOrNumber(v, r.coverBig);
         else if (key == "movie_image")
-            ok = strictText(v, r.movieImage);
+            ok = strictTextOrNumber(v, r.movieImage);
         else if (key == "plot")
-            ok = strictText(v, r.plot);
+            ok = strictTextOrNumber(v, r.plot);
         else if (key == "cast")
-            ok = strictText(v, r.cast);
+            ok = strictTextOrNumber(v, r.cast);
         else if (key == "director")
-            ok = strictText(v, r.director);
+            ok = strictTextOrNumber(v, r.director);
         else if (key == "genre")
-            ok = strictText(v, r.genre);
+            ok = strictTextOrNumber(v, r.genre);
         else if (key == "release_date")
-            ok = strictText(v, r.releaseDate);
+            ok = strictTextOrNumber(v, r.releaseDate);
         else if (key == "duration")
-            ok = strictText(v, r.duration);
+            ok = strictTextOrNumber(v, r.duration);
         else if (key == "duration_secs")
-            ok = strictInteger(v, r.durationSecs);
+            ok = strictIntegerOrText(v, r.durationSecs);
         else if (key == "rating")
-            ok = strictNumber(v, r.rating);
+            ok = strictNumberOrText(v, r.rating);
         else if (key == "youtube_trailer")
-            ok = strictText(v, r.youtubeTrailer);
+            ok = strictTextOrNumber(v, r.youtubeTrailer);
         else if (key == "backdrop_path")
             ok = strictTextList(v, r.backdropPath);
-        else if (key == "tmdb_id") {
-            // The clean-up turns a numeric "tmdb_id" text into a number, so
-            // both forms are accepted here.
-            if (v.isNumber())
-                r.tmdbId = v.isInteger() ? QString::number(v.toInt64())
-                                         : XtreamJsonText::doubleToText(v.toDouble());
-            else
-                ok = strictText(v, r.tmdbId);
-        }
+        else if (key == "tmdb_id")
+            ok = strictTextOrNumber(v, r.tmdbId);
         if (!ok)
             return std::nullopt;
     }
@@ -270,19 +260,19 @@ std::optional<VodMovieData> VodMovieData::decode(XtreamJsonValue value)
     for (const auto &[key, v] : value.members()) {
         bool ok = true;
         if (key == "stream_id")
-            ok = strictInteger(v, r.streamId);
+            ok = strictIntegerOrText(v, r.streamId);
         else if (key == "name")
-            ok = strictText(v, r.name);
+            ok = strictTextOrNumber(v, r.name);
         else if (key == "added")
-            ok = strictText(v, r.added);
+            ok = strictTextOrNumber(v, r.added);
         else if (key == "category_id")
-            ok = strictText(v, r.categoryId);
+            ok = strictTextOrNumber(v, r.categoryId);
         else if (key == "container_extension")
-            ok = strictText(v, r.containerExtension);
+            ok = strictTextOrNumber(v, r.containerExtension);
         else if (key == "custom_sid")
-            ok = strictText(v, r.customSid);
+            ok = strictTextOrNumber(v, r.customSid);
         else if (key == "direct_source")
-            ok = strictText(v, r.directSource);
+            ok = strictTextOrNumber(v, r.directSource);
         if (!ok)
             return std::nullopt;
     }
@@ -307,6 +297,11 @@ std::optional<VodInfoResponse> VodInfoResponse::decode(XtreamJsonValue value)
             return std::nullopt;
     }
     return r;
+}
+
+bool VodInfoResponse::namesFilm() const
+{
+    return (movieData && (movieData->streamId || movieData->name)) || (info && (info->name || info->title));
 }
 
 Movie VodInfoResponse::toMovie() const

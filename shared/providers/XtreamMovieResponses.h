@@ -48,8 +48,8 @@ struct MovieResponse
     // of one answer.
     static std::optional<MovieResponse> decode(XtreamJsonValue value, XtreamTextPool *pool = nullptr);
 
-    // True when every field is absent.
-    bool isEmpty() const;
+    // True when the record names a film: a stream id, a name or a title.
+    bool namesFilm() const;
 
     // The catalogue record: `id` is the stream id as text, else a fresh UUID;
     // the title wins over the name; the cover stands in for a missing icon;
@@ -60,8 +60,8 @@ struct MovieResponse
     void toMovie(Movie &target, XtreamTextPool *pool = nullptr) &&;
 };
 
-// The "info" object of the film information. Every field is strict, except
-// `tmdbId`, which takes a text or a number (written as text).
+// The "info" object of the film information. Every field is strict, with
+// numbers and texts standing in for each other (strict, number or text).
 struct VodInfoData
 {
     std::optional<QString> name;
@@ -85,7 +85,8 @@ struct VodInfoData
     static std::optional<VodInfoData> decode(XtreamJsonValue value);
 };
 
-// The "movie_data" object of the film information. Every field is strict.
+// The "movie_data" object of the film information. Every field is strict,
+// with numbers and texts standing in for each other.
 struct VodMovieData
 {
     std::optional<std::int64_t> streamId;
@@ -108,6 +109,11 @@ struct VodInfoResponse
     std::optional<VodMovieData> movieData;
 
     static std::optional<VodInfoResponse> decode(XtreamJsonValue value);
+
+    // True when the answer names a film: a stream id in the movie data, or a
+    // name or title in either part. Panels answer an unknown film with empty
+    // parts.
+    bool namesFilm() const;
 
     // The catalogue record: `id` and `streamId` from the movie data (0 when
     // absent), the name from the info's title, else its name, else the movie

@@ -282,15 +282,15 @@ std::optional<EpisodeResponse> EpisodeResponse::decode(XtreamJsonValue value)
     for (const auto &[key, v] : value.members()) {
         bool ok = true;
         if (key == "id")
-            ok = strictText(v, r.id);
+            ok = strictTextOrNumber(v, r.id);
         else if (key == "episode_num")
             episodeNum = v;
         else if (key == "num")
             num = v;
         else if (key == "title")
-            ok = strictText(v, r.title);
+            ok = strictTextOrNumber(v, r.title);
         else if (key == "container_extension")
-            ok = strictText(v, r.containerExtension);
+            ok = strictTextOrNumber(v, r.containerExtension);
         else if (key == "info") {
             if (!isEmptyNested(v)) {
                 r.info = EpisodeInfoResponse::decode(v);
@@ -299,13 +299,13 @@ std::optional<EpisodeResponse> EpisodeResponse::decode(XtreamJsonValue value)
                 r.info.reset();
             }
         } else if (key == "custom_sid")
-            ok = strictText(v, r.customSid);
+            ok = strictTextOrNumber(v, r.customSid);
         else if (key == "added")
-            ok = strictText(v, r.added);
+            ok = strictTextOrNumber(v, r.added);
         else if (key == "season")
-            ok = strictInteger(v, r.season);
+            ok = strictIntegerOrText(v, r.season);
         else if (key == "cover")
-            ok = strictText(v, r.cover);
+            ok = strictTextOrNumber(v, r.cover);
         if (!ok)
             return std::nullopt;
     }
@@ -374,34 +374,34 @@ std::optional<SeriesInfo> SeriesInfo::decode(XtreamJsonValue value)
     for (const auto &[key, v] : value.members()) {
         bool ok = true;
         if (key == "tmdbId")
-            ok = strictInteger(v, r.tmdbId);
+            ok = strictIntegerOrText(v, r.tmdbId);
         else if (key == "name")
-            ok = strictText(v, r.name);
+            ok = strictTextOrNumber(v, r.name);
         else if (key == "cover")
-            ok = strictText(v, r.cover);
+            ok = strictTextOrNumber(v, r.cover);
         else if (key == "plot")
-            ok = strictText(v, r.plot);
+            ok = strictTextOrNumber(v, r.plot);
         else if (key == "cast")
-            ok = strictText(v, r.cast);
+            ok = strictTextOrNumber(v, r.cast);
         else if (key == "director")
-            ok = strictText(v, r.director);
+            ok = strictTextOrNumber(v, r.director);
         else if (key == "genre")
-            ok = strictText(v, r.genre);
+            ok = strictTextOrNumber(v, r.genre);
         else if (key == "releasedate")
-            ok = strictText(v, r.releasedate);
+            ok = strictTextOrNumber(v, r.releasedate);
         else if (key == "rating") {
             // Panels send the rating as a text or a number; a number must not
             // cost the whole series its episodes.
             if (v.isNumber())
                 r.rating = numberAsText(v, NumberOrder::DoubleFirst);
             else
-                ok = strictText(v, r.rating);
+                ok = strictTextOrNumber(v, r.rating);
         } else if (key == "rating5based")
-            ok = strictNumber(v, r.rating5based);
+            ok = strictNumberOrText(v, r.rating5based);
         else if (key == "duration")
-            ok = strictText(v, r.duration);
+            ok = strictTextOrNumber(v, r.duration);
         else if (key == "youtubeTrailer")
-            ok = strictText(v, r.youtubeTrailer);
+            ok = strictTextOrNumber(v, r.youtubeTrailer);
         else if (key == "backdropPath")
             ok = strictTextList(v, r.backdropPath);
         if (!ok)

@@ -78,7 +78,9 @@ struct EpisodeInfoResponse
     static std::optional<EpisodeInfoResponse> decode(XtreamJsonValue value);
 };
 
-// One episode. Strict, except the episode number ("episode_num", else
+// One episode. Strict (numbers and texts standing in for each other: a
+// numeric "id" is its text, a "season" text its number), except the episode
+// number ("episode_num", else
 // "num", each a lenient untrimmed integer, stored in both `episodeNum` and
 // `num`); an empty JSON list in place of "info" reads as no details.
 struct EpisodeResponse
@@ -103,8 +105,9 @@ struct EpisodeResponse
 };
 
 // The series details of the information answer. Its keys are the field
-// names in camelCase. Strict, except that a number under "rating" is taken
-// as its text (double first).
+// names in camelCase. Strict, with numbers and texts standing in for each
+// other ("tmdbId": "123" is 123); a number under "rating" is taken as its
+// text double first (8 -> "8.0").
 struct SeriesInfo
 {
     std::optional<std::int64_t> tmdbId;

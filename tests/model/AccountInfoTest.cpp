@@ -90,18 +90,46 @@ TEST(AccountInfo, ReadsTheProvidersSnakeCaseKeys)
         sorted({ u"exp_date"_s, u"is_trial"_s, u"created_at"_s, u"max_connections"_s, u"active_cons"_s }));
 }
 
+TEST(AccountInfo, TakesNumbersAndTextsAlike)
+{
+    // Panels send these fields now as numbers, now as texts; a real login
+    // answer must not fail over it.
+    const AccountInfo numbers = AccountInfo::fromJson(jsonObject(R"({"username": 12345, "password": 678,
+        "auth": "1", "exp_date": 1735689600, "is_trial": 0, "active_cons": " 2 ",
+        "created_at": 1700000000, "max_connections": 1})"));
+    EXPECT_EQ(numbers.username, u"12345"_s);
+    EXPECT_EQ(numbers.password, u"678"_s);
+    EXPECT_EQ(numbers.auth, 1);
+    EXPECT_EQ(numbers.expDate, u"1735689600"_s);
+    EXPECT_EQ(numbers.expiryDate(), QDateTime::fromSecsSinceEpoch(1735689600, Qt::UTC));
+    EXPECT_EQ(numbers.isTrial, u"0"_s);
+    EXPECT_EQ(numbers.activeCons, 2);
+    EXPECT_EQ(numbers.createdAt, u"1700000000"_s);
+    EXPECT_EQ(numbers.maxConnections, u"1"_s);
+
+    // A fraction stays a fraction; a text that is no whole number is absent
+    // (as the provider clean-up makes it null).
+    const AccountInfo odd = AccountInfo::fromJson(
+        jsonObject(R"({"exp_date": 1735689600.5, "auth": "yes", "active_cons": "", "max_connections": -0})"));
+    EXPECT_EQ(odd.expDate, u"1735689600.5"_s);
+    EXPECT_FALSE(odd.auth.has_value());
+    EXPECT_FALSE(odd.activeCons.has_value());
+    EXPECT_EQ(odd.maxConnections, u"0"_s);
+}
+
 TEST(AccountInfo, RejectsValuesOfAnotherJsonType)
 {
     const DecodeFailure failures[] = {
-        { "auth as digits", R"({"auth": "1"})", Kind::typeMismatch, "auth" },
-        { "exp_date as number", R"({"exp_date": 1735689600})", Kind::typeMismatch, "exp_date" },
-        { "max_connections as number", R"({"max_connections": 2})", Kind::typeMismatch, "max_connections" },
-        { "active_cons as digits", R"({"active_cons": "0"})", Kind::typeMismatch, "active_cons" },
+        { "auth as Boolean", R"({"auth": true})", Kind::typeMismatch, "auth" },
+        { "auth as fraction", R"({"auth": 1.5})", Kind::typeMismatch, "auth" },
+        { "exp_date as object", R"({"exp_date": {}})", Kind::typeMismatch, "exp_date" },
+        { "max_connections as list", R"({"max_connections": [2]})", Kind::typeMismatch, "max_connections" },
         { "formats as text", R"({"allowed_output_formats": "ts"})", Kind::typeMismatch,
             "allowed_output_formats" },
         { "format as number", R"({"allowed_output_formats": ["ts", 3]})", Kind::typeMismatch,
             "allowed_output_formats[1]" },
         { "is_trial as Boolean", R"({"is_trial": false})", Kind::typeMismatch, "is_trial" },
+        { "status as number", R"({"status": 1})", Kind::typeMismatch, "status" },
     };
     for (const DecodeFailure &f : failures)
         expectDecodeFailure<AccountInfo>(f);

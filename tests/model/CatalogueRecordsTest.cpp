@@ -387,7 +387,7 @@ TEST(CatalogueRecords, UserNeedsItsCredentials)
             R"({"id": "0B5E3F4A-9C1D-4E2F-8A7B-6C5D4E3F2A1B", "username": "u", "serverURL": "s"})",
             Kind::keyNotFound, "password" },
         { "nested account fault", R"({"id": "0B5E3F4A-9C1D-4E2F-8A7B-6C5D4E3F2A1B", "username": "u",
-            "password": "p", "serverURL": "s", "accountInfo": {"auth": "1"}})",
+            "password": "p", "serverURL": "s", "accountInfo": {"auth": true}})",
             Kind::typeMismatch, "accountInfo.auth" },
     };
     for (const DecodeFailure &f : failures)

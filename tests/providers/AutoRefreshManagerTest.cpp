@@ -238,6 +238,44 @@ TEST_F(AutoRefreshManagerTest, AFailedStageIsSkippedAndTheNextRuns)
     EXPECT_FALSE(saved(playlist, "series.json"));
 }
 
+TEST_F(AutoRefreshManagerTest, AListOfWhichNothingDecodesKeepsTheCachedCatalogue)
+{
+    store.setCurrentPlaylist(playlist);
+    manager->refreshNow();
+    ASSERT_TRUE(finished());
+    const auto cachedChannels = [&] {
+        const auto live = store.loadCachedLiveData();
+        return live ? live->channels.size() : 0;
+    };
+    const auto cachedFilms = [&] {
+        const auto films = store.loadCachedMovieData();
+        return films ? films->movies.size() : 0;
+    };
+    const qsizetype channels = cachedChannels();
+    const qsizetype films = cachedFilms();
+    ASSERT_GT(channels, 0);
+    ASSERT_GT(films, 0);
+    // Panels in trouble answer with a list, but of no catalogue records.
+    struct Answer
+    {
+        QByteArray channels;
+        QByteArray films;
+    };
+    const Answer answers[] = {
+        { "[1,2]", "[1,2]" },
+        { R"(["error"])", R"(["error"])" },
+        { "[{},{}]", "[null]" }, // objects that name no stream are no channels
+    };
+    for (const Answer &answer : answers) {
+        panel.setAnswer(u"get_live_streams"_s, answer.channels);
+        panel.setAnswer(u"get_vod_streams"_s, answer.films);
+        manager->refreshNow();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(cachedChannels(), channels) << answer.channels.toStdString();
+        EXPECT_EQ(cachedFilms(), films) << answer.films.toStdString();
+    }
+}
+
 TEST_F(AutoRefreshManagerTest, WhenEveryRequestFailsOnlyTheItemsAreAskedAndNothingIsSaved)
 {
     store.setCurrentPlaylist(playlist);

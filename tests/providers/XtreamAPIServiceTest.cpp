@@ -577,7 +577,7 @@ TEST_F(XtreamAPIServiceTest, AuthenticateJudgesTheAnswer)
             "Ağ hatası: Hesap bulunamadi" },
         { "not JSON", 200, "<html>login</html>", APIError::Kind::decodingError, "Veri çözümlenemedi" },
         { "a list", 200, "[]", APIError::Kind::decodingError, nullptr },
-        { "exp_date as number", 200, R"({"user_info":{"auth":1,"exp_date":1767225600}})",
+        { "exp_date as a list", 200, R"({"user_info":{"auth":1,"exp_date":[1767225600]}})",
             APIError::Kind::decodingError, nullptr },
         { "401 with text", 401, "Unauthorized", APIError::Kind::networkError,
             "Ağ hatası: HTTP 401: Unauthorized" },
@@ -606,6 +606,30 @@ TEST_F(XtreamAPIServiceTest, AuthenticateJudgesTheAnswer)
             QStringLiteral("/player_api.php"), [&](const FakeRequest &) { return FakeResponse::json(body); });
         EXPECT_EQ(await(client->authenticate()).auth, 1) << body.toStdString();
     }
+}
+
+TEST_F(XtreamAPIServiceTest, AuthenticateTakesNumbersWhereTextsAreExpected)
+{
+    // Real panels send these now as numbers, now as texts; either is a login.
+    const QByteArray bodies[] = {
+        R"({"user_info":{"username":"u","auth":1,"status":"Active","exp_date":1767225600,)"
+        R"("is_trial":0,"active_cons":"0","created_at":1700000000,"max_connections":1},)"
+        R"("server_info":{"port":8080}})",
+        R"({"username":"u","auth":"1","status":"Active","exp_date":1767225600,"max_connections":1})",
+    };
+    for (const QByteArray &body : bodies) {
+        panel.server().onGet(
+            QStringLiteral("/player_api.php"), [&](const FakeRequest &) { return FakeResponse::json(body); });
+        const AccountInfo account = await(client->authenticate());
+        EXPECT_EQ(account.auth, 1) << body.toStdString();
+        EXPECT_EQ(account.expDate, QStringLiteral("1767225600")) << body.toStdString();
+        EXPECT_EQ(account.expiryDate(), QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC));
+        EXPECT_EQ(account.maxConnections, QStringLiteral("1")) << body.toStdString();
+    }
+    const AccountInfo full = XtreamDecoding::account(bodies[0]);
+    EXPECT_EQ(full.isTrial, QStringLiteral("0"));
+    EXPECT_EQ(full.activeCons, 0);
+    EXPECT_EQ(full.createdAt, QStringLiteral("1700000000"));
 }
 
 TEST_F(XtreamAPIServiceTest, AuthenticateWithWrongCredentialsFails)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <type_traits>
 
 using namespace xtreamtest;
 
@@ -86,7 +88,8 @@ TEST(XtreamJsonTest, RejectsWhatIsNotOneJsonValue)
     EXPECT_FALSE(doc.parse(deep));
     // A byte order mark and surrounding white space are fine; a lone
     // surrogate becomes the replacement character.
-    EXPECT_TRUE(doc.parse(QByteArray("\xEF\xBB\xBF [\"\\ud800x\"] \n")));
+    const QByteArray marked("\xEF\xBB\xBF [\"\\ud800x\"] \n");
+    EXPECT_TRUE(doc.parse(marked));
     EXPECT_EQ(doc.root().elements().begin().operator*().toString(), QStringLiteral("\uFFFDx"));
 }
 
@@ -110,8 +113,15 @@ TEST(XtreamJsonTest, ListReaderReadsOneElementAtATime)
         while (r.next(element)) { }
         EXPECT_TRUE(r.failed()) << broken.toStdString();
     }
-    EXPECT_FALSE(XtreamJsonListReader(QByteArray(R"({"a":[]})")).isList());
-    XtreamJsonListReader empty(QByteArray(" [ ] "));
+    const QByteArray object = R"({"a":[]})";
+    EXPECT_FALSE(XtreamJsonListReader(object).isList());
+    // The reader keeps a view of its bytes: they are named here, since a
+    // temporary would be gone before the first element is read (the reader
+    // refuses one at compile time).
+    static_assert(!std::is_constructible_v<XtreamJsonListReader, QByteArray>);
+    static_assert(std::is_constructible_v<XtreamJsonListReader, const QByteArray &>);
+    const QByteArray blank = " [ ] ";
+    XtreamJsonListReader empty(blank);
     EXPECT_FALSE(empty.next(element));
     EXPECT_FALSE(empty.failed());
 }
@@ -245,12 +255,48 @@ TEST(XtreamJsonTest, ListDecodingKeepsTheElementsThatDecode)
     EXPECT_EQ(list->at(0).categoryId, QStringLiteral("1"));
     EXPECT_EQ(list->at(1).categoryId, QStringLiteral("4"));
 
-    // Elements that are not objects are skipped too, not the whole list.
-    const auto mixed
-        = decodeListLeniently<ChannelResponse>(QByteArray(R"([1,{"name":"a"},"x",null,{"name":"b"}])"));
+    // Elements that are not objects are skipped too, not the whole list; so
+    // are objects that name no stream.
+    const auto mixed = decodeListLeniently<ChannelResponse>(QByteArray(
+        R"([1,{"stream_id":1,"name":"a"},"x",null,{},{"name":"no stream"},{"stream_id":2,"name":"b"}])"));
     ASSERT_TRUE(mixed);
     ASSERT_EQ(mixed->size(), 2);
     EXPECT_EQ(mixed->at(1).name, QStringLiteral("b"));
+
+    // A list with elements of which none decodes is no catalogue: as a
+    // broken answer, it is a decoding error, with or without the clean-up.
+    auto failsToDecode = [](const std::function<void()> &decode) {
+        try {
+            decode();
+        } catch (const APIError &error) {
+            return error.kind() == APIError::Kind::decodingError;
+        }
+        return false;
+    };
+    for (const QByteArray &nothing :
+        { QByteArray("[1,2]"), QByteArray(R"(["error"])"), QByteArray("[null]"), QByteArray("[[]]") }) {
+        for (const bool sanitized : { false, true }) {
+            EXPECT_FALSE(decodeListLeniently<ChannelResponse>(nothing, sanitized)) << nothing.toStdString();
+            EXPECT_TRUE(failsToDecode([&] { XtreamDecoding::liveStreams(nothing, sanitized); }));
+            EXPECT_TRUE(failsToDecode([&] { XtreamDecoding::movies(nothing, sanitized); }));
+            EXPECT_TRUE(failsToDecode([&] { XtreamDecoding::series(nothing, sanitized); }));
+            EXPECT_TRUE(failsToDecode(
+                [&] { XtreamDecoding::categories(nothing, sanitized, Category::CategoryType::channel); }));
+        }
+    }
+    // Objects that name no stream are no channels.
+    for (const QByteArray &noStream :
+        { QByteArray("[{},{}]"), QByteArray(R"([{"name":"x","stream_id":"abc"}])"),
+            QByteArray(R"([{"name":"x","direct_source":"","custom_sid":""}])") }) {
+        EXPECT_TRUE(failsToDecode([&] { XtreamDecoding::liveStreams(noStream, true); }))
+            << noStream.toStdString();
+    }
+    const QList<Channel> playable = XtreamDecoding::liveStreams(
+        R"([{"direct_source":"http://x/1.ts"},{"custom_sid":"s1"},{"stream_id":"3"},{}])", true);
+    ASSERT_EQ(playable.size(), 3);
+    EXPECT_EQ(playable[0].directSource, QStringLiteral("http://x/1.ts"));
+    EXPECT_EQ(playable[1].customSid, QStringLiteral("s1"));
+    EXPECT_EQ(playable[2].streamId, 3);
 
     // What is not a list at all gives nothing (the client's decoding error).
     for (const QByteArray &notAList : { QByteArray(R"({"error":"x"})"), QByteArray("{}"),
@@ -272,17 +318,18 @@ TEST(XtreamJsonTest, ListDecodingReadsCleanedUpValuesWhenTheListFailsAsReceived)
     EXPECT_EQ(list->at(0).parentId, 7);
 
     // A list that decodes as received is taken as received.
-    const auto channels = decodeListLeniently<ChannelResponse>(QByteArray(R"([{"num":"3"}])"));
+    const auto channels = decodeListLeniently<ChannelResponse>(QByteArray(R"([{"num":"3","stream_id":1}])"));
     ASSERT_TRUE(channels);
     EXPECT_FALSE(channels->at(0).num);
     // With the clean-up asked for, the records see the numbers.
-    const auto cleaned = decodeListLeniently<ChannelResponse>(QByteArray(R"([{"num":"3"}])"), true);
+    const auto cleaned
+        = decodeListLeniently<ChannelResponse>(QByteArray(R"([{"num":"3","stream_id":1}])"), true);
     ASSERT_TRUE(cleaned);
     EXPECT_EQ(cleaned->at(0).num, 3);
     // A number the clean-up cannot write drops the clean-up of the whole
     // answer, as the writer would.
     const auto unwritable = decodeListLeniently<ChannelResponse>(
-        QByteArray(R"([{"num":"3"},{"tv_archive_duration":"1e999"}])"), true);
+        QByteArray(R"([{"num":"3","stream_id":1},{"stream_id":2,"tv_archive_duration":"1e999"}])"), true);
     ASSERT_TRUE(unwritable);
     ASSERT_EQ(unwritable->size(), 2);
     EXPECT_FALSE(unwritable->at(0).num);
@@ -440,14 +487,14 @@ TEST(XtreamJsonTest, LargeListsWithMisleadingCutsStillDecodeCorrectly)
     expectSameChannels(*list, referenceChannels(trapped, true));
 
     // A number the clean-up cannot write, far into the list: the whole list
-    // is read as received.
+    // is read as received, where every stream id is still a text ("1001"),
+    // so no element names a stream: a decoding error, not a catalogue of
+    // channels nobody can play.
     const QByteArray unwritable = largeLiveList(false, ",\"tv_archive_duration\":\"1e999\"");
     auto fill = fillChannel;
     EXPECT_FALSE((XtreamListDetail::decodeInParallel<ChannelResponse, Channel>(unwritable, fill)));
-    const auto raw = decodeListLeniently<ChannelResponse, Channel>(unwritable, true, fillChannel);
-    ASSERT_TRUE(raw);
-    expectSameChannels(*raw, referenceChannels(unwritable, false));
-    EXPECT_FALSE(raw->at(1).streamId); // the "1001" text stays a text
+    EXPECT_FALSE((decodeListLeniently<ChannelResponse, Channel>(unwritable, true, fillChannel)));
+    EXPECT_TRUE(referenceChannels(unwritable, false).isEmpty());
 
     // A broken end is still a broken answer.
     QByteArray truncated = largeLiveList(false);

@@ -245,7 +245,7 @@ TEST(XtreamLiveRecordsTest, LiveStreamFields)
         { R"("tv_archive":true)", {} },
     };
     for (const auto &c : archive) {
-        const JsonDoc d("{" + QByteArray(c.member) + "}");
+        const JsonDoc d("{\"stream_id\":1," + QByteArray(c.member) + "}");
         const auto r = ChannelResponse::decode(d.root());
         ASSERT_TRUE(r) << c.member;
         EXPECT_EQ(r->tvArchive, c.tvArchive) << c.member;
@@ -253,7 +253,8 @@ TEST(XtreamLiveRecordsTest, LiveStreamFields)
 
     // Wrong kinds cost only the field.
     const JsonDoc d(R"({"num":"4","name":5,"stream_type":"live","stream_id":"12","category_id":7,)"
-                    R"("tv_archive_duration":" 5","custom_sid":null,"epg_channel_id":"x.tr"})");
+                    R"("tv_archive_duration":" 5","custom_sid":null,"epg_channel_id":"x.tr",)"
+                    R"("direct_source":"http://cdn.example/12.ts"})");
     const auto r = ChannelResponse::decode(d.root());
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->num);
@@ -267,6 +268,26 @@ TEST(XtreamLiveRecordsTest, LiveStreamFields)
 
     for (const char *notAnObject : { "3", R"("x")", "null", "[]" })
         EXPECT_FALSE(ChannelResponse::decode(JsonDoc(notAnObject).root())) << notAnObject;
+
+    // A channel is something to play: a stream id, a direct source or a
+    // custom sid names it; without one, an object is no channel.
+    struct Identity
+    {
+        const char *json;
+        bool channel;
+    };
+    const Identity identities[] = {
+        { "{}", false },
+        { R"({"name":"TRT 1","num":1,"stream_type":"live","epg_channel_id":"trt1.tr"})", false },
+        { R"({"stream_id":null,"direct_source":"","custom_sid":""})", false },
+        { R"({"stream_id":"12"})", false }, // as received; the clean-up makes it a number first
+        { R"({"stream_id":12})", true },
+        { R"({"stream_id":0})", true },
+        { R"({"direct_source":"http://cdn.example/1.m3u8"})", true },
+        { R"({"custom_sid":"trt1"})", true },
+    };
+    for (const auto &c : identities)
+        EXPECT_EQ(ChannelResponse::decode(JsonDoc(c.json).root()).has_value(), c.channel) << c.json;
 }
 
 TEST(XtreamLiveRecordsTest, ShortGuideEntries)

@@ -151,7 +151,7 @@ TEST(XtreamMovieRecordsTest, ListFilmToMovie)
 // ---------------------------------------------------------------------------
 // Film information
 
-TEST(XtreamMovieInfoTest, RecordsAreStrict)
+TEST(XtreamMovieInfoTest, RecordsAreStrictButNumbersAndTextsStandInForEachOther)
 {
     struct Case
     {
@@ -165,13 +165,17 @@ TEST(XtreamMovieInfoTest, RecordsAreStrict)
         { R"({"info":[],"movie_data":{"stream_id":1}})", true }, // PHP's empty map
         { R"({"info":[1],"movie_data":{"stream_id":1}})", false },
         { R"({"info":"x"})", false },
-        { R"({"info":{"rating":"7.5"}})", false },
+        { R"({"info":{"rating":"7.5"}})", true },
         { R"({"info":{"rating":7.5}})", true },
-        { R"({"info":{"duration_secs":"60"}})", false },
+        { R"({"info":{"rating":true}})", false },
+        { R"({"info":{"duration_secs":"60"}})", true },
+        { R"({"info":{"duration_secs":[60]}})", false },
+        { R"({"info":{"name":{}}})", false },
         { R"({"info":{"backdrop_path":"a.jpg"}})", false },
         { R"({"info":{"backdrop_path":["a.jpg",1]}})", false },
-        { R"({"movie_data":{"stream_id":"1"}})", false },
-        { R"({"movie_data":{"category_id":20}})", false },
+        { R"({"movie_data":{"stream_id":"1"}})", true },
+        { R"({"movie_data":{"stream_id":{}}})", false },
+        { R"({"movie_data":{"category_id":20}})", true },
         { R"({"info":{"tmdb_id":"603"}})", true },
         { R"({"info":{"tmdb_id":603}})", true }, // accepted as text or number
         { R"({"info":{"tmdb_id":true}})", false },
@@ -181,6 +185,22 @@ TEST(XtreamMovieInfoTest, RecordsAreStrict)
         const JsonDoc d(c.json);
         EXPECT_EQ(VodInfoResponse::decode(d.root()).has_value(), c.decodes) << c.json;
     }
+}
+
+TEST(XtreamMovieInfoTest, NumbersAndTextsAreReadAlikeWithoutTheCleanUp)
+{
+    const Movie m = XtreamDecoding::movieInfo(
+        R"({"info":{"name":1917,"rating":"8.2","duration_secs":" 7140 ","tmdb_id":530915,"genre":null},)"
+        R"("movie_data":{"stream_id":"42","added":1600000000,"category_id":20,"container_extension":"mkv"}})",
+        false);
+    EXPECT_EQ(m.id, QStringLiteral("42"));
+    EXPECT_EQ(m.streamId, 42);
+    EXPECT_EQ(m.name, QStringLiteral("1917"));
+    EXPECT_EQ(m.rating, QStringLiteral("8.2"));
+    EXPECT_EQ(m.added, QStringLiteral("1600000000"));
+    EXPECT_EQ(m.categoryId, QStringLiteral("20"));
+    EXPECT_EQ(m.tmdbId, 530915);
+    EXPECT_FALSE(m.genre);
 }
 
 TEST(XtreamMovieInfoTest, FilmInformationToMovie)
@@ -286,17 +306,29 @@ TEST(XtreamMovieInfoTest, AnAnswerThatIsNoFilmIsAFailureNotABlankFilm)
     EXPECT_EQ(flat.name, QStringLiteral("Flat"));
     EXPECT_EQ(flat.rating, QStringLiteral("6.5"));
 
-    // These used to come back as a film with no name and a random id.
+    // An answer that names no film is a decoding error (not retried), never
+    // a film with no name and id "0".
     const char *noFilm[] = {
         R"({"info":{"backdrop_path":"x.jpg"},"movie_data":{"stream_id":1}})", // info does not decode
-        R"({"info":[],"movie_data":[]})", // nothing at all
+        R"({"info":{},"movie_data":{}})", // how panels answer an unknown film
+        R"({"info":[],"movie_data":[]})", // the same, as PHP writes empty maps
+        R"({"info":{"plot":"p","rating":5},"movie_data":{"added":"1","container_extension":"mp4"}})",
+        R"({"info":null,"movie_data":{"stream_id":null}})",
         "{}",
+        R"({"rating":"6.5","plot":"flat, but no film"})",
         R"({"user_info":{"auth":0}})",
         "[]",
         "<html>",
     };
-    for (const char *body : noFilm) {
-        EXPECT_THROW(XtreamDecoding::movieInfo(QByteArray(body), true), XtreamDecodeFailure) << body;
+    for (const bool sanitize : { false, true }) {
+        for (const char *body : noFilm) {
+            try {
+                XtreamDecoding::movieInfo(QByteArray(body), sanitize);
+                ADD_FAILURE() << "a film from " << body;
+            } catch (const APIError &error) {
+                EXPECT_EQ(error.kind(), APIError::Kind::decodingError) << body;
+            }
+        }
     }
 }
 
@@ -332,13 +364,13 @@ TEST(XtreamMovieInfoTest, FilmsEndToEndThroughTheClient)
     EXPECT_EQ(info.name, QStringLiteral("Inception"));
     EXPECT_EQ(panel.requests().last().query.queryItemValue(QStringLiteral("vod_id")), QStringLiteral("2001"));
 
-    // An unknown film: the panel answers empty parts; after three attempts
-    // the call fails instead of handing back a blank film.
+    // An unknown film: the panel answers empty parts; the call fails at once
+    // with a decoding error instead of handing back a blank film.
     const auto error = errorOf(client.fetchMovieInfo(1));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), APIError::Kind::networkError);
-    EXPECT_EQ(panel.requestCount(QStringLiteral("get_vod_info")), 4);
-    EXPECT_EQ(waits->all().size(), 2);
+    EXPECT_EQ(error->kind(), APIError::Kind::decodingError);
+    EXPECT_EQ(panel.requestCount(QStringLiteral("get_vod_info")), 2);
+    EXPECT_TRUE(waits->all().isEmpty());
 
     panel.setMode(QStringLiteral("get_vod_streams"), FakeXtreamPanel::Mode::LoginPage);
     const auto listError = errorOf(client.fetchMovies());

@@ -148,9 +148,23 @@ TEST(XtreamSeriesRecordsTest, EpisodeNumbers)
 
 TEST(XtreamSeriesRecordsTest, EpisodesAreStrictAndTheirDetailsForgiving)
 {
-    for (const char *failing : { R"({"id":5})", R"({"season":"1"})", R"({"title":1})", R"({"info":[1]})",
-             R"({"info":"x"})", R"({"container_extension":null,"added":2})", "[]" })
+    for (const char *failing :
+        { R"({"id":true})", R"({"season":[1]})", R"({"season":1.5})", R"({"title":{}})", R"({"info":[1]})",
+            R"({"info":"x"})", R"({"container_extension":null,"added":[2]})", "[]" })
         EXPECT_FALSE(episode(failing)) << failing;
+
+    // Numbers and texts stand in for each other: panels send either.
+    const auto numbers
+        = episode(R"({"id":40001,"season":" 2 ","title":1917,"added":1600000000,"cover":null})");
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(numbers->id, QStringLiteral("40001"));
+    EXPECT_EQ(numbers->season, 2);
+    EXPECT_EQ(numbers->title, QStringLiteral("1917"));
+    EXPECT_EQ(numbers->added, QStringLiteral("1600000000"));
+    const auto noSeason = episode(R"({"id":"1","season":"x"})");
+    ASSERT_TRUE(noSeason);
+    EXPECT_FALSE(noSeason->season);
+
     // An empty list in place of the details is what PHP writes for an empty
     // map: no details, the episode stays.
     const auto noDetails = episode(R"({"id":"1","info":[]})");
@@ -285,11 +299,11 @@ TEST(XtreamSeriesInfoTest, EpisodeShapes)
 
 TEST(XtreamSeriesInfoTest, ABadEpisodeCostsOnlyItself)
 {
-    // One episode with "season" as a text, one with a numeric id and one
+    // One episode with "season" as a list, one with a Boolean id and one
     // whose details are a list with content: each is skipped alone.
     const auto r
         = info(R"({"info":{"name":"S"},"episodes":{"1":[{"id":"a","episode_num":1},)"
-               R"({"id":"b","season":"1"},{"id":5},{"id":"c","info":[1]},{"id":"d","episode_num":2}],)"
+               R"({"id":"b","season":[1]},{"id":true},{"id":"c","info":[1]},{"id":"d","episode_num":2}],)"
                R"("2":"not a list","3":[{"id":"e"}]}})");
     ASSERT_TRUE(r);
     ASSERT_TRUE(r->episodes);
@@ -301,7 +315,7 @@ TEST(XtreamSeriesInfoTest, ABadEpisodeCostsOnlyItself)
     EXPECT_EQ(s.seasons->at(0).episodes->at(1).id, QStringLiteral("d"));
 }
 
-TEST(XtreamSeriesInfoTest, DetailsAreStrictButARatingMayBeANumber)
+TEST(XtreamSeriesInfoTest, DetailsAreStrictButNumbersAndTextsStandInForEachOther)
 {
     struct Case
     {
@@ -312,11 +326,15 @@ TEST(XtreamSeriesInfoTest, DetailsAreStrictButARatingMayBeANumber)
         { R"({"rating":"8.7"})", true },
         { R"({"rating":8})", true }, // panels send either; taken as "8.0"
         { R"({"rating":true})", false },
-        { R"({"rating5based":"4.4"})", false },
+        { R"({"rating5based":"4.4"})", true },
         { R"({"rating5based":4.4})", true },
-        { R"({"tmdbId":"12"})", false },
+        { R"({"rating5based":{}})", false },
+        { R"({"tmdbId":"12"})", true },
         { R"({"tmdbId":12})", true },
-        { R"({"name":5})", false },
+        { R"({"tmdbId":[12]})", false },
+        { R"({"tmdbId":12.5})", false },
+        { R"({"name":5})", true },
+        { R"({"name":{}})", false },
         { R"({"backdropPath":"x"})", false },
         { R"({"release_date":5,"rating_5based":"x","backdrop_path":"y"})",
             true }, // snake_case keys are not read
@@ -328,6 +346,12 @@ TEST(XtreamSeriesInfoTest, DetailsAreStrictButARatingMayBeANumber)
         EXPECT_EQ(r.has_value(), c.decodes) << c.info;
     }
     EXPECT_EQ(info(R"({"info":{"rating":8}})")->info->rating, QStringLiteral("8.0"));
+    const auto texts = info(R"({"info":{"tmdbId":"123","rating5based":"4.1","name":1899,"duration":45}})");
+    EXPECT_EQ(texts->info->tmdbId, 123);
+    EXPECT_EQ(texts->info->rating5based, 4.1);
+    EXPECT_EQ(texts->info->name, QStringLiteral("1899"));
+    EXPECT_EQ(texts->info->duration, QStringLiteral("45"));
+    EXPECT_FALSE(info(R"({"info":{"tmdbId":"N/A"}})")->info->tmdbId);
     const auto snake = info(R"({"info":{"release_date":"2017","rating_5based":4,"backdrop_path":["b"]}})");
     EXPECT_FALSE(snake->info->releasedate);
     EXPECT_FALSE(snake->info->rating5based);
@@ -460,7 +484,19 @@ TEST(XtreamSeriesInfoTest, SeriesInformationToSeries)
     EXPECT_EQ(bare.seasons->size(), 1);
     EXPECT_TRUE(XtreamDecoding::seriesInfo("{}", false, 5).seasons->isEmpty());
     EXPECT_THROW(XtreamDecoding::seriesInfo("[]", false, 5), XtreamDecodeFailure);
-    EXPECT_THROW(XtreamDecoding::seriesInfo(R"({"info":{"name":1}})", false, 5), XtreamDecodeFailure);
+    EXPECT_THROW(XtreamDecoding::seriesInfo(R"({"info":{"name":{}}})", false, 5), XtreamDecodeFailure);
+
+    // A real panel's answer, read as received: numbers where texts are
+    // expected and texts where numbers are.
+    const Series mixed = XtreamDecoding::seriesInfo(
+        R"({"info":{"name":"Mixed","tmdbId":"123","rating5based":"4.1"},)"
+        R"("episodes":[{"id":40001,"episode_num":1,"season":"1","title":"A"},)"
+        R"({"id":40002,"episode_num":"2","season":1,"title":"B"},{"id":"40003","episode_num":1,"season":"2"}]})",
+        false, 5);
+    EXPECT_EQ(mixed.tmdbId, 123);
+    EXPECT_EQ(mixed.rating5based, 4.1);
+    EXPECT_EQ(layout(mixed), (QStringList { "1: A,B", "2: " }));
+    EXPECT_EQ(mixed.seasons->at(0).episodes->at(0).id, QStringLiteral("40001"));
 }
 
 TEST(XtreamSeriesInfoTest, SeriesEndToEndThroughTheClient)

@@ -211,7 +211,8 @@ QByteArray FakeXtreamPanel::liveStreamsJson()
            R"("category_id":"11","category_name":"TR | Spor","container_extension":"m3u8","custom_sid":"",)"
            R"("tv_archive":0,"direct_source":"http:\/\/cdn.example\/spor.m3u8","tv_archive_duration":0},)"
            R"({"num":4,"name":"DE: Tagesschau","stream_type":"radio_streams","stream_icon":"",)"
-           R"("category_id":"13","tv_archive":"yes","tv_archive_duration":""},)"
+           R"("category_id":"13","tv_archive":"yes","tv_archive_duration":"",)"
+           R"("direct_source":"http:\/\/radio.example\/tagesschau.mp3"},)"
            R"(17,)"
            R"({"num":5,"name":"Bad archive","stream_type":"live","stream_id":1005,"category_id":"13",)"
            R"("tv_archive":true,"tv_archive_duration":"3.5"}])";
@@ -304,7 +305,7 @@ QByteArray FakeXtreamPanel::seriesInfoJson()
            R"("info":{"tmdb_id":1386203,"release_date":"2017-12-01","plot":"Secrets.","duration":"00:51:00",)"
            R"("rating":7.9,"rating_5based":"3.95"},"custom_sid":"","added":"1609459200","season":1,)"
            R"("direct_source":""},)"
-           R"({"id":4009,"episode_num":3,"title":"Broken id","container_extension":"mkv","season":1}],)"
+           R"({"id":[4009],"episode_num":3,"title":"Broken id","container_extension":"mkv","season":1}],)"
            R"("01":[{"id":"4001","episode_num":1,"title":"Dark S01E01","container_extension":"mkv",)"
            R"("season":1},{"id":"4005","episode_num":3,"title":"Dark S01E03","container_extension":"mkv",)"
            R"("season":1}]}})";
