@@ -210,6 +210,17 @@ std::optional<QByteArray> encodePositions(const StorageService::WatchPositions &
     }
 }
 
+// A position or history entry whose times are not finite numbers cannot be
+// written as JSON; taken in, it would make every later write of its whole
+// list fail. Such records are turned away where they enter.
+template<typename Record> bool acceptable(const Record &record)
+{
+    if (record.hasFiniteTimes())
+        return true;
+    qWarning().noquote() << "[Storage] an entry whose times are not finite numbers is ignored:" << record.id;
+    return false;
+}
+
 QByteArray encodeCategorySets(const StorageService::CategorySets &sets)
 {
     QJsonObject object;
@@ -406,11 +417,38 @@ void StorageService::writeGuarded(
 
 // ---- scope keys and directories ----
 
+namespace {
+
+// How accounts were told apart before their parts were escaped: two accounts
+// could share this ("http://a_b" + "c" and "http://a" + "b_c").
+QString joinedScopeKey(const Playlist &playlist)
+{
+    return playlist.serverURL + u'_' + playlist.username;
+}
+
+QString escapedScopePart(const QString &part)
+{
+    QString escaped;
+    escaped.reserve(part.size() + 8);
+    for (const QChar c : part) {
+        if (c == u'\\' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+
 QString StorageService::storageScopeKey(const Playlist &playlist)
 {
     if (playlist.playlistType == PlaylistType::m3u)
         return u"m3u_"_s + playlist.id.toString(QUuid::WithoutBraces).toUpper();
-    return playlist.serverURL + u'_' + playlist.username;
+    // Keys of accounts without "_" in their parts stay as they always were:
+    // favourites, history, positions and cache folders are stored under them.
+    if (!playlist.serverURL.contains(u'_') && !playlist.username.contains(u'_'))
+        return joinedScopeKey(playlist);
+    return escapedScopePart(playlist.serverURL) + u'_' + escapedScopePart(playlist.username);
 }
 
 QString StorageService::cacheFolderName(const QString &scopeKey)
@@ -457,12 +495,22 @@ std::optional<QByteArray> StorageService::scopedData(const QString &key, const Q
     QMutexLocker lock(&m_mutex);
     if (auto bytes = m_preferences.data(key))
         return bytes;
-    auto legacy = m_preferences.data(legacyKey);
-    if (!legacy)
-        return std::nullopt;
-    m_preferences.setData(key, *legacy);
-    m_preferences.remove(legacyKey);
-    return legacy;
+    auto moveFrom = [&](const QString &from) -> std::optional<QByteArray> {
+        auto bytes = m_preferences.data(from);
+        if (!bytes)
+            return std::nullopt;
+        m_preferences.setData(key, *bytes);
+        m_preferences.remove(from);
+        return bytes;
+    };
+    if (m_currentPlaylist && key == legacyKey + u'_' + storageScopeKey(*m_currentPlaylist)) {
+        const QString earlier = legacyKey + u'_' + joinedScopeKey(*m_currentPlaylist);
+        if (earlier != key) {
+            if (auto bytes = moveFrom(earlier))
+                return bytes;
+        }
+    }
+    return moveFrom(legacyKey);
 }
 
 QString StorageService::cacheRootDirectory() const
@@ -1274,15 +1322,17 @@ QList<WatchHistoryItem> StorageService::readHistoryLocked(const QString &key)
     return items;
 }
 
-void StorageService::writeHistoryLocked(const QString &key, QList<WatchHistoryItem> items)
+bool StorageService::writeHistoryLocked(const QString &key, QList<WatchHistoryItem> items)
 {
     sortNewestFirst(items);
-    if (const auto bytes = encodeList(items, key)) {
-        writeGuarded(key, *bytes,
-            [](const QByteArray &stored) { return decodeListLeniently<WatchHistoryItem>(stored).complete; });
-    }
+    const auto bytes = encodeList(items, key);
+    if (!bytes)
+        return false;
+    writeGuarded(key, *bytes,
+        [](const QByteArray &stored) { return decodeListLeniently<WatchHistoryItem>(stored).complete; });
     m_cachedWatchHistoryKey = key;
     m_cachedWatchHistory = std::move(items);
+    return true;
 }
 
 void StorageService::saveWatchHistory(const QList<WatchHistoryItem> &items)
@@ -1292,7 +1342,10 @@ void StorageService::saveWatchHistory(const QList<WatchHistoryItem> &items)
         const auto key = scopedKey(kWatchHistory);
         if (!key)
             return;
-        writeHistoryLocked(*key, items);
+        QList<WatchHistoryItem> writable = items;
+        writable.removeIf([](const WatchHistoryItem &item) { return !acceptable(item); });
+        if (!writeHistoryLocked(*key, std::move(writable)))
+            return;
     }
     raise(m_historyVersion, &StorageService::historyVersionChanged);
 }
@@ -1308,6 +1361,8 @@ QList<WatchHistoryItem> StorageService::getWatchHistory()
 
 void StorageService::addToWatchHistory(const WatchHistoryItem &item)
 {
+    if (!acceptable(item))
+        return;
     {
         QMutexLocker lock(&m_mutex);
         const auto key = scopedKey(kWatchHistory);
@@ -1318,7 +1373,8 @@ void StorageService::addToWatchHistory(const WatchHistoryItem &item)
         items.prepend(item);
         if (items.size() > kHistoryLimit)
             items.resize(kHistoryLimit);
-        writeHistoryLocked(*key, std::move(items));
+        if (!writeHistoryLocked(*key, std::move(items)))
+            return;
     }
     raise(m_historyVersion, &StorageService::historyVersionChanged);
 }
@@ -1336,10 +1392,8 @@ void StorageService::removeFromWatchHistory(const WatchHistoryItem &item)
         items.removeIf([&](const WatchHistoryItem &other) { return other.id == item.id; });
         writeHistoryLocked(*key, std::move(items));
         WatchPositions positions = readPositionsLocked(*positionsKey);
-        if (positions.remove(item.id) > 0) {
-            writePositionsLocked(*positionsKey, positions);
-            positionRemoved = true;
-        }
+        if (positions.remove(item.id) > 0)
+            positionRemoved = writePositionsLocked(*positionsKey, positions);
     }
     raise(m_historyVersion, &StorageService::historyVersionChanged);
     if (positionRemoved)
@@ -1538,12 +1592,15 @@ StorageService::WatchPositions StorageService::readPositionsLocked(const QString
     return positions;
 }
 
-void StorageService::writePositionsLocked(const QString &key, const WatchPositions &positions)
+bool StorageService::writePositionsLocked(const QString &key, const WatchPositions &positions)
 {
-    if (const auto bytes = encodePositions(positions))
-        writeGuarded(key, *bytes, [](const QByteArray &stored) { return decodePositions(stored).complete; });
+    const auto bytes = encodePositions(positions);
+    if (!bytes)
+        return false;
+    writeGuarded(key, *bytes, [](const QByteArray &stored) { return decodePositions(stored).complete; });
     m_cachedWatchPositionsKey = key;
     m_cachedWatchPositions = positions;
+    return true;
 }
 
 bool StorageService::changePositions(const std::function<bool(WatchPositions &)> &change)
@@ -1554,9 +1611,8 @@ bool StorageService::changePositions(const std::function<bool(WatchPositions &)>
         if (!key)
             return false;
         WatchPositions positions = readPositionsLocked(*key);
-        if (!change(positions))
+        if (!change(positions) || !writePositionsLocked(*key, positions))
             return false;
-        writePositionsLocked(*key, positions);
     }
     raise(m_historyVersion, &StorageService::historyVersionChanged);
     return true;
@@ -1575,6 +1631,18 @@ void StorageService::saveWatchPositions(const WatchPositions &positions)
 {
     changePositions([&](WatchPositions &stored) {
         stored = positions;
+        stored.removeIf([](const WatchPositions::iterator &it) { return !acceptable(it.value()); });
+        return true;
+    });
+}
+
+void StorageService::savePosition(const QString &key, double position, std::optional<double> duration)
+{
+    const WatchPosition record { key, position, duration, now() };
+    if (!acceptable(record))
+        return;
+    changePositions([&](WatchPositions &positions) {
+        positions.insert(key, record);
         return true;
     });
 }
@@ -1612,12 +1680,7 @@ void StorageService::removeEpisodePositions(const QString &seriesId)
 
 void StorageService::saveMoviePosition(const Movie &movie, double position, std::optional<double> duration)
 {
-    const QString key = moviePositionKey(movie);
-    const QDateTime when = now();
-    changePositions([&](WatchPositions &positions) {
-        positions.insert(key, WatchPosition { key, position, duration, when });
-        return true;
-    });
+    savePosition(moviePositionKey(movie), position, duration);
 }
 
 std::optional<double> StorageService::moviePosition(const Movie &movie)
@@ -1652,12 +1715,7 @@ void StorageService::removeMoviePosition(const Movie &movie)
 void StorageService::saveEpisodePosition(
     qint64 seriesId, qint64 season, qint64 episode, double position, std::optional<double> duration)
 {
-    const QString key = episodePositionKey(seriesId, season, episode);
-    const QDateTime when = now();
-    changePositions([&](WatchPositions &positions) {
-        positions.insert(key, WatchPosition { key, position, duration, when });
-        return true;
-    });
+    savePosition(episodePositionKey(seriesId, season, episode), position, duration);
 }
 
 std::optional<double> StorageService::episodePosition(qint64 seriesId, qint64 season, qint64 episode)
@@ -1693,12 +1751,7 @@ void StorageService::removeEpisodePosition(qint64 seriesId, qint64 season, qint6
 void StorageService::saveChannelPosition(
     const Channel &channel, double position, std::optional<double> duration)
 {
-    const QString key = channelPositionKey(channel);
-    const QDateTime when = now();
-    changePositions([&](WatchPositions &positions) {
-        positions.insert(key, WatchPosition { key, position, duration, when });
-        return true;
-    });
+    savePosition(channelPositionKey(channel), position, duration);
 }
 
 std::optional<double> StorageService::channelPosition(const Channel &channel)

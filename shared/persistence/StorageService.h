@@ -144,8 +144,11 @@ public:
     void setHistoryVersion(int value);
 
     // ---- scope keys and directories ----
-    // "m3u_<UUID>" for an M3U playlist; server address, "_" and username, as
-    // entered, for an Xtream Codes playlist.
+    // "m3u_<UUID>" for an M3U playlist; server address, "_" and username for
+    // an Xtream Codes playlist: as entered when neither holds a "_", else
+    // with every "\" and "_" inside both preceded by a "\", so that no two
+    // accounts share a key (such a key always holds "\_", which the plain
+    // join of parts without "_" never does).
     static QString storageScopeKey(const Playlist &playlist);
     // The folder name of a scope key inside the cache root: every character
     // other than ASCII letters, digits, "-", "_" and "." (and a leading ".")
@@ -154,8 +157,10 @@ public:
     static QString cacheFolderName(const QString &scopeKey);
     // "<base>_<scope key of the active playlist>"; none without one.
     std::optional<QString> scopedKey(const QString &baseKey) const;
-    // The bytes under `key`; when there are none, a value under `legacyKey`
-    // is moved to `key` (and removed) and given.
+    // The bytes under `key`; when there are none, a value under the key's
+    // earlier form (the plain join, for a playlist whose scope key is now
+    // escaped), else under `legacyKey`, is moved to `key` (and removed) and
+    // given.
     std::optional<QByteArray> scopedData(const QString &key, const QString &legacyKey);
     // "<application support>/zumlitv/Cache"; empty without an
     // application-support directory.
@@ -228,6 +233,8 @@ public:
     void addFavoriteSeries(const Series &series);
     void removeFavoriteSeries(const Series &series);
     bool isFavoriteSeries(const Series &series);
+    // Entries whose times are not finite numbers are turned away (logged):
+    // they cannot be written.
     void saveWatchHistory(const QList<WatchHistoryItem> &items);
     QList<WatchHistoryItem> getWatchHistory();
     void addToWatchHistory(const WatchHistoryItem &item);
@@ -254,6 +261,9 @@ public:
     void toggleCategoryLocked(const QString &categoryId, const QString &groupKey);
 
     // ---- resume positions ----
+    // A position or duration that is not a finite number is turned away
+    // (logged): it cannot be written, and the stored dictionary stays as it
+    // was.
     WatchPositions loadWatchPositions();
     void saveWatchPositions(const WatchPositions &positions);
     void removeWatchPosition(const QString &key);
@@ -338,10 +348,13 @@ private:
     template<typename T> void removeFavorite(const char *baseKey, const T &item);
     template<typename T> bool isFavorite(const char *baseKey, const T &item);
 
+    // The writers update the memory cache only with what they stored; false
+    // (nothing written, cache unchanged) when the value cannot be encoded.
     QList<WatchHistoryItem> readHistoryLocked(const QString &key);
-    void writeHistoryLocked(const QString &key, QList<WatchHistoryItem> items);
+    bool writeHistoryLocked(const QString &key, QList<WatchHistoryItem> items);
     WatchPositions readPositionsLocked(const QString &key);
-    void writePositionsLocked(const QString &key, const WatchPositions &positions);
+    bool writePositionsLocked(const QString &key, const WatchPositions &positions);
+    void savePosition(const QString &key, double position, std::optional<double> duration);
     // Read-change-write of the active playlist's positions; `change` returns
     // whether to write. False without an active playlist or without a write.
     bool changePositions(const std::function<bool(WatchPositions &)> &change);

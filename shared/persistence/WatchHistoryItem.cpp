@@ -3,6 +3,8 @@
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 QString toRaw(WatchHistoryItem::ItemType type)
@@ -27,6 +29,11 @@ template<> std::optional<WatchHistoryItem::ItemType> fromRaw<WatchHistoryItem::I
     if (raw == u"series")
         return WatchHistoryItem::ItemType::series;
     return std::nullopt;
+}
+
+bool WatchHistoryItem::hasFiniteTimes() const
+{
+    return std::isfinite(duration) && (!totalDuration || std::isfinite(*totalDuration));
 }
 
 WatchHistoryItem WatchHistoryItem::fromJson(const QJsonObject &object)

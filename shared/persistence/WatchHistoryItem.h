@@ -29,6 +29,10 @@ struct WatchHistoryItem
     std::optional<QString> imageURL;
     std::optional<QString> itemId;
 
+    // False when the duration or the total duration is infinite or not a
+    // number (such an entry cannot be written as JSON).
+    bool hasFiniteTimes() const;
+
     static WatchHistoryItem fromJson(const QJsonObject &object);
     QJsonObject toJson() const;
 };

@@ -3,7 +3,14 @@
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
+
+bool WatchPosition::hasFiniteTimes() const
+{
+    return std::isfinite(position) && (!duration || std::isfinite(*duration));
+}
 
 WatchPosition WatchPosition::fromJson(const QJsonObject &object)
 {

@@ -16,6 +16,10 @@ struct WatchPosition
     std::optional<double> duration; // seconds, when known
     QDateTime updatedAt;
 
+    // False when the position or the duration is infinite or not a number
+    // (such a record cannot be written as JSON).
+    bool hasFiniteTimes() const;
+
     static WatchPosition fromJson(const QJsonObject &object);
     QJsonObject toJson() const;
 };

@@ -1,5 +1,7 @@
 #include "StorageTestSupport.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -119,6 +121,26 @@ TEST_F(FavoritesHistoryTest, HistoryReplacesByIdThenKeepsTheNewestFifty)
     ASSERT_EQ(storedHistory.size(), 50);
     EXPECT_EQ(storedHistory.first().toObject().value(u"id"_s), u"movie_10"_s);
     EXPECT_EQ(makeStore()->getWatchHistory().size(), 50);
+}
+
+TEST_F(FavoritesHistoryTest, AnEntryWithANonFiniteTimeIsTurnedAwayAndLaterEntriesSurviveARestart)
+{
+    store->addToWatchHistory(historyItem(u"movie_1"_s, now.addSecs(-60)));
+    WatchHistoryItem broken = historyItem(u"movie_2"_s, now.addSecs(-30));
+    broken.duration = std::numeric_limits<double>::quiet_NaN();
+    store->addToWatchHistory(broken);
+    WatchHistoryItem endless = historyItem(u"movie_3"_s, now.addSecs(-20));
+    endless.totalDuration = std::numeric_limits<double>::infinity();
+    store->addToWatchHistory(endless);
+    QList<WatchHistoryItem> given = store->getWatchHistory();
+    given.append(broken);
+    store->saveWatchHistory(given);
+
+    store->addToWatchHistory(historyItem(u"movie_4"_s, now));
+    const QStringList expected { u"movie_4"_s, u"movie_1"_s };
+    EXPECT_EQ(ids(store->getWatchHistory()), expected);
+    EXPECT_EQ(stored(scoped(u"watchHistory"_s, playlist)).array().size(), 2);
+    EXPECT_EQ(ids(makeStore()->getWatchHistory()), expected);
 }
 
 TEST_F(FavoritesHistoryTest, HistoryIsReadNewestFirstKeepingTheOrderOfTies)

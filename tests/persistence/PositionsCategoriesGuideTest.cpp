@@ -1,5 +1,7 @@
 #include "StorageTestSupport.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,6 +70,35 @@ TEST_F(PositionsCategoriesGuideTest, PositionsAreKeptUnderTheItemsKey)
     auto reopened = makeStore();
     EXPECT_EQ(reopened->movieDuration(film), 5400);
     EXPECT_EQ(reopened->episodePosition(77, 2, 5), 30);
+}
+
+TEST_F(PositionsCategoriesGuideTest, ANonFiniteTimeIsTurnedAwayAndLaterPositionsSurviveARestart)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    store->saveMoviePosition(movie(u"m"_s, 1), 10, 100);
+    const int version = store->historyVersion();
+
+    // Each way a player may hand over a broken time.
+    store->saveMoviePosition(movie(u"m"_s, 2), nan, 100);
+    store->saveMoviePosition(movie(u"m"_s, 3), 10, inf);
+    store->saveEpisodePosition(7, 1, 1, -inf, std::nullopt);
+    store->saveChannelPosition(channel(u"c"_s, 4), 5, nan);
+    StorageService::WatchPositions given = store->loadWatchPositions();
+    given.insert(u"movie_5"_s, WatchPosition { u"movie_5"_s, nan, std::nullopt, now });
+    given.insert(u"movie_6"_s, WatchPosition { u"movie_6"_s, 6, 60, now });
+    store->saveWatchPositions(given);
+    EXPECT_EQ(store->historyVersion(), version + 1); // only the dictionary was written
+
+    // Later positions are written as usual, and are there after a restart.
+    store->saveMoviePosition(movie(u"m"_s, 7), 70, 700);
+    EXPECT_EQ(sortedKeys(storedPositions()), (QStringList { u"movie_1"_s, u"movie_6"_s, u"movie_7"_s }));
+    EXPECT_EQ(store->loadWatchPositions().keys(), sortedKeys(storedPositions()));
+    auto reopened = makeStore();
+    EXPECT_EQ(reopened->moviePosition(movie(u"m"_s, 7)), 70);
+    EXPECT_EQ(reopened->movieProgress(movie(u"m"_s, 1)), std::make_pair(10.0, 100.0));
+    EXPECT_FALSE(reopened->moviePosition(movie(u"m"_s, 2)).has_value());
+    EXPECT_FALSE(reopened->episodePosition(7, 1, 1).has_value());
 }
 
 TEST_F(PositionsCategoriesGuideTest, RemovingPositions)

@@ -37,6 +37,72 @@ TEST_F(StorageCoreTest, ScopeKeysFollowThePlaylistKind)
     EXPECT_NE(StorageService::storageScopeKey(m3u(u"x"_s)), StorageService::storageScopeKey(m3u(u"x"_s)));
 }
 
+TEST_F(StorageCoreTest, NoTwoAccountsShareAScopeKey)
+{
+    // Parts that hold the separator, or the escape, or both, in every place
+    // where a plain join would let two accounts meet.
+    const std::pair<QString, QString> accounts[] = {
+        { u"http://a_b"_s, u"c"_s },
+        { u"http://a"_s, u"b_c"_s },
+        { u"http://a_"_s, u"b_c"_s },
+        { u"http://a_b_"_s, u"c"_s },
+        { u"http://a"_s, u"_b_c"_s },
+        { u"http://a\\"_s, u"_b"_s },
+        { u"http://a"_s, u"\\_b"_s },
+        { u"http://a\\_"_s, u"b"_s },
+        { u"http://a\\"_s, u"\\_b"_s },
+        { u"http://a_\\b"_s, u"c"_s },
+        { u"http://a"_s, u"b\\_c"_s },
+        { u"_"_s, u"_"_s },
+        { u"__"_s, QString() },
+        { QString(), u"__"_s },
+        // Parts without "_": the plain join, as stored before.
+        { u"http://a\\"_s, u"b"_s },
+        { u"http://a"_s, u"\\b"_s },
+        { u"http://a\\b"_s, u"c"_s },
+        { u"http://a"_s, u"b"_s },
+    };
+    QHash<QString, QString> owners;
+    for (const auto &[server, username] : accounts) {
+        const QString account = server + u" | "_s + username;
+        const QString key = StorageService::storageScopeKey(xtream(server, username));
+        EXPECT_FALSE(owners.contains(key)) << account.toStdString() << " shares " << key.toStdString()
+                                           << " with " << owners.value(key).toStdString();
+        owners.insert(key, account);
+        if (!server.contains(u'_') && !username.contains(u'_'))
+            EXPECT_EQ(key, server + u'_' + username) << account.toStdString();
+    }
+    EXPECT_EQ(StorageService::storageScopeKey(xtream(u"http://a_b"_s, u"c"_s)), u"http://a\\_b_c"_s);
+    // Each such account gets a cache folder of its own.
+    EXPECT_NE(
+        StorageService::cacheFolderName(StorageService::storageScopeKey(xtream(u"http://a_b"_s, u"c"_s))),
+        StorageService::cacheFolderName(StorageService::storageScopeKey(xtream(u"http://a"_s, u"b_c"_s))));
+}
+
+TEST_F(StorageCoreTest, ValuesUnderAnEarlierSharedKeyMoveToTheEscapedKey)
+{
+    // Stored before the parts were escaped, under the plain join.
+    const QByteArray history = R"([{"id":"movie_1","itemType":"movie","title":"Film",)"
+                               R"("watchedAt":"2026-01-02T03:04:05Z","duration":12}])";
+    prefs.setData(u"watchHistory_http://a_b_c"_s, history);
+
+    const Playlist first = xtream(u"http://a_b"_s, u"c"_s);
+    store->setCurrentPlaylist(first);
+    const auto items = store->getWatchHistory();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().title, u"Film"_s);
+    EXPECT_EQ(prefs.data(u"watchHistory_http://a\\_b_c"_s), history);
+    EXPECT_FALSE(prefs.data(u"watchHistory_http://a_b_c"_s));
+
+    // The other account that used to share the key no longer sees it.
+    store->setCurrentPlaylist(xtream(u"http://a"_s, u"b_c"_s));
+    EXPECT_TRUE(store->getWatchHistory().isEmpty());
+    // An account without "_" keeps its key and its values.
+    prefs.setData(u"watchHistory_http://plain_user"_s, history);
+    store->setCurrentPlaylist(xtream(u"http://plain"_s, u"user"_s));
+    EXPECT_EQ(store->getWatchHistory().size(), 1);
+}
+
 TEST_F(StorageCoreTest, NothingIsScopedOrCreatedWithoutAnActivePlaylist)
 {
     EXPECT_FALSE(store->currentPlaylist().has_value());
