@@ -206,9 +206,15 @@ void FloatingMiniPlayerWindow::close()
         FloatingMiniPlayerNSWindow *window = m_window;
         m_window = nullptr;
         window->onCancel = nullptr;
+        // The close may come from inside the content (a close or expand
+        // button of the player controls) while that handler still runs: the
+        // content goes hidden now and is deleted once control is back in the
+        // event loop, as is the window that holds it.
+        if (m_contentItem) {
+            m_contentItem->setVisible(false);
+            m_contentItem->deleteLater();
+        }
         window->close();
-        if (m_contentItem)
-            delete m_contentItem.data();
         window->deleteLater();
         emit floatingWindowChanged();
     }

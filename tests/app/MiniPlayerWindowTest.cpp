@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -51,14 +52,8 @@ struct Screen
     FloatingMiniPlayerWindow *mini;
     QQmlComponent content { &engine };
 
-    Screen()
-    {
-        static const bool registered = [] {
-            FloatingMiniPlayerWindow::registerQmlTypes();
-            return true;
-        }();
-        Q_UNUSED(registered);
-        content.setData(R"(
+    // The players' content: the video area with the resize handle.
+    static constexpr const char *playerContent = R"(
             import QtQuick
             import ZumliTV.Playback
             Rectangle {
@@ -71,8 +66,16 @@ struct Screen
                     minSize: Qt.size(320, 180)
                 }
             }
-        )",
-            QUrl::fromLocalFile(QStringLiteral("/virtual/MiniPlayerContent.qml")));
+        )";
+
+    explicit Screen(const char *contentQml = playerContent)
+    {
+        static const bool registered = [] {
+            FloatingMiniPlayerWindow::registerQmlTypes();
+            return true;
+        }();
+        Q_UNUSED(registered);
+        content.setData(contentQml, QUrl::fromLocalFile(QStringLiteral("/virtual/MiniPlayerContent.qml")));
         EXPECT_TRUE(content.isReady()) << content.errorString().toStdString();
         window.setGeometry(100, 100, 800, 600);
         keys = new KeyCounter(window.contentItem());
@@ -286,4 +289,57 @@ TEST(MiniPlayerWindowTest, DraggingTheHandleResizesAndDraggingTheBackgroundMoves
     ASSERT_TRUE(waitUntil([&] { return window->position() == before.topLeft() + QPoint(-50, -30); }, 2000))
         << window->position().x() << "," << window->position().y();
     EXPECT_EQ(window->size(), before.size());
+}
+
+TEST(MiniPlayerWindowTest, AButtonInsideTheContentClosesItWhileItsHandlerRuns)
+{
+    // The player controls carry close and expand buttons: their handlers run
+    // inside the content that the close takes away.
+    const struct
+    {
+        const char *name;
+        const char *action;
+        bool presentedAfter;
+    } cases[] = {
+        { "close button turns the binding off", "miniPlayer.isPresented = false", false },
+        { "expand button cancels", "miniPlayer.cancel(true)", false },
+        { "plain close leaves the binding", "miniPlayer.close()", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray qml = QByteArrayLiteral(R"(
+            import QtQuick
+            Rectangle {
+                objectName: "content"
+                color: "black"
+                MouseArea {
+                    objectName: "button"
+                    x: 100; y: 100; width: 60; height: 40
+                    onClicked: {
+                        ACTION
+                        // The handler goes on after the close.
+                        handlerLog.objectName = "finished"
+                    }
+                }
+            }
+        )").replace("ACTION", c.action);
+        Screen screen(qml.constData());
+        QObject handlerLog;
+        screen.engine.rootContext()->setContextProperty(QStringLiteral("miniPlayer"), screen.mini);
+        screen.engine.rootContext()->setContextProperty(QStringLiteral("handlerLog"), &handlerLog);
+        screen.mini->setIsPresented(true);
+        QPointer<QQuickWindow> window(screen.floating());
+        ASSERT_TRUE(window);
+        QPointer<QQuickItem> content(screen.contentItem());
+        ASSERT_TRUE(content);
+        ASSERT_TRUE(waitUntil([&] { return window->isExposed(); }));
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(130, 120));
+        EXPECT_EQ(screen.floating(), nullptr);
+        EXPECT_EQ(screen.mini->isPresented(), c.presentedAfter);
+        EXPECT_EQ(handlerLog.objectName(), QStringLiteral("finished"));
+        runDeferredDeletes();
+        EXPECT_TRUE(content.isNull());
+        EXPECT_TRUE(window.isNull());
+    }
 }
