@@ -4,6 +4,8 @@
 
 #include "app/playback/ManualPlaybackClock.h"
 #include "app/playback/mpv/MPVPlaybackService.h"
+#include "app/playback/mpv/MPVRenderCallbackTarget.h"
+#include "app/playback/mpv/MPVRenderSurface.h"
 #include "app/playback/mpv/MPVSoftwareRenderer.h"
 #include "tests/app/CoordinatorTestSupport.h"
 #include "tests/support/AsyncTest.h"
@@ -18,6 +20,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <mpv/client.h>
 
 #include <clocale>
 #include <cmath>
@@ -741,5 +745,75 @@ TEST_F(MPVEngineTest, CoordinatorGivesUpOnAFilmLibmpvCannotLoad)
     EXPECT_NE(coordinator.state(), PlaybackCoordinator::CoordinatorState::playing(PlayerKind::mpv))
         << coordinator.state().description().toStdString();
     EXPECT_NE(coordinator.activeKind(), PlayerKind::mpv);
+    coordinator.stop();
+}
+
+// ---- a surface that cannot make a render context ----
+
+namespace {
+
+// A surface without OpenGL: every render context request fails.
+class FailingSurface : public QObject, public MPVRenderSurface
+{
+public:
+    int requests = 0;
+    QObject *surfaceObject() override { return this; }
+    void requestRenderContext(std::shared_ptr<MPVHandle>, std::shared_ptr<MPVRenderCallbackTarget> target) override
+    {
+        ++requests;
+        target->postFailed(MPV_ERROR_UNSUPPORTED);
+    }
+    void releaseRenderContext(const std::shared_ptr<MPVRenderCallbackTarget> &target) override
+    {
+        target->postReleased();
+    }
+    void requestFrame() override { }
+};
+
+} // namespace
+
+TEST_F(MPVEngineTest, ARenderContextFailureIsAFailedLoadUntilAnotherSurfaceLoadsTheFile)
+{
+    makeEngine();
+    FailingSurface failing;
+    engine->attachView(&failing);
+    engine->load(tsUrl());
+    ASSERT_TRUE(waitUntil([&] { return engine->error().has_value(); }));
+    EXPECT_TRUE(engine->errorMessage().startsWith(QStringLiteral("mpv render context hatası: ")))
+        << engine->errorMessage().toStdString();
+    EXPECT_TRUE(engine->hasFailedToLoad());
+    EXPECT_FALSE(engine->isBuffering());
+    EXPECT_FALSE(engine->isPlaying());
+    EXPECT_EQ(server.requestCount(QStringLiteral("/media/clip.ts")), 0);
+
+    // A surface that can draw takes the same pending file over.
+    engine->attachView(&renderer);
+    ASSERT_TRUE(waitPlayingPast(0.2));
+    EXPECT_FALSE(engine->hasFailedToLoad());
+}
+
+TEST_F(MPVEngineTest, CoordinatorFallsBackWhenLibmpvCannotMakeARenderContext)
+{
+    CoordinatorHarness harness;
+    harness.settings.playerEngine = AppSettings::PlayerEngine::mpv; // a slow start would count
+    harness.avplayer.startAfter = 1s;
+    makeEngine();
+    FailingSurface failing;
+    engine->attachView(&failing);
+    PlaybackCoordinator coordinator(
+        PlaybackCoordinator::Engines { &harness.avplayer, &harness.vlc, engine.get() },
+        [&] { return harness.settings; }, harness.analytics, harness.clock);
+
+    coordinator.play(makeRequest(ContentKind::movie, tsUrl()));
+    harness.clock.runDue();
+    ASSERT_EQ(coordinator.activeKind(), PlayerKind::mpv);
+    ASSERT_TRUE(waitUntil([&] { return engine->hasFailedToLoad(); }));
+    harness.advance(PlaybackCoordinator::startLimit(ContentKind::movie, PlayerKind::mpv));
+    EXPECT_NE(coordinator.activeKind(), PlayerKind::mpv);
+    harness.advance(2s);
+    EXPECT_NE(coordinator.state(), PlaybackCoordinator::CoordinatorState::playing(PlayerKind::mpv))
+        << coordinator.state().description().toStdString();
+    for (const RecordedEvent &event : harness.backend->named(QStringLiteral("playback_start")))
+        EXPECT_NE(event.text(QStringLiteral("engine")), QStringLiteral("MPV"));
     coordinator.stop();
 }

@@ -604,6 +604,11 @@ void MPVPlaybackService::loadPendingFile()
         return;
     }
     m_fileLoadIssued = true;
+    if (m_failedToLoad) {
+        // An earlier render context failure is over: the file loads now.
+        m_failedToLoad = false;
+        setIsBuffering(true);
+    }
 }
 
 // ---- controls ----
@@ -770,8 +775,14 @@ void MPVPlaybackService::renderContextFailed(MPVRenderCallbackTarget *target, in
     if (target != m_renderCallbackTarget.get())
         return;
     m_renderCallbackTarget.reset();
-    // The pending load stays; a later attachView tries again.
     setError(QStringLiteral("mpv render context hatası: ") + errorText(code));
+    // Without a render context the file is never loaded: that is a failed
+    // load (the coordinator falls back). The pending load stays; a later
+    // attachView tries again and clears the failure once the file loads.
+    if (m_pendingLoad && !m_fileLoadIssued) {
+        m_failedToLoad = true;
+        setIsBuffering(false);
+    }
 }
 
 void MPVPlaybackService::renderContextReleased(MPVRenderCallbackTarget *target)

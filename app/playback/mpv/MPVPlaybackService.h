@@ -116,8 +116,9 @@ public:
 
     // ---- PlaybackLoadFailureReporting ----
     // True when the stream given last could not be loaded at all: libmpv
-    // could not start, "loadfile" failed, or the file ended (with an error or
-    // at its end) before any frame was drawn and before its time moved.
+    // could not start, no render context could be made for it, "loadfile"
+    // failed, or the file ended (with an error or at its end) before any
+    // frame was drawn and before its time moved.
     bool hasFailedToLoad() const override { return m_failedToLoad; }
 
     // Starts `url` (unchanged), replacing whatever played; a start position
