@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 #include <functional>
@@ -267,10 +268,16 @@ int main(int argc, char **argv)
         const int buildReps = smoke ? 1 : 3;
 
         out << "Index build" << Qt::endl;
+        // The build's processor time (all threads) beside its wall time:
+        // on a loaded machine the wall time says more about the load.
+        const auto processorSeconds = [] { return double(std::clock()) / CLOCKS_PER_SEC; };
+        const double processorBefore = processorSeconds();
         report(u"films: first build (%1)"_s.arg(movieCount),
-            measure(1, [&] { movieStore.replaceAll(movies); }), 1000, checkTargets);
+            measure(1, [&] { movieStore.replaceAll(movies); }), 500, checkTargets);
+        out << "    (" << QString::number(processorSeconds() - processorBefore, 'f', 2)
+            << " s of processor time)" << Qt::endl;
         report(u"films: rebuild over a full index"_s,
-            measure(buildReps, [&] { movieStore.replaceAll(movies); }), 1000, checkTargets);
+            measure(buildReps, [&] { movieStore.replaceAll(movies); }), 500, checkTargets);
         report(u"series: rebuild (%1)"_s.arg(seriesCount),
             measure(buildReps, [&] { seriesStore.replaceAll(series); }), 0, false);
         report(u"channels: rebuild (%1)"_s.arg(channelCount),
@@ -352,7 +359,7 @@ int main(int argc, char **argv)
                         movieStore.categoryCounts(term);
                         movieStore.fetchPage(std::nullopt, term, MovieQuerySort::recommended, 180, 0);
                     }),
-                30, checkTargets);
+                10, checkTargets);
             out << "    (" << found << " films)" << Qt::endl;
             report(u"series \"%1\""_s.arg(term),
                 measure(reps,
@@ -376,7 +383,7 @@ int main(int argc, char **argv)
         }
 
         out << "Counts" << Qt::endl;
-        report(u"films category counts"_s, measure(reps, [&] { movieStore.categoryCounts(QString()); }), 20,
+        report(u"films category counts"_s, measure(reps, [&] { movieStore.categoryCounts(QString()); }), 10,
             checkTargets);
         report(u"series category counts"_s, measure(reps, [&] { seriesStore.categoryCounts(QString()); }), 20,
             checkTargets);
@@ -421,14 +428,21 @@ int main(int argc, char **argv)
                     movieStore.fetchPage(
                         std::nullopt, QString(), MovieQuerySort::recommended, 180, movieCount / 2);
                 }),
-            0, false);
+            10, checkTargets);
         report(u"films ratingDesc, 180 at offset %1"_s.arg(movieCount / 2),
             measure(reps,
                 [&] {
                     movieStore.fetchPage(
                         std::nullopt, QString(), MovieQuerySort::ratingDesc, 180, movieCount / 2);
                 }),
-            0, false);
+            10, checkTargets);
+        report(u"films ratingDesc, 180 at offset %1, one category"_s.arg(movieCount / 200),
+            measure(reps,
+                [&] {
+                    movieStore.fetchPage(
+                        movieCategory, QString(), MovieQuerySort::ratingDesc, 180, movieCount / 200);
+                }),
+            10, checkTargets);
     } catch (const std::exception &error) {
         out << "ERROR: " << error.what() << Qt::endl;
         return 1;

@@ -11,7 +11,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -44,35 +46,72 @@ Postings trigramPostings(const std::vector<IndexSearchLayout::RowFacts> &rows)
     return all;
 }
 
-// Row numbers (0-based) in the order of one page order: its key, then the
-// rowid.
+// Row numbers (0-based) in one page order: its key, then the rowid. The
+// keys are laid out beside the row numbers, so the sort reads no row.
+template<typename Key, typename Less>
+std::vector<quint32> sortedBy(size_t count, const std::function<Key(size_t)> &key, Less less)
+{
+    std::vector<std::pair<Key, quint32>> keyed(count);
+    for (size_t row = 0; row < count; ++row)
+        keyed[row] = { key(row), quint32(row) };
+    std::sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+        if (less(a.first, b.first))
+            return true;
+        if (less(b.first, a.first))
+            return false;
+        return a.second < b.second;
+    });
+    std::vector<quint32> order(count);
+    for (size_t place = 0; place < count; ++place)
+        order[place] = keyed[place].second;
+    return order;
+}
+
 std::vector<quint32> rowsInOrder(const std::vector<IndexSearchLayout::RowFacts> &rows, int sort)
 {
-    std::vector<quint32> order(rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    const auto sortBy = [&](auto less) {
-        std::stable_sort(
-            order.begin(), order.end(), [&](quint32 a, quint32 b) { return less(rows[a], rows[b]); });
-    };
-    using Row = IndexSearchLayout::RowFacts;
+    const size_t count = rows.size();
+    const auto text
+        = [&](const QByteArray &bytes) { return std::string_view(bytes.constData(), size_t(bytes.size())); };
     switch (sort) {
-    case 1: // newest "added" first, rows without one last
-        sortBy([](const Row &a, const Row &b) { return b.added < a.added; });
-        break;
+    case 1: // newest "added" first (as text), rows without one last
+        return sortedBy<std::string_view>(
+            count, [&](size_t row) { return text(rows[row].added); }, std::greater<std::string_view>());
     case 2:
-        sortBy([](const Row &a, const Row &b) { return a.rating > b.rating; });
-        break;
+        return sortedBy<double>(
+            count, [&](size_t row) { return rows[row].rating; }, std::greater<double>());
     case 3:
-        sortBy([](const Row &a, const Row &b) { return a.rating < b.rating; });
-        break;
-    case 4:
-        sortBy(
-            [](const Row &a, const Row &b) { return IndexSearchLayout::compareNoCase(a.name, b.name) < 0; });
-        break;
-    default:
-        break;
+        return sortedBy<double>(
+            count, [&](size_t row) { return rows[row].rating; }, std::less<double>());
+    case 4: {
+        // NOCASE folds the ASCII letters only: names without a NUL byte
+        // compare as their ASCII-lowered bytes.
+        bool plain = true;
+        std::vector<QByteArray> lowered(count);
+        for (size_t row = 0; row < count; ++row) {
+            const QByteArray &name = rows[row].name;
+            plain = plain && !name.contains('\0');
+            QByteArray key(name.size(), Qt::Uninitialized);
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                const char c = name.at(i);
+                key[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+            }
+            lowered[row] = key;
+        }
+        if (plain)
+            return sortedBy<std::string_view>(
+                count, [&](size_t row) { return text(lowered[row]); }, std::less<std::string_view>());
+        return sortedBy<quint32>(
+            count, [](size_t row) { return quint32(row); },
+            [&](quint32 a, quint32 b) {
+                return IndexSearchLayout::compareNoCase(rows[a].name, rows[b].name) < 0;
+            });
     }
-    return order;
+    default: {
+        std::vector<quint32> order(count);
+        std::iota(order.begin(), order.end(), 0u);
+        return order;
+    }
+    }
 }
 
 void insertBlob(sqlite3_stmt *statement, qint64 key, const QByteArray &data)
@@ -121,8 +160,9 @@ std::vector<quint32> IndexSearchLayout::unpacked(const void *bytes, qsizetype si
     return values;
 }
 
-void IndexSearchLayout::write(sqlite3 *connection, const char *prefix, const std::vector<RowFacts> &rows)
+IndexSearchLayout IndexSearchLayout::compute(const std::vector<RowFacts> &rows)
 {
+    IndexSearchLayout layout;
     const size_t count = rows.size();
 
     // The slow parts run on the pool while the rest is worked out here.
@@ -145,8 +185,9 @@ void IndexSearchLayout::write(sqlite3 *connection, const char *prefix, const std
 
     // Stream numbers in order of first appearance; the entries are the
     // first rows of their stream ids.
-    std::vector<quint32> streams(count);
-    std::vector<quint32> entries;
+    std::vector<quint32> &streams = layout.m_streams;
+    std::vector<quint32> &entries = layout.m_orders[0];
+    streams.resize(count);
     QHash<qint64, quint32> streamNumbers;
     streamNumbers.reserve(qsizetype(count));
     for (size_t row = 0; row < count; ++row) {
@@ -162,7 +203,7 @@ void IndexSearchLayout::write(sqlite3 *connection, const char *prefix, const std
 
     // Category numbers in text order, and each row's first row with the
     // same stream id and category (distinct counts per category).
-    std::vector<QByteArray> categoryIds;
+    std::vector<QByteArray> &categoryIds = layout.m_categoryIds;
     {
         QHash<QByteArray, bool> seen;
         for (const RowFacts &row : rows) {
@@ -176,9 +217,12 @@ void IndexSearchLayout::write(sqlite3 *connection, const char *prefix, const std
     QHash<QByteArray, quint32> categoryNumbers;
     for (size_t i = 0; i < categoryIds.size(); ++i)
         categoryNumbers.insert(categoryIds[i], quint32(i));
-    std::vector<quint32> categories(count, noCategory);
-    std::vector<quint32> pairLeaders(count);
-    std::vector<qint64> categoryEntries(categoryIds.size(), 0);
+    std::vector<quint32> &categories = layout.m_categories;
+    std::vector<quint32> &pairLeaders = layout.m_pairLeaders;
+    std::vector<qint64> &categoryEntries = layout.m_categoryEntries;
+    categories.assign(count, noCategory);
+    pairLeaders.resize(count);
+    categoryEntries.assign(categoryIds.size(), 0);
     {
         QHash<quint64, quint32> leaders;
         leaders.reserve(qsizetype(count));
@@ -199,8 +243,8 @@ void IndexSearchLayout::write(sqlite3 *connection, const char *prefix, const std
         }
     }
 
-    QByteArray names;
-    std::vector<quint32> nameOffsets;
+    QByteArray &names = layout.m_names;
+    std::vector<quint32> &nameOffsets = layout.m_nameOffsets;
     nameOffsets.reserve(count + 1);
     {
         qsizetype total = 0;
@@ -214,6 +258,34 @@ void IndexSearchLayout::write(sqlite3 *connection, const char *prefix, const std
         nameOffsets.push_back(quint32(names.size()));
     }
 
+    std::vector<char> isEntry(count, 0);
+    for (const quint32 rowid : entries)
+        isEntry[rowid - 1] = 1;
+    for (int sort = 1; sort < sortCount; ++sort) {
+        const std::vector<quint32> order = orders[sort].result();
+        std::vector<quint32> &ranks = layout.m_ranks[sort];
+        std::vector<quint32> &sortedEntries = layout.m_orders[sort];
+        ranks.resize(count);
+        sortedEntries.reserve(entries.size());
+        for (size_t place = 0; place < count; ++place) {
+            const quint32 row = order[place];
+            ranks[row] = quint32(place);
+            if (isEntry[row])
+                sortedEntries.push_back(row + 1);
+        }
+    }
+
+    Postings all = postings.result();
+    layout.m_postings.reserve(all.size());
+    for (auto &[key, list] : all)
+        layout.m_postings.emplace_back(key, std::move(list));
+    std::sort(layout.m_postings.begin(), layout.m_postings.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    return layout;
+}
+
+void IndexSearchLayout::write(sqlite3 *connection, const char *prefix) const
+{
     const QByteArray orderTable = tableName(prefix, "order");
     const QByteArray countTable = tableName(prefix, "category_count");
     const QByteArray trigramTable = tableName(prefix, "trigram");
@@ -236,11 +308,11 @@ void IndexSearchLayout::write(sqlite3 *connection, const char *prefix, const std
     {
         const auto statement = SQLiteIndexDatabase::prepare(
             "INSERT INTO " + countTable + " (number, category_id, entries) VALUES (?, ?, ?)", connection);
-        for (size_t i = 0; i < categoryIds.size(); ++i) {
+        for (size_t i = 0; i < m_categoryIds.size(); ++i) {
             sqlite3_reset(statement);
             sqlite3_bind_int64(statement, 1, qint64(i));
-            SQLiteIndexDatabase::bindUtf8(statement, 2, categoryIds[i]);
-            sqlite3_bind_int64(statement, 3, categoryEntries[i]);
+            SQLiteIndexDatabase::bindUtf8(statement, 2, m_categoryIds[i]);
+            sqlite3_bind_int64(statement, 3, m_categoryEntries[i]);
             SQLiteIndexDatabase::stepDone(statement);
         }
     }
@@ -250,43 +322,23 @@ void IndexSearchLayout::write(sqlite3 *connection, const char *prefix, const std
     QByteArray build(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(build.data()), 4);
     insertBlob(columns, Column::buildId, build);
-    insertBlob(columns, Column::names, names);
-    insertBlob(columns, Column::nameOffsets, packed(nameOffsets));
-    insertBlob(columns, Column::streams, packed(streams));
-    insertBlob(columns, Column::categories, packed(categories));
-    insertBlob(columns, Column::pairLeaders, packed(pairLeaders));
+    insertBlob(columns, Column::names, m_names);
+    insertBlob(columns, Column::nameOffsets, packed(m_nameOffsets));
+    insertBlob(columns, Column::streams, packed(m_streams));
+    insertBlob(columns, Column::categories, packed(m_categories));
+    insertBlob(columns, Column::pairLeaders, packed(m_pairLeaders));
+    for (int sort = 1; sort < sortCount; ++sort)
+        insertBlob(columns, Column::firstRank + sort - 1, packed(m_ranks[sort]));
 
-    const auto orderStatement = SQLiteIndexDatabase::prepare(
+    const auto orders = SQLiteIndexDatabase::prepare(
         "INSERT INTO " + orderTable + " (sort, rows) VALUES (?, ?)", connection);
-    insertBlob(orderStatement, 0, packed(entries));
-    std::vector<char> isEntry(count, 0);
-    for (const quint32 rowid : entries)
-        isEntry[rowid - 1] = 1;
-    for (int sort = 1; sort < sortCount; ++sort) {
-        const std::vector<quint32> order = orders[sort].result();
-        std::vector<quint32> ranks(count);
-        std::vector<quint32> sortedEntries;
-        sortedEntries.reserve(entries.size());
-        for (size_t place = 0; place < count; ++place) {
-            const quint32 row = order[place];
-            ranks[row] = quint32(place);
-            if (isEntry[row])
-                sortedEntries.push_back(row + 1);
-        }
-        insertBlob(columns, Column::firstRank + sort - 1, packed(ranks));
-        insertBlob(orderStatement, sort, packed(sortedEntries));
-    }
+    for (int sort = 0; sort < sortCount; ++sort)
+        insertBlob(orders, sort, packed(m_orders[sort]));
 
-    const Postings all = postings.result();
-    std::vector<quint64> keys;
-    keys.reserve(all.size());
-    for (const auto &[key, list] : all)
-        keys.push_back(key);
-    std::sort(keys.begin(), keys.end());
     const auto trigrams = SQLiteIndexDatabase::prepare(
         "INSERT INTO " + trigramTable + " (gram, rows) VALUES (?, ?)", connection);
-    for (const quint64 key : keys)
-        insertBlob(trigrams, qint64(key), packed(all.at(key)));
+    for (const auto &[key, list] : m_postings)
+        insertBlob(trigrams, qint64(key), packed(list));
 
     SQLiteIndexDatabase::execute(
         QByteArray("PRAGMA user_version = " + QByteArray::number(fileVersion)).constData(), connection);

@@ -59,12 +59,16 @@ public:
         QByteArray normalizedName;
     };
 
+    // Works the tables out from `rows` (rowid order), on the thread pool in
+    // part; no database is touched, so it runs beside the writing of the
+    // rows.
+    static IndexSearchLayout compute(const std::vector<RowFacts> &rows);
     // Creates the tables for `prefix` (e.g. "movie") in the connection's
-    // open transaction and fills them from `rows`; throws StoreError.
-    static void write(sqlite3 *connection, const char *prefix, const std::vector<RowFacts> &rows);
+    // open transaction, fills them and marks the file complete; throws
+    // StoreError.
+    void write(sqlite3 *connection, const char *prefix) const;
 
-    // The statements that make the tables (used by write; reads rely on the
-    // file version instead).
+    // "<prefix>_<suffix>".
     static QByteArray tableName(const char *prefix, const char *suffix);
 
     // Compares two names as SQLite's NOCASE collation does (ASCII letters
@@ -75,4 +79,16 @@ public:
     // Little-endian 32-bit numbers to and from bytes.
     static QByteArray packed(const std::vector<quint32> &values);
     static std::vector<quint32> unpacked(const void *bytes, qsizetype size);
+
+private:
+    QByteArray m_names;
+    std::vector<quint32> m_nameOffsets;
+    std::vector<quint32> m_streams;
+    std::vector<quint32> m_categories;
+    std::vector<quint32> m_pairLeaders;
+    std::vector<QByteArray> m_categoryIds;
+    std::vector<qint64> m_categoryEntries;
+    std::array<std::vector<quint32>, sortCount> m_ranks; // [0] unused: rowid order
+    std::array<std::vector<quint32>, sortCount> m_orders; // entry rowids per order
+    std::vector<std::pair<quint64, std::vector<quint32>>> m_postings; // by trigram
 };

@@ -77,7 +77,7 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
     kQueries.replaceAll(
         m_database, kSchema, kInsert, movies.size(),
         [&](qsizetype i) { return QStringList { movies.at(i).id }; },
-        [&](qsizetype i) {
+        [&](qsizetype i, bool withPayload) {
             const Movie &movie = movies.at(i);
             Queries::EntryRow row;
             row.id = movie.id.toUtf8();
@@ -88,7 +88,8 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
             row.rows.append({ QByteArray(), utf8(movie.categoryId) });
             row.rating = movie.rating5based.value_or(0.0);
             row.added = utf8(movie.added);
-            row.payload = QJsonDocument(movie.toJson()).toJson(QJsonDocument::Compact);
+            if (withPayload)
+                row.payload = QJsonDocument(movie.toJson()).toJson(QJsonDocument::Compact);
             return row;
         },
         [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k) {

@@ -5,12 +5,16 @@
 #include "shared/persistence/SQLiteIndexDatabase.h"
 #include "shared/viewmodels/TitleNormalization.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
+#include <QScopeGuard>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -90,15 +94,20 @@ public:
     // SQLiteIndexDatabase::buildFile). `rowKeys(i)` gives the keys of record
     // i's rows in row order (the table's primary key); a later row with the
     // same key replaces an earlier one, taking its place at the end, as
-    // "INSERT OR REPLACE" does. `bindRow` binds row k of a record.
+    // "INSERT OR REPLACE" does. `prepare(i, withPayload)` describes record
+    // i (its payload encoded only when asked); `bindRow` binds row k of a
+    // record. The search tables are worked out on the thread pool while the
+    // rows are written.
     void replaceAll(const SQLiteIndexDatabase &database, const SQLiteIndexDatabase::Schema &schema,
         const char *insertSql, qsizetype recordCount, const std::function<QStringList(qsizetype)> &rowKeys,
-        const std::function<EntryRow(qsizetype)> &prepare,
+        const std::function<EntryRow(qsizetype, bool)> &prepare,
         const std::function<void(sqlite3_stmt *, const EntryRow &, qsizetype)> &bindRow) const
     {
-        // Which rows are written: the last of each key.
+        // Which rows are written (the last of each key), and the rowid each
+        // gets (its place among the written rows).
         std::vector<qsizetype> firstRow(size_t(recordCount) + 1, 0);
-        std::vector<char> written;
+        std::vector<qsizetype> rowids;
+        qsizetype writtenRows = 0;
         {
             QHash<QString, qsizetype> lastRow;
             lastRow.reserve(recordCount);
@@ -108,20 +117,40 @@ public:
                 for (qsizetype k = 0; k < keys.size(); ++k)
                     lastRow.insert(keys.at(k), firstRow[size_t(i)] + k);
             }
-            written.assign(size_t(firstRow.back()), 0);
+            rowids.assign(size_t(firstRow.back()), 0);
             for (const qsizetype row : std::as_const(lastRow))
-                written[size_t(row)] = 1;
+                rowids[size_t(row)] = 1;
+            for (qsizetype &rowid : rowids)
+                rowid = rowid ? ++writtenRows : 0;
         }
 
-        std::vector<IndexSearchLayout::RowFacts> facts;
-        facts.reserve(size_t(firstRow.back()));
+        QFuture<IndexSearchLayout> layout = QtConcurrent::run([&] {
+            std::vector<IndexSearchLayout::RowFacts> facts(static_cast<size_t>(writtenRows));
+            SQLiteIndexDatabase::runInParallel(0, recordCount, [&](qsizetype i) {
+                const qsizetype first = firstRow[size_t(i)];
+                const qsizetype end = firstRow[size_t(i) + 1];
+                if (std::all_of(
+                        rowids.begin() + first, rowids.begin() + end, [](qsizetype id) { return id == 0; }))
+                    return;
+                const EntryRow entry = prepare(i, false);
+                for (qsizetype k = 0; k < entry.rows.size() && first + k < end; ++k) {
+                    if (const qsizetype rowid = rowids[size_t(first + k)])
+                        facts[size_t(rowid - 1)] = { entry.streamId, entry.rows.at(k).second, entry.rating,
+                            entry.added.value_or(QByteArray()), entry.name, entry.normalizedName };
+                }
+            });
+            return IndexSearchLayout::compute(facts);
+        });
+        // It reads the lists above: wait for it on every way out.
+        const auto waitForLayout = qScopeGuard([&] { layout.waitForFinished(); });
+
         database.buildFile<EntryRow>(
-            schema, insertSql, recordCount, prepare,
+            schema, insertSql, recordCount, [&](qsizetype i) { return prepare(i, true); },
             [&](sqlite3_stmt *statement, const EntryRow &entry) {
                 const qsizetype first = firstRow[size_t(entry.position)];
                 bool fresh = true;
                 for (qsizetype k = 0; k < entry.rows.size(); ++k) {
-                    if (!written[size_t(first + k)])
+                    if (!rowids[size_t(first + k)])
                         continue;
                     if (!fresh) {
                         sqlite3_reset(statement);
@@ -130,11 +159,9 @@ public:
                     fresh = false;
                     bindRow(statement, entry, k);
                     SQLiteIndexDatabase::stepDone(statement);
-                    facts.push_back({ entry.streamId, entry.rows.at(k).second, entry.rating,
-                        entry.added.value_or(QByteArray()), entry.name, entry.normalizedName });
                 }
             },
-            [&](sqlite3 *connection) { IndexSearchLayout::write(connection, m_prefix.constData(), facts); });
+            [&](sqlite3 *connection) { layout.result().write(connection, m_prefix.constData()); });
     }
 
     // "category_id = ?" when a category id is given and not empty, then the

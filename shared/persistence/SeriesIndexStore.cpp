@@ -98,7 +98,7 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
     };
     kQueries.replaceAll(
         m_database, kSchema, kInsert, series.size(), rowKeys,
-        [&](qsizetype i) {
+        [&](qsizetype i, bool withPayload) {
             const Series &item = series.at(i);
             Queries::EntryRow row;
             row.id = item.id.toUtf8();
@@ -114,7 +114,8 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
             row.rating = item.rating5based.value_or(0.0);
             if (const auto &added = item.added ? item.added : item.lastModified)
                 row.added = added->toUtf8();
-            row.payload = QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact);
+            if (withPayload)
+                row.payload = QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact);
             return row;
         },
         [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k) {
