@@ -45,13 +45,15 @@ int main(int argc, char *argv[])
     std::setlocale(LC_NUMERIC, "C");
 
     ApplicationQmlTypes::registerSharedTypes();
+    ApplicationQmlTypes::registerServiceTypes();
     ApplicationQmlTypes::registerPlaybackTypes();
 
     QQmlApplicationEngine engine;
+    ApplicationQmlTypes::prepareEngine(engine);
     QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/ZumliTV/Main.qml")));
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Shell/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     // The launch steps run once the window has shown its first frame.

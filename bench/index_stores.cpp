@@ -10,10 +10,10 @@
 // lookup. Each figure is the median of --reps runs (and the slowest run).
 // --smoke builds a small catalogue and runs everything once.
 
+#include "shared/model/TitleNormalization.h"
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/persistence/MovieIndexStore.h"
 #include "shared/persistence/SeriesIndexStore.h"
-#include "shared/viewmodels/TitleNormalization.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "shared/model/TitleNormalization.h"
 #include "shared/persistence/IndexSearchLayout.h"
 #include "shared/persistence/IndexSearchSnapshot.h"
 #include "shared/persistence/SQLiteIndexDatabase.h"
-#include "shared/viewmodels/TitleNormalization.h"
 
 #include <QFuture>
 #include <QHash>

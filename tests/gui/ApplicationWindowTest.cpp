@@ -1,5 +1,9 @@
 #include "VirtualDisplay.h"
+#include "shared/model/AppConstants.h"
+#include "shared/persistence/StorageService.h"
 #include "shared/platform/ApplicationInfo.h"
+#include "shared/platform/FilePreferences.h"
+#include "shared/platform/MemoryKeychain.h"
 #include "tests/support/TestDirectories.h"
 
 #include <QColor>
@@ -16,44 +20,114 @@ namespace {
 
 const QString kApp = QStringLiteral(ZUMLI_APP_PATH);
 
-// What a grab of the screen shows of the first window.
-struct ScreenContent
+// What a grab of the screen shows of the main window (1280 x 800 at the
+// screen's top-left corner).
+struct ShellContent
 {
-    int distinctColours = 0;
-    int brightPixels = 0; // the title text is white
-    int backgroundPixels = 0; // the dark gradient behind it
-    QRect brightBounds;
+    int shellBackgroundPixels = 0; // the shell's near-black background
+    int accentPixels = 0; // the lit bar entry
+    QRect accentBounds;
+    int barTextPixels = 0; // symbols and titles of the unlit entries
+    QRect barBounds;
 };
 
-ScreenContent analyse(const QImage &image)
+bool near(QRgb px, int r, int g, int b, int tolerance)
 {
-    ScreenContent content;
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2) {
+    return qAbs(qRed(px) - r) <= tolerance && qAbs(qGreen(px) - g) <= tolerance
+        && qAbs(qBlue(px) - b) <= tolerance;
+}
+
+ShellContent analyse(const QImage &image)
+{
+    ShellContent content;
+    const QRect window(0, 0, 1280, 800);
+    for (int y = 0; y < qMin(image.height(), window.height()); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); x += 2) {
-            const QRgb px = line[x] & 0xFFFFFF;
-            if (colours.size() < 100000)
-                colours.insert(px);
-            const int r = qRed(px), g = qGreen(px), b = qBlue(px);
-            if (r > 230 && g > 230 && b > 230) {
-                ++content.brightPixels;
-                content.brightBounds |= QRect(x, y, 1, 1);
-            } else if (r >= 0x0A && r <= 0x20 && g >= 0x0B && g <= 0x22 && b >= 0x10 && b <= 0x2B) {
-                ++content.backgroundPixels;
+        for (int x = 0; x < qMin(image.width(), window.width()); ++x) {
+            const QRgb px = line[x];
+            if (near(px, 0x07, 0x08, 0x0C, 3)) {
+                ++content.shellBackgroundPixels;
+            } else if (near(px, 0x22, 0xB8, 0xD4, 12)) {
+                ++content.accentPixels;
+                content.accentBounds |= QRect(x, y, 1, 1);
+            } else if (y > 650 && qGray(px) > 120) {
+                ++content.barTextPixels;
+                content.barBounds |= QRect(x, y, 1, 1);
             }
         }
     }
-    content.distinctColours = int(colours.size());
     return content;
 }
 
-bool showsTheWindow(const ScreenContent &c)
+bool showsTheShell(const ShellContent &c)
 {
-    // A blank screen has one colour; the window brings its dark gradient
-    // (many shades, most of the window) and the white title text.
-    return c.distinctColours >= 16 && c.backgroundPixels > 50000 && c.brightPixels > 200;
+    return c.shellBackgroundPixels > 300000 && c.accentPixels > 800 && c.barTextPixels > 100;
 }
+
+// Leaves an active playlist and a finished onboarding in the preferences of
+// the private folders, as after a first login.
+void storeActivePlaylist(const TestDirectories &dirs)
+{
+    FilePreferences preferences(dirs.config() + QStringLiteral("/zumlitv/preferences.json"));
+    MemoryKeychain keychain;
+    StorageService storage(preferences, keychain, dirs.data());
+    Playlist playlist;
+    playlist.id = QUuid::createUuid();
+    playlist.name = QStringLiteral("Test playlist");
+    playlist.serverURL = QStringLiteral("http://127.0.0.1:9");
+    playlist.username = QStringLiteral("user");
+    playlist.isActive = true;
+    playlist.createdAt = QDateTime::currentDateTimeUtc();
+    storage.savePlaylists({ playlist });
+    storage.setCurrentPlaylist(playlist);
+    preferences.setBoolean(Constants::StorageKeys::hasCompletedOnboarding, true);
+    // Manual refresh: the launch check downloads nothing.
+    AppSettings settings = storage.loadSettings();
+    settings.autoRefreshInterval = AppSettings::AutoRefreshInterval::manual;
+    storage.saveSettings(settings);
+}
+
+// Starts the application on `display` and waits until the screen shows the
+// shell; the grab is left in `png`.
+struct RunningApp
+{
+    QProcess process;
+    ShellContent content;
+    QImage image;
+
+    bool start(const VirtualDisplay &display, const QString &png, const QStringList &arguments = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(kApp, arguments);
+        if (!process.waitForStarted(10000))
+            return false;
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+            QString error;
+            if (!display.grab(png, &error) || !image.load(png))
+                return false;
+            image = image.convertToFormat(QImage::Format_RGB32);
+            content = analyse(image);
+            if (showsTheShell(content))
+                return true;
+            QThread::msleep(250);
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (process.state() != QProcess::Running)
+            return;
+        ::kill(pid_t(process.processId()), SIGTERM);
+        process.waitForFinished(15000);
+    }
+};
 
 } // namespace
 
@@ -75,49 +149,55 @@ TEST(ApplicationWindow, VersionIsPrintedWithoutADisplay)
     EXPECT_FALSE(ApplicationInfo::version().isEmpty());
 }
 
-TEST(ApplicationWindow, ShowsTheFirstWindowOnADisplayAndQuitsCleanly)
+TEST(ApplicationWindow, StartsIntoTheShellWithItsFloatingBarAndQuitsCleanly)
 {
     VirtualDisplay display;
     ASSERT_TRUE(display.isValid()) << display.error().toStdString();
     TestDirectories dirs; // the application's files go to a private folder
+    storeActivePlaylist(dirs);
 
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display.name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(kApp);
-    ASSERT_TRUE(app.waitForStarted(10000));
-
-    const QString png = QStringLiteral(ZUMLI_GUI_OUTPUT_DIR) + QStringLiteral("/zumlitv-first-window.png");
-    ScreenContent content;
-    QImage image;
-    QDeadlineTimer deadline(30000);
-    while (!deadline.hasExpired() && app.state() == QProcess::Running) {
-        QString error;
-        ASSERT_TRUE(display.grab(png, &error)) << error.toStdString();
-        ASSERT_TRUE(image.load(png)) << png.toStdString();
-        image = image.convertToFormat(QImage::Format_RGB32);
-        content = analyse(image);
-        if (showsTheWindow(content))
-            break;
-        QThread::msleep(250);
-    }
-    const std::string log = app.state() == QProcess::Running ? std::string() : app.readAll().toStdString();
-    ASSERT_EQ(app.state(), QProcess::Running) << "the application ended early: " << log;
-    EXPECT_TRUE(showsTheWindow(content))
-        << "the screen looks blank: " << content.distinctColours << " colours, " << content.backgroundPixels
-        << " background and " << content.brightPixels << " text pixels; see " << png.toStdString();
-    // The title sits inside the window (1280x800 at the screen's corner),
-    // not smeared over the whole screen.
-    EXPECT_LT(content.brightBounds.width(), 600);
-    EXPECT_LT(content.brightBounds.height(), 200);
+    RunningApp app;
+    const QString png = QStringLiteral(ZUMLI_GUI_OUTPUT_DIR) + QStringLiteral("/zumlitv-shell.png");
+    const bool shown = app.start(display, png);
+    const std::string log
+        = app.process.state() == QProcess::Running ? std::string() : app.process.readAll().toStdString();
+    ASSERT_EQ(app.process.state(), QProcess::Running) << "the application ended early: " << log;
+    const ShellContent &c = app.content;
+    EXPECT_TRUE(shown) << "no shell on screen: " << c.shellBackgroundPixels << " background, "
+                       << c.accentPixels << " accent and " << c.barTextPixels << " bar pixels; see "
+                       << png.toStdString();
+    // The lit entry (home, the first one) sits in the bar, which floats
+    // centred near the window's lower edge.
+    EXPECT_GT(c.accentBounds.top(), 700);
+    EXPECT_LT(c.accentBounds.bottom(), 800 - 18);
+    EXPECT_LT(c.accentBounds.left(), 640);
+    EXPECT_NEAR(c.barBounds.center().x(), 640, 40);
+    EXPECT_LT(c.barBounds.width(), 700);
 
     // SIGTERM ends the event loop: a normal exit with code 0.
-    ::kill(pid_t(app.processId()), SIGTERM);
-    ASSERT_TRUE(app.waitForFinished(15000));
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0) << app.readAll().toStdString();
+    ::kill(pid_t(app.process.processId()), SIGTERM);
+    ASSERT_TRUE(app.process.waitForFinished(15000));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0) << app.process.readAll().toStdString();
+}
+
+// Screenshots of the shell in both appearances, cropped to the window, for
+// a person to look at (shell-dark.png and shell-light.png next to the test).
+TEST(ApplicationWindow, ShellScreenshotsInDarkAndLight)
+{
+    VirtualDisplay display;
+    ASSERT_TRUE(display.isValid()) << display.error().toStdString();
+    for (const QString mode : { QStringLiteral("dark"), QStringLiteral("light") }) {
+        TestDirectories dirs;
+        storeActivePlaylist(dirs);
+        {
+            FilePreferences preferences(dirs.config() + QStringLiteral("/zumlitv/preferences.json"));
+            preferences.setString(QStringLiteral("app_theme_mode"), mode);
+        }
+        RunningApp app;
+        const QString png = QStringLiteral(ZUMLI_GUI_OUTPUT_DIR "/shell-%1.png").arg(mode);
+        EXPECT_TRUE(app.start(display, png)) << mode.toStdString() << ": see " << png.toStdString();
+        app.image.copy(0, 0, 1280, 800).save(png);
+        app.stop();
+    }
 }

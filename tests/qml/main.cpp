@@ -5,14 +5,18 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
-// Each test file's engine finds the application's QML module, which this
-// executable carries in its resources under qrc:/ZumliTV.
+// Each test file's engine finds the application's QML modules, which this
+// executable carries in its resources under qrc:/qt/qml.
 class QmlTestSetup : public QObject
 {
     Q_OBJECT
 public slots:
-    void applicationAvailable() { ApplicationQmlTypes::registerSharedTypes(); }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+    void applicationAvailable()
+    {
+        ApplicationQmlTypes::registerSharedTypes();
+        ApplicationQmlTypes::registerServiceTypes();
+    }
+    void qmlEngineAvailable(QQmlEngine *engine) { ApplicationQmlTypes::prepareEngine(*engine); }
 };
 
 int main(int argc, char **argv)

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import ZumliTV
+import ZumliTV.Kit
 import ZumliTV.Metadata
 
 // The cached image view over the program's image cache. Images are put into

@@ -1,4 +1,4 @@
-#include "shared/viewmodels/TitleNormalization.h"
+#include "shared/model/TitleNormalization.h"
 
 #include <QSet>
 #include <QString>

@@ -1,32 +1,23 @@
-#pragma once
-
-// Title keys of films and series: one key per title for grouping and lookup
-// (`normalizeTitle`) and the set of keys under which a title can be found
-// (`titleMatchKeys`).
-//
-// Both functions are pure and thread-safe. They are defined inline here so
-// that the index stores of the persistence library, which the view models
-// themselves depend on, can call them without a cycle between the two
-// libraries.
+#include "TitleNormalization.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-namespace TitleNormalizationDetail {
+namespace {
 
 // "[" or "(", the shortest run of characters that are not line terminators,
 // then the matching closing character. The line terminators are spelled out
 // so that \r, \v, \f, U+0085, U+2028 and U+2029 stop a group as \n does.
-inline const QRegularExpression &squareBracketGroup()
+const QRegularExpression &squareBracketGroup()
 {
     static const QRegularExpression expression(
         QStringLiteral("\\[[^\\n\\x{0B}\\f\\r\\x{85}\\x{2028}\\x{2029}]*?\\]"));
     return expression;
 }
 
-inline const QRegularExpression &parenthesisGroup()
+const QRegularExpression &parenthesisGroup()
 {
     static const QRegularExpression expression(
         QStringLiteral("\\([^\\n\\x{0B}\\f\\r\\x{85}\\x{2028}\\x{2029}]*?\\)"));
@@ -35,7 +26,7 @@ inline const QRegularExpression &parenthesisGroup()
 
 // Deletes the leftmost match and searches the shortened text again from its
 // start, until nothing matches.
-inline void removeGroups(QString &text, const QRegularExpression &expression)
+void removeGroups(QString &text, const QRegularExpression &expression)
 {
     for (;;) {
         const QRegularExpressionMatch match = expression.match(text);
@@ -48,7 +39,7 @@ inline void removeGroups(QString &text, const QRegularExpression &expression)
 // Lower-cased (Unicode default case mapping, no locale: a dotted capital I
 // becomes "i" and a combining dot above) and without bracket groups, square
 // ones first. Neither trimmed nor cut.
-inline QString baseText(const QString &title)
+QString baseText(const QString &title)
 {
     QString text = title.toLower();
     if (text.contains(u'['))
@@ -58,25 +49,20 @@ inline QString baseText(const QString &title)
     return text;
 }
 
-} // namespace TitleNormalizationDetail
+} // namespace
 
-// The title key: the base text cut before the first " - " and trimmed of
-// white space and line breaks. May be empty.
-inline QString normalizeTitle(const QString &title)
+QString normalizeTitle(const QString &title)
 {
-    QString text = TitleNormalizationDetail::baseText(title);
+    QString text = baseText(title);
     const qsizetype dash = text.indexOf(QLatin1StringView(" - "));
     if (dash >= 0)
         text.truncate(dash);
     return text.trimmed();
 }
 
-// The match keys: the trimmed base text as a whole, and every trimmed piece
-// of it after splitting at " - ", then at " / ", then at " | ". Empty texts
-// are never keys. May be empty.
-inline QSet<QString> titleMatchKeys(const QString &title)
+QSet<QString> titleMatchKeys(const QString &title)
 {
-    const QString base = TitleNormalizationDetail::baseText(title);
+    const QString base = baseText(title);
     QSet<QString> keys;
     if (const QString whole = base.trimmed(); !whole.isEmpty())
         keys.insert(whole);

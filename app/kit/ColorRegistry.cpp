@@ -1,0 +1,131 @@
+#include "ColorRegistry.h"
+
+#include "app/services/HexColor.h"
+
+namespace {
+
+QColor hex(const char *text, double opacity = 1.0)
+{
+    QColor colour = colorFromHex(QString::fromLatin1(text));
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+QColor white(double opacity)
+{
+    return QColor::fromRgbF(1, 1, 1, float(opacity));
+}
+
+ColorRegistry::Entry fixed(const char *name, const QColor &colour)
+{
+    return { QString::fromLatin1(name), colour, colour };
+}
+
+QList<ColorRegistry::Entry> makeEntries()
+{
+    return {
+        // Shell and bottom bar.
+        fixed("shellAccent", hex("22B8D4")),
+        fixed("shellBackground", hex("07080C")),
+        fixed("shellBarFill", hex("15161D", 0.78)),
+        fixed("shellSurface", hex("181A21")),
+        fixed("shellStroke", white(0.14)),
+        fixed("shellTextPrimary", white(0.94)),
+        fixed("shellTextSecondary", white(0.62)),
+        fixed("shellTextTertiary", white(0.4)),
+        // Personal lists.
+        fixed("listsAccent", hex("22B8D4")),
+        fixed("listsDanger", hex("EF4444")),
+        fixed("listsBackdropBase", hex("05070B")),
+        fixed("listsSheetSurface", hex("151821")),
+        fixed("listsTextPrimary", white(0.94)),
+        fixed("listsTextSecondary", white(0.62)),
+        fixed("listsTextTertiary", white(0.40)),
+        fixed("listsCardFill", white(0.045)),
+        fixed("listsHairline", white(0.08)),
+        // Programme guide.
+        fixed("guideAccent", hex("22B8D4")),
+        fixed("guideCanvas", hex("05070B")),
+        fixed("guideTextPrimary", white(0.94)),
+        fixed("guideTextSecondary", white(0.62)),
+        fixed("guideTextTertiary", white(0.42)),
+        fixed("guideSurface", white(0.045)),
+        fixed("guidePanel", hex("12141B", 0.82)),
+        fixed("guidePanelAlt", hex("141720", 0.82)),
+        fixed("guideRowSurface", white(0.018)),
+        fixed("guideHairline", white(0.075)),
+        // Settings.
+        fixed("settingsAccent", hex("22B8D4")),
+        fixed("settingsCanvas", hex("05070B")),
+        fixed("settingsCardFill", white(0.03)),
+        fixed("settingsCardStroke", white(0.06)),
+        fixed("settingsHairline", white(0.05)),
+        fixed("settingsTextPrimary", white(1.0)),
+        fixed("settingsTextSecondary", white(0.5)),
+        fixed("settingsTextControl", white(0.65)),
+        fixed("settingsDanger", hex("EF4444")),
+        // Search.
+        fixed("searchAccent", hex("22B8D4")),
+        fixed("searchBase", hex("05070B")),
+        // Favourites.
+        fixed("favoritesAccent", hex("22B8D4")),
+        fixed("favoritesBase", hex("05070B")),
+        fixed("favoritesTextPrimary", white(0.94)),
+        fixed("favoritesTextSecondary", white(0.62)),
+        fixed("favoritesTextTertiary", white(0.40)),
+        fixed("favoritesCardFill", white(0.045)),
+        fixed("favoritesHairline", white(0.08)),
+        // Watch history.
+        fixed("historyAccent", hex("22B8D4")),
+        fixed("historyDanger", hex("EF4444")),
+        fixed("historyBase", hex("05070B")),
+        fixed("historyTextPrimary", white(0.94)),
+        fixed("historyTextSecondary", white(0.62)),
+        fixed("historyTextTertiary", white(0.40)),
+        fixed("historyCardFill", white(0.045)),
+        fixed("historyHairline", white(0.08)),
+    };
+}
+
+struct ThemeName
+{
+    const char *name;
+    ThemeColor colour;
+};
+
+constexpr ThemeName kThemeNames[] = {
+    { "themeBackground", ThemeColor::background },
+    { "themeSurface", ThemeColor::surface },
+    { "themeCard", ThemeColor::card },
+    { "themeElevatedSurface", ThemeColor::elevatedSurface },
+    { "themeBorder", ThemeColor::border },
+    { "themeDivider", ThemeColor::divider },
+    { "themeTextPrimary", ThemeColor::textPrimary },
+    { "themeTextSecondary", ThemeColor::textSecondary },
+    { "themeTextMuted", ThemeColor::textMuted },
+};
+
+constexpr int kShadeNumbers[] = { 50, 100, 200, 300, 400, 500, 600, 700, 800, 900, 950 };
+
+} // namespace
+
+const QList<ColorRegistry::Entry> &ColorRegistry::entries()
+{
+    static const QList<Entry> all = makeEntries();
+    return all;
+}
+
+QList<ColorRegistry::Entry> ColorRegistry::themeEntries(ColorPalette palette)
+{
+    QList<Entry> all;
+    for (const ThemeName &theme : kThemeNames) {
+        all.append({ QString::fromLatin1(theme.name), themeColor(theme.colour, ColorScheme::dark),
+            themeColor(theme.colour, ColorScheme::light) });
+    }
+    const PaletteColors shades = paletteColors(palette);
+    for (const int number : kShadeNumbers) {
+        const QColor shade = shades.shade(number).value_or(QColor());
+        all.append({ QStringLiteral("accent%1").arg(number), shade, shade });
+    }
+    return all;
+}

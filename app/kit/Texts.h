@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QQmlPropertyMap>
+#include <QtQml/qqmlregistration.h>
+
+class LocalizationManager;
+class QJSEngine;
+class QQmlEngine;
+
+// The interface texts for the views, by the raw value of their key:
+// `Texts.refreshingTitle`, `Texts["movies_count"]`. Every value follows the
+// localisation manager's language, so bindings change with it at once.
+class Texts : public QQmlPropertyMap
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit Texts(LocalizationManager &localization, QObject *parent = nullptr);
+
+    // The engine's instance, bound to the shared localisation manager.
+    static Texts *create(QQmlEngine *engine, QJSEngine *scriptEngine);
+
+private:
+    void refresh();
+
+    LocalizationManager &m_localization;
+};

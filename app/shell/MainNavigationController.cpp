@@ -1,0 +1,146 @@
+#include "MainNavigationController.h"
+
+#include "shared/platform/NotificationCenter.h"
+#include "shared/platform/NotificationNames.h"
+#include "shared/providers/AutoRefreshManager.h"
+#include "shared/services/Analytics.h"
+#include "shared/services/ScreenTrackingModifier.h"
+
+#include <QFile>
+
+namespace {
+
+MainNavigationController::Hooks applicationHooks()
+{
+    return {
+        [] { AutoRefreshManager::shared().refreshOnLaunchIfNeeded(); },
+        [](const QString &name) { ScreenTrackingModifier::trackScreen(name, Analytics::shared()); },
+        [](const QString &path) { return QFile::exists(path); },
+    };
+}
+
+MainNavigationController::Page page(const char *kind, const char *module, const char *file,
+    const char *turkish, const char *english, QVariantMap properties, const QString &identity)
+{
+    return { QString::fromLatin1(kind),
+        ScreenRoute { QString::fromLatin1(module), QString::fromLatin1(file), QString(),
+            QString::fromUtf8(turkish), QString::fromUtf8(english), std::move(properties), identity } };
+}
+
+} // namespace
+
+MainNavigationController::MainNavigationController(QObject *parent)
+    : MainNavigationController(NotificationCenter::shared(), applicationHooks(), parent)
+{ }
+
+MainNavigationController::MainNavigationController(
+    NotificationCenter &notifications, Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_hooks(std::move(hooks))
+{
+    notifications.observe(NotificationNames::navigateToHome, this,
+        [this](const QVariant &) { m_navigation.setSelectedItem(NavigationItem::home); });
+    for (auto signal : { &NavigationManager::selectedItemChanged, &NavigationManager::presentedMovieChanged,
+             &NavigationManager::presentedSeriesChanged, &NavigationManager::playingMovieChanged,
+             &NavigationManager::playingEpisodeChanged, &NavigationManager::presentedPersonChanged })
+        connect(&m_navigation, signal, this, &MainNavigationController::update);
+    update();
+}
+
+std::optional<MainNavigationController::Page> MainNavigationController::currentPage() const
+{
+    if (const auto &playing = m_navigation.playingEpisode()) {
+        return ::page("episodePlayer", "Episodes", "EpisodePlayerView", "Bölüm Oynatıcı", "Episode Player",
+            { { QStringLiteral("episode"), QVariant::fromValue(playing->episode) },
+                { QStringLiteral("season"), QVariant::fromValue(playing->season) },
+                { QStringLiteral("series"), QVariant::fromValue(playing->series) } },
+            playing->episode.id);
+    }
+    if (const auto &movie = m_navigation.playingMovie()) {
+        return ::page("moviePlayer", "Player", "MoviePlayerView", "Film Oynatıcı", "Movie Player",
+            { { QStringLiteral("movie"), QVariant::fromValue(*movie) } }, movie->id);
+    }
+    if (const auto &person = m_navigation.presentedPerson()) {
+        return ::page("person", "Home", "PersonDetailView", "Kişi", "Person",
+            { { QStringLiteral("personId"), person->id }, { QStringLiteral("initialName"), person->name },
+                { QStringLiteral("initialProfilePath"),
+                    person->profilePath ? QVariant(*person->profilePath) : QVariant() } },
+            QString::number(person->id));
+    }
+    if (const auto &movie = m_navigation.presentedMovie()) {
+        return ::page("movieDetail", "Movies", "MovieDetailView", "Film Detayı", "Movie Details",
+            { { QStringLiteral("movie"), QVariant::fromValue(*movie) } }, movie->id);
+    }
+    if (const auto &series = m_navigation.presentedSeries()) {
+        return ::page("seriesDetail", "Series", "SeriesDetailView", "Dizi Detayı", "Series Details",
+            { { QStringLiteral("series"), QVariant::fromValue(*series) } }, series->id);
+    }
+    return std::nullopt;
+}
+
+void MainNavigationController::update()
+{
+    const auto current = currentPage();
+    const QString page = current ? current->kind : QStringLiteral("shell");
+    const auto route = current ? std::optional<ScreenRoute>(current->route) : std::nullopt;
+
+    const bool firstTime = !m_resolved;
+    m_resolved = true;
+    if (firstTime || page != m_page || route != m_pageRoute) {
+        m_page = page;
+        m_pageRoute = route;
+        m_pageUrl.clear();
+        m_pageProperties.clear();
+        if (route)
+            resolve(*route, m_pageUrl, m_pageProperties);
+        emit pageChanged();
+    }
+
+    const ScreenRoute section = ScreenRoute::section(m_navigation.selectedItem());
+    if (firstTime || !(section == m_section)) {
+        m_section = section;
+        resolve(section, m_sectionUrl, m_sectionProperties);
+        emit sectionChanged();
+    }
+}
+
+void MainNavigationController::resolve(const ScreenRoute &route, QUrl &url, QVariantMap &properties) const
+{
+    const QVariant navigation = QVariant::fromValue(const_cast<NavigationManager *>(&m_navigation));
+    if (m_hooks.fileExists && m_hooks.fileExists(route.resourcePath())) {
+        url = QUrl(QStringLiteral("qrc") + route.resourcePath());
+        properties = route.properties;
+    } else {
+        url = ScreenRoute::placeholderUrl();
+        properties = { { QStringLiteral("turkishTitle"), route.turkishTitle },
+            { QStringLiteral("englishTitle"), route.englishTitle },
+            { QStringLiteral("closable"), route.screenName.isEmpty() } };
+    }
+    properties.insert(QStringLiteral("navigation"), navigation);
+}
+
+void MainNavigationController::appeared()
+{
+    if (m_hooks.refreshOnLaunch)
+        m_hooks.refreshOnLaunch();
+}
+
+void MainNavigationController::sectionShown()
+{
+    if (m_hooks.trackScreen && !m_section.screenName.isEmpty())
+        m_hooks.trackScreen(m_section.screenName);
+}
+
+void MainNavigationController::closePage()
+{
+    if (m_navigation.playingEpisode())
+        m_navigation.setPlayingEpisode(std::nullopt);
+    else if (m_navigation.playingMovie())
+        m_navigation.setPlayingMovie(std::nullopt);
+    else if (m_navigation.presentedPerson())
+        m_navigation.setPresentedPerson(std::nullopt);
+    else if (m_navigation.presentedMovie())
+        m_navigation.dismissMovie();
+    else if (m_navigation.presentedSeries())
+        m_navigation.dismissSeries();
+}

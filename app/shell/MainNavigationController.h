@@ -1,0 +1,94 @@
+#pragma once
+
+#include "NavigationManager.h"
+#include "ScreenRoute.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class NotificationCenter;
+
+// Turns the navigation state into what the main window shows. The first
+// of episode player, film player, person page, film page and series page
+// that is set is shown full window (`page`); with none set the app shell
+// shows the section screen of `selectedItem`. Each is loaded from its
+// screen module, or as a titled placeholder until that module provides it.
+// Selects home on "NavigateToHome", asks for the launch refresh when the
+// view first appears and tracks each section screen as it comes on screen.
+class MainNavigationController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(NavigationManager *navigation READ navigation CONSTANT)
+    // "episodePlayer", "moviePlayer", "person", "movieDetail", "seriesDetail"
+    // or "shell".
+    Q_PROPERTY(QString page READ page NOTIFY pageChanged)
+    Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY pageChanged)
+    Q_PROPERTY(QVariantMap pageProperties READ pageProperties NOTIFY pageChanged)
+    Q_PROPERTY(QUrl sectionUrl READ sectionUrl NOTIFY sectionChanged)
+    Q_PROPERTY(QVariantMap sectionProperties READ sectionProperties NOTIFY sectionChanged)
+    Q_PROPERTY(QString screenName READ screenName NOTIFY sectionChanged)
+
+public:
+    struct Hooks
+    {
+        std::function<void()> refreshOnLaunch;
+        std::function<void(const QString &)> trackScreen;
+        // Whether a resource file exists (screens not yet built have none).
+        std::function<bool(const QString &)> fileExists;
+    };
+
+    // The application's controller: shared notification centre, automatic
+    // refresh manager and analytics.
+    explicit MainNavigationController(QObject *parent = nullptr);
+    MainNavigationController(NotificationCenter &notifications, Hooks hooks, QObject *parent = nullptr);
+
+    NavigationManager *navigation() { return &m_navigation; }
+    QString page() const { return m_page; }
+    QUrl pageUrl() const { return m_pageUrl; }
+    QVariantMap pageProperties() const { return m_pageProperties; }
+    QUrl sectionUrl() const { return m_sectionUrl; }
+    QVariantMap sectionProperties() const { return m_sectionProperties; }
+    QString screenName() const { return m_section.screenName; }
+
+    // The view came on screen: asks for the launch refresh.
+    Q_INVOKABLE void appeared();
+    // The section screen came on screen: tracks it under its screen name.
+    Q_INVOKABLE void sectionShown();
+    // The close action of the page shown (a placeholder's Back button).
+    Q_INVOKABLE void closePage();
+
+    struct Page
+    {
+        QString kind; // as `page`
+        ScreenRoute route;
+    };
+    // The page for the current state by the order of precedence; none while
+    // the shell shows.
+    std::optional<Page> currentPage() const;
+
+signals:
+    // Another page (or the shell) is to be shown.
+    void pageChanged();
+    // Another section screen is to be shown inside the shell.
+    void sectionChanged();
+
+private:
+    void update();
+    void resolve(const ScreenRoute &route, QUrl &url, QVariantMap &properties) const;
+
+    NavigationManager m_navigation;
+    Hooks m_hooks;
+    QString m_page;
+    std::optional<ScreenRoute> m_pageRoute;
+    QUrl m_pageUrl;
+    QVariantMap m_pageProperties;
+    ScreenRoute m_section;
+    QUrl m_sectionUrl;
+    QVariantMap m_sectionProperties;
+    bool m_resolved = false;
+};

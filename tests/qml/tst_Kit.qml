@@ -1,0 +1,112 @@
+import QtQuick
+import QtTest
+import ZumliTV.Kit
+import ZumliTV.Services
+import ZumliTV.Shell
+
+TestCase {
+    id: testCase
+    name: "Kit"
+    width: 400
+    height: 300
+    visible: true
+    when: windowShown
+
+    Component {
+        id: iconComponent
+        SymbolIcon { name: "house"; size: 24; color: "white" }
+    }
+    Component {
+        id: backdropComponent
+        ListsBackground { width: 200; height: 130 }
+    }
+    Component {
+        id: overlayComponent
+        RefreshingOverlayView {
+            width: testCase.width
+            height: testCase.height
+            manager: QtObject {
+                property bool isRefreshing: false
+                property string currentTask: ""
+            }
+        }
+    }
+    Component {
+        id: paletteUser
+        Rectangle { color: Colors.themeBackground; border.color: Colors.shellAccent }
+    }
+
+    function findObject(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findObject(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_symbolIconDrawsAGlyphOfTheSymbolFont() {
+        const icon = createTemporaryObject(iconComponent, testCase)
+        compare(icon.text, "\ue88a")
+        compare(icon.font.family, SymbolGlyphs.family)
+        verify(icon.implicitWidth > 10)
+        ignoreWarning(/no glyph for the symbol name "made.up"/)
+        icon.name = "made.up"
+        compare(icon.text, "\ue836") // neutral, never an empty box
+    }
+
+    function test_paletteBindingsFollowTheTheme() {
+        const user = createTemporaryObject(paletteUser, testCase)
+        verify(Qt.colorEqual(user.border.color, "#22B8D4"))
+        const mode = ThemeManager.themeMode
+        ThemeManager.themeMode = "dark"
+        const dark = user.color.toString()
+        verify(Qt.colorEqual(dark, ThemeManager.background))
+        ThemeManager.themeMode = "light"
+        verify(!Qt.colorEqual(user.color, dark), "the background changed with the scheme")
+        verify(Qt.colorEqual(user.color, ThemeManager.background))
+        ThemeManager.themeMode = mode
+    }
+
+    function test_listsBackdropIsOpaqueWithAGridEvery58Points() {
+        const backdrop = createTemporaryObject(backdropComponent, testCase)
+        const grid = findObject(backdrop, "grid")
+        // 200 x 130: vertical lines at 0, 58, 116, 174; horizontal at 0, 58, 116.
+        compare(grid.lineCount(), 7)
+        backdrop.width = 116
+        compare(grid.lineCount(), 6)
+        backdrop.width = 115 // 116 is not reached: 0 and 58 only
+        compare(grid.lineCount(), 5)
+        backdrop.width = 0
+        compare(grid.width, 1) // at least a 1 x 1 frame
+        backdrop.width = 200
+        waitForRendering(backdrop)
+        const image = grabImage(backdrop)
+        for (const [x, y] of [[3, 3], [100, 100], [190, 120]])
+            compare(image.pixel(x, y).a, 1, "opaque at " + x + "," + y)
+        // The grid line is a little lighter than the backdrop beside it.
+        const onLine = image.pixel(58, 30), beside = image.pixel(61, 30)
+        verify(onLine.r + onLine.g + onLine.b > beside.r + beside.g + beside.b,
+               "line " + onLine + " beside " + beside)
+    }
+
+    function test_refreshOverlayShowsOnlyWhileARefreshRuns() {
+        const overlay = createTemporaryObject(overlayComponent, testCase)
+        verify(!overlay.visible, "nothing drawn without a run")
+        const stage = findObject(overlay, "refreshStage")
+        overlay.manager.isRefreshing = true
+        tryCompare(overlay, "opacity", 1)
+        verify(overlay.visible)
+        compare(stage.opacity, 0) // no stage text yet
+        overlay.manager.currentTask = "Kanallar yenileniyor..."
+        tryCompare(stage, "opacity", 1)
+        compare(stage.text, "Kanallar yenileniyor...")
+        LocalizationManager.language = "en"
+        compare(findObject(overlay, "refreshTitle").text, "Refreshing your library")
+        overlay.manager.currentTask = ""
+        overlay.manager.isRefreshing = false
+        tryCompare(overlay, "visible", false)
+    }
+}

@@ -1,0 +1,150 @@
+import QtQuick
+import QtTest
+import ZumliTV.Services
+import ZumliTV.Shell
+
+TestCase {
+    id: testCase
+    name: "Shell"
+    width: 1280
+    height: 800
+    visible: true
+    when: windowShown
+
+    Component {
+        id: viewComponent
+        MainNavigationView {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+
+    function init() {
+        LocalizationManager.language = "en"
+    }
+
+    function findObject(item, name) {
+        if (item.objectName === name)
+            return item
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i) {
+            const found = findObject(children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function entry(view, item) {
+        const found = findObject(view, "bottomBarEntry_" + item)
+        verify(found !== null, "bar entry " + item)
+        return found
+    }
+
+    function shownTitle(view, loaderName) {
+        const loader = findObject(view, loaderName)
+        verify(loader !== null && loader.item !== null, loaderName + " is loaded")
+        return findObject(loader.item, "placeholderTitle").text
+    }
+
+    function test_startsOnHomeWithTheFloatingBar() {
+        const view = createTemporaryObject(viewComponent, testCase)
+        compare(view.navigation.selectedItem, "home")
+        compare(shownTitle(view, "section"), "Home")
+        const home = entry(view, "home")
+        verify(home.selected)
+        // The bar floats 18 above the lower edge, centred, narrower than the window.
+        const bar = home.parent.parent
+        const bottom = bar.mapToItem(view, 0, bar.height).y
+        fuzzyCompare(bottom, view.height - 18, 1)
+        const centre = bar.mapToItem(view, bar.width / 2, 0).x
+        fuzzyCompare(centre, view.width / 2, 1)
+        verify(bar.width < view.width / 2, "bar width " + bar.width)
+    }
+
+    function test_everyEntrySelectsItsSection_data() {
+        return [
+            { tag: "liveTV", title: "Live TV" },
+            { tag: "movies", title: "Movies" },
+            { tag: "series", title: "Series" },
+            { tag: "lists", title: "Lists" },
+            { tag: "favorites", title: "Favorites" },
+            { tag: "history", title: "History" },
+            { tag: "search", title: "Search" },
+            { tag: "settings", title: "Settings" },
+            { tag: "home", title: "Home" },
+        ]
+    }
+
+    function test_everyEntrySelectsItsSection(data) {
+        const view = createTemporaryObject(viewComponent, testCase)
+        view.navigation.selectedItem = data.tag === "home" ? "settings" : "home"
+        mouseClick(entry(view, data.tag))
+        compare(view.navigation.selectedItem, data.tag)
+        compare(shownTitle(view, "section"), data.title)
+        verify(entry(view, data.tag).selected)
+    }
+
+    function test_theLitEntryFollowsEveryItem_data() {
+        return [
+            { tag: "home", lit: "home" }, { tag: "liveTV", lit: "liveTV" }, { tag: "movies", lit: "movies" },
+            { tag: "series", lit: "series" }, { tag: "lists", lit: "lists" }, { tag: "search", lit: "search" },
+            { tag: "favorites", lit: "favorites" }, { tag: "favoriteChannels", lit: "favorites" },
+            { tag: "favoriteMovies", lit: "favorites" }, { tag: "favoriteSeries", lit: "favorites" },
+            { tag: "history", lit: "history" }, { tag: "historyChannels", lit: "history" },
+            { tag: "historyMovies", lit: "history" }, { tag: "historySeries", lit: "history" },
+            { tag: "epg", lit: "liveTV" }, { tag: "settings", lit: "settings" },
+        ]
+    }
+
+    function test_theLitEntryFollowsEveryItem(data) {
+        const view = createTemporaryObject(viewComponent, testCase)
+        view.navigation.selectedItem = data.tag
+        const items = ["home", "liveTV", "movies", "series", "lists", "favorites", "history", "search", "settings"]
+        for (const item of items)
+            compare(entry(view, item).selected, item === data.lit, item)
+    }
+
+    function test_aClickOnLiveTVLeavesTheGuide() {
+        const view = createTemporaryObject(viewComponent, testCase)
+        view.navigation.selectedItem = "epg"
+        compare(shownTitle(view, "section"), "TV Guide")
+        mouseClick(entry(view, "liveTV"))
+        compare(view.navigation.selectedItem, "liveTV")
+        compare(shownTitle(view, "section"), "Live TV")
+    }
+
+    function test_aPageReplacesTheShellUntilItCloses() {
+        const view = createTemporaryObject(viewComponent, testCase)
+        view.navigation.selectedItem = "movies"
+        view.navigation.presentPerson(7, "Ada", "")
+        compare(view.controller.page, "person")
+        compare(shownTitle(view, "page"), "Person")
+        const section = findObject(view, "section")
+        compare(section.item, null) // the section screen left with the shell
+        // The placeholder's Back button closes the page; the section is made anew.
+        const back = findObject(findObject(view, "page").item, "placeholderBack")
+        verify(back.visible)
+        mouseClick(back)
+        compare(view.controller.page, "shell")
+        compare(shownTitle(view, "section"), "Movies")
+    }
+
+    function test_titlesFollowTheLanguage() {
+        const view = createTemporaryObject(viewComponent, testCase)
+        LocalizationManager.language = "tr"
+        compare(entry(view, "home").title, "Ana Sayfa")
+        compare(entry(view, "history").title, "Geçmiş")
+        compare(shownTitle(view, "section"), "Ana Sayfa")
+        LocalizationManager.language = "en"
+        compare(entry(view, "history").title, "History")
+    }
+
+    function test_navigateToHomeSelectsHome() {
+        const view = createTemporaryObject(viewComponent, testCase)
+        view.navigation.selectedItem = "search"
+        NotificationCenter.post(NotificationCenter.navigateToHome)
+        compare(view.navigation.selectedItem, "home")
+        compare(shownTitle(view, "section"), "Home")
+    }
+}
