@@ -1,6 +1,6 @@
 #include "shared/viewmodels/MovieGroups.h"
 
-#include "shared/viewmodels/TitleNormalization.h"
+#include "shared/model/TitleNormalization.h"
 
 MovieGroups MovieGroups::build(QList<Movie> movies)
 {

@@ -1,6 +1,6 @@
 #include "shared/viewmodels/SeriesGroups.h"
 
-#include "shared/viewmodels/TitleNormalization.h"
+#include "shared/model/TitleNormalization.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shared/viewmodels/CatalogueRoles.h"
-#include "shared/viewmodels/TitleNormalization.h"
+#include "shared/model/TitleNormalization.h"
 
 #include <QHash>
 #include <QList>
