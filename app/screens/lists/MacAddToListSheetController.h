@@ -5,6 +5,7 @@
 #include "MacListsModel.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 
 class MacListStore;
@@ -15,6 +16,7 @@ class MacListStore;
 class MacAddToListSheetController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(MacListsModel *lists READ lists CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY contentChanged)
     Q_PROPERTY(QString icon READ icon NOTIFY contentChanged)

@@ -1,6 +1,18 @@
 #include "MacListEditorModel.h"
 
+#include "app/services/HexColor.h"
+
 using namespace Qt::StringLiterals;
+
+QColor MacListEditorModel::accent() const
+{
+    return colorFromHex(m_draft.accentHex);
+}
+
+QColor MacListEditorModel::color(const QString &hex)
+{
+    return colorFromHex(hex);
+}
 
 MacListEditorModel::MacListEditorModel(MacUserList draft, bool isNew, QObject *parent)
     : QObject(parent)

@@ -2,7 +2,9 @@
 
 #include "MacUserList.h"
 
+#include <QColor>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QStringList>
 
 // The draft of the list editor: a private copy of one list that the panel
@@ -10,10 +12,13 @@
 class MacListEditorModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the lists controllers")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY draftChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY draftChanged)
     Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY draftChanged)
     Q_PROPERTY(QString accentHex READ accentHex WRITE setAccentHex NOTIFY draftChanged)
+    Q_PROPERTY(QColor accent READ accent NOTIFY draftChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY draftChanged)
     Q_PROPERTY(bool isNew READ isNew CONSTANT)
     Q_PROPERTY(QStringList icons READ icons CONSTANT)
@@ -32,6 +37,9 @@ public:
     void setAccentHex(const QString &accentHex);
 
     // Save is offered while the trimmed name is not empty.
+    QColor accent() const;
+    // A colour from a hex text, black when it is none.
+    Q_INVOKABLE static QColor color(const QString &hex);
     bool canSave() const { return !m_draft.name.trimmed().isEmpty(); }
     bool isNew() const { return m_isNew; }
     static QStringList icons();

@@ -3,6 +3,7 @@
 #include "MacListResolution.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 #include <QStringList>
 
 // One section of a personal list (its films, series or channels): one row per
@@ -11,6 +12,8 @@
 class MacListSectionModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the lists controllers")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

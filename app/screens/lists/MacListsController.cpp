@@ -2,6 +2,8 @@
 
 #include "MacListStore.h"
 
+#include "app/services/HexColor.h"
+#include "app/shell/NavigationManager.h"
 #include "shared/persistence/StorageService.h"
 
 #include <QCoreApplication>
@@ -90,10 +92,36 @@ QString MacListsController::selectedIcon() const
     return list ? list->icon : QString();
 }
 
-QString MacListsController::selectedAccentHex() const
+QColor MacListsController::selectedAccent() const
 {
     const MacUserList *list = selectedList();
-    return list ? list->accentHex : QString();
+    return colorFromHex(list ? list->accentHex : QString());
+}
+
+int MacListsController::selectedMovieCount() const
+{
+    const MacUserList *list = selectedList();
+    return list ? int(list->movieIds.size()) : 0;
+}
+
+int MacListsController::selectedSeriesCount() const
+{
+    const MacUserList *list = selectedList();
+    return list ? int(list->seriesIds.size()) : 0;
+}
+
+int MacListsController::selectedChannelCount() const
+{
+    const MacUserList *list = selectedList();
+    return list ? int(list->channelIds.size()) : 0;
+}
+
+void MacListsController::setNavigation(NavigationManager *navigation)
+{
+    if (navigation == m_navigation)
+        return;
+    m_navigation = navigation;
+    emit navigationChanged();
 }
 
 int MacListsController::selectedItemCount() const
@@ -268,18 +296,18 @@ void MacListsController::removeChannel(int row)
 
 void MacListsController::openMovie(int row)
 {
-    if (const Movie *movie = m_movies.movie(row))
-        emit movieOpened(*movie);
+    if (const Movie *movie = m_movies.movie(row); movie && m_navigation)
+        m_navigation->setPresentedMovie(*movie);
 }
 
 void MacListsController::openSeries(int row)
 {
-    if (const Series *series = m_series.series(row))
-        emit seriesOpened(*series);
+    if (const Series *series = m_series.series(row); series && m_navigation)
+        m_navigation->setPresentedSeries(*series);
 }
 
 void MacListsController::openChannel(int row)
 {
-    if (const Channel *channel = m_channels.channel(row))
-        emit channelOpened(*channel);
+    if (const Channel *channel = m_channels.channel(row); channel && m_navigation)
+        m_navigation->openChannelInLiveTV(*channel);
 }

@@ -5,7 +5,9 @@
 #include "MacListSectionModel.h"
 #include "MacListsModel.h"
 
+#include <QColor>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QUuid>
 
@@ -13,6 +15,7 @@
 #include <optional>
 
 class MacListStore;
+class NavigationManager;
 
 // The lists screen: which list is shown, the editor and delete panels, and the
 // lookup of the shown list's items in the active playlist. Lookups run off the
@@ -20,6 +23,7 @@ class MacListStore;
 class MacListsController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(MacListsModel *lists READ lists CONSTANT)
     Q_PROPERTY(MacListSectionModel *movies READ movies CONSTANT)
     Q_PROPERTY(MacListSectionModel *series READ series CONSTANT)
@@ -29,7 +33,11 @@ class MacListsController : public QObject
     Q_PROPERTY(QString selectedName READ selectedName NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedNote READ selectedNote NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedIcon READ selectedIcon NOTIFY selectionChanged)
-    Q_PROPERTY(QString selectedAccentHex READ selectedAccentHex NOTIFY selectionChanged)
+    Q_PROPERTY(QColor selectedAccent READ selectedAccent NOTIFY selectionChanged)
+    Q_PROPERTY(int selectedMovieCount READ selectedMovieCount NOTIFY selectionChanged)
+    Q_PROPERTY(int selectedSeriesCount READ selectedSeriesCount NOTIFY selectionChanged)
+    Q_PROPERTY(int selectedChannelCount READ selectedChannelCount NOTIFY selectionChanged)
+    Q_PROPERTY(NavigationManager *navigation READ navigation WRITE setNavigation NOTIFY navigationChanged)
     Q_PROPERTY(int selectedItemCount READ selectedItemCount NOTIFY selectionChanged)
     Q_PROPERTY(MacListEditorModel *editor READ editor NOTIFY editorChanged)
     Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY deletingChanged)
@@ -59,7 +67,12 @@ public:
     QString selectedName() const;
     QString selectedNote() const;
     QString selectedIcon() const;
-    QString selectedAccentHex() const;
+    QColor selectedAccent() const;
+    int selectedMovieCount() const;
+    int selectedSeriesCount() const;
+    int selectedChannelCount() const;
+    NavigationManager *navigation() const { return m_navigation; }
+    void setNavigation(NavigationManager *navigation);
     int selectedItemCount() const;
     std::optional<QUuid> chosenListId() const { return m_selectedListId; }
 
@@ -92,9 +105,7 @@ signals:
     void editorChanged();
     void deletingChanged();
     void turkishChanged();
-    void movieOpened(const Movie &movie);
-    void seriesOpened(const Series &series);
-    void channelOpened(const Channel &channel);
+    void navigationChanged();
 
 private:
     void handleListsChange();
@@ -106,6 +117,7 @@ private:
     void removeFromSelected(const MacListContentRef &item);
 
     MacListStore &m_store;
+    QPointer<NavigationManager> m_navigation;
     Resolver m_resolver;
     MacListsModel m_lists;
     MacListSectionModel m_movies { MacListSectionModel::Kind::movies };

@@ -2,6 +2,8 @@
 
 #include "MacListStore.h"
 
+#include "app/services/HexColor.h"
+
 MacListsModel::MacListsModel(MacListStore &store, QObject *parent)
     : QAbstractListModel(parent)
     , m_store(store)
@@ -44,6 +46,8 @@ QVariant MacListsModel::data(const QModelIndex &index, int role) const
         return int(list->channelIds.size());
     case IsMemberRole:
         return m_item ? list->contains(*m_item) : false;
+    case AccentRole:
+        return colorFromHex(list->accentHex);
     default:
         return {};
     }
@@ -62,6 +66,7 @@ QHash<int, QByteArray> MacListsModel::roleNames() const
         { SeriesCountRole, "seriesCount" },
         { ChannelCountRole, "channelCount" },
         { IsMemberRole, "isMember" },
+        { AccentRole, "accent" },
     };
 }
 

@@ -3,6 +3,7 @@
 #include "MacListContentRef.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QUuid>
 
@@ -17,6 +18,8 @@ class MacListStore;
 class MacListsModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the lists controllers")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -31,6 +34,7 @@ public:
         SeriesCountRole,
         ChannelCountRole,
         IsMemberRole,
+        AccentRole, // the accent as a colour (black when the text is no colour)
     };
 
     explicit MacListsModel(MacListStore &store, QObject *parent = nullptr);

@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Layouts
+import ZumliTV.Kit
+import ZumliTV.Lists
+
+// A channel of a list: logo, name and category, a play disc and remove; a
+// channel the playlist no longer has shows a placeholder with remove only.
+Item {
+    id: tile
+
+    required property int index
+    required property bool found
+    required property string title
+    required property string subtitle
+    required property string imageURL
+    property color accent
+    property string missingTitle
+    signal open()
+    signal remove()
+
+    readonly property bool hovered: found && hover.hovered
+
+    width: GridView.view ? GridView.view.cellWidth - 12 : 360
+    height: 86
+
+    HoverHandler { id: hover }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: Colors.listsCardFill
+        border.width: 1
+        border.color: tile.hovered ? Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.34) : Colors.listsHairline
+    }
+    RowLayout {
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 12
+
+        Rectangle {
+            Layout.preferredWidth: 118
+            Layout.preferredHeight: 66
+            radius: 9
+            color: Qt.rgba(1, 1, 1, 0.045)
+            border.width: tile.found ? 1 : 0
+            border.color: Qt.rgba(1, 1, 1, 0.08)
+            clip: true
+            SymbolIcon {
+                anchors.centerIn: parent
+                visible: !logo.ready
+                name: "dot.radiowaves.left.and.right"
+                size: tile.found ? 24 : 22
+                font.weight: Font.Bold
+                color: tile.found ? Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.4) : Colors.listsTextTertiary
+            }
+            CachedImage {
+                id: logo
+                anchors.fill: parent
+                anchors.margins: 6
+                visible: tile.found && tile.imageURL !== ""
+                source: tile.found ? tile.imageURL : ""
+                fillMode: Image.PreserveAspectFit
+                placeholder: Component { Item {} }
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                Layout.fillWidth: true
+                text: tile.found ? tile.title : tile.missingTitle
+                font.pixelSize: 13
+                font.weight: Font.Bold
+                color: tile.found ? Colors.listsTextPrimary : Colors.listsTextSecondary
+                elide: tile.found ? Text.ElideRight : Text.ElideNone
+                wrapMode: tile.found ? Text.NoWrap : Text.WordWrap
+            }
+            Text {
+                visible: tile.found
+                Layout.fillWidth: true
+                text: tile.subtitle
+                font.pixelSize: 11.5
+                font.weight: Font.Medium
+                color: Colors.listsTextSecondary
+                elide: Text.ElideRight
+            }
+        }
+        Rectangle {
+            visible: tile.found
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            radius: 16
+            color: tile.accent
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: "play.fill"
+                size: 12
+                font.weight: Font.Bold
+                color: "white"
+            }
+        }
+        ListsRoundRemoveButton {
+            objectName: "listChannelRemove"
+            diameter: 30
+            fill: Qt.rgba(1, 1, 1, 0.055)
+            symbolColor: Colors.listsTextSecondary
+            bordered: false
+            tooltip: tile.found ? ListsText.pick("Listeden kaldır", "Remove from list") : ""
+            onClicked: tile.remove()
+        }
+    }
+    MouseArea {
+        // The open button: everything but the remove button.
+        anchors.fill: parent
+        anchors.rightMargin: 52
+        enabled: tile.found
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tile.open()
+    }
+}

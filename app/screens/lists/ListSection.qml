@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Layouts
+import ZumliTV.Kit
+import ZumliTV.Lists
+
+// One section of the shown list: its title with the count, then its tiles in
+// an adaptive grid (in the order the items were added), or its empty state.
+// Only the tiles inside the scrolling page's window are made.
+ColumnLayout {
+    id: section
+
+    required property Flickable flickable
+    required property MacListSectionModel model
+    property color accent
+    property string symbol
+    property string title
+    property string emptyTitle
+    property string emptyMessage
+    property alias delegate: grid.delegate
+    property real minimumCell: 132
+    property real maximumCell: 178
+    property real columnSpacing: 16
+    property real rowSpacing: 22
+    // Height over width of a poster; 0 for tiles of a fixed height.
+    property real cellAspect: 1.5
+    property real fixedCellHeight: 0
+
+    readonly property int columns: Math.max(1, Math.floor((width + columnSpacing) / (minimumCell + columnSpacing)))
+    readonly property real tileWidth: Math.min(maximumCell, (width - (columns - 1) * columnSpacing) / columns)
+    readonly property real tileHeight: cellAspect > 0 ? tileWidth * cellAspect + 52 : fixedCellHeight
+
+    spacing: 16
+
+    RowLayout {
+        spacing: 10
+        ListsIconTile {
+            implicitWidth: 30
+            implicitHeight: 30
+            radius: 8
+            tint: 0.12
+            accent: section.accent
+            symbol: section.symbol
+            symbolSize: 13
+        }
+        Text {
+            text: section.title
+            font.pixelSize: 23
+            font.weight: Font.Black
+            color: Colors.listsTextPrimary
+        }
+        Text {
+            text: "· " + section.model.count
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            font.family: "monospace"
+            color: Colors.listsTextTertiary
+        }
+    }
+
+    ListSectionEmptyState {
+        visible: section.model.count === 0
+        Layout.fillWidth: true
+        symbol: section.symbol
+        title: section.emptyTitle
+        message: section.emptyMessage
+        accent: section.accent
+    }
+
+    GridView {
+        id: grid
+        visible: section.model.count > 0
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.ceil(count / section.columns) * cellHeight
+        interactive: false
+        model: section.model
+        cellWidth: section.tileWidth + section.columnSpacing
+        cellHeight: section.tileHeight + section.rowSpacing
+        // The page scrolls, not the grid: keep the made tiles to the page's
+        // window (plus a screen of margin) so a long list stays light.
+        readonly property real topInPage: {
+            section.flickable.contentY // re-evaluated while the page scrolls
+            return grid.mapToItem(section.flickable.contentItem, 0, 0).y
+        }
+        readonly property real windowMargin: section.flickable.height
+        displayMarginBeginning: -Math.max(0, section.flickable.contentY - windowMargin - topInPage)
+        displayMarginEnd: -Math.max(0, topInPage + height - (section.flickable.contentY + section.flickable.height + windowMargin))
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Layouts
+import ZumliTV.Kit
+import ZumliTV.Lists
+
+// A list without any entry: how to fill it.
+Item {
+    id: block
+    property color accent
+    implicitHeight: column.implicitHeight + 124
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: Qt.rgba(1, 1, 1, 0.025)
+    }
+    ListsDashedFrame {
+        anchors.fill: parent
+        radius: 16
+        dash: 6
+        gap: 6
+        lineWidth: 1.2
+    }
+    ColumnLayout {
+        id: column
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 40, 460)
+        spacing: 16
+        ListsIconTile {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 68
+            implicitHeight: 68
+            radius: 18
+            tint: 0.12
+            accent: block.accent
+            symbol: "plus.rectangle.on.folder"
+            symbolSize: 30
+            symbolWeight: Font.DemiBold
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: ListsText.pick("Liste boş", "List is empty")
+            font.pixelSize: 23
+            font.weight: Font.Black
+            color: Colors.listsTextPrimary
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: ListsText.pick("Film, dizi veya kanal kartlarındaki Listeye Ekle butonuyla bu koleksiyonu doldurabilirsin.",
+                                 "Use the Add to List button on movie, series or channel cards to fill this collection.")
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: Colors.listsTextSecondary
+        }
+    }
+}

@@ -1,0 +1,184 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ZumliTV.Kit
+import ZumliTV.Lists
+
+// The add-to-list sheet for one film, series or channel. Presenters open it
+// and name the item, e.g.
+//     sheet.openForMovie(movie.streamId, movie.name)
+// Every list shows whether it holds the item; a click adds or removes it.
+Popup {
+    id: sheet
+
+    readonly property MacAddToListSheetController controller: MacAddToListSheetController {}
+
+    function openForMovie(streamId, title) { controller.setMovie(streamId, title); open() }
+    function openForSeries(streamId, title) { controller.setSeries(streamId, title); open() }
+    function openForChannel(channelId, title) { controller.setChannel(channelId, title); open() }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 520
+    height: 520
+    modal: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+    onClosed: controller.closeEditor()
+
+    background: Rectangle {
+        radius: 22
+        color: Colors.listsSheetSurface
+        border.width: 1
+        border.color: Colors.listsHairline
+    }
+
+    contentItem: Item {
+        clip: true
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 22
+                spacing: 14
+                ListsIconTile {
+                    symbol: sheet.controller.icon
+                    symbolSize: 22
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text {
+                        text: ListsText.pick("Listeye Ekle", "Add to List")
+                        font.pixelSize: 27
+                        font.weight: Font.Black
+                        color: Colors.listsTextPrimary
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: sheet.controller.title
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: Colors.listsTextSecondary
+                        elide: Text.ElideRight
+                    }
+                }
+                ListsCloseButton {
+                    objectName: "addToListClose"
+                    onClicked: sheet.close()
+                }
+            }
+
+            ListView {
+                id: rows
+                objectName: "addToListRows"
+                visible: count > 0
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                leftMargin: 20
+                rightMargin: 20
+                bottomMargin: 18
+                spacing: 10
+                clip: true
+                model: sheet.controller.lists
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                move: Transition { NumberAnimation { property: "y"; duration: Motion.quick; easing.type: Easing.OutCubic } }
+                moveDisplaced: Transition { NumberAnimation { property: "y"; duration: Motion.quick; easing.type: Easing.OutCubic } }
+                delegate: AddToListRow {
+                    width: rows.width - 40
+                    onClicked: sheet.controller.toggle(listId)
+                }
+            }
+
+            ColumnLayout {
+                visible: rows.count === 0
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.leftMargin: 28
+                Layout.rightMargin: 28
+                spacing: 16
+                Item { Layout.fillHeight: true }
+                ListsIconTile {
+                    Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: 68
+                    implicitHeight: 68
+                    radius: 18
+                    tint: 0.12
+                    symbol: "list.bullet.rectangle"
+                    symbolSize: 30
+                    symbolWeight: Font.DemiBold
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: ListsText.pick("Önce bir liste oluştur", "Create a list first")
+                    font.pixelSize: 22
+                    font.weight: Font.Black
+                    color: Colors.listsTextPrimary
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: 330
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: ListsText.pick("Bu içeriği eklemek için kişisel bir listeye ihtiyacın var.",
+                                         "You need a personal list to add this item.")
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: Colors.listsTextSecondary
+                }
+                Item { Layout.fillHeight: true }
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 82
+                color: Qt.rgba(1, 1, 1, 0.035)
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.margins: 20
+                    spacing: 12
+                    ListsPanelButton {
+                        objectName: "addToListNewList"
+                        Layout.preferredWidth: 10
+                        implicitHeight: 42
+                        text: ListsText.pick("Yeni Liste", "New List")
+                        symbol: "plus"
+                        textColor: "#05070B"
+                        fill: Colors.listsAccent
+                        onClicked: sheet.controller.startNewList()
+                    }
+                    ListsPanelButton {
+                        objectName: "addToListDone"
+                        Layout.fillWidth: false
+                        Layout.preferredWidth: 120
+                        implicitHeight: 42
+                        text: ListsText.pick("Bitti", "Done")
+                        textColor: Colors.listsTextPrimary
+                        fill: Qt.rgba(1, 1, 1, 0.07)
+                        onClicked: sheet.close()
+                    }
+                }
+            }
+        }
+
+        // The new-list editor over the whole panel.
+        Item {
+            anchors.fill: parent
+            visible: sheet.controller.editor !== null
+            ListsVeil {
+                opacityLevel: 0.48
+                onDismissed: sheet.controller.closeEditor()
+            }
+            Loader {
+                anchors.centerIn: parent
+                width: 500 - 48
+                active: sheet.controller.editor !== null
+                sourceComponent: MacListEditor { draft: sheet.controller.editor }
+            }
+        }
+    }
+}

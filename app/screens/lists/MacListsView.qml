@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ZumliTV.Kit
+import ZumliTV.Services
+import ZumliTV.Lists
+
+// The lists section: the rail of personal lists on the left, the chosen
+// list's films, series and channels on the right, and the editor and delete
+// panels over everything.
+Item {
+    id: screen
+
+    property var navigation
+    property bool didReveal: false
+
+    readonly property MacListsController controller: MacListsController {
+        navigation: screen.navigation
+        turkish: ListsText.tr
+    }
+    readonly property real railWidth: Math.min(Math.max(0.24 * width, 250), 300)
+
+    clip: true
+    Component.onCompleted: {
+        controller.appear()
+        didReveal = true
+    }
+
+    ListsBackground { anchors.fill: parent }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+        opacity: screen.didReveal ? 1 : 0
+        transform: Translate { y: screen.didReveal ? 0 : 14 }
+        Behavior on opacity { NumberAnimation { duration: 550; easing.type: Easing.OutCubic } }
+
+        ListsRail {
+            Layout.preferredWidth: screen.railWidth
+            Layout.fillHeight: true
+            controller: screen.controller
+        }
+        Rectangle {
+            Layout.preferredWidth: 1
+            Layout.fillHeight: true
+            color: Colors.listsHairline
+        }
+        ListDetail {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            controller: screen.controller
+        }
+    }
+
+    // The editor, over a veil that cancels it.
+    Item {
+        anchors.fill: parent
+        visible: screen.controller.editor !== null
+        ListsVeil { onDismissed: screen.controller.closeEditor() }
+        Loader {
+            anchors.centerIn: parent
+            width: 540
+            active: screen.controller.editor !== null
+            sourceComponent: MacListEditor { draft: screen.controller.editor }
+        }
+    }
+
+    // The delete confirmation, above the editor.
+    Item {
+        anchors.fill: parent
+        visible: screen.controller.isDeleting
+        ListsVeil { onDismissed: screen.controller.cancelDelete() }
+        MacListDeleteConfirmation {
+            anchors.centerIn: parent
+            width: 480
+            listName: screen.controller.deletingName
+            itemCount: screen.controller.deletingItemCount
+            onCancelClicked: screen.controller.cancelDelete()
+            onDeleteClicked: screen.controller.confirmDelete()
+        }
+    }
+}
