@@ -79,7 +79,7 @@ Item {
                 visible: tile.found
                 Layout.fillWidth: true
                 text: tile.subtitle
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 font.weight: Font.Medium
                 color: Colors.listsTextSecondary
                 elide: Text.ElideRight

@@ -11,7 +11,6 @@ Shape {
     property real lineWidth: 1
     property color color: Colors.listsHairline
 
-    preferredRendererType: Shape.CurveRenderer
     ShapePath {
         strokeColor: frame.color
         strokeWidth: frame.lineWidth

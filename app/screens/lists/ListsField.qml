@@ -20,6 +20,7 @@ ColumnLayout {
     }
     TextField {
         id: input
+        objectName: field.objectName + "Input"
         Layout.fillWidth: true
         implicitHeight: 42
         leftPadding: 13
@@ -37,6 +38,6 @@ ColumnLayout {
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.09)
         }
-        onTextEdited: field.edited(text)
+        onTextChanged: if (text !== field.value) field.edited(text)
     }
 }

@@ -19,11 +19,14 @@ Rectangle {
     border.width: borderOpacity > 0 ? 1 : 0
     border.color: Qt.rgba(accent.r, accent.g, accent.b, borderOpacity)
 
-    SymbolIcon {
+    Loader {
         anchors.centerIn: parent
-        name: tile.symbol
-        size: tile.symbolSize
-        font.weight: tile.symbolWeight
-        color: tile.accent
+        active: tile.symbol !== ""
+        sourceComponent: SymbolIcon {
+            name: tile.symbol
+            size: tile.symbolSize
+            font.weight: tile.symbolWeight
+            color: tile.accent
+        }
     }
 }

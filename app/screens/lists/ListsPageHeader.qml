@@ -22,7 +22,7 @@ RowLayout {
             }
             Text {
                 text: ListsText.pick("KİŞİSEL KOLEKSİYONLAR", "PERSONAL COLLECTIONS")
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 font.weight: Font.Bold
                 font.family: "monospace"
                 font.letterSpacing: 1.5
@@ -44,7 +44,7 @@ RowLayout {
             text: ListsText.pick(
                       "Film, dizi ve kanalları kendi koleksiyonlarında düzenle. İçerik ekleme aksiyonları bu yapıya bağlanacak.",
                       "Organize movies, series and channels into your own collections. Add-to-collection actions will connect to this structure.")
-            font.pixelSize: 13.5
+            font.pixelSize: 14
             font.weight: Font.Medium
             color: Colors.listsTextSecondary
             wrapMode: Text.WordWrap

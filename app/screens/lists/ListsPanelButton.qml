@@ -26,12 +26,15 @@ MouseArea {
     Row {
         anchors.centerIn: parent
         spacing: 8
-        SymbolIcon {
-            visible: button.symbol !== ""
-            name: button.symbol
-            size: 13
-            font.weight: Font.Bold
-            color: button.textColor
+        Loader {
+            active: button.symbol !== ""
+            visible: active
+            sourceComponent: SymbolIcon {
+                name: button.symbol
+                size: 13
+                font.weight: Font.Bold
+                color: button.textColor
+            }
         }
         Text {
             text: button.text

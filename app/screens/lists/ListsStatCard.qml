@@ -41,14 +41,16 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 4
             Text {
+                Layout.fillWidth: true
                 text: card.value
                 font.pixelSize: 30
                 font.weight: Font.Black
                 color: Colors.listsTextPrimary
             }
             Text {
+                Layout.fillWidth: true
                 text: card.title.toUpperCase()
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 font.weight: Font.Bold
                 font.family: "monospace"
                 font.letterSpacing: 1.2

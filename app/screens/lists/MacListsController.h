@@ -5,6 +5,8 @@
 #include "MacListSectionModel.h"
 #include "MacListsModel.h"
 
+#include "app/shell/NavigationManager.h"
+
 #include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -15,7 +17,6 @@
 #include <optional>
 
 class MacListStore;
-class NavigationManager;
 
 // The lists screen: which list is shown, the editor and delete panels, and the
 // lookup of the shown list's items in the active playlist. Lookups run off the

@@ -1,5 +1,6 @@
 #include "app/screens/lists/MacListsController.h"
 #include "app/screens/lists/ListTileText.h"
+#include "app/shell/NavigationManager.h"
 #include "app/screens/lists/MacAddToListSheetController.h"
 #include "app/screens/lists/MacListStore.h"
 #include "shared/persistence/ChannelIndexStore.h"
@@ -240,11 +241,12 @@ TEST_F(ListsScreen, RemovingMissingAndFoundItemsTakesThemOutOfTheShownList)
     controller.removeChannel(0);
     EXPECT_TRUE(store.list(list.id)->channelIds.isEmpty());
 
-    QSignalSpy opened(&controller, &MacListsController::movieOpened);
+    NavigationManager navigation;
+    controller.setNavigation(&navigation);
     held.answerAll();
     controller.openMovie(0);
-    ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.at(0).at(0).value<Movie>().name, u"Alpha"_s);
+    ASSERT_TRUE(navigation.presentedMovie().has_value());
+    EXPECT_EQ(navigation.presentedMovie()->name, u"Alpha"_s);
 }
 
 TEST(AddToListSheet, TogglesMembershipAndCreatesAListHoldingTheItem)
