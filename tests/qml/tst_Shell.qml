@@ -41,16 +41,31 @@ TestCase {
         return found
     }
 
-    function shownTitle(view, loaderName) {
+    // The screen file of each section once its module provides it.
+    readonly property var screenFiles: ({
+        home: "Home/HomeView", liveTV: "LiveTV/ChannelListView", movies: "Movies/MovieLibraryView",
+        series: "Series/SeriesLibraryView", lists: "Lists/MacListsView", search: "Search/MacSearchView",
+        settings: "Settings/SettingsView", favorites: "Favorites/FavoritesMainView",
+        history: "History/WatchHistoryView", epg: "Guide/EPGView", person: "Home/PersonDetailView"
+    })
+
+    // The placeholder's title, or the section's own name when its real
+    // screen is shown (checked by the file it comes from).
+    function shownTitle(view, loaderName, section, title) {
         const loader = findObject(view, loaderName)
         verify(loader !== null && loader.item !== null, loaderName + " is loaded")
-        return findObject(loader.item, "placeholderTitle").text
+        const placeholder = findObject(loader.item, "placeholderTitle")
+        if (placeholder !== null)
+            return placeholder.text
+        const file = screenFiles[section]
+        verify(loader.source.toString().endsWith("/" + file + ".qml"), loader.source + " shows " + section)
+        return title
     }
 
     function test_startsOnHomeWithTheFloatingBar() {
         const view = createTemporaryObject(viewComponent, testCase)
         compare(view.navigation.selectedItem, "home")
-        compare(shownTitle(view, "section"), "Home")
+        compare(shownTitle(view, "section", "home", "Home"), "Home")
         const home = entry(view, "home")
         verify(home.selected)
         // The bar floats 18 above the lower edge, centred, narrower than the window.
@@ -81,7 +96,7 @@ TestCase {
         view.navigation.selectedItem = data.tag === "home" ? "settings" : "home"
         mouseClick(entry(view, data.tag))
         compare(view.navigation.selectedItem, data.tag)
-        compare(shownTitle(view, "section"), data.title)
+        compare(shownTitle(view, "section", data.tag, data.title), data.title)
         verify(entry(view, data.tag).selected)
     }
 
@@ -108,10 +123,10 @@ TestCase {
     function test_aClickOnLiveTVLeavesTheGuide() {
         const view = createTemporaryObject(viewComponent, testCase)
         view.navigation.selectedItem = "epg"
-        compare(shownTitle(view, "section"), "TV Guide")
+        compare(shownTitle(view, "section", "epg", "TV Guide"), "TV Guide")
         mouseClick(entry(view, "liveTV"))
         compare(view.navigation.selectedItem, "liveTV")
-        compare(shownTitle(view, "section"), "Live TV")
+        compare(shownTitle(view, "section", "liveTV", "Live TV"), "Live TV")
     }
 
     function test_aPageReplacesTheShellUntilItCloses() {
@@ -119,7 +134,7 @@ TestCase {
         view.navigation.selectedItem = "movies"
         view.navigation.presentPerson(7, "Ada", "")
         compare(view.controller.page, "person")
-        compare(shownTitle(view, "page"), "Person")
+        compare(shownTitle(view, "page", "person", "Person"), "Person")
         const section = findObject(view, "section")
         compare(section.item, null) // the section screen left with the shell
         // The placeholder's Back button closes the page; the section is made anew.
@@ -127,7 +142,7 @@ TestCase {
         verify(back.visible)
         mouseClick(back)
         compare(view.controller.page, "shell")
-        compare(shownTitle(view, "section"), "Movies")
+        compare(shownTitle(view, "section", "movies", "Movies"), "Movies")
     }
 
     function test_titlesFollowTheLanguage() {
@@ -135,7 +150,7 @@ TestCase {
         LocalizationManager.language = "tr"
         compare(entry(view, "home").title, "Ana Sayfa")
         compare(entry(view, "history").title, "Geçmiş")
-        compare(shownTitle(view, "section"), "Ana Sayfa")
+        compare(shownTitle(view, "section", "home", "Ana Sayfa"), "Ana Sayfa")
         LocalizationManager.language = "en"
         compare(entry(view, "history").title, "History")
     }
@@ -145,6 +160,6 @@ TestCase {
         view.navigation.selectedItem = "search"
         NotificationCenter.post(NotificationCenter.navigateToHome)
         compare(view.navigation.selectedItem, "home")
-        compare(shownTitle(view, "section"), "Home")
+        compare(shownTitle(view, "section", "home", "Home"), "Home")
     }
 }
