@@ -12,14 +12,14 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 // Where the view models send work that must not run on the main thread
 // (index reads and writes, catalogue files, list preparation, saves).
 //
 // `run` hands a function to the dispatcher and gives a task that resumes on
 // the awaiting thread (the main thread for the view models) with the
-// function's value, or rethrows what it threw. The default dispatcher is
+// function's value (true for a function without one), or rethrows what it
+// threw. The default dispatcher is
 // Qt's global thread pool, user-initiated work ahead of utility work; tests
 // install one that queues the jobs and runs them in the order they choose.
 class BackgroundRunner
@@ -36,10 +36,10 @@ public:
 
     template<typename F>
     auto run(Priority priority, F function) const -> QCoro::Task<
-        std::conditional_t<std::is_void_v<std::invoke_result_t<F>>, std::monostate, std::invoke_result_t<F>>>
+        std::conditional_t<std::is_void_v<std::invoke_result_t<F>>, bool, std::invoke_result_t<F>>>
     {
-        using Value = std::conditional_t<std::is_void_v<std::invoke_result_t<F>>, std::monostate,
-            std::invoke_result_t<F>>;
+        using Value
+            = std::conditional_t<std::is_void_v<std::invoke_result_t<F>>, bool, std::invoke_result_t<F>>;
         auto promise = std::make_shared<QPromise<Outcome<Value>>>();
         QFuture<Outcome<Value>> future = promise->future();
         promise->start();
@@ -49,7 +49,7 @@ public:
                 try {
                     if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
                         function();
-                        outcome.value = std::monostate();
+                        outcome.value = true;
                     } else {
                         outcome.value = function();
                     }
@@ -64,6 +64,13 @@ public:
         if (outcome.error)
             std::rethrow_exception(outcome.error);
         co_return std::move(*outcome.value);
+    }
+
+    // Hands `value` to a utility job that drops it, so that a large
+    // catalogue is freed off the main thread.
+    template<typename T> void release(T value) const
+    {
+        post([value = std::move(value)]() mutable { T dropped = std::move(value); }, Priority::utility);
     }
 
 private:

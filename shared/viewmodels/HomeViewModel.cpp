@@ -3,8 +3,13 @@
 #include "shared/persistence/StorageService.h"
 #include "shared/services/LocalizationManager.h"
 #include "shared/viewmodels/CatalogueProvider.h"
+#include "shared/viewmodels/ChannelCatalogueKind.h"
+#include "shared/viewmodels/IndexFileWriter.h"
 #include "shared/viewmodels/LibraryViewModelBase.h"
+#include "shared/viewmodels/MovieCatalogueKind.h"
+#include "shared/viewmodels/SeriesCatalogueKind.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -41,6 +46,56 @@ template<typename Item> struct KindDownload
     bool whole() const { return items && categories; }
 };
 
+// Stores a kind that arrived whole: its files and metadata through the
+// store and, at the same time, its index in the playlist's folder, both on
+// the pool. False when the playlist is no longer the active one (then
+// nothing is written). The lists are moved into the jobs and freed there,
+// off the main thread.
+template<typename Kind>
+QCoro::Task<bool> storeKind(const BackgroundRunner &runner, StorageService *storage,
+    QList<typename Kind::Record> items, QList<Category> categories, LibraryTarget target)
+{
+    const std::optional<QString> file = target.indexFile(Kind::indexFileName());
+    QCoro::Task<bool> files = runner.run(BackgroundRunner::Priority::utility,
+        [storage, items, categories, target, rebuildIndex = !file]() mutable {
+            if (!target.isActive(*storage))
+                return false;
+            Kind::save(*storage, items, categories, target.playlist, rebuildIndex);
+            items = {};
+            return true;
+        });
+    QCoro::Task<bool> index = runner.run(
+        BackgroundRunner::Priority::utility, [storage, items = std::move(items), file, target]() mutable {
+            if (!file || !target.isActive(*storage))
+                return false;
+            try {
+                IndexFileWriter::replaceAll<typename Kind::Store>(
+                    *file, Kind::forIndex(std::exchange(items, {})));
+            } catch (const std::exception &error) {
+                // The library screens rebuild it from the saved files.
+                qWarning().noquote() << "[Home] index" << *file << "not written:" << error.what();
+            }
+            return true;
+        });
+    const bool written = co_await files;
+    co_await index;
+    co_return written;
+}
+
+template<typename Kind>
+QCoro::Task<bool> storeKind(const BackgroundRunner &runner, StorageService *storage,
+    KindDownload<typename Kind::Record> download, LibraryTarget target)
+{
+    if (!download.whole())
+        return runner.run(
+            BackgroundRunner::Priority::utility, [storage, target, download = std::move(download)]() mutable {
+                download = {};
+                return target.isActive(*storage);
+            });
+    return storeKind<Kind>(
+        runner, storage, std::move(*download.items), std::move(*download.categories), std::move(target));
+}
+
 template<typename Item>
 QCoro::Task<KindDownload<Item>> downloadKind(
     QCoro::Task<QList<Item>> itemsRequest, QCoro::Task<QList<Category>> categoriesRequest)
@@ -57,7 +112,7 @@ QCoro::Task<KindDownload<Item>> downloadKind(
         if (!result.failure)
             result.failure = std::current_exception();
     }
-    co_return result;
+    co_return std::move(result);
 }
 
 } // namespace
@@ -211,8 +266,10 @@ QCoro::Task<> HomeViewModel::downloadM3UPlaylist(QUrl url, LibraryTarget target,
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!isCurrent(self, generation) || !target.isActive(*m_context.storage))
+    if (!isCurrent(self, generation) || !target.isActive(*m_context.storage)) {
+        m_context.runner.release(std::move(data));
         co_return;
+    }
     if (failure) {
         // What the cache holds stays, and so do its counts.
         const std::array<qint64, 3> kept = cachedCounts();
@@ -222,22 +279,25 @@ QCoro::Task<> HomeViewModel::downloadM3UPlaylist(QUrl url, LibraryTarget target,
         co_return;
     }
 
-    setOverride(classifyingText(data->channels.size() + data->movies.size() + data->series.size()));
+    const qint64 channels = data->channels.size();
+    const qint64 movies = data->movies.size();
+    const qint64 series = data->series.size();
+    setOverride(classifyingText(channels + movies + series));
     setProgress(0.6);
-    StorageService *storage = m_context.storage;
-    QCoro::Task<bool> saving
-        = m_context.runner.run(BackgroundRunner::Priority::utility, [storage, data = *data, target] {
-              if (!target.isActive(*storage))
-                  return false;
-              storage->saveLiveData(data.channels, data.channelCategories, target.playlist, true);
-              storage->saveMovieData(data.movies, data.movieCategories, target.playlist, true);
-              storage->saveSeriesData(data.series, data.seriesCategories, target.playlist, true);
-              return true;
-          });
-    const bool saved = co_await saving;
+    QCoro::Task<bool> liveSaved = storeKind<ChannelCatalogueKind>(m_context.runner, m_context.storage,
+        std::move(data->channels), std::move(data->channelCategories), target);
+    QCoro::Task<bool> moviesSaved = storeKind<MovieCatalogueKind>(m_context.runner, m_context.storage,
+        std::move(data->movies), std::move(data->movieCategories), target);
+    QCoro::Task<bool> seriesSaved = storeKind<SeriesCatalogueKind>(m_context.runner, m_context.storage,
+        std::move(data->series), std::move(data->seriesCategories), target);
+    data.reset();
+    const bool liveWritten = co_await liveSaved;
+    const bool moviesWritten = co_await moviesSaved;
+    const bool seriesWritten = co_await seriesSaved;
+    const bool saved = liveWritten && moviesWritten && seriesWritten;
     if (!isCurrent(self, generation) || !saved)
         co_return;
-    setCounts(data->channels.size(), data->movies.size(), data->series.size());
+    setCounts(channels, movies, series);
     QCoro::Task<> finish = finishWithSummary(generation);
     co_await finish;
 }
@@ -252,7 +312,17 @@ QCoro::Task<> HomeViewModel::loadXtreamContent(LibraryTarget target, quint64 gen
     if (!isCurrent(self, generation))
         co_return;
 
+    // Every request starts now; the stages follow the answers in order, and
+    // each kind that arrived whole is saved (replacing its cache) while the
+    // next one is still on its way.
     CatalogueProvider *provider = m_context.provider;
+    QCoro::Task<KindDownload<Channel>> liveTask
+        = downloadKind(provider->fetchLiveStreams({}), provider->fetchLiveCategories({}));
+    QCoro::Task<KindDownload<Movie>> movieTask
+        = downloadKind(provider->fetchMovies({}), provider->fetchMovieCategories({}));
+    QCoro::Task<KindDownload<Series>> seriesTask
+        = downloadKind(provider->fetchSeries({}), provider->fetchSeriesCategories({}));
+
     const std::array<qint64, 3> before = cachedCounts();
     std::exception_ptr firstFailure;
     int failedKinds = 0;
@@ -268,48 +338,42 @@ QCoro::Task<> HomeViewModel::loadXtreamContent(LibraryTarget target, quint64 gen
 
     setProgress(0.2);
     setStage(HomeLoadingStage::loadingChannels);
-    QCoro::Task<KindDownload<Channel>> liveTask
-        = downloadKind(provider->fetchLiveStreams({}), provider->fetchLiveCategories({}));
-    const KindDownload<Channel> live = co_await liveTask;
-    if (!isCurrent(self, generation))
+    KindDownload<Channel> live = co_await liveTask;
+    if (!isCurrent(self, generation)) {
+        m_context.runner.release(std::move(live));
         co_return;
+    }
     setCounts(countOf(live, before[0]), m_movieCount, m_seriesCount);
     setProgress(0.4);
+    QCoro::Task<bool> liveSaved
+        = storeKind<ChannelCatalogueKind>(m_context.runner, m_context.storage, std::move(live), target);
 
     setStage(HomeLoadingStage::loadingMovies);
-    QCoro::Task<KindDownload<Movie>> movieTask
-        = downloadKind(provider->fetchMovies({}), provider->fetchMovieCategories({}));
-    const KindDownload<Movie> movies = co_await movieTask;
-    if (!isCurrent(self, generation))
+    KindDownload<Movie> movies = co_await movieTask;
+    if (!isCurrent(self, generation)) {
+        m_context.runner.release(std::move(movies));
         co_return;
+    }
     setCounts(m_channelCount, countOf(movies, before[1]), m_seriesCount);
     setProgress(0.6);
+    QCoro::Task<bool> moviesSaved
+        = storeKind<MovieCatalogueKind>(m_context.runner, m_context.storage, std::move(movies), target);
 
     setStage(HomeLoadingStage::loadingSeries);
-    QCoro::Task<KindDownload<Series>> seriesTask
-        = downloadKind(provider->fetchSeries({}), provider->fetchSeriesCategories({}));
-    const KindDownload<Series> series = co_await seriesTask;
-    if (!isCurrent(self, generation))
+    KindDownload<Series> series = co_await seriesTask;
+    if (!isCurrent(self, generation)) {
+        m_context.runner.release(std::move(series));
         co_return;
+    }
     setCounts(m_channelCount, m_movieCount, countOf(series, before[2]));
     setProgress(0.8);
+    QCoro::Task<bool> seriesSaved
+        = storeKind<SeriesCatalogueKind>(m_context.runner, m_context.storage, std::move(series), target);
 
-    // Each kind that arrived whole replaces its cache; the others keep theirs.
-    StorageService *storage = m_context.storage;
-    QCoro::Task<bool> saving
-        = m_context.runner.run(BackgroundRunner::Priority::utility, [storage, live, movies, series, target] {
-              if (!target.isActive(*storage))
-                  return false;
-              if (live.whole())
-                  storage->saveLiveData(*live.items, *live.categories, target.playlist, true);
-              if (movies.whole())
-                  storage->saveMovieData(*movies.items, *movies.categories, target.playlist, true);
-              if (series.whole())
-                  storage->saveSeriesData(*series.items, *series.categories, target.playlist, true);
-              return true;
-          });
-    const bool saved = co_await saving;
-    if (!isCurrent(self, generation) || !saved)
+    const bool liveWritten = co_await liveSaved;
+    const bool moviesWritten = co_await moviesSaved;
+    const bool seriesWritten = co_await seriesSaved;
+    if (!isCurrent(self, generation) || !(liveWritten && moviesWritten && seriesWritten))
         co_return;
 
     setStage(HomeLoadingStage::loadingAccount);

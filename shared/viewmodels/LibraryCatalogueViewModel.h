@@ -5,6 +5,7 @@
 #include "shared/services/Analytics.h"
 #include "shared/services/AnalyticsEvent.h"
 #include "shared/viewmodels/CatalogueProvider.h"
+#include "shared/viewmodels/IndexFileWriter.h"
 #include "shared/viewmodels/LibraryContext.h"
 #include "shared/viewmodels/LibraryLoadStep.h"
 #include "shared/viewmodels/LibraryTarget.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QMap>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
@@ -23,6 +25,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 
@@ -358,59 +363,150 @@ private:
         return true;
     }
 
-    static void discardIndexFile(const QString &file)
+    // The parts of a first page as the jobs that read them side by side
+    // deliver them; the last job to finish hands the whole to the main
+    // thread, so a first page costs one wake-up there.
+    struct FirstPageGather
     {
-        for (const char *suffix : { "", "-wal", "-shm", "-journal" })
-            QFile::remove(file + QLatin1StringView(suffix));
-    }
-
-    static FirstPage readFirstPageJob(const QString &file, const PagingCursor::Query &query,
-        const std::optional<QList<Category>> &categories, StorageService *storage,
-        const std::optional<QList<Record>> &replaceWith)
-    {
-        const Store store(file);
-        if (replaceWith) {
-            try {
-                store.replaceAll(*replaceWith);
-            } catch (...) {
-                // A file that is no index (damaged, foreign) is made anew
-                // once; its rows are rebuilt from the catalogue anyway.
-                discardIndexFile(file);
-                store.replaceAll(*replaceWith);
-            }
-        }
+        std::mutex mutex;
+        int left = 0;
+        bool hasRows = true;
         FirstPage first;
-        first.page = store.fetchPage(query.categoryId, query.searchText, Sort(query.sort), Kind::pageSize, 0);
-        first.total = store.count(query.categoryId, query.searchText);
-        first.counts = store.categoryCounts(query.searchText);
-        first.categories
-            = categories ? *categories : Kind::loadCachedCategories(*storage).value_or(QList<Category>());
-        return first;
+        std::exception_ptr failure;
+        QPromise<std::optional<FirstPage>> promise;
+
+        // Runs one part; the last part to end publishes the outcome.
+        void part(const std::function<void(FirstPage &)> &read)
+        {
+            FirstPage piece;
+            std::exception_ptr error;
+            try {
+                read(piece);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard lock(mutex);
+            mergePart(std::move(piece), error);
+            if (--left > 0)
+                return;
+            if (failure && hasRows)
+                promise.setException(failure);
+            else
+                promise.addResult(hasRows ? std::optional<FirstPage>(std::move(first)) : std::nullopt);
+            promise.finish();
+        }
+
+        void mergePart(FirstPage piece, const std::exception_ptr &error)
+        {
+            if (error && !failure)
+                failure = error;
+            if (!piece.page.isEmpty())
+                first.page = std::move(piece.page);
+            if (piece.total)
+                first.total = piece.total;
+            if (!piece.counts.isEmpty())
+                first.counts = std::move(piece.counts);
+            if (!piece.categories.isEmpty())
+                first.categories = std::move(piece.categories);
+        }
+    };
+
+    // The first page of a query, its total, its counts per category and the
+    // categories (the given ones, else those of the catalogue files), read
+    // at the same time in four jobs, each on its own connection. With
+    // `checkRows`, none when the index has no rows (or cannot say). Throws
+    // what a read throws.
+    QCoro::Task<std::optional<FirstPage>> readFirstPage(
+        QString file, PagingCursor::Query query, std::optional<QList<Category>> categories, bool checkRows)
+    {
+        const auto priority = BackgroundRunner::Priority::userInitiated;
+        StorageService *storage = m_context.storage;
+        auto gather = std::make_shared<FirstPageGather>();
+        gather->left = checkRows ? 5 : 4;
+        gather->promise.start();
+        QFuture<std::optional<FirstPage>> done = gather->promise.future();
+        if (checkRows) {
+            m_context.runner.post(
+                [gather, file] {
+                    gather->part([&](FirstPage &) {
+                        bool rows = false;
+                        try {
+                            rows = Store(file).hasData();
+                        } catch (...) {
+                            // an index that cannot be read has no rows to page
+                        }
+                        std::lock_guard lock(gather->mutex);
+                        gather->hasRows = rows;
+                    });
+                },
+                priority);
+        }
+        m_context.runner.post(
+            [gather, file, query] {
+                gather->part([&](FirstPage &piece) {
+                    piece.page = Store(file).fetchPage(
+                        query.categoryId, query.searchText, Sort(query.sort), Kind::pageSize, 0);
+                });
+            },
+            priority);
+        m_context.runner.post(
+            [gather, file, query] {
+                gather->part([&](FirstPage &piece) {
+                    piece.total = Store(file).count(query.categoryId, query.searchText);
+                });
+            },
+            priority);
+        m_context.runner.post(
+            [gather, file, query] {
+                gather->part(
+                    [&](FirstPage &piece) { piece.counts = Store(file).categoryCounts(query.searchText); });
+            },
+            priority);
+        m_context.runner.post(
+            [gather, storage, categories] {
+                gather->part([&](FirstPage &piece) {
+                    try {
+                        piece.categories = categories
+                            ? *categories
+                            : Kind::loadCachedCategories(*storage).value_or(QList<Category>());
+                    } catch (...) {
+                        // no categories file: none shown
+                    }
+                });
+            },
+            priority);
+        std::optional<FirstPage> first = co_await done;
+        co_return first;
     }
 
-    // The first page of the current query, read (after writing the index
-    // with `replaceWith`, when given) and published for a load. Read again
+    // Writes the index with `replaceWith` (when given), then reads and
+    // publishes the first page of the current query for a load; read again
     // for the newer query when the user changed it meanwhile. Throws what
     // the index throws; false when the load was overtaken.
     QCoro::Task<bool> publishLoadFirstPage(QString file, std::optional<QList<Category>> categories,
         std::optional<QList<Record>> replaceWith, bool fromCache, quint64 generation, LibraryTarget target)
     {
         QPointer<QObject> self(this);
+        if (replaceWith) {
+            QCoro::Task<bool> write = m_context.runner.run(BackgroundRunner::Priority::userInitiated,
+                [file, records = std::exchange(replaceWith, std::nullopt)]() mutable {
+                    IndexFileWriter::replaceAll<Store>(file, *records);
+                    records.reset(); // a whole catalogue is freed here, not on the main thread
+                });
+            co_await write;
+            if (!loadIsCurrent(self, generation, target))
+                co_return false;
+        }
         for (;;) {
             const PagingCursor::Ticket ticket = m_cursor.firstPage();
-            StorageService *storage = m_context.storage;
-            QCoro::Task<FirstPage> read = m_context.runner.run(BackgroundRunner::Priority::userInitiated,
-                [file, query = ticket.query, categories, storage, replaceWith] {
-                    return readFirstPageJob(file, query, categories, storage, replaceWith);
-                });
-            FirstPage first = co_await read;
+            QCoro::Task<std::optional<FirstPage>> read = readFirstPage(file, ticket.query, categories, false);
+            std::optional<FirstPage> first = co_await read;
             if (!loadIsCurrent(self, generation, target))
                 co_return false;
             if (m_cursor.isCurrent(ticket)) {
-                publishFirstPage(std::move(first), fromCache);
+                publishFirstPage(std::move(*first), fromCache);
                 co_return true;
             }
-            replaceWith.reset(); // written already; only the page is read again
         }
     }
 
@@ -553,8 +649,12 @@ private:
             }
         }
 
-        if (!loadIsCurrent(self, generation, target))
-            co_return; // another playlist (or load) took over: nothing is written
+        if (!loadIsCurrent(self, generation, target)) {
+            // Another playlist (or load) took over: nothing is written.
+            m_context.runner.release(std::move(items));
+            m_context.runner.release(std::move(m3u));
+            co_return;
+        }
         if (failure) {
             downloadFailed(describe(failure));
             co_return;
@@ -576,6 +676,8 @@ private:
             if (failure) {
                 if (loadIsCurrent(self, generation, target))
                     downloadFailed(describe(failure));
+                m_context.runner.release(std::move(items));
+                m_context.runner.release(std::move(m3u));
                 co_return;
             }
         } else {
@@ -583,40 +685,36 @@ private:
             co_await publish;
             published = self && generation == m_loadGeneration && target.isActive(*m_context.storage);
         }
-        if (!published)
+        if (!published) {
+            m_context.runner.release(std::move(items));
+            m_context.runner.release(std::move(m3u));
             co_return;
+        }
         // The index is built already in paged mode; the files follow.
         const bool rebuildOwnIndex = !file;
         StorageService *storage = m_context.storage;
         const Playlist playlist = target.playlist;
         m_context.runner.post(
-            [storage, m3u, items, categories, playlist, rebuildOwnIndex] {
+            [storage, m3u = std::move(m3u), items = std::move(items), categories, playlist,
+                rebuildOwnIndex]() mutable {
                 if (m3u)
                     Kind::saveM3U(*storage, *m3u, playlist, rebuildOwnIndex);
                 else
                     Kind::save(*storage, items, categories, playlist, rebuildOwnIndex);
+                m3u.reset(); // the catalogue is freed here, off the main thread
+                items = {};
             },
             BackgroundRunner::Priority::utility);
     }
 
+    // A page read: for a first page the rows check, the page, its total,
+    // counts and categories side by side; for a next page the page. The loading flags show at
+    // once and go back to what they were when the index turns out empty.
     QCoro::Task<> readPage(QString file, PagingCursor::Ticket ticket)
     {
         QPointer<QObject> self(this);
-        QCoro::Task<bool> probe = m_context.runner.run(BackgroundRunner::Priority::userInitiated, [file] {
-            try {
-                return Store(file).hasData();
-            } catch (...) {
-                return false;
-            }
-        });
-        const bool hasRows = co_await probe;
-        if (!self)
-            co_return;
-        if (!m_cursor.isCurrent(ticket) || !hasRows) {
-            if (!ticket.reset)
-                m_nextPageInFlight = false;
-            co_return;
-        }
+        const bool wasLoading = isLoading();
+        const QString previousStatus = loadingStatus();
         if (ticket.reset) {
             setLoading(true);
             status(LibraryLoadStep::readingIndex);
@@ -624,24 +722,25 @@ private:
             setLoadingNextPage(true);
         }
 
-        StorageService *storage = m_context.storage;
         std::optional<FirstPage> first;
-        QList<Record> page;
+        std::optional<QList<Record>> page;
         std::exception_ptr failure;
         try {
             if (ticket.reset) {
-                QCoro::Task<FirstPage> read = m_context.runner.run(
-                    BackgroundRunner::Priority::userInitiated, [file, query = ticket.query, storage] {
-                        return readFirstPageJob(file, query, std::nullopt, storage, std::nullopt);
-                    });
-                first = co_await read;
+                QCoro::Task<std::optional<FirstPage>> reading
+                    = readFirstPage(file, ticket.query, std::nullopt, true);
+                first = co_await reading;
             } else {
-                QCoro::Task<QList<Record>> read
-                    = m_context.runner.run(BackgroundRunner::Priority::userInitiated, [file, ticket] {
-                          return Store(file).fetchPage(ticket.query.categoryId, ticket.query.searchText,
-                              Sort(ticket.query.sort), Kind::pageSize, ticket.offset);
-                      });
-                page = co_await read;
+                // A next page follows a shown first page, so the index had
+                // rows; one that lost them since gives an empty page, which
+                // ends the paging.
+                QCoro::Task<std::optional<QList<Record>>> reading
+                    = m_context.runner.run(BackgroundRunner::Priority::userInitiated,
+                        [file, ticket]() -> std::optional<QList<Record>> {
+                            return Store(file).fetchPage(ticket.query.categoryId, ticket.query.searchText,
+                                Sort(ticket.query.sort), Kind::pageSize, ticket.offset);
+                        });
+                page = co_await reading;
             }
         } catch (...) {
             failure = std::current_exception();
@@ -655,12 +754,18 @@ private:
                 setLoadingNextPage(false);
             co_return; // an older query's answer
         }
-        if (failure)
+        if (failure) {
             handleLoadError(describe(failure));
-        else if (first)
+        } else if (first) {
             publishFirstPage(std::move(*first), true);
-        else
-            appendPage(page);
+        } else if (page) {
+            appendPage(*page);
+        } else if (ticket.reset) {
+            setLoading(wasLoading); // no rows: nothing to show
+            setLoadingStatus(previousStatus);
+        } else {
+            setLoadingNextPage(false);
+        }
     }
 
     QCoro::Task<> readPreview(QString file, QString categoryId, int limit)

@@ -291,16 +291,11 @@ TEST_F(ChannelListTest, LateFirstPageOfAnOlderQueryIsDropped)
     jobs.drain();
 
     model->applyQuery(std::nullopt, QStringLiteral("haber"), ChannelQuerySort::position);
-    ASSERT_EQ(jobs.pending(), 1u);
-    jobs.runAt(0); // its rows check; its page read is now queued
-    ASSERT_EQ(jobs.pending(), 1u);
     model->applyQuery(std::nullopt, QStringLiteral("spor"), ChannelQuerySort::position);
-    ASSERT_EQ(jobs.pending(), 2u);
-    jobs.runAt(1); // the newer query's rows check
-    jobs.runAt(1); // and its page: published first
+    ASSERT_EQ(jobs.pending(), 2 * ManualRunner::firstPageJobs);
+    jobs.runNewest(ManualRunner::firstPageJobs); // the newer query's page: published first
     EXPECT_EQ(ids(model->visibleItems()), QStringList { "c3" });
-    jobs.runAt(0); // the older query's page arrives last
-    jobs.drain();
+    jobs.drain(); // the older query's page arrives last
 
     EXPECT_EQ(ids(model->visibleItems()), QStringList { "c3" });
     EXPECT_EQ(model->totalCount(), 1);
@@ -314,15 +309,12 @@ TEST_F(ChannelListTest, LateNextPageOfAnOlderQueryNeverExtendsTheNewList)
     model->loadChannels();
     jobs.drain();
     model->loadMoreIfNeeded(std::nullopt);
-    jobs.runAt(0); // rows check; the next page read is queued
     ASSERT_EQ(jobs.pending(), 1u);
     model->applyQuery(QStringLiteral("1"), QString(), ChannelQuerySort::nameAscending);
-    ASSERT_EQ(jobs.pending(), 2u);
-    jobs.runAt(1); // the new query's rows check
-    jobs.runAt(1); // and its first page
+    ASSERT_EQ(jobs.pending(), 1 + ManualRunner::firstPageJobs);
+    jobs.runNewest(ManualRunner::firstPageJobs); // the new query's first page
     ASSERT_EQ(model->visibleItems().size(), 240);
-    jobs.runAt(0); // the old query's next page arrives last
-    jobs.drain();
+    jobs.drain(); // the old query's next page arrives last
 
     EXPECT_EQ(model->visibleItems().size(), 240);
     EXPECT_EQ(model->cursor().offset(), 240);

@@ -197,12 +197,9 @@ TEST_F(MovieLibraryTest, EveryKeystrokeIsAQueryAndOnlyTheNewestIsShown)
     // "m", "ma", "mat" typed before any answer; the answers come in reverse.
     for (const char *text : { "m", "ma", "mat" })
         model->applyQuery(std::nullopt, QString::fromUtf8(text), MovieQuerySort::recommended);
-    ASSERT_EQ(jobs.pending(), 3u);
-    jobs.runAt(2); // "mat": rows check, then its page
-    jobs.runAt(2);
-    jobs.runAt(1);
-    jobs.runAt(0);
-    jobs.drain();
+    ASSERT_EQ(jobs.pending(), 3 * ManualRunner::firstPageJobs);
+    jobs.runNewest(ManualRunner::firstPageJobs); // "mat" first
+    jobs.drain(); // then "m" and "ma"
 
     EXPECT_EQ(ids(model->visibleItems()), (QStringList { "1", "2" }));
     EXPECT_EQ(model->totalCount(), 2);

@@ -33,6 +33,10 @@
 class ManualRunner
 {
 public:
+    // The jobs of one query's first-page read: the rows check, the page,
+    // the total, the counts per category and the categories, side by side.
+    static constexpr std::size_t firstPageJobs = 5;
+
     BackgroundRunner runner()
     {
         return BackgroundRunner([this](BackgroundRunner::Job job, BackgroundRunner::Priority) {
@@ -50,6 +54,18 @@ public:
         BackgroundRunner::Job job = std::move(m_jobs.at(index));
         m_jobs.erase(m_jobs.begin() + std::ptrdiff_t(index));
         job();
+        pumpEvents(2);
+    }
+
+    // Runs the `count` newest jobs, oldest of them first, and lets their
+    // results reach the main thread: a later request answered first.
+    void runNewest(std::size_t count)
+    {
+        ASSERT_LE(count, m_jobs.size());
+        std::deque<BackgroundRunner::Job> newest(m_jobs.end() - std::ptrdiff_t(count), m_jobs.end());
+        m_jobs.erase(m_jobs.end() - std::ptrdiff_t(count), m_jobs.end());
+        for (BackgroundRunner::Job &job : newest)
+            job();
         pumpEvents(2);
     }
 
