@@ -68,6 +68,7 @@ ColumnLayout {
 
     GridView {
         id: grid
+        objectName: "listSectionGrid"
         visible: section.model.count > 0
         Layout.fillWidth: true
         Layout.preferredHeight: Math.ceil(count / section.columns) * cellHeight
