@@ -15,7 +15,7 @@ Item {
     property bool didReveal: false
 
     readonly property MacListsController controller: MacListsController {
-        navigation: screen.navigation
+        navigation: screen.navigation ?? null
         turkish: ListsText.tr
     }
     readonly property real railWidth: Math.min(Math.max(0.24 * width, 250), 300)
