@@ -1,3 +1,4 @@
+#include "app/services/ObservablePreferences.h"
 #include "app/shell/startup/LoginController.h"
 #include "StartupFakes.h"
 #include "app/shell/startup/OnboardingFlag.h"
@@ -366,7 +367,8 @@ TEST(Login, ASuccessfulLoginTakesTheRootToTheMainNavigation)
 {
     Login login;
     ControlledVersionCheck check;
-    OnboardingFlag onboarding(login.preferences);
+    ObservablePreferences preferences(login.preferences);
+    OnboardingFlag onboarding(preferences);
     onboarding.setValue(true);
     RootContentController root(
         [&] { return login.storage.getCurrentPlaylist().has_value(); }, check, onboarding);

@@ -1,4 +1,5 @@
 #include "StartupFakes.h"
+#include "app/services/ObservablePreferences.h"
 #include "app/services/HostedAnalyticsBackend.h"
 #include "app/shell/startup/AppDelegate.h"
 #include "app/shell/startup/OnboardingController.h"
@@ -28,7 +29,8 @@ struct Onboarding
     LocalizationManager localization { preferences, notifications, [] { return QStringList { "tr-TR" }; } };
     Analytics analytics { QStringLiteral("1.0.0 (1)") };
     std::shared_ptr<RecordingBackend> events = std::make_shared<RecordingBackend>();
-    OnboardingFlag flag { preferences };
+    ObservablePreferences observable { preferences };
+    OnboardingFlag flag { observable };
     OnboardingController controller { analytics, localization, flag };
 
     Onboarding() { analytics.addBackend(events); }
@@ -82,7 +84,8 @@ TEST(Onboarding, ContinueStoresTheFlagAndAnnouncesItOnce)
     EXPECT_EQ(screen.preferences.boolean(Constants::StorageKeys::hasCompletedOnboarding), true);
     EXPECT_TRUE(screen.flag.value());
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_TRUE(OnboardingFlag(screen.preferences).value()) << "kept for the next launch";
+    ObservablePreferences reopened(screen.preferences);
+    EXPECT_TRUE(OnboardingFlag(reopened).value()) << "kept for the next launch";
 }
 
 // ---- the launch steps ----

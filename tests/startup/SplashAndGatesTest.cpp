@@ -1,4 +1,5 @@
 #include "StartupFakes.h"
+#include "app/services/ObservablePreferences.h"
 #include "app/shell/startup/OnboardingFlag.h"
 #include "app/shell/startup/RootContentController.h"
 #include "app/shell/startup/SplashTimer.h"
@@ -73,7 +74,8 @@ TEST(SplashTimer, TheDefaultSchedulerUsesRealTimeAndDiesWithTheTimer)
 struct Gates
 {
     MemoryPreferences preferences;
-    OnboardingFlag onboarding { preferences };
+    ObservablePreferences observable { preferences };
+    OnboardingFlag onboarding { observable };
     ControlledVersionCheck check;
     bool playlistStored = false;
     int playlistReads = 0;

@@ -1,28 +1,30 @@
 #include "OnboardingFlag.h"
 
+#include "app/services/ObservablePreferences.h"
 #include "shared/model/AppConstants.h"
-#include "shared/platform/Preferences.h"
 
 OnboardingFlag &OnboardingFlag::shared()
 {
-    static OnboardingFlag *const instance = new OnboardingFlag(Preferences::shared());
+    static OnboardingFlag *const instance = new OnboardingFlag(ObservablePreferences::shared());
     return *instance;
 }
 
-OnboardingFlag::OnboardingFlag(Preferences &preferences, QObject *parent)
+OnboardingFlag::OnboardingFlag(ObservablePreferences &preferences, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
-{ }
+{
+    connect(&m_preferences, &ObservablePreferences::valueChanged, this, [this](const QString &key) {
+        if (key == Constants::StorageKeys::hasCompletedOnboarding)
+            emit changed();
+    });
+}
 
 bool OnboardingFlag::value() const
 {
-    return m_preferences.boolean(Constants::StorageKeys::hasCompletedOnboarding).value_or(false);
+    return m_preferences.boolean(Constants::StorageKeys::hasCompletedOnboarding);
 }
 
 void OnboardingFlag::setValue(bool value)
 {
-    const bool before = this->value();
-    m_preferences.setBoolean(Constants::StorageKeys::hasCompletedOnboarding, value);
-    if (before != value)
-        emit changed();
+    m_preferences.setValue(Constants::StorageKeys::hasCompletedOnboarding, value);
 }

@@ -2,11 +2,11 @@
 
 #include <QObject>
 
-class Preferences;
+class ObservablePreferences;
 
 // The per-user flag "hasCompletedOnboarding" (absent reads as false). The
-// onboarding screen sets it and the root view follows it, both through one
-// object, so the root sees the change at once. Main thread.
+// onboarding screen sets it and the root view follows it; every write made
+// through the observable preferences is seen at once. Main thread.
 class OnboardingFlag : public QObject
 {
     Q_OBJECT
@@ -16,15 +16,15 @@ public:
     // The flag of the running program, over the shared preferences.
     static OnboardingFlag &shared();
 
-    explicit OnboardingFlag(Preferences &preferences, QObject *parent = nullptr);
+    explicit OnboardingFlag(ObservablePreferences &preferences, QObject *parent = nullptr);
 
     bool value() const;
-    // Stores the value; announces a real change only.
+    // Stores the value; a real change is announced.
     void setValue(bool value);
 
 signals:
     void changed();
 
 private:
-    Preferences &m_preferences;
+    ObservablePreferences &m_preferences;
 };

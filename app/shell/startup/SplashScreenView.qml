@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Shapes
+import ZumliTV.Kit
+import ZumliTV.Startup
+
+// The animated logo laid over the window at start. `finished` comes once,
+// 3 s after the splash is first shown; the owner then fades it out.
+Rectangle {
+    id: splash
+
+    signal finished()
+
+    property real logoScale: 0.6
+    property real logoOpacity: 0
+    property real glowOpacity: 0
+    property real glowScale: 0.8
+    property real textOpacity: 0
+    property real textOffset: 15
+    // Read once when built: the splash does not follow later changes.
+    readonly property color accent: Colors.accent500
+    readonly property string subtitle: Texts.splashSubtitle
+
+    implicitWidth: 960
+    implicitHeight: 620
+    color: "black"
+
+    SplashTimer {
+        id: timer
+        onFinished: splash.finished()
+    }
+
+    Item {
+        id: logoArea
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: subtitleText.top }
+
+        Shape {
+            id: glow
+            width: 320
+            height: 320
+            anchors.centerIn: parent
+            scale: splash.glowScale
+            opacity: splash.glowOpacity
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: RadialGradient {
+                    centerX: 160; centerY: 160; centerRadius: 160
+                    focalX: 160; focalY: 160; focalRadius: 40
+                    GradientStop { position: 0.0; color: Qt.rgba(splash.accent.r, splash.accent.g, splash.accent.b, 0.18) }
+                    GradientStop { position: 0.5; color: Qt.rgba(splash.accent.r, splash.accent.g, splash.accent.b, 0.06) }
+                    GradientStop { position: 1.0; color: "transparent" }
+                }
+                PathAngleArc { centerX: 160; centerY: 160; radiusX: 160; radiusY: 160; startAngle: 0; sweepAngle: 360 }
+            }
+        }
+
+        ZumliLogo {
+            width: 260
+            height: 260
+            anchors.centerIn: parent
+            scale: splash.logoScale
+            opacity: splash.logoOpacity
+        }
+    }
+
+    Text {
+        id: subtitleText
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 50 }
+        transform: Translate { y: splash.textOffset }
+        text: splash.subtitle
+        color: Qt.rgba(1, 1, 1, 0.3)
+        opacity: splash.textOpacity
+        font.pixelSize: 13
+        font.weight: Font.Medium
+    }
+
+    ParallelAnimation {
+        id: entrance
+        ParallelAnimation {
+            NumberAnimation { target: splash; property: "logoOpacity"; to: 1; duration: 600; easing.type: Easing.OutQuad }
+            NumberAnimation { target: splash; property: "logoScale"; to: 1.0; duration: 600; easing.type: Easing.OutQuad }
+        }
+        SequentialAnimation {
+            PauseAnimation { duration: 200 }
+            ParallelAnimation {
+                NumberAnimation { target: splash; property: "glowOpacity"; to: 1; duration: 800; easing.type: Easing.OutQuad }
+                NumberAnimation { target: splash; property: "glowScale"; to: 1.1; duration: 800; easing.type: Easing.OutQuad }
+            }
+        }
+        SequentialAnimation {
+            PauseAnimation { duration: 400 }
+            ParallelAnimation {
+                NumberAnimation { target: splash; property: "textOpacity"; to: 1; duration: 500; easing.type: Easing.OutQuad }
+                NumberAnimation { target: splash; property: "textOffset"; to: 0; duration: 500; easing.type: Easing.OutQuad }
+            }
+        }
+        SequentialAnimation {
+            PauseAnimation { duration: 800 }
+            ScriptAction { script: breathing.start() }
+        }
+    }
+
+    // From 0.8 s on the glow breathes until the splash is removed.
+    SequentialAnimation {
+        id: breathing
+        loops: Animation.Infinite
+        ParallelAnimation {
+            NumberAnimation { target: splash; property: "glowScale"; to: 1.3; duration: 1200; easing.type: Easing.InOutQuad }
+            NumberAnimation { target: splash; property: "glowOpacity"; to: 0.6; duration: 1200; easing.type: Easing.InOutQuad }
+        }
+        ParallelAnimation {
+            NumberAnimation { target: splash; property: "glowScale"; to: 1.1; duration: 1200; easing.type: Easing.InOutQuad }
+            NumberAnimation { target: splash; property: "glowOpacity"; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
+        }
+    }
+
+    Component.onCompleted: {
+        entrance.start()
+        timer.start()
+    }
+}
