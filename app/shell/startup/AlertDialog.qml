@@ -20,6 +20,8 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(440, parent ? parent.width - 80 : 440)
     modal: true
+    padding: 20
+    font.pixelSize: 14
     palette.window: Colors.themeCard
     palette.windowText: Colors.themeTextPrimary
     palette.text: Colors.themeTextPrimary
@@ -31,6 +33,15 @@ Dialog {
 
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
+
+    header: Text {
+        text: alert.title
+        padding: 20
+        bottomPadding: 0
+        color: Colors.themeTextPrimary
+        font.pixelSize: 16
+        font.weight: Font.Bold
+    }
 
     contentItem: Text {
         text: alert.message
