@@ -1,5 +1,6 @@
 #include "shared/persistence/SQLiteIndexDatabase.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,6 +73,16 @@ sqlite3 *SQLiteIndexDatabase::openForBuild(const QByteArray &path)
 
 QByteArray SQLiteIndexDatabase::buildPath() const
 {
+    // A build that a crash cut short left its file behind: one that has not
+    // been written to for an hour belongs to no running build.
+    const QFileInfo database(m_databaseURL);
+    const QDir directory = database.absoluteDir();
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo &leftover :
+        directory.entryInfoList({ database.fileName() + u".build-*"_s }, QDir::Files | QDir::Hidden)) {
+        if (leftover.lastModified().toUTC() < stale)
+            QFile::remove(leftover.absoluteFilePath());
+    }
     return QFile::encodeName(m_databaseURL) + ".build-"
         + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
 }

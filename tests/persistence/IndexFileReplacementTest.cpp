@@ -6,6 +6,7 @@
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/persistence/MovieIndexStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -220,4 +221,26 @@ TEST_F(IndexFileReplacementTest, AReaderOnTheOldFileKeepsItsRowsThroughTheSwap)
     sqlite3_close(reader);
     EXPECT_EQ(store.count(std::nullopt, QString()), 30);
     EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({ u"*.build-*"_s }), QStringList());
+}
+
+TEST_F(IndexFileReplacementTest, ABuildRemovesWhatAnInterruptedBuildLeftLongAgo)
+{
+    const QString file = path("movie_index.sqlite");
+    QDir().mkpath(QFileInfo(file).path());
+    const auto leave = [&](const QString &name, qint64 ageSeconds) {
+        QFile leftover(file + name);
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write("half a build");
+        leftover.flush();
+        leftover.setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    };
+    leave(u".build-old"_s, 2 * 3600);
+    leave(u".build-running"_s, 5);
+
+    MovieIndexStore(file).replaceAll(films(u"Film"_s, 5));
+
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({ u"*.build-*"_s }),
+        QStringList { u"movie_index.sqlite.build-running"_s });
+    EXPECT_EQ(MovieIndexStore(file).count(std::nullopt, QString()), 5);
 }
