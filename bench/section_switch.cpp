@@ -1,0 +1,131 @@
+// Main-thread stall of a section switch in the main window.
+//
+// Shows the main navigation (shell, bottom bar, overlay) in a 1280 x 800
+// window and switches through every section and section page in turn, then
+// opens and closes a film page. For each switch it measures, with the stall
+// meter's 5 ms heartbeat on the main thread, the longest main-thread gap
+// from the write to the navigation state until the frame showing the new
+// screen is swapped, and the time to that frame. Target: no gap over 16 ms
+// (the largest gap of all switches, after one warm-up round).
+//
+//   bench_section_switch [--rounds N] [--smoke]
+//
+// Runs on the platform Qt picks (QT_QPA_PLATFORM; offscreen in the smoke
+// run). Sections whose screens are not built yet show their placeholder.
+#include "ZapBench.h"
+#include "app/shell/ApplicationQmlTypes.h"
+#include "app/shell/NavigationManager.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <map>
+
+namespace {
+
+constexpr qint64 kStallTargetMs = 16;
+
+struct Switch
+{
+    QString name;
+    std::function<void(NavigationManager &)> apply;
+};
+
+std::vector<Switch> switches()
+{
+    std::vector<Switch> all;
+    for (const NavigationItem item : allNavigationItems)
+        all.push_back({ toRaw(item), [item](NavigationManager &n) { n.setSelectedItem(item); } });
+    Movie movie;
+    movie.id = QStringLiteral("1");
+    movie.name = QStringLiteral("A film");
+    all.push_back({ QStringLiteral("film page"), [movie](NavigationManager &n) { n.setPresentedMovie(movie); } });
+    all.push_back({ QStringLiteral("film page closed"), [](NavigationManager &n) { n.dismissMovie(); } });
+    return all;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool smoke = false;
+    int rounds = 20;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--smoke")
+            smoke = true;
+        else if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, atoi(argv[++i]));
+    }
+    if (smoke)
+        rounds = 2;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user folders of this run only: no playlist, nothing refreshed.
+    QTemporaryDir home;
+    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
+        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+
+    QGuiApplication app(argc, argv);
+    ApplicationQmlTypes::registerSharedTypes();
+    ApplicationQmlTypes::registerServiceTypes();
+    QQuickView view;
+    ApplicationQmlTypes::prepareEngine(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1280, 800);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Shell/MainNavigationView.qml")));
+    if (view.status() != QQuickView::Ready || !view.rootObject())
+        qFatal("bench_section_switch: the main navigation did not load");
+    auto *navigation = view.rootObject()->property("navigation").value<NavigationManager *>();
+    if (!navigation)
+        qFatal("bench_section_switch: no navigation state");
+    view.show();
+    ZapBench::runEvents(500, 5);
+
+    bool swapped = false;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    std::map<QString, std::vector<double>> stalls, frames;
+    const std::vector<Switch> all = switches();
+    ZapBench::StallMeter meter;
+    for (int round = 0; round <= rounds; ++round) { // round 0 warms up
+        for (const Switch &step : all) {
+            ZapBench::runEvents(30, 5); // idle between switches
+            swapped = false;
+            meter.reset();
+            QElapsedTimer clock;
+            clock.start();
+            step.apply(*navigation);
+            while (!swapped && clock.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            const double frameMs = clock.nsecsElapsed() / 1e6;
+            // The gap still open when the frame came counts too.
+            ZapBench::runEvents(6, 1);
+            if (round == 0)
+                continue;
+            stalls[step.name].push_back(double(meter.longestMs()));
+            frames[step.name].push_back(frameMs);
+        }
+    }
+
+    QTextStream out(stdout);
+    double worst = 0;
+    for (const Switch &step : all) {
+        const auto &s = stalls[step.name];
+        worst = std::max(worst, *std::max_element(s.begin(), s.end()));
+        out << QStringLiteral("%1: longest main-thread gap %2; frame after %3\n")
+                   .arg(step.name, -18)
+                   .arg(ZapBench::range(s), ZapBench::range(frames[step.name]));
+    }
+    out << QStringLiteral("section switch: largest main-thread gap %1 ms over %2 rounds of %3 switches "
+                          "(target: at most %4 ms)\n")
+               .arg(worst, 0, 'f', 0)
+               .arg(rounds)
+               .arg(all.size())
+               .arg(kStallTargetMs);
+    out.flush();
+    return smoke || worst <= kStallTargetMs ? 0 : 1;
+}
