@@ -19,15 +19,12 @@ Item {
     }
 
     // Shadow: black 0.55, radius 28, 18 below.
-    Rectangle {
-        x: 0
-        y: 18
-        width: bar.width
-        height: bar.height
-        radius: 18
+    SoftShadow {
         color: "black"
-        opacity: 0.18
-        scale: 1.04
+        strength: 0.55
+        blur: 28
+        offsetY: 18
+        cornerRadius: 18
     }
 
     Rectangle {

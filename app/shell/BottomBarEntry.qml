@@ -17,15 +17,14 @@ Item {
     implicitWidth: Math.max(52, column.implicitWidth) + 12
     implicitHeight: column.implicitHeight + 16
 
-    // Glow of the lit entry: accent 0.45, 6 below.
-    Rectangle {
+    // Glow of the lit entry: accent 0.45, radius 12, 6 below.
+    SoftShadow {
         visible: entry.selected
-        y: 6
-        width: parent.width
-        height: parent.height
-        radius: 12
         color: Colors.shellAccent
-        opacity: 0.25
+        strength: 0.45
+        blur: 12
+        offsetY: 6
+        cornerRadius: 12
     }
 
     Rectangle {
