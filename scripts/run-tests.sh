@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, then a
+# part of them again under the address and undefined-behaviour sanitizers.
 # GUI tests get a virtual display (Xvfb) and keychain tests a private
 # D-Bus session with an unlocked Secret Service, both started here.
 # Exits non-zero when the build or any test fails.
@@ -9,4 +10,9 @@ sh scripts/install-deps.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
 cmake --preset debug
 cmake --build --preset debug -j "$JOBS"
+# The data-layer, provider and metadata tests again, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in their own folder
+# (build/asan); scripts/test-session.sh runs them after the others.
+cmake --preset asan
+cmake --build --preset asan -j "$JOBS" --target $(sh scripts/sanitized-tests.sh targets)
 exec dbus-run-session -- sh scripts/test-session.sh

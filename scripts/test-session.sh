@@ -47,4 +47,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 status=0
 ctest --preset debug -j "$jobs" || status=$?
+# The sanitizer stage, when scripts/run-tests.sh built it.
+if [ -d build/asan ]; then
+  echo "test-session: tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  sh scripts/sanitized-tests.sh run || status=$?
+fi
 exit $status

@@ -147,6 +147,10 @@ int IndexSearchLayout::compareNoCase(const QByteArray &left, const QByteArray &r
 
 QByteArray IndexSearchLayout::packed(const std::vector<quint32> &values)
 {
+    // An empty vector may hold no storage at all; the conversion copies
+    // from it even for no values, so it is not called then.
+    if (values.empty())
+        return {};
     QByteArray bytes(qsizetype(values.size() * sizeof(quint32)), Qt::Uninitialized);
     qToLittleEndian<quint32>(values.data(), qsizetype(values.size()), bytes.data());
     return bytes;

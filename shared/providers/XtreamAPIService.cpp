@@ -2,6 +2,7 @@
 
 #include "shared/model/JsonReader.h"
 #include "shared/platform/NetworkWorkerThread.h"
+#include "shared/platform/ThreadHandoff.h"
 #include "shared/providers/XtreamJson.h"
 #include "shared/providers/XtreamListDecoding.h"
 #include "shared/providers/XtreamLiveResponses.h"
@@ -14,13 +15,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QPromise>
 #include <QStringDecoder>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
 #include <atomic>
@@ -48,7 +46,7 @@ namespace {
 struct RequestHandle
 {
     QUrl url;
-    QPromise<XtreamAPIService::Transfer> promise;
+    ThreadHandoff<XtreamAPIService::Transfer> arrival;
     std::atomic<bool> cancelled { false };
     // Network thread only:
     QPointer<QNetworkReply> reply;
@@ -107,13 +105,11 @@ private:
         if (handle->done)
             return;
         handle->done = true;
-        handle->promise.addResult(std::move(transfer));
-        handle->promise.finish();
+        handle->arrival.deliver(std::move(transfer));
     }
 
     void begin(const std::shared_ptr<RequestHandle> &handle)
     {
-        handle->promise.start();
         if (handle->cancelled) {
             finish(handle, Transfer { Transfer::Kind::Cancelled, 0, {}, {} });
             return;
@@ -324,11 +320,10 @@ QCoro::Task<XtreamAPIService::Transfer> XtreamAPIService::transfer(QUrl url, std
 {
     auto handle = std::make_shared<RequestHandle>();
     handle->url = std::move(url);
-    QFuture<Transfer> future = handle->promise.future();
     XtreamNetworkWorker *worker = m_worker.get();
     std::stop_callback onStop(stop, [worker, handle] { worker->cancel(handle); });
     worker->start(handle);
-    Transfer result = co_await future;
+    Transfer result = co_await handle->arrival;
     co_return result;
 }
 
@@ -402,8 +397,9 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(
                         return DecodeOutcome { nullptr, std::nullopt, QString::fromUtf8(e.what()) };
                     }
                 };
-                QFuture<DecodeOutcome> decoding = QtConcurrent::run(m_decodePool.get(), std::move(work));
-                DecodeOutcome outcome = co_await decoding;
+                auto decoding = std::make_shared<ThreadHandoff<DecodeOutcome>>();
+                m_decodePool->start([decoding, work = std::move(work)] { decoding->deliver(work()); });
+                DecodeOutcome outcome = co_await *decoding;
                 if (outcome.value)
                     co_return outcome.value;
                 apiFailure = std::move(outcome.apiError);
