@@ -9,7 +9,11 @@
 #include "shared/services/ConsoleAnalyticsBackend.h"
 #include "shared/services/ReviewManager.h"
 
+#include <QQuickWindow>
+
+#include <atomic>
 #include <cstdio>
+#include <memory>
 
 AppDelegate &AppDelegate::shared()
 {
@@ -53,12 +57,21 @@ void AppDelegate::windowContentDidAppear()
 
 void AppDelegate::attach(QQuickWindow *window)
 {
+    if (window && qEnvironmentVariableIsSet("ZUMLI_REPORT_FIRST_FRAME")) {
+        // Said where the frame is swapped (the render thread), before
+        // anything that waits for it runs on the main thread.
+        auto reported = std::make_shared<std::atomic_bool>(false);
+        connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [reported] {
+                if (reported->exchange(true))
+                    return;
+                std::fputs("zumlitv: first frame\n", stderr);
+                std::fflush(stderr);
+            },
+            Qt::DirectConnection);
+    }
     FirstFrame::then(window, this, [this] {
-        // The start-up benchmark times the process up to this line.
-        if (qEnvironmentVariableIsSet("ZUMLI_REPORT_FIRST_FRAME")) {
-            std::fputs("zumlitv: first frame\n", stderr);
-            std::fflush(stderr);
-        }
         applicationDidFinishLaunching();
         windowContentDidAppear();
     });
