@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -158,6 +159,42 @@ private:
     qint64 m_lastBeat = 0;
     qint64 m_longest = 0;
     QTimer m_heartbeat;
+};
+
+// The application object of a zap benchmark. Besides running the program
+// it measures the longest time the main thread spends handling one event
+// (a timer of the engine, a picture reaching the view): the heartbeat of
+// StallMeter also counts the moments the machine's other work keeps the
+// thread from running, which a loaded machine makes long; this figure counts
+// only the program's own steps.
+class TimedApplication : public QGuiApplication
+{
+public:
+    using QGuiApplication::QGuiApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth++ > 0) {
+            const bool handled = QGuiApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QGuiApplication::notify(receiver, event);
+        --m_depth;
+        note(timer.nsecsElapsed());
+        return handled;
+    }
+
+    // A step the program ran outside an event (a call it made itself).
+    void note(qint64 nanoseconds) { m_longestStepNs = std::max(m_longestStepNs, nanoseconds); }
+    double longestStepMs() const { return m_longestStepNs / 1e6; }
+    void resetSteps() { m_longestStepNs = 0; }
+
+private:
+    int m_depth = 0;
+    qint64 m_longestStepNs = 0;
 };
 
 // The two channel addresses zapped between (the same stream).

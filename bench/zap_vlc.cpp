@@ -4,8 +4,10 @@
 // buffers), for a local MPEG-TS served over loopback HTTP, at the lowest
 // buffer level (500 ms network caching) and at the default (3000 ms). Also
 // reports the time to that ahead picture, to the coordinator's start
-// confirmation (actively playing, seen by the 0.25 s poll) and the longest
-// stall of the main thread while zapping.
+// confirmation (actively playing, seen by the 0.25 s poll), the longest
+// stall of the main thread while zapping (a heartbeat) and the longest step
+// the main thread spent on the zap (the load call, or handling one event);
+// the target is one frame, 16 ms.
 //
 // libvlc shows a picture when the stream's clock reaches its time stamp, so
 // the stream's own delay between its clock references (PCR) and its
@@ -33,20 +35,25 @@
 
 namespace {
 
+// A channel change may hold the main thread for at most one frame.
+constexpr double maxStepMs = 16;
+
 struct Result
 {
     std::vector<double> runningFrameMs;
     std::vector<double> firstFrameMs;
     std::vector<double> playingMs;
     qint64 longestStallMs = 0;
+    double longestStepMs = 0;
 };
 
 // Zaps between two channel addresses (the same stream) at `level`, watching
 // each channel for a moment before the next zap. The first `warmUp` zaps
 // are not counted.
-Result zap(VLCPlaybackService &engine, AppSettings &settings, AppSettings::BufferLevel level,
-    const QString &baseUrl, int zaps, int warmUp)
+Result zap(ZapBench::TimedApplication &app, VLCPlaybackService &engine, AppSettings &settings,
+    AppSettings::BufferLevel level, const QString &baseUrl, int zaps, int warmUp)
 {
+    app.resetSteps();
     settings.bufferLevel = level;
     VLCActualDrawableView drawable;
     QVideoSink sink;
@@ -85,6 +92,7 @@ Result zap(VLCPlaybackService &engine, AppSettings &settings, AppSettings::Buffe
         armed = false;
         zapStart = clock.nsecsElapsed();
         engine.load(request);
+        app.note(clock.nsecsElapsed() - zapStart);
         // A picture of the previous channel may still wait in the queue.
         QCoreApplication::sendPostedEvents();
         armed = true;
@@ -104,12 +112,15 @@ Result zap(VLCPlaybackService &engine, AppSettings &settings, AppSettings::Buffe
             result.playingMs.push_back(*playing / 1e6);
         }
         ZapBench::runEvents(300, 5);
-        if (i < warmUp)
+        if (i < warmUp) {
             stalls.reset();
+            app.resetSteps();
+        }
     }
     engine.stop();
     engine.mediaPlayer()->setDrawable(nullptr);
     result.longestStallMs = stalls.longestMs();
+    result.longestStepMs = app.longestStepMs();
     return result;
 }
 
@@ -119,7 +130,7 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    ZapBench::TimedApplication app(argc, argv);
 
     bool smoke = false;
     int zaps = 10;
@@ -172,7 +183,7 @@ int main(int argc, char **argv)
             { AppSettings::BufferLevel::medium, "medium (default)", 3000 } };
         for (const auto &level : levels) {
             // The first zap of the process loads libvlc's modules; not counted.
-            const Result result = zap(engine, settings, level.level, baseUrl, zaps, warmedUp ? 0 : 1);
+            const Result result = zap(app, engine, settings, level.level, baseUrl, zaps, warmedUp ? 0 : 1);
             warmedUp = true;
             const double target = level.cachingMs + 150;
             out << "  buffer level " << level.name << " (network caching " << level.cachingMs
@@ -184,8 +195,15 @@ int main(int argc, char **argv)
                                                                     : QStringLiteral("missed"))
                 << "    load -> picture shown ahead while buffering: " << range(result.firstFrameMs) << "\n"
                 << "    load -> actively playing (0.25 s poll): " << range(result.playingMs) << "\n"
-                << QStringLiteral("    longest main-thread stall while zapping: %1 ms\n")
-                       .arg(result.longestStallMs);
+                << QStringLiteral("    longest main-thread stall while zapping (heartbeat; a busy machine "
+                                  "lengthens it): %1 ms\n")
+                       .arg(result.longestStallMs)
+                << QStringLiteral("    longest main-thread step while zapping (the load call or one event): "
+                                  "%1 ms  [target <= %2 ms: %3]\n")
+                       .arg(result.longestStepMs, 0, 'f', 1)
+                       .arg(maxStepMs)
+                       .arg(result.longestStepMs <= maxStepMs ? QStringLiteral("met")
+                                                              : QStringLiteral("missed"));
             out.flush();
             if (smoke)
                 break;

@@ -4,6 +4,7 @@
 
 #include "app/playback/PlaybackCoordinator.h"
 #include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCCommandQueue.h"
 #include "app/playback/vlc/VLCMediaPlayer.h"
 #include "app/playback/vlc/VLCPlaybackService.h"
 #include "tests/support/AsyncTest.h"
@@ -15,10 +16,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTemporaryFile>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <atomic>
 #include <chrono>
 #include <unistd.h>
 
@@ -89,7 +92,12 @@ protected:
         ASSERT_NE(engine->mediaPlayer(), nullptr);
         engine->mediaPlayer()->setDrawable(&drawable);
     }
-    void TearDown() override { engine->stop(); }
+    void TearDown() override
+    {
+        engine->stop();
+        // libvlc is done with this test's streams before its server goes.
+        VLCCommandQueue::shared().waitForIdle();
+    }
 
     QString mediaUrl(const QString &path) const
     {
@@ -246,4 +254,54 @@ TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
     const double resumed = engine->currentTime();
     EXPECT_GT(timeAfter(1200), resumed + 0.5);
     EXPECT_EQ(messages.messages(), QStringList());
+}
+
+// ---- channel changes never wait for libvlc ----
+
+TEST_F(VLCMediaTest, AChannelChangeReturnsWhileLibvlcIsBusyAndPlaysTheNewestChannel)
+{
+    load(mediaUrl(MediaFixtures::mpegTs()), ContentKind::liveChannel);
+    ASSERT_TRUE(
+        waitUntil([&] { return engine->isActivelyPlaying(); }, startLimitMs(ContentKind::liveChannel)));
+
+    // libvlc's command thread is busy (as while it stops a stream): nothing
+    // the main thread does below may wait for it.
+    QSemaphore gate;
+    std::atomic<bool> released { false };
+    VLCCommandQueue::shared().post([&] {
+        gate.tryAcquire(1, 20000); // a main thread that waits opens it by this time limit
+        released = true;
+    });
+
+    // Two quick changes, then an engine made and dropped (a settings change
+    // rebuilds the player the same way).
+    load(mediaUrl(MediaFixtures::mp4()), ContentKind::liveChannel);
+    VLCMediaPlayer *player = engine->mediaPlayer();
+    EXPECT_EQ(player->state(), VLCPlayerState::opening);
+    EXPECT_EQ(player->time(), 0);
+    EXPECT_EQ(player->position(), 0.0f);
+    EXPECT_EQ(player->videoSize(), QSizeF(0, 0));
+    load(mediaUrl(MediaFixtures::mpegTs()), ContentKind::liveChannel);
+    {
+        VLCPlaybackService other(VLCPlaybackService::nativeBackend({ QStringLiteral("--aout=dummy") }),
+            [this] { return settings; });
+        ASSERT_NE(other.mediaPlayer(), nullptr);
+        other.mediaPlayer()->pause();
+        EXPECT_EQ(other.mediaPlayer()->state(), VLCPlayerState::stopped); // nothing to pause
+    }
+    EXPECT_FALSE(released) << "the main thread waited for libvlc's command thread";
+    // The engine's poll sees the state the queued calls lead to, not the
+    // end of the stream being left.
+    pumpEvents(300);
+    EXPECT_FALSE(engine->playbackEnded());
+    EXPECT_FALSE(released);
+
+    gate.release();
+    VLCCommandQueue::shared().waitForIdle();
+    EXPECT_TRUE(released);
+    // The newest channel plays.
+    ASSERT_TRUE(
+        waitUntil([&] { return engine->isActivelyPlaying(); }, startLimitMs(ContentKind::liveChannel)));
+    EXPECT_TRUE(engine->mediaPlayer()->media() != nullptr);
+    EXPECT_EQ(engine->currentStreamURL(), std::optional<QString>(mediaUrl(MediaFixtures::mpegTs())));
 }

@@ -1,6 +1,7 @@
 #include "app/playback/vlc/VLCNativeMediaPlayer.h"
 
 #include "app/playback/vlc/VLCActualDrawableView.h"
+#include "app/playback/vlc/VLCCommandQueue.h"
 #include "app/playback/vlc/VLCNativeLibrary.h"
 #include "app/playback/vlc/VLCNativeMedia.h"
 
@@ -195,6 +196,7 @@ VLCNativeMediaPlayer::VLCNativeMediaPlayer(
     : m_library(std::move(library))
     , m_player(player)
     , m_bridge(std::make_unique<FrameBridge>())
+    , m_queued(std::make_shared<std::atomic<int>>(0))
 {
     m_bridge->player = m_player;
     libvlc_video_set_callbacks(
@@ -204,8 +206,47 @@ VLCNativeMediaPlayer::VLCNativeMediaPlayer(
 
 VLCNativeMediaPlayer::~VLCNativeMediaPlayer()
 {
-    // Releasing the player ends its video thread before the bridge goes.
-    libvlc_media_player_release(m_player);
+    {
+        // Pictures drawn while the player is released go nowhere.
+        QMutexLocker lock(&m_bridge->mutex);
+        m_bridge->inbox = nullptr;
+    }
+    // Releasing stops a playing stream and ends the player's threads: on the
+    // queue, after the calls queued before. The bridge, the media and the
+    // library live until then.
+    std::shared_ptr<FrameBridge> bridge(std::move(m_bridge));
+    VLCCommandQueue::shared().post(
+        [player = m_player, bridge, media = std::move(m_media), library = std::move(m_library)]() mutable {
+            libvlc_media_player_release(player);
+            media.reset();
+            library.reset();
+            bridge.reset();
+        });
+}
+
+void VLCNativeMediaPlayer::queue(
+    std::function<void(libvlc_media_player_t *)> call, std::optional<VLCPlayerState> leadsTo)
+{
+    if (leadsTo)
+        m_queuedState = *leadsTo;
+    else if (!hasQueuedCalls())
+        m_queuedState = libvlcState();
+    m_queued->fetch_add(1);
+    VLCCommandQueue::shared().post([player = m_player, queued = m_queued, call = std::move(call)] {
+        call(player);
+        queued->fetch_sub(1);
+    });
+}
+
+bool VLCNativeMediaPlayer::hasQueuedCalls() const
+{
+    return m_queued->load() > 0;
+}
+
+bool VLCNativeMediaPlayer::isLeavingStream() const
+{
+    return hasQueuedCalls()
+        && (m_queuedState == VLCPlayerState::stopped || m_queuedState == VLCPlayerState::opening);
 }
 
 void VLCNativeMediaPlayer::setDrawable(VLCActualDrawableView *view)
@@ -218,44 +259,61 @@ void VLCNativeMediaPlayer::setDrawable(VLCActualDrawableView *view)
 void VLCNativeMediaPlayer::setMedia(std::shared_ptr<VLCMedia> media)
 {
     auto *native = dynamic_cast<VLCNativeMedia *>(media.get());
-    {
-        QMutexLocker lock(&m_bridge->mutex);
-        m_bridge->smallestProposal = QSize();
-    }
-    libvlc_media_player_set_media(m_player, native ? native->media() : nullptr);
     m_media = native ? std::move(media) : nullptr;
+    FrameBridge *bridge = m_bridge.get(); // lives until the release, queued after this
+    queue(
+        [bridge, media = m_media](libvlc_media_player_t *player) {
+            {
+                QMutexLocker lock(&bridge->mutex);
+                bridge->smallestProposal = QSize();
+            }
+            auto *native = static_cast<VLCNativeMedia *>(media.get());
+            libvlc_media_player_set_media(player, native ? native->media() : nullptr);
+        },
+        VLCPlayerState::stopped);
 }
 
 void VLCNativeMediaPlayer::play()
 {
-    if (libvlc_media_player_get_state(m_player) == libvlc_Paused)
-        libvlc_media_player_set_pause(m_player, 0);
-    else
-        libvlc_media_player_play(m_player);
+    const VLCPlayerState now = state();
+    queue(
+        [](libvlc_media_player_t *player) {
+            if (libvlc_media_player_get_state(player) == libvlc_Paused)
+                libvlc_media_player_set_pause(player, 0);
+            else
+                libvlc_media_player_play(player);
+        },
+        now == VLCPlayerState::paused ? VLCPlayerState::playing : VLCPlayerState::opening);
 }
 
 void VLCNativeMediaPlayer::pause()
 {
-    libvlc_media_player_set_pause(m_player, 1);
+    const VLCPlayerState now = state();
+    const bool running = now == VLCPlayerState::playing || now == VLCPlayerState::buffering
+        || now == VLCPlayerState::opening;
+    queue([](libvlc_media_player_t *player) { libvlc_media_player_set_pause(player, 1); },
+        running ? VLCPlayerState::paused : now);
 }
 
 void VLCNativeMediaPlayer::stop()
 {
-    libvlc_media_player_stop(m_player);
+    queue([](libvlc_media_player_t *player) { libvlc_media_player_stop(player); }, VLCPlayerState::stopped);
 }
 
 void VLCNativeMediaPlayer::setRate(float rate)
 {
-    libvlc_media_player_set_rate(m_player, rate);
+    queue([rate](libvlc_media_player_t *player) { libvlc_media_player_set_rate(player, rate); });
 }
 
 void VLCNativeMediaPlayer::setAudioVolume(int volume)
 {
-    libvlc_audio_set_volume(m_player, volume);
+    queue([volume](libvlc_media_player_t *player) { libvlc_audio_set_volume(player, volume); });
 }
 
 qint32 VLCNativeMediaPlayer::time() const
 {
+    if (isLeavingStream())
+        return 0;
     const libvlc_time_t time = libvlc_media_player_get_time(m_player);
     if (time <= 0)
         return 0;
@@ -264,20 +322,27 @@ qint32 VLCNativeMediaPlayer::time() const
 
 void VLCNativeMediaPlayer::setTime(qint32 milliseconds)
 {
-    libvlc_media_player_set_time(m_player, milliseconds);
+    queue([milliseconds](libvlc_media_player_t *player) { libvlc_media_player_set_time(player, milliseconds); });
 }
 
 float VLCNativeMediaPlayer::position() const
 {
+    if (isLeavingStream())
+        return 0;
     return std::max(0.0f, libvlc_media_player_get_position(m_player));
 }
 
 void VLCNativeMediaPlayer::setPosition(float position)
 {
-    libvlc_media_player_set_position(m_player, position);
+    queue([position](libvlc_media_player_t *player) { libvlc_media_player_set_position(player, position); });
 }
 
 VLCPlayerState VLCNativeMediaPlayer::state() const
+{
+    return hasQueuedCalls() ? m_queuedState : libvlcState();
+}
+
+VLCPlayerState VLCNativeMediaPlayer::libvlcState() const
 {
     switch (libvlc_media_player_get_state(m_player)) {
     case libvlc_NothingSpecial:
@@ -301,6 +366,8 @@ VLCPlayerState VLCNativeMediaPlayer::state() const
 
 QSizeF VLCNativeMediaPlayer::videoSize() const
 {
+    if (isLeavingStream())
+        return QSizeF(0, 0);
     unsigned width = 0;
     unsigned height = 0;
     if (libvlc_video_get_size(m_player, 0, &width, &height) != 0)
@@ -347,7 +414,7 @@ int VLCNativeMediaPlayer::currentAudioTrackIndex() const
 
 void VLCNativeMediaPlayer::setCurrentAudioTrackIndex(int index)
 {
-    libvlc_audio_set_track(m_player, index);
+    queue([index](libvlc_media_player_t *player) { libvlc_audio_set_track(player, index); });
 }
 
 std::optional<QStringList> VLCNativeMediaPlayer::videoSubTitlesNames() const
@@ -367,11 +434,14 @@ int VLCNativeMediaPlayer::currentVideoSubTitleIndex() const
 
 void VLCNativeMediaPlayer::setCurrentVideoSubTitleIndex(int index)
 {
-    libvlc_video_set_spu(m_player, index);
+    queue([index](libvlc_media_player_t *player) { libvlc_video_set_spu(player, index); });
 }
 
 bool VLCNativeMediaPlayer::addPlaybackSlave(const QUrl &url, SlaveType type, bool enforce)
 {
+    // Whether libvlc takes the file depends on the media the player holds:
+    // the queued calls run first (a user's choice of a file, not a zap).
+    VLCCommandQueue::shared().waitForIdle();
     const libvlc_media_slave_type_t slaveType
         = type == SlaveType::subtitle ? libvlc_media_slave_type_subtitle : libvlc_media_slave_type_audio;
     return libvlc_media_player_add_slave(m_player, slaveType, url.toEncoded().constData(), enforce) == 0;

@@ -5,7 +5,10 @@
 
 #include <QPointer>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class VLCNativeLibrary;
 class VLCNativeMedia;
@@ -16,6 +19,15 @@ struct libvlc_media_player_t;
 // hands to its drawable from libvlc's video thread; the drawable can change
 // at any time, also while a stream plays, without disturbing the stream.
 // Keeps its library alive.
+//
+// The calls that change the player (media, play, pause, stop, time, rate,
+// volume, tracks) and its release run in order on the libvlc command queue
+// (VLCCommandQueue), so a channel change never makes the main thread wait
+// for libvlc to stop the previous stream. Until the queue has run them, the
+// player reports the state they lead to (stopped after stop or a new media,
+// opening after play, paused after pause) and no time, position or picture
+// size of a stream it is leaving. Adding a slave file waits for the queue:
+// its answer depends on the media the player holds.
 class VLCNativeMediaPlayer final : public VLCMediaPlayer
 {
     Q_OBJECT
@@ -59,9 +71,22 @@ public:
 private:
     VLCNativeMediaPlayer(std::shared_ptr<VLCNativeLibrary> library, libvlc_media_player_t *player);
 
+    // Queues `call` on the command queue. `leadsTo`: the state reported until
+    // the queue has run it; none keeps what is reported now.
+    void queue(std::function<void(libvlc_media_player_t *)> call,
+        std::optional<VLCPlayerState> leadsTo = std::nullopt);
+    bool hasQueuedCalls() const;
+    // A stop, a new media or a start is still queued: the old stream's time
+    // and picture are no longer this player's.
+    bool isLeavingStream() const;
+    VLCPlayerState libvlcState() const;
+
     std::shared_ptr<VLCNativeLibrary> m_library;
     libvlc_media_player_t *m_player;
     std::unique_ptr<FrameBridge> m_bridge;
     QPointer<VLCActualDrawableView> m_drawable;
     std::shared_ptr<VLCMedia> m_media;
+    // Calls queued and not run yet (the queue's thread counts down).
+    std::shared_ptr<std::atomic<int>> m_queued;
+    VLCPlayerState m_queuedState = VLCPlayerState::stopped;
 };
