@@ -6,7 +6,10 @@
 // meter's 5 ms heartbeat on the main thread, the longest main-thread gap
 // from the write to the navigation state until the frame showing the new
 // screen is swapped, and the time to that frame. Target: no gap over 16 ms
-// (the largest gap of all switches, after one warm-up round).
+// (the largest gap of all switches, after one warm-up round). The same
+// gap over an equal stretch without any switch is printed beside it: on a
+// busy machine or a software renderer that baseline is the floor, and the
+// switch's own cost is what lies above it.
 //
 //   bench_section_switch [--rounds N] [--smoke]
 //
@@ -43,7 +46,8 @@ std::vector<Switch> switches()
     Movie movie;
     movie.id = QStringLiteral("1");
     movie.name = QStringLiteral("A film");
-    all.push_back({ QStringLiteral("film page"), [movie](NavigationManager &n) { n.setPresentedMovie(movie); } });
+    all.push_back(
+        { QStringLiteral("film page"), [movie](NavigationManager &n) { n.setPresentedMovie(movie); } });
     all.push_back({ QStringLiteral("film page closed"), [](NavigationManager &n) { n.dismissMovie(); } });
     return all;
 }
@@ -89,24 +93,35 @@ int main(int argc, char **argv)
     bool swapped = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     std::map<QString, std::vector<double>> stalls, frames;
+    std::vector<double> idle;
     const std::vector<Switch> all = switches();
     ZapBench::StallMeter meter;
+    // The longest gap from now until a frame shows what `change` did.
+    const auto measure = [&](const std::function<void()> &change, double *frameMs) {
+        swapped = false;
+        meter.reset();
+        QElapsedTimer clock;
+        clock.start();
+        change();
+        view.update();
+        while (!swapped && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        *frameMs = clock.nsecsElapsed() / 1e6;
+        // The gap still open when the frame came counts too.
+        ZapBench::runEvents(6, 1);
+        return double(meter.longestMs());
+    };
     for (int round = 0; round <= rounds; ++round) { // round 0 warms up
         for (const Switch &step : all) {
             ZapBench::runEvents(30, 5); // idle between switches
-            swapped = false;
-            meter.reset();
-            QElapsedTimer clock;
-            clock.start();
-            step.apply(*navigation);
-            while (!swapped && clock.elapsed() < 5000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            const double frameMs = clock.nsecsElapsed() / 1e6;
-            // The gap still open when the frame came counts too.
-            ZapBench::runEvents(6, 1);
+            double frameMs = 0;
+            const double baseline = measure([] {}, &frameMs);
+            ZapBench::runEvents(30, 5);
+            const double gap = measure([&] { step.apply(*navigation); }, &frameMs);
             if (round == 0)
                 continue;
-            stalls[step.name].push_back(double(meter.longestMs()));
+            idle.push_back(baseline);
+            stalls[step.name].push_back(gap);
             frames[step.name].push_back(frameMs);
         }
     }
@@ -120,6 +135,22 @@ int main(int argc, char **argv)
                    .arg(step.name, -18)
                    .arg(ZapBench::range(s), ZapBench::range(frames[step.name]));
     }
+    const auto over = [](const std::vector<double> &gaps) {
+        return std::count_if(gaps.begin(), gaps.end(), [](double gap) { return gap > kStallTargetMs; });
+    };
+    qsizetype switchesOver = 0, count = 0;
+    for (const auto &[name, gaps] : stalls) {
+        switchesOver += over(gaps);
+        count += qsizetype(gaps.size());
+    }
+    out << QStringLiteral("idle baseline (a frame, no switch): longest main-thread gap %1\n")
+               .arg(ZapBench::range(idle));
+    out << QStringLiteral("gaps over %1 ms: %2 of %3 switches, %4 of %5 idle frames\n")
+               .arg(kStallTargetMs)
+               .arg(switchesOver)
+               .arg(count)
+               .arg(over(idle))
+               .arg(idle.size());
     out << QStringLiteral("section switch: largest main-thread gap %1 ms over %2 rounds of %3 switches "
                           "(target: at most %4 ms)\n")
                .arg(worst, 0, 'f', 0)
