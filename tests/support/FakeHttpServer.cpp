@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -28,6 +29,59 @@ QByteArray gzipCompress(const QByteArray &input)
     deflateEnd(&zs);
     return out;
 }
+
+// Compresses a body piece by piece into one gzip stream.
+class GzipStream
+{
+public:
+    GzipStream() { deflateInit2(&m_zs, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY); }
+    ~GzipStream() { deflateEnd(&m_zs); }
+    GzipStream(const GzipStream &) = delete;
+    GzipStream &operator=(const GzipStream &) = delete;
+
+    QByteArray add(const QByteArray &input, bool last)
+    {
+        m_zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+        m_zs.avail_in = uInt(input.size());
+        QByteArray out;
+        char buffer[64 * 1024];
+        do {
+            m_zs.next_out = reinterpret_cast<Bytef *>(buffer);
+            m_zs.avail_out = sizeof buffer;
+            deflate(&m_zs, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, qsizetype(sizeof buffer - m_zs.avail_out));
+        } while (m_zs.avail_out == 0);
+        return out;
+    }
+
+private:
+    z_stream m_zs {};
+};
+
+// The state of one answer sent piece by piece (a stream or a trickle).
+struct Outgoing
+{
+    std::function<QByteArray(qint64)> next; // the body's next piece; empty at the end
+    std::unique_ptr<GzipStream> gzip;
+    qint64 made = 0; // body bytes made so far
+    QByteArray pending; // bytes ready to go
+    bool ended = false;
+    bool started = false;
+    qsizetype pieceBytes = 0; // 0: whatever is ready
+    int intervalMs = 0;
+
+    // Refills `pending`; false once nothing is left to send.
+    bool refill()
+    {
+        while (pending.isEmpty() && !ended) {
+            const QByteArray piece = next(made);
+            made += piece.size();
+            ended = piece.isEmpty();
+            pending = gzip ? gzip->add(piece, ended) : piece;
+        }
+        return !pending.isEmpty();
+    }
+};
 
 // A single byte range of a file of `size` bytes, RFC 9110 rules.
 struct ByteRange
@@ -112,6 +166,18 @@ FakeResponse FakeResponse::file(const QString &path)
     return r;
 }
 
+FakeResponse FakeResponse::endless(const QByteArray &prefix, const QByteArray &filler, const QByteArray &type)
+{
+    FakeResponse r;
+    r.contentType = type;
+    // Pieces of about 64 KiB: the prefix first, then copies of the filler.
+    QByteArray block;
+    while (block.size() < 64 * 1024)
+        block += filler;
+    r.stream = [prefix, block](qint64 offset) { return offset == 0 && !prefix.isEmpty() ? prefix : block; };
+    return r;
+}
+
 FakeResponse FakeResponse::json(const QByteArray &body, int status)
 {
     FakeResponse r;
@@ -138,6 +204,54 @@ struct FakeHttpServer::Impl
     std::map<std::pair<QString, QString>, Handler> routes;
     std::map<QString, QString> directories;
     QList<FakeRequest> log;
+    std::atomic<bool> stopping { false };
+
+    // Waits `ms`, in short steps so that a stopping server does not wait.
+    bool pause(int ms) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!stopping && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 5)));
+        return !stopping;
+    }
+
+    // Sends the answer piece by piece, chunked.
+    void sendPieces(FakeResponse &response, httplib::Response &res)
+    {
+        auto out = std::make_shared<Outgoing>();
+        const bool compressed = response.gzip || response.gzipFile;
+        if (response.gzip)
+            res.set_header("Content-Encoding", "gzip");
+        if (response.stream) {
+            out->next = response.stream;
+            if (compressed)
+                out->gzip = std::make_unique<GzipStream>();
+        } else {
+            const QByteArray body = compressed ? gzipCompress(response.body) : response.body;
+            out->next = [body](qint64 offset) { return body.mid(offset); };
+        }
+        out->pieceBytes = response.trickleBytes;
+        out->intervalMs = response.trickleIntervalMs;
+        res.status = response.status;
+        res.set_chunked_content_provider(
+            response.contentType.toStdString(), [this, out](size_t, httplib::DataSink &sink) {
+                if (stopping)
+                    return false;
+                if (!out->refill()) {
+                    sink.done();
+                    return true;
+                }
+                if (out->started && out->intervalMs > 0 && !pause(out->intervalMs))
+                    return false;
+                out->started = true;
+                const qsizetype n = out->pieceBytes > 0 ? std::min(out->pieceBytes, out->pending.size())
+                                                        : out->pending.size();
+                if (!sink.write(out->pending.constData(), size_t(n)))
+                    return false;
+                out->pending.remove(0, n);
+                return true;
+            });
+    }
 
     void handle(const httplib::Request &constReq, httplib::Response &res)
     {
@@ -191,12 +305,16 @@ struct FakeHttpServer::Impl
                 }
                 return;
             }
+            if (response.stream || response.trickleBytes > 0 || response.trickleIntervalMs > 0) {
+                sendPieces(response, res);
+                return;
+            }
             res.status = response.status;
             QByteArray body = response.body;
-            if (response.gzip) {
+            if (response.gzip || response.gzipFile)
                 body = gzipCompress(body);
+            if (response.gzip)
                 res.set_header("Content-Encoding", "gzip");
-            }
             res.set_content(body.toStdString(), response.contentType.toStdString());
             return;
         }
@@ -219,6 +337,9 @@ FakeHttpServer::FakeHttpServer()
     d->server.Delete(any, dispatch);
     d->server.Options(any, dispatch);
     d->server.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    // A client that stops reading an endless answer holds a writer at most
+    // this long (the server's stop waits for its writers).
+    d->server.set_write_timeout(1, 0);
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())
@@ -227,6 +348,7 @@ FakeHttpServer::FakeHttpServer()
 
 FakeHttpServer::~FakeHttpServer()
 {
+    d->stopping = true;
     d->server.stop();
     if (d->thread.joinable())
         d->thread.join();

@@ -32,13 +32,28 @@ struct FakeResponse
     QMap<QByteArray, QByteArray> headers;
     int delayMs = 0; // wait before answering
     bool gzip = false; // compress the body and send "Content-Encoding: gzip"
+    bool gzipFile = false; // compress the body as a ".gz" file is (no Content-Encoding)
     // When set, the file is served instead of `body`, with byte ranges and
     // the media type of its extension (a stream address of a fake panel).
     QString filePath;
+    // Trickle: the body (or the stream) goes out in pieces of at most
+    // `trickleBytes`, with `trickleIntervalMs` between two pieces. 0: at once.
+    qsizetype trickleBytes = 0;
+    int trickleIntervalMs = 0;
+    // A body made while it is sent, for bodies too large to hold: called with
+    // the number of bytes made so far, it returns the next piece; an empty
+    // piece ends the body. One that never returns an empty piece sends
+    // without end (until the client goes or the server stops). Sent chunked,
+    // without a length; compressed on the fly when `gzip` is set. Takes the
+    // place of `body`.
+    std::function<QByteArray(qint64 offset)> stream;
 
     static FakeResponse json(const QByteArray &body, int status = 200);
     static FakeResponse text(const QByteArray &body, const QByteArray &type = "text/plain", int status = 200);
     static FakeResponse file(const QString &path);
+    // A body of `prefix` followed by `filler` repeated without end.
+    static FakeResponse endless(const QByteArray &prefix, const QByteArray &filler,
+        const QByteArray &type = "application/octet-stream");
 };
 
 // An HTTP server on 127.0.0.1 with an ephemeral port, running on its own

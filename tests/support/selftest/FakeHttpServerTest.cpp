@@ -302,3 +302,98 @@ TEST_F(FakeHttpServerTest, ConcurrentRequestsAreServedInParallel)
     EXPECT_GE(maxInFlight.load(), 2);
     qDeleteAll(replies);
 }
+
+TEST_F(FakeHttpServerTest, TricklesSendTheBodyInTimedPieces)
+{
+    const QByteArray body = pattern(1000);
+    struct Case
+    {
+        const char *name;
+        bool gzip;
+    };
+    for (const Case c : { Case { "plain", false }, Case { "gzip", true } }) {
+        SCOPED_TRACE(c.name);
+        FakeResponse trickle = FakeResponse::text(body);
+        trickle.gzip = c.gzip;
+        trickle.trickleBytes = c.gzip ? 50 : 100;
+        trickle.trickleIntervalMs = 40;
+        server.onGet(QStringLiteral("/trickle"), trickle);
+
+        // The pieces arrive one by one, each after the interval.
+        QNetworkAccessManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(server.url(QStringLiteral("/trickle")))));
+        int reads = 0;
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&reads] { ++reads; });
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QElapsedTimer timer;
+        timer.start();
+        loop.exec();
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+        EXPECT_EQ(reply->readAll(), body);
+        EXPECT_GE(reads, 3);
+        if (!c.gzip) {
+            EXPECT_GE(timer.elapsed(), 9 * 40); // ten pieces, nine waits
+        }
+        delete reply;
+    }
+}
+
+TEST_F(FakeHttpServerTest, StreamsMakeTheBodyWhileSendingAndMayNeverEnd)
+{
+    // A finite stream: its pieces in order, then the end.
+    FakeResponse counted;
+    counted.contentType = "text/plain";
+    counted.stream = [](qint64 offset) {
+        return offset < 30 ? QByteArray::number(offset / 10).repeated(10) : QByteArray();
+    };
+    server.onGet(QStringLiteral("/counted"), counted);
+    const Fetched f = fetch(server.url(QStringLiteral("/counted")));
+    EXPECT_EQ(f.body, QByteArray("0000000000") + "1111111111" + "2222222222");
+
+    // Endless ones, plain and compressed on the fly (with numbers, which
+    // inflate at an ordinary ratio: Qt gives up on steep ones by itself).
+    // The client stops reading, and the server lets go of them (the
+    // destructor would hang otherwise).
+    FakeResponse numbers;
+    numbers.stream = [](qint64 offset) {
+        QByteArray block;
+        for (qint64 n = offset; block.size() < 8192; ++n)
+            block += QByteArray::number(n * 7919 % 1000003) + ',';
+        return block;
+    };
+    numbers.gzip = true;
+    const QByteArray firstNumbers = numbers.stream(0).left(40);
+    struct Case
+    {
+        const char *name;
+        FakeResponse response;
+        QByteArray start;
+    };
+    const Case cases[] = {
+        { "plain", FakeResponse::endless("head:", "0123456789"), "head:0123456789012" },
+        { "gzip", numbers, firstNumbers },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.onGet(QStringLiteral("/endless"), c.response);
+        QNetworkAccessManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(server.url(QStringLiteral("/endless")))));
+        QByteArray received;
+        QEventLoop loop;
+        QMetaObject::Connection reading;
+        reading = QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            received += reply->readAll();
+            if (received.size() > 256 * 1024) {
+                QObject::disconnect(reading);
+                loop.quit();
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+        ASSERT_GT(received.size(), 256 * 1024);
+        EXPECT_TRUE(received.startsWith(c.start));
+        delete reply;
+    }
+}
