@@ -2,9 +2,12 @@
 
 #include "ImageCacheFormat.h"
 
+#include "shared/platform/DownloadTooLargeError.h"
+#include "shared/platform/NetworkWorkerThread.h"
 #include "shared/platform/StandardDirectories.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -292,10 +295,15 @@ void ImageCacheManager::startDiskLookup(const std::shared_ptr<Fetch> &fetch)
 void ImageCacheManager::startDownload(const std::shared_ptr<Fetch> &fetch)
 {
     fetch->stage = Fetch::Stage::network;
-    QNetworkRequest request(fetch->url);
-    request.setTransferTimeout(m_options.downloadTimeoutMs);
-    QNetworkReply *reply = network()->get(request);
+    QNetworkReply *reply = network()->get(QNetworkRequest(fetch->url));
     fetch->reply = reply;
+    watchTransferTimeouts(reply, std::chrono::milliseconds(m_options.downloadTimeoutMs),
+        std::chrono::milliseconds(m_options.downloadWholeTimeoutMs), {});
+    watchTransferSize(
+        reply, m_options.maxDownloadBytes, [url = fetch->url, limit = m_options.maxDownloadBytes] {
+            qWarning().noquote() << "Image cache:" << DownloadTooLargeError(limit).message()
+                                 << url.toString();
+        });
     connect(reply, &QNetworkReply::finished, this, [this, fetch, reply] { onDownloaded(fetch, reply); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ImageCacheMemory.h"
 #include "ImageCacheRequest.h"
+#include "shared/platform/DownloadLimits.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -55,6 +56,8 @@ public:
         qint64 maxDiskCacheAgeSeconds = 604800; // 7 days
         qint64 maxDiskCacheSize = 209715200; // 200 MiB; trimmed to half
         int downloadTimeoutMs = 60000; // longest wait for further data
+        int downloadWholeTimeoutMs = 120000; // longest whole download
+        qint64 maxDownloadBytes = DownloadLimits::imageBytes; // longer: no image, nothing cached
 
         // "ZumliImageCache" in StandardDirectories::caches().
         static Options standard();

@@ -1,7 +1,9 @@
 #include "OpenSubtitlesService.h"
 
 #include "shared/platform/ApplicationInfo.h"
+#include "shared/platform/DownloadTooLargeError.h"
 #include "shared/platform/Keychain.h"
+#include "shared/platform/NetworkWorkerThread.h"
 #include "shared/platform/Preferences.h"
 #include "shared/platform/StandardDirectories.h"
 
@@ -171,9 +173,13 @@ QCoro::Task<std::pair<int, QByteArray>> OpenSubtitlesService::exchange(
     resourceTimer.setSingleShot(true);
     QObject::connect(&resourceTimer, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
     resourceTimer.start(m_config.resourceTimeoutMs);
+    auto tooLarge = std::make_shared<bool>(false);
+    watchTransferSize(reply.get(), m_config.maxResponseBytes, [tooLarge] { *tooLarge = true; });
 
     co_await reply.get();
     resourceTimer.stop();
+    if (*tooLarge)
+        throw DownloadTooLargeError(m_config.maxResponseBytes);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
@@ -272,6 +278,13 @@ QCoro::Task<QUrl> OpenSubtitlesService::downloadSubtitle(qint64 fileId, QString 
 {
     if (!isConfigured())
         throw OpenSubtitlesError::notConfigured();
+    // The format becomes the file's extension: nothing that could leave the
+    // temporary directory or make a strange name.
+    static const QRegularExpression extension(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{1,8}")));
+    if (!extension.match(format).hasMatch())
+        throw OpenSubtitlesFileError(
+            QStringLiteral("Unsupported subtitle format \"%1\"").arg(format.left(32)));
 
     QNetworkRequest request = makeRequest(endpointPath(QStringLiteral("download")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));

@@ -2,6 +2,7 @@
 
 #include "OpenSubtitlesError.h"
 #include "OpenSubtitlesRecords.h"
+#include "shared/platform/DownloadLimits.h"
 
 #include <QCoro/QCoroTask>
 #include <QNetworkRequest>
@@ -62,6 +63,9 @@ public:
         int requestTimeoutMs = 60000; // every API request
         int idleTimeoutMs = 15000; // longest wait for further data of any request
         int resourceTimeoutMs = 30000; // longest whole exchange of any request
+        // Longest answer or subtitle file; a longer one fails with
+        // DownloadTooLargeError.
+        qint64 maxResponseBytes = DownloadLimits::subtitleBytes;
 
         // From the build: endpoint(), the key "OPENSUBTITLES_API_KEY" (not
         // trimmed) and the application version ("1.0" when there is none).
@@ -96,7 +100,9 @@ public:
 
     // Downloads a file in `format` (sent as given) to the temporary directory
     // as "zumli-subtitle-<file id>.<format in lower case>", replacing an
-    // earlier one; returns the file's address.
+    // earlier one; returns the file's address. The format names the file, so
+    // only 1 to 8 ASCII letters and digits are accepted (else
+    // OpenSubtitlesFileError, before any request).
     QCoro::Task<QUrl> downloadSubtitle(qint64 fileId, QString format);
     // Searches by IMDb id and downloads the first entry's first file.
     QCoro::Task<QUrl> downloadFirstSubtitle(QString imdbId, QStringList languages,

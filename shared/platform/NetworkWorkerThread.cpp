@@ -2,7 +2,10 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTimer>
+
+#include <memory>
 
 NetworkWorkerThread::NetworkWorkerThread(const QString &threadName, ManagerFactory factory)
     : m_factory(std::move(factory))
@@ -69,4 +72,49 @@ void watchTransferTimeouts(QNetworkReply *reply, std::chrono::milliseconds idleT
     });
     idle->start();
     whole->start();
+}
+
+void abortLater(QNetworkReply *reply)
+{
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            // A reply that reports an error of its own (an inflation past
+            // Qt's safety ratio, say) is finishing already: aborting it
+            // there would keep it from ever finishing.
+            if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+                reply->abort();
+        },
+        Qt::QueuedConnection);
+}
+
+void watchTransferSize(QNetworkReply *reply, qint64 limitBytes, std::function<void()> exceeded)
+{
+    auto fired = std::make_shared<bool>(false);
+    auto check = [reply, limitBytes, fired, exceeded = std::move(exceeded)](qint64 received, qint64 total) {
+        if (*fired)
+            return;
+        if (received <= limitBytes && total <= limitBytes && reply->bytesAvailable() <= limitBytes)
+            return;
+        *fired = true;
+        if (exceeded)
+            exceeded();
+        abortLater(reply);
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, check);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [check] { check(0, 0); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        check(0, length.isValid() ? length.toLongLong() : 0);
+    });
+}
+
+void endWhenFailedOnItsOwn(QNetworkReply *reply, QObject *context, std::function<void()> end)
+{
+    QObject::connect(reply, &QNetworkReply::errorOccurred, context, [reply, context, end = std::move(end)] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+            return; // an answer with its status: Qt finishes it
+        QMetaObject::invokeMethod(context, end, Qt::QueuedConnection);
+    });
 }

@@ -54,3 +54,21 @@ private:
 // after this call.
 void watchTransferTimeouts(QNetworkReply *reply, std::chrono::milliseconds idleTimeout,
     std::chrono::milliseconds wholeTimeout, std::function<void()> expired);
+
+// Size bound of one transfer: once the bytes received (as counted by the
+// network layer) or waiting in the reply's buffer (after any transfer
+// compression is undone) pass `limitBytes`, or the announced length does,
+// `exceeded` is called once and the reply aborted. Readers that take the
+// bytes out as they arrive count what they take themselves and call
+// abortLater() past the bound.
+void watchTransferSize(QNetworkReply *reply, qint64 limitBytes, std::function<void()> exceeded);
+
+// Aborts `reply` from the event loop, not from inside one of its own
+// signals (Qt's reply does not finish cleanly when aborted there).
+void abortLater(QNetworkReply *reply);
+
+// Calls `end` (queued on `context`) once `reply` reports an error of its own
+// that no HTTP status explains, such as an inflation past Qt's safety ratio:
+// Qt may leave such a reply unfinished for good. Readers guard against the
+// `finished` that may still follow.
+void endWhenFailedOnItsOwn(QNetworkReply *reply, QObject *context, std::function<void()> end);

@@ -136,7 +136,8 @@ QCoro::Task<QList<EPGItem>> EPGResolver::fromGuide(QUrl url, QString guideId)
     co_return m_storage.filterEPGByRetention(XMLTVService::programsForChannel(guideId, *data));
 }
 
-QCoro::Task<QList<EPGItem>> EPGResolver::resolvePrograms(Channel channel)
+QCoro::Task<QList<EPGItem>> EPGResolver::resolvePrograms(
+    Channel channel, std::optional<QUrl> playlistGuideURL)
 {
     const StorageService::AppSettings settings = m_storage.loadSettings();
     if (!settings.epgAutoUpdate)
@@ -181,7 +182,14 @@ QCoro::Task<QList<EPGItem>> EPGResolver::resolvePrograms(Channel channel)
 
     if (!current.useProviderXMLTV)
         co_return QList<EPGItem>();
-    const std::optional<QUrl> provider = m_api.xmltvURL();
+    // The provider of an M3U playlist is its own header's guide; the shared
+    // client may hold some other account.
+    const bool m3uPlaylist = active && active->playlistType == PlaylistType::m3u;
+    std::optional<QUrl> provider;
+    if (!m3uPlaylist)
+        provider = m_api.xmltvURL();
+    else if (playlistGuideURL && playlistGuideURL->isValid() && !playlistGuideURL->scheme().isEmpty())
+        provider = playlistGuideURL;
     if (!provider)
         co_return QList<EPGItem>();
     QCoro::Task<QList<EPGItem>> lookup = fromGuide(*provider, guideId);

@@ -16,7 +16,8 @@ class XtreamAPIService;
 
 // Which programmes a channel has. In order: the provider's short guide for
 // the channel's stream (Xtream Codes playlists only), a custom XMLTV guide
-// from the settings, the provider's own XMLTV guide; the first source with
+// from the settings, the provider's own XMLTV guide (for an M3U playlist the
+// guide its header names, never the shared client's); the first source with
 // programmes inside the retention window wins. The result is ordered by
 // start time (entries without a start last) and near-duplicates are merged.
 // Every failure on the way leads to the next source; the end of the road is
@@ -34,7 +35,10 @@ public:
     // service), created on first use; never destroyed.
     static EPGResolver &shared();
 
-    QCoro::Task<QList<EPGItem>> resolvePrograms(Channel channel);
+    // `playlistGuideURL`: the guide address the header of the active M3U
+    // playlist names (M3UPlaylistData::epgURL); it is that playlist's
+    // provider guide. Xtream Codes playlists use the client's guide address.
+    QCoro::Task<QList<EPGItem>> resolvePrograms(Channel channel, std::optional<QUrl> playlistGuideURL = {});
 
     // Downloads the guide at `url` again (past both caches, or joining the
     // download already running) and returns its number of channel ids.

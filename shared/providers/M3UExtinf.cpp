@@ -34,10 +34,25 @@ std::optional<QString> decodedIfPresent(QByteArrayView value)
 
 } // namespace
 
+qsizetype M3UExtinf::titleComma(QByteArrayView line)
+{
+    // Commas inside a quoted attribute value belong to the value.
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            return i;
+    }
+    // A quote left open: the last comma, as readers that know no quotes do.
+    return line.lastIndexOf(',');
+}
+
 M3UExtinf::Fields M3UExtinf::scan(QByteArrayView line)
 {
     Fields fields;
-    const qsizetype comma = line.lastIndexOf(',');
+    const qsizetype comma = titleComma(line);
     if (comma >= 0)
         fields.title = M3UText::trimBlanks(line.sliced(comma + 1));
 

@@ -29,8 +29,13 @@ public:
     struct Fields
     {
         QByteArrayView tvgId, tvgName, tvgLogo, groupTitle; // empty: absent
-        QByteArrayView title; // after the last comma, blanks trimmed; empty without a comma
+        QByteArrayView title; // after the title comma, blanks trimmed; empty without a comma
     };
+
+    // Where the title begins: after the first comma outside double quotes
+    // (the one that ends the attribute list), so a title keeps its own
+    // commas; with a quote left open, after the last comma. -1: no comma.
+    static qsizetype titleComma(QByteArrayView line);
 
     static Fields scan(QByteArrayView line);
     static EXTINFAttributes parseAttributes(QByteArrayView line);

@@ -1,5 +1,6 @@
 #include "shared/providers/M3UParserService.h"
 
+#include "shared/platform/DownloadTooLargeError.h"
 #include "shared/platform/NetworkWorkerThread.h"
 #include "shared/providers/M3UEntryBuilder.h"
 #include "shared/providers/M3UPlaylistAssembler.h"
@@ -33,6 +34,7 @@ struct DownloadOutcome
         Parsed, // the body was read: `parsed`
         HttpStatus, // the server answered `status`, outside 200 to 299
         TransferFailed, // `error` and `description` of the network layer
+        TooLarge, // the body passed the size bound
     };
     Kind kind = Kind::TransferFailed;
     M3UStreamParser::Outcome parsed;
@@ -50,6 +52,8 @@ struct Download
     // Network thread only:
     QPointer<QNetworkReply> reply;
     bool timedOut = false;
+    bool tooLarge = false;
+    qint64 taken = 0; // body bytes handed to the parser
     bool statusChecked = false;
     std::optional<int> badStatus;
     std::unique_ptr<M3UStreamParser> parser;
@@ -83,10 +87,12 @@ bool isSuccess(int status)
 class M3UNetworkWorker : public NetworkWorkerThread
 {
 public:
-    M3UNetworkWorker(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds resourceTimeout)
+    M3UNetworkWorker(
+        std::chrono::milliseconds requestTimeout, std::chrono::milliseconds resourceTimeout, qint64 maxBytes)
         : NetworkWorkerThread(u"M3UNetwork"_s)
         , m_requestTimeout(requestTimeout)
         , m_resourceTimeout(resourceTimeout)
+        , m_maxBytes(maxBytes)
     { }
 
     ~M3UNetworkWorker() override
@@ -131,9 +137,16 @@ private:
 
         watchTransferTimeouts(
             reply, m_requestTimeout, m_resourceTimeout, [download] { download->timedOut = true; });
-        QObject::connect(
-            reply, &QNetworkReply::readyRead, reply, [download, reply] { read(*download, reply); });
-        QObject::connect(reply, &QNetworkReply::finished, this, [download, reply] {
+        watchTransferSize(reply, m_maxBytes, [download] { download->tooLarge = true; });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply,
+            [download, reply, limit = m_maxBytes] { read(*download, reply, limit); });
+        QObject::connect(reply, &QNetworkReply::finished, this, [this, download, reply] {
+            finished(download, reply);
+            reply->deleteLater();
+        });
+        endWhenFailedOnItsOwn(reply, this, [this, download, reply = QPointer<QNetworkReply>(reply)] {
+            if (!reply)
+                return;
             finished(download, reply);
             reply->deleteLater();
         });
@@ -157,44 +170,49 @@ private:
         return true;
     }
 
-    static void read(Download &download, QNetworkReply *reply)
+    static void read(Download &download, QNetworkReply *reply, qint64 limit)
     {
-        if (download.done || download.timedOut || download.cancelled)
+        if (download.done || download.timedOut || download.cancelled || download.tooLarge)
             return;
         if (!statusAccepted(download, reply)) {
-            // Not from inside the reply's own signal: Qt's reply does not
-            // finish cleanly when aborted there.
-            QMetaObject::invokeMethod(
-                reply,
-                [reply] {
-                    if (!reply->isFinished())
-                        reply->abort();
-                },
-                Qt::QueuedConnection);
+            abortLater(reply);
             return;
         }
-        feedAvailable(download, reply);
+        feedAvailable(download, reply, limit);
     }
 
     // Hands what has arrived to the parser in pieces of bounded size (a
-    // local file arrives all at once).
-    static void feedAvailable(Download &download, QNetworkReply *reply)
+    // local file arrives all at once); past the size bound the transfer is
+    // given up.
+    static void feedAvailable(Download &download, QNetworkReply *reply, qint64 limit)
     {
         constexpr qint64 piece = 256 * 1024;
         QByteArray buffer;
-        while (reply->bytesAvailable() > 0) {
+        while (reply->bytesAvailable() > 0 && !download.tooLarge) {
             buffer.resize(qMin(piece, reply->bytesAvailable()));
             const qint64 n = reply->read(buffer.data(), buffer.size());
             if (n <= 0)
                 break;
+            download.taken += n;
+            if (download.taken > limit) {
+                download.tooLarge = true;
+                abortLater(reply);
+                return;
+            }
             download.parser->feed(QByteArrayView(buffer.constData(), n));
         }
     }
 
-    static void finished(const std::shared_ptr<Download> &download, QNetworkReply *reply)
+    void finished(const std::shared_ptr<Download> &download, QNetworkReply *reply)
     {
         if (download->done)
             return;
+        if (download->tooLarge && !download->cancelled) {
+            DownloadOutcome outcome;
+            outcome.kind = DownloadOutcome::Kind::TooLarge;
+            download->complete(std::move(outcome));
+            return;
+        }
         if (download->timedOut) {
             download->fail(QNetworkReply::TimeoutError, u"The request timed out."_s);
             return;
@@ -214,7 +232,13 @@ private:
             download->fail(reply->error(), reply->errorString());
             return;
         }
-        feedAvailable(*download, reply);
+        feedAvailable(*download, reply, m_maxBytes);
+        if (download->tooLarge) {
+            DownloadOutcome outcome;
+            outcome.kind = DownloadOutcome::Kind::TooLarge;
+            download->complete(std::move(outcome));
+            return;
+        }
         std::unique_ptr<M3UStreamParser> parser = std::move(download->parser);
         parser->finish([download](M3UStreamParser::Outcome parsed) {
             DownloadOutcome outcome;
@@ -226,6 +250,7 @@ private:
 
     std::chrono::milliseconds m_requestTimeout;
     std::chrono::milliseconds m_resourceTimeout;
+    qint64 m_maxBytes;
     std::vector<std::weak_ptr<Download>> m_active;
 };
 
@@ -237,7 +262,8 @@ M3UParserService::M3UParserService()
 
 M3UParserService::M3UParserService(Options options)
     : m_options(options)
-    , m_worker(std::make_unique<M3UNetworkWorker>(options.requestTimeout, options.resourceTimeout))
+    , m_worker(std::make_unique<M3UNetworkWorker>(
+          options.requestTimeout, options.resourceTimeout, options.maxBytes))
 { }
 
 M3UParserService::~M3UParserService() = default;
@@ -282,6 +308,8 @@ QCoro::Task<M3UPlaylistData> M3UParserService::parsePlaylist(QUrl url, std::stop
         throw M3UError::httpError(outcome.status);
     case DownloadOutcome::Kind::TransferFailed:
         throw M3UTransferError(outcome.error, outcome.description);
+    case DownloadOutcome::Kind::TooLarge:
+        throw DownloadTooLargeError(m_options.maxBytes);
     case DownloadOutcome::Kind::Parsed:
         break;
     }
@@ -339,9 +367,11 @@ M3UPlaylistData M3UParserService::parsePlaylistContent(const QString &content) c
         }
         if (found < 0)
             break;
-        const QByteArray extinf = line.toUtf8();
+        QByteArray extinf = line.toUtf8();
+        extinf.replace('\0', QByteArrayView()); // a NUL is no part of a name
         const QByteArray address = M3UText::trimBlanks(elements[found]).toUtf8();
-        builder.add(number++, extinf, address);
+        if (!address.contains('\0')) // the players would cut such an address short
+            builder.add(number++, extinf, address);
         i = found + 1;
     }
     std::vector<M3UBatchResult> batches;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/model/M3UError.h"
+#include "shared/platform/DownloadLimits.h"
 #include "shared/providers/M3UClassifier.h"
 #include "shared/providers/M3UExtinf.h"
 #include "shared/providers/M3UPlaylistData.h"
@@ -31,7 +32,7 @@ class M3UNetworkWorker;
 //
 // Requests carry "User-Agent" = "VLC/3.0.20 LibVLC/3.0.20" and an "Accept"
 // of the playlist media types. Time limits: 30 s without data, 60 s for the
-// whole transfer.
+// whole transfer. A body longer than 1 GiB is given up.
 class M3UParserService
 {
 public:
@@ -39,6 +40,7 @@ public:
     {
         std::chrono::milliseconds requestTimeout { 30000 }; // longest wait for data
         std::chrono::milliseconds resourceTimeout { 60000 }; // longest time for a whole transfer
+        qint64 maxBytes = DownloadLimits::playlistBytes; // longest body (after transfer compression)
     };
 
     static const QByteArray userAgent;
@@ -58,7 +60,8 @@ public:
     // file). Throws M3UError::invalidURL for an address that is not one of
     // those, M3UError::httpError for a status outside 200 to 299 (before
     // any line is read), M3UTransferError when the transfer fails (no
-    // connection, a time limit, `stop` requested), and, when the playlist
+    // connection, a time limit, `stop` requested), DownloadTooLargeError
+    // when the body passes `Options::maxBytes`, and, when the playlist
     // gives no entry at all, M3UError::invalidEncoding (bytes that are not
     // UTF-8 text), M3UError::notM3UFormat (text without any M3U line) or
     // M3UError::noChannelsFound.

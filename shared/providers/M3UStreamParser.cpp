@@ -303,12 +303,15 @@ void M3UStreamParser::onLine(const char *data, qsizetype size)
     } else if (startsWith(line, "#EXTINF:")) {
         m_sawMarker = true;
         m_pending.assign(line.data(), size_t(line.size()));
+        std::erase(m_pending, '\0'); // a NUL is no part of a name
         m_hasPending = true;
     } else if (line.isEmpty() || line.front() == '#') {
         if (startsWith(line, "#EXTM3U"))
             m_sawMarker = true;
     } else if (m_hasPending) {
-        addEntry(line);
+        // An address with a NUL would be cut short by the players: no entry.
+        if (!line.contains('\0'))
+            addEntry(line);
         m_hasPending = false;
     }
     ++m_lineIndex;

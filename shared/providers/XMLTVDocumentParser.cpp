@@ -14,6 +14,7 @@ struct XMLTVDocumentParser::Piece
     QByteArray prefix; // empty for the first piece
     QByteArray content;
     bool last = false;
+    bool overlong = false; // a stretch given up without a place to cut
     XMLTVSegmentParser::Result result;
     std::exception_ptr error;
     bool done = false;
@@ -97,20 +98,82 @@ void XMLTVDocumentParser::consume(QByteArrayView bytes)
             m_single->addData(bytes.sliced(at));
             return;
         }
-        {
-            QMutexLocker lock(&m_mutex);
-            if (m_failed)
-                return; // the result is an error already; nothing more to read
-        }
+        throwIfFailed();
         m_buffer.append(part.data(), part.size());
         scan();
+        if (m_mode == Mode::pieces && m_buffer.size() > m_options.maxStretchBytes)
+            stretchTooLong();
     }
+    throwIfFailed();
+}
+
+void XMLTVDocumentParser::throwIfFailed()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_failed)
+            return;
+    }
+    // The result is an error already: the first failure in document order,
+    // once the pieces before it are done.
+    waitForAll();
+    for (const auto &piece : m_pieces) {
+        if (piece->error)
+            std::rethrow_exception(piece->error);
+    }
+}
+
+void XMLTVDocumentParser::stretchTooLong()
+{
+    const qsizetype n = m_buffer.size();
+    if (m_lex == Lex::text && m_depth == 1 && !m_rootClosed) {
+        // Text between two children of the root: cut anywhere but inside an
+        // entity reference or a "]]>" that the reader must see whole.
+        qsizetype end = n;
+        const qsizetype amp = m_buffer.lastIndexOf('&');
+        if (amp >= 0 && m_buffer.indexOf(';', amp) < 0)
+            end = amp;
+        while (end > 0 && m_buffer[end - 1] == ']')
+            --end;
+        if (end > 0) {
+            cutAt(end);
+            return;
+        }
+    }
+    if (m_lex == Lex::text && m_rootClosed) {
+        // Blanks after the root mean nothing: kept as one.
+        qsizetype end = n;
+        while (end > m_tokenStart
+            && (m_buffer[end - 1] == ' ' || m_buffer[end - 1] == '\n' || m_buffer[end - 1] == '\r'
+                || m_buffer[end - 1] == '\t'))
+            --end;
+        if (n - end > 1) {
+            m_buffer.truncate(end + 1);
+            m_scan = m_buffer.size();
+            if (m_buffer.size() <= m_options.maxStretchBytes)
+                return;
+        }
+    }
+    // Nowhere to cut: the reader of the stretch says what is wrong with it,
+    // or the document fails for its length; the rest is not read.
+    dispatch(std::exchange(m_buffer, QByteArray()), true, true);
+    waitForAll();
+    throwIfFailed();
+}
+
+XMLTVSegmentParser::Limits XMLTVDocumentParser::limits()
+{
+    XMLTVSegmentParser::Limits limits;
+    limits.endedBeforeDropped = m_options.endedBeforeDropped;
+    limits.programmeCount = &m_programmeCount;
+    limits.maxProgrammes = m_options.maxProgrammes;
+    return limits;
 }
 
 void XMLTVDocumentParser::switchToSingle()
 {
     m_mode = Mode::single;
-    m_single = std::make_unique<XMLTVSegmentParser>(m_options.nowSeconds);
+    m_single = std::make_unique<XMLTVSegmentParser>(m_options.nowSeconds, limits());
     if (!m_buffer.isEmpty()) {
         const QByteArray gathered = std::exchange(m_buffer, QByteArray());
         m_single->addData(gathered);
@@ -345,6 +408,11 @@ void XMLTVDocumentParser::cutAfter(qsizetype end)
 {
     if (m_rootClosed || end < m_options.pieceBytes)
         return;
+    cutAt(end);
+}
+
+void XMLTVDocumentParser::cutAt(qsizetype end)
+{
     QByteArray piece = std::exchange(m_buffer, QByteArray());
     m_buffer.reserve(std::min<qsizetype>(m_options.pieceBytes, 64 * 1024 * 1024) + 256 * 1024);
     m_buffer.append(piece.constData() + end, piece.size() - end);
@@ -354,7 +422,7 @@ void XMLTVDocumentParser::cutAfter(qsizetype end)
     dispatch(std::move(piece), false);
 }
 
-void XMLTVDocumentParser::dispatch(QByteArray content, bool last)
+void XMLTVDocumentParser::dispatch(QByteArray content, bool last, bool overlong)
 {
     waitForRoom();
     auto piece = std::make_shared<Piece>();
@@ -364,19 +432,24 @@ void XMLTVDocumentParser::dispatch(QByteArray content, bool last)
             piece->prefix = m_prefix;
         piece->content = std::move(content);
         piece->last = last;
+        piece->overlong = overlong;
         m_pieces.push_back(piece);
         ++m_running;
     }
     const double now = m_options.nowSeconds;
-    m_options.pool->start([this, piece, now] {
+    const XMLTVSegmentParser::Limits pieceLimits = limits();
+    const qsizetype stretchLimit = m_options.maxStretchBytes;
+    m_options.pool->start([this, piece, now, pieceLimits, stretchLimit] {
         XMLTVSegmentParser::Result result;
         std::exception_ptr error;
         try {
-            XMLTVSegmentParser parser(now);
+            XMLTVSegmentParser parser(now, pieceLimits);
             if (!piece->prefix.isEmpty())
                 parser.addData(piece->prefix);
             parser.addData(piece->content);
             piece->content = QByteArray();
+            if (piece->overlong)
+                parser.finishOverlong(stretchLimit);
             if (piece->last)
                 parser.finishDocument();
             else

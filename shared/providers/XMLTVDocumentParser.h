@@ -2,18 +2,20 @@
 
 #include "shared/providers/XMLTVEPGData.h"
 #include "shared/providers/XMLTVGzipInflater.h"
+#include "shared/providers/XMLTVSegmentParser.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QMutex>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <vector>
 
 class QThreadPool;
-class XMLTVSegmentParser;
 
 // Parses one XMLTV document as its bytes arrive, optionally inflating it
 // first (gzip), into the programmes of every channel id (XMLTVSegmentParser
@@ -31,9 +33,12 @@ class XMLTVSegmentParser;
 // wait or run at a time: feed() blocks while the pool is behind, so memory
 // stays bounded whatever the document's size.
 //
-// Errors: XMLTVError::parseFailed for XML that is not well-formed,
+// Errors: XMLTVError::parseFailed for XML that is not well-formed (or not
+// in its encoding), XMLTVError::tooManyProgrammes past `maxProgrammes`,
 // XMLTVDecompressionError for gzip data that does not inflate or inflates
-// past the limit (thrown as soon as it is seen, from feed()).
+// past the limit. Each is thrown as soon as it is known, from feed() (a
+// piece that failed on the pool is reported by the next feed()) or from
+// finish().
 //
 // One thread feeds a parser; finish() is called once.
 class XMLTVDocumentParser
@@ -46,7 +51,21 @@ public:
         double nowSeconds = 0; // seconds since 1970; decides `nowPlaying`
         QThreadPool *pool = nullptr; // none: one reader on the feeding thread
         qsizetype pieceBytes = 1024 * 1024;
+        // Programmes that ended at or before this instant (seconds since
+        // 1970) are not kept.
+        double endedBeforeDropped = -std::numeric_limits<double>::infinity();
+        // Past this many programmes the document fails with
+        // XMLTVError::tooManyProgrammes.
+        qint64 maxProgrammes = defaultMaxProgrammes;
+        // The longest stretch the cutter holds while it looks for a place to
+        // cut (text between two children of the root is cut anywhere safe;
+        // blanks after the root are dropped). A longer one fails the
+        // document with the reader's error, or one that names the limit.
+        qsizetype maxStretchBytes = 64 * 1024 * 1024;
     };
+
+    // A 7-day guide of 3,000 channels holds about 500,000 programmes.
+    static constexpr qint64 defaultMaxProgrammes = 2000000;
 
     explicit XMLTVDocumentParser(Options options);
     // Waits for the pieces still being read.
@@ -56,6 +75,9 @@ public:
 
     void feed(QByteArrayView bytes);
     XMLTVEPGData::Programmes finish();
+
+    // The bytes the cutter holds now, not yet handed to a reader.
+    qsizetype bufferedBytes() const { return m_buffer.size(); }
 
     // A whole document at once.
     static XMLTVEPGData::Programmes parse(QByteArrayView document, Options options);
@@ -70,13 +92,17 @@ private:
     struct Piece;
 
     void consume(QByteArrayView bytes);
+    void throwIfFailed();
+    void stretchTooLong();
     void scan();
     void rootStarted(qsizetype tagStart, qsizetype tagEnd, bool empty);
     void switchToSingle();
     void cutAfter(qsizetype end);
-    void dispatch(QByteArray content, bool last);
+    void cutAt(qsizetype end);
+    void dispatch(QByteArray content, bool last, bool overlong = false);
     void waitForRoom();
     void waitForAll();
+    XMLTVSegmentParser::Limits limits();
     bool splittablePrologue(qsizetype prologEnd, QByteArrayView rootTag) const;
 
     Options m_options;
@@ -101,5 +127,6 @@ private:
     std::vector<std::shared_ptr<Piece>> m_pieces;
     int m_running = 0;
     bool m_failed = false; // a piece failed: later bytes are not read
+    std::atomic<qint64> m_programmeCount { 0 };
     bool m_finished = false;
 };

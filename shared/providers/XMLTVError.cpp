@@ -21,3 +21,15 @@ XMLTVError XMLTVError::parseFailed(const QString &message)
 {
     return XMLTVError(Kind::parseFailed, 0, message);
 }
+
+XMLTVError::XMLTVError(Kind kind, qint64 limit)
+    : m_kind(kind)
+{
+    setMessage(QStringLiteral("EPG dosyası çok büyük: ") + QString::number(limit)
+        + QStringLiteral(" programdan fazlası var."));
+}
+
+XMLTVError XMLTVError::tooManyProgrammes(qint64 limit)
+{
+    return XMLTVError(Kind::tooManyProgrammes, limit);
+}

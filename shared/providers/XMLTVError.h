@@ -8,24 +8,27 @@
 // itself. Texts are Turkish:
 //   httpError(status)    "EPG sunucusu cevap vermedi (HTTP <status>)."
 //   parseFailed(message) "EPG dosyası okunamadı: <message>"
+//   tooManyProgrammes(limit) "EPG dosyası çok büyük: <limit> programdan fazlası var."
 class XMLTVError : public ZumliError
 {
 public:
-    enum class Kind { httpError, parseFailed };
+    enum class Kind { httpError, parseFailed, tooManyProgrammes };
 
     static XMLTVError httpError(int statusCode);
     static XMLTVError parseFailed(const QString &message);
+    static XMLTVError tooManyProgrammes(qint64 limit);
 
     Kind kind() const { return m_kind; }
-    // The status of httpError; 0 for parseFailed.
+    // The status of httpError; 0 for the others.
     int statusCode() const { return m_statusCode; }
-    // The parser's message of parseFailed; empty for httpError.
+    // The parser's message of parseFailed; empty for the others.
     QString parserMessage() const { return m_parserMessage; }
     // The same text as message().
     QString errorDescription() const { return message(); }
 
 private:
     XMLTVError(Kind kind, int statusCode, QString parserMessage);
+    XMLTVError(Kind kind, qint64 limit);
 
     Kind m_kind;
     int m_statusCode = 0;

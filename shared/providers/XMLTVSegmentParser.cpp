@@ -58,7 +58,12 @@ void appendDigits(QString &out, long value, int width)
 } // namespace
 
 XMLTVSegmentParser::XMLTVSegmentParser(double nowSeconds)
+    : XMLTVSegmentParser(nowSeconds, Limits())
+{ }
+
+XMLTVSegmentParser::XMLTVSegmentParser(double nowSeconds, Limits limits)
     : m_now(nowSeconds)
+    , m_limits(limits)
 {
     m_reader.setNamespaceProcessing(false);
     // About the programmes of one piece of a document.
@@ -68,8 +73,9 @@ XMLTVSegmentParser::XMLTVSegmentParser(double nowSeconds)
 
 std::optional<qint64> XMLTVSegmentParser::parseXmltvTime(QStringView text)
 {
-    // yyyyMMddHHmmss, blanks, then +hhmm or +hh:mm, nothing else.
-    if (text.size() < 19)
+    // yyyyMMddHHmmss, then blanks and +hhmm or +hh:mm, nothing else. Without
+    // an offset the time is UTC.
+    if (text.size() < 14)
         return std::nullopt;
     bool ok = true;
     const int year = digitsValue(text, 0, 4, &ok);
@@ -84,7 +90,11 @@ std::optional<qint64> XMLTVSegmentParser::parseXmltvTime(QStringView text)
     qsizetype i = 14;
     while (i < text.size() && text[i] == u' ')
         ++i;
-    if (i >= text.size() || (text[i] != u'+' && text[i] != u'-'))
+    const qint64 wallClock
+        = daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
+    if (i == text.size())
+        return wallClock;
+    if (text[i] != u'+' && text[i] != u'-')
         return std::nullopt;
     const int sign = text[i] == u'-' ? -1 : 1;
     ++i;
@@ -102,9 +112,7 @@ std::optional<qint64> XMLTVSegmentParser::parseXmltvTime(QStringView text)
     }
     if (!ok || offsetHours > 23 || offsetMinutes > 59)
         return std::nullopt;
-    const qint64 local
-        = daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
-    return local - sign * (offsetHours * 3600 + offsetMinutes * 60);
+    return wallClock - sign * (offsetHours * 3600 + offsetMinutes * 60);
 }
 
 QString XMLTVSegmentParser::localDateTimeText(qint64 secondsSince1970)
@@ -136,7 +144,10 @@ void XMLTVSegmentParser::addData(QByteArrayView bytes)
     // fresh large allocation for every piece.
     constexpr qsizetype slice = 16 * 1024;
     for (qsizetype at = 0; at < bytes.size() && !m_ended; at += slice) {
-        m_reader.addData(bytes.sliced(at, std::min(slice, bytes.size() - at)).toByteArray());
+        const QByteArrayView part = bytes.sliced(at, std::min(slice, bytes.size() - at));
+        if (!m_utf8.add(part))
+            throw XMLTVError::parseFailed(XMLTVUtf8Check::message());
+        m_reader.addData(part.toByteArray());
         process();
     }
 }
@@ -146,6 +157,8 @@ void XMLTVSegmentParser::finishDocument()
     process();
     if (!m_ended)
         fail();
+    if (!m_utf8.finish())
+        throw XMLTVError::parseFailed(XMLTVUtf8Check::message());
 }
 
 void XMLTVSegmentParser::finishInsideRoot()
@@ -154,6 +167,15 @@ void XMLTVSegmentParser::finishInsideRoot()
     // Only the root may be open, and the reader must be waiting for more.
     if (m_ended || m_depth != 1)
         fail();
+}
+
+void XMLTVSegmentParser::finishOverlong(qsizetype limitBytes)
+{
+    process();
+    if (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        fail();
+    throw XMLTVError::parseFailed(
+        u"An element is longer than the limit of %1 bytes."_s.arg(QString::number(limitBytes)));
 }
 
 XMLTVSegmentParser::Result XMLTVSegmentParser::takeResult()
@@ -314,6 +336,11 @@ void XMLTVSegmentParser::finishProgramme()
     // Copies: the second look-up may move the first entry.
     const TimeText start = timeFor(*m_start);
     const TimeText stop = timeFor(*m_stop);
+    if (stop.instant && double(*stop.instant) <= m_limits.endedBeforeDropped)
+        return;
+    const qint64 kept = m_limits.programmeCount ? m_limits.programmeCount->fetch_add(1) + 1 : ++m_kept;
+    if (kept > m_limits.maxProgrammes)
+        throw XMLTVError::tooManyProgrammes(m_limits.maxProgrammes);
     const qsizetype index = channelIndexFor(*m_channel);
     ChannelProgrammes &channel = m_result[size_t(index)];
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/model/EPGItem.h"
+#include "shared/providers/XMLTVUtf8Check.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -9,6 +10,8 @@
 #include <QStringView>
 #include <QXmlStreamReader>
 
+#include <atomic>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -22,8 +25,9 @@
 // and CDATA) of the programme's first "title" child that is not blank, the
 // description that of its first non-blank "desc" child; later "title" and
 // "desc" children are ignored. A programme without a title is skipped.
-// Times "yyyyMMddHHmmss +hhmm" become "yyyy-MM-dd HH:mm:ss" in the current
-// time zone; a time that does not read stays as written.
+// Times "yyyyMMddHHmmss +hhmm" (or without an offset: UTC) become
+// "yyyy-MM-dd HH:mm:ss" in the current time zone; a time that does not read
+// stays as written.
 //
 // Not thread-safe; one parser is used by one thread at a time.
 class XMLTVSegmentParser
@@ -38,8 +42,23 @@ public:
     // document order.
     using Result = std::vector<ChannelProgrammes>;
 
+    // What a guide may hold; the same limits serve all the parsers of one
+    // document.
+    struct Limits
+    {
+        // Programmes whose end (read from "stop") is at or before this
+        // instant, in seconds since 1970, are not kept.
+        double endedBeforeDropped = -std::numeric_limits<double>::infinity();
+        // Programmes kept so far by every parser of the document; past
+        // `maxProgrammes` the parser throws XMLTVError::tooManyProgrammes.
+        // None: counted by this parser alone.
+        std::atomic<qint64> *programmeCount = nullptr;
+        qint64 maxProgrammes = std::numeric_limits<qint64>::max();
+    };
+
     // `nowSeconds` (since 1970) decides `nowPlaying`.
     explicit XMLTVSegmentParser(double nowSeconds);
+    XMLTVSegmentParser(double nowSeconds, Limits limits);
 
     // Parses what it can of the text so far. Throws XMLTVError::parseFailed
     // when the text is not well-formed XML.
@@ -49,11 +68,16 @@ public:
     // The text stops between two children of the root element (the rest of
     // the document is read by other parsers).
     void finishInsideRoot();
+    // The text stops inside a stretch that was given up as too long: the
+    // reader's own error when the text so far is not well-formed, else
+    // XMLTVError::parseFailed saying the stretch passed `limitBytes`.
+    [[noreturn]] void finishOverlong(qsizetype limitBytes);
 
     Result takeResult();
 
-    // "yyyyMMddHHmmss +hhmm" (also "+hh:mm", or no blank before the offset)
-    // as seconds since 1970; none when the text does not read so.
+    // "yyyyMMddHHmmss +hhmm" (also "+hh:mm", or no blank before the offset;
+    // no offset at all is UTC) as seconds since 1970; none when the text
+    // does not read so.
     static std::optional<qint64> parseXmltvTime(QStringView text);
     // An instant as "yyyy-MM-dd HH:mm:ss" in the current time zone.
     static QString localDateTimeText(qint64 secondsSince1970);
@@ -78,7 +102,10 @@ private:
     QString internedTitle(QStringView title);
 
     QXmlStreamReader m_reader;
+    XMLTVUtf8Check m_utf8;
     double m_now;
+    Limits m_limits;
+    qint64 m_kept = 0;
     bool m_ended = false;
     int m_depth = 0;
 

@@ -1,5 +1,6 @@
 #include "shared/providers/XMLTVService.h"
 
+#include "shared/platform/DownloadTooLargeError.h"
 #include "shared/platform/NetworkWorkerThread.h"
 #include "shared/platform/StandardDirectories.h"
 #include "shared/providers/XMLTVDiskCache.h"
@@ -88,7 +89,9 @@ struct XMLTVService::Download
     QPointer<QNetworkReply> reply;
     std::optional<int> httpFailure;
     std::exception_ptr feedError;
-    bool wholeTransferTimedOut = false;
+    qint64 received = 0; // body bytes handed to the parser
+    bool tooLarge = false;
+    bool timedOut = false;
     bool shuttingDown = false;
     bool completed = false;
 };
@@ -126,24 +129,37 @@ private:
 
     void begin(const std::shared_ptr<Download> &download)
     {
-        QNetworkRequest request(download->url);
-        request.setTransferTimeout(int(m_service.m_options.requestTimeout.count()));
-        QNetworkReply *reply = manager()->get(request);
+        QNetworkReply *reply = manager()->get(QNetworkRequest(download->url));
         // Bounded: while the parser is behind, the transfer waits.
         reply->setReadBufferSize(4 * 1024 * 1024);
         download->reply = reply;
         m_active.push_back(download);
 
-        auto *whole = new QTimer(reply);
-        whole->setSingleShot(true);
-        QObject::connect(whole, &QTimer::timeout, reply, [download, reply] {
-            download->wholeTransferTimedOut = true;
-            reply->abort();
-        });
-        whole->start(int(m_service.m_options.resourceTimeout.count()));
-
+        const XMLTVService::Options &options = m_service.m_options;
+        watchTransferTimeouts(reply, options.requestTimeout, options.resourceTimeout,
+            [download] { download->timedOut = true; });
+        watchTransferSize(reply, options.maxBytes, [download] { download->tooLarge = true; });
         QObject::connect(reply, &QNetworkReply::readyRead, this, [this, download] { receive(download); });
         QObject::connect(reply, &QNetworkReply::finished, this, [this, download] { finished(download); });
+        endWhenFailedOnItsOwn(reply, this, [this, download] { finished(download); });
+    }
+
+    // Hands what has arrived to the parser, in pieces (a local file arrives
+    // as one block of its whole size), up to the size bound.
+    void feedAvailable(Download &download)
+    {
+        QNetworkReply *reply = download.reply;
+        while (reply->bytesAvailable() > 0 && !download.tooLarge) {
+            const QByteArray bytes = reply->read(readChunkBytes);
+            if (bytes.isEmpty())
+                break;
+            download.received += bytes.size();
+            if (download.received > m_service.m_options.maxBytes) {
+                download.tooLarge = true;
+                break;
+            }
+            download.parser->feed(bytes);
+        }
     }
 
     // Whether the answer so far is an HTTP answer outside 2xx (the body is
@@ -164,7 +180,7 @@ private:
         QNetworkReply *reply = download->reply;
         if (!reply)
             return;
-        if (download->httpFailure || download->feedError) {
+        if (download->httpFailure || download->feedError || download->tooLarge) {
             reply->readAll();
             return;
         }
@@ -180,19 +196,14 @@ private:
             return;
         }
         try {
-            // In pieces: a local file arrives as one block of its whole size.
-            while (reply->bytesAvailable() > 0) {
-                const QByteArray bytes = reply->read(readChunkBytes);
-                if (bytes.isEmpty())
-                    break;
-                download->parser->feed(bytes);
-            }
+            feedAvailable(*download);
         } catch (...) {
             // A document that cannot be inflated (or grows past the limit)
             // or read: no need to fetch the rest.
             download->feedError = std::current_exception();
-            reply->abort();
         }
+        if (download->feedError || download->tooLarge)
+            abortLater(reply);
     }
 
     void finished(const std::shared_ptr<Download> &download)
@@ -218,6 +229,10 @@ private:
             fail(std::make_exception_ptr(XMLTVError::httpError(*download->httpFailure)));
             return;
         }
+        if (download->tooLarge) {
+            fail(std::make_exception_ptr(DownloadTooLargeError(m_service.m_options.maxBytes)));
+            return;
+        }
         if (download->feedError) {
             fail(download->feedError);
             return;
@@ -228,19 +243,18 @@ private:
         }
         if (reply->error() != QNetworkReply::NoError) {
             const bool timedOut
-                = download->wholeTransferTimedOut || reply->error() == QNetworkReply::OperationCanceledError;
+                = download->timedOut || reply->error() == QNetworkReply::OperationCanceledError;
             fail(std::make_exception_ptr(URLError::fromReply(*reply, timedOut)));
             return;
         }
         try {
-            while (reply->bytesAvailable() > 0) {
-                const QByteArray rest = reply->read(readChunkBytes);
-                if (rest.isEmpty())
-                    break;
-                download->parser->feed(rest);
-            }
+            feedAvailable(*download);
         } catch (...) {
             fail(std::current_exception());
+            return;
+        }
+        if (download->tooLarge) {
+            fail(std::make_exception_ptr(DownloadTooLargeError(m_service.m_options.maxBytes)));
             return;
         }
         // Joining the pieces waits for the parsing threads: not here.
@@ -414,6 +428,8 @@ QFuture<XMLTVService::EPGData> XMLTVService::joinOrStartDownload(const QUrl &url
         parse.gzip = isGzipAddress(url);
         parse.maxInflatedBytes = m_options.maxInflatedBytes;
         parse.nowSeconds = double(now().toMSecsSinceEpoch()) / 1000.0;
+        parse.endedBeforeDropped = parse.nowSeconds - double(m_options.keepEndedWithin.count());
+        parse.maxProgrammes = m_options.maxProgrammes;
         parse.pool = &m_parsePool;
         download->parser = std::make_unique<XMLTVDocumentParser>(parse);
         m_inFlight.insert(key, download);

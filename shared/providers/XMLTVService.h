@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shared/model/EPGItem.h"
+#include "shared/platform/DownloadLimits.h"
+#include "shared/providers/XMLTVDocumentParser.h"
 #include "shared/providers/XMLTVEPGData.h"
 #include "shared/providers/XMLTVGzipInflater.h"
 
@@ -43,10 +45,16 @@ class XMLTVSerialQueue;
 // A download is not cancelled when its callers go away: it runs to its end
 // and its result is cached.
 //
-// Errors of fetch(): XMLTVError (httpError, parseFailed),
+// What one guide may cost is bounded: a body of at most 1 GiB (after any
+// transfer compression is undone), at most 2,000,000 programmes, and
+// programmes that ended more than 7 days before the download are not kept.
+// A failed download leaves both caches as they were.
+//
+// Errors of fetch(): XMLTVError (httpError, parseFailed, tooManyProgrammes),
 // XMLTVDecompressionError (a ".gz" document that does not inflate, or
-// inflates past the limit) and URLError (the transfer itself: no
-// connection, 60 s without data, 120 s for the whole transfer).
+// inflates past the limit), DownloadTooLargeError (a body past the bound)
+// and URLError (the transfer itself: no connection, 60 s without data,
+// 120 s for the whole transfer).
 class XMLTVService
 {
 public:
@@ -63,6 +71,12 @@ public:
         std::chrono::milliseconds requestTimeout { 60000 }; // longest wait for data
         std::chrono::milliseconds resourceTimeout { 120000 }; // longest whole transfer
         qint64 maxInflatedBytes = XMLTVGzipInflater::defaultLimitBytes;
+        qint64 maxBytes = DownloadLimits::guideBytes; // longest body (after transfer compression)
+        // Programmes that ended longer ago than this (from the download) are
+        // dropped while parsing: the longest retention the settings offer.
+        std::chrono::seconds keepEndedWithin { 7 * 86400 };
+        // The most programmes a guide may hold; beyond, it fails.
+        qint64 maxProgrammes = XMLTVDocumentParser::defaultMaxProgrammes;
         NetworkManagerFactory networkManagerFactory; // default: a plain manager
         int parseThreads = 0; // 0: one per processor core
     };

@@ -1,6 +1,7 @@
 #include "shared/providers/XtreamAPIService.h"
 
 #include "shared/model/JsonReader.h"
+#include "shared/platform/DownloadTooLargeError.h"
 #include "shared/platform/NetworkWorkerThread.h"
 #include "shared/platform/ThreadHandoff.h"
 #include "shared/providers/XtreamJson.h"
@@ -34,6 +35,7 @@ struct XtreamAPIService::Transfer
         Failed, // the transfer failed: `error` describes it
         NotHttp, // an answer without an HTTP status
         Cancelled, // the caller cancelled
+        TooLarge, // the answer passed the size bound: `error` describes it
     };
     Kind kind = Kind::Failed;
     int status = 0;
@@ -51,6 +53,7 @@ struct RequestHandle
     // Network thread only:
     QPointer<QNetworkReply> reply;
     bool timedOut = false;
+    bool tooLarge = false;
     bool done = false;
 };
 
@@ -66,10 +69,11 @@ class XtreamNetworkWorker : public NetworkWorkerThread
 {
 public:
     XtreamNetworkWorker(XtreamAPIService::NetworkManagerFactory factory,
-        std::chrono::milliseconds requestTimeout, std::chrono::milliseconds resourceTimeout)
+        std::chrono::milliseconds requestTimeout, std::chrono::milliseconds resourceTimeout, qint64 maxBytes)
         : NetworkWorkerThread(QStringLiteral("XtreamNetwork"), std::move(factory))
         , m_requestTimeout(requestTimeout)
         , m_resourceTimeout(resourceTimeout)
+        , m_maxBytes(maxBytes)
     { }
 
     ~XtreamNetworkWorker() override
@@ -120,20 +124,28 @@ private:
 
         watchTransferTimeouts(
             reply, m_requestTimeout, m_resourceTimeout, [handle] { handle->timedOut = true; });
-        QObject::connect(reply, &QNetworkReply::finished, this, [this, handle, reply] {
-            finish(handle, classify(*handle, reply));
+        // The whole answer is held until it ends: bounded.
+        watchTransferSize(reply, m_maxBytes, [handle] { handle->tooLarge = true; });
+        auto ended = [this, handle, reply = QPointer<QNetworkReply>(reply)] {
+            if (!reply || handle->done)
+                return;
+            finish(handle, classify(*handle, reply, m_maxBytes));
             std::erase_if(m_active, [&](const std::weak_ptr<RequestHandle> &w) {
                 auto h = w.lock();
                 return !h || h == handle;
             });
             reply->deleteLater();
-        });
+        };
+        QObject::connect(reply, &QNetworkReply::finished, this, ended);
+        endWhenFailedOnItsOwn(reply, this, ended);
     }
 
     // The HTTP status decides first: Qt reports 4xx and 5xx answers as errors
     // too, but they are answers.
-    static Transfer classify(const RequestHandle &handle, QNetworkReply *reply)
+    static Transfer classify(const RequestHandle &handle, QNetworkReply *reply, qint64 maxBytes)
     {
+        if (handle.tooLarge && !handle.cancelled)
+            return Transfer { Transfer::Kind::TooLarge, 0, {}, DownloadTooLargeError(maxBytes).message() };
         if (handle.timedOut)
             return Transfer { Transfer::Kind::Failed, 0, {}, timeoutDescription() };
         if (handle.cancelled || reply->error() == QNetworkReply::OperationCanceledError)
@@ -152,6 +164,7 @@ private:
 
     std::chrono::milliseconds m_requestTimeout;
     std::chrono::milliseconds m_resourceTimeout;
+    qint64 m_maxBytes;
     std::vector<std::weak_ptr<RequestHandle>> m_active;
 };
 
@@ -174,8 +187,8 @@ XtreamAPIService::XtreamAPIService(Options options)
     m_decodePool = std::make_unique<QThreadPool>();
     m_decodePool->setMaxThreadCount(qBound(2, QThread::idealThreadCount() / 2, 4));
     m_decodePool->setObjectName(QStringLiteral("XtreamDecode"));
-    m_worker = std::make_unique<XtreamNetworkWorker>(
-        m_options.networkManagerFactory, m_options.requestTimeout, m_options.resourceTimeout);
+    m_worker = std::make_unique<XtreamNetworkWorker>(m_options.networkManagerFactory,
+        m_options.requestTimeout, m_options.resourceTimeout, m_options.maxBytes);
 }
 
 XtreamAPIService::~XtreamAPIService() = default;
@@ -373,6 +386,8 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(
         switch (t.kind) {
         case Transfer::Kind::Cancelled:
             throw APIError::networkError(APIError::cancellationDetail());
+        case Transfer::Kind::TooLarge:
+            throw APIError::networkError(t.error); // another attempt would bring as much again
         case Transfer::Kind::Failed:
             description = t.error;
             break;
@@ -600,6 +615,7 @@ QCoro::Task<AccountInfo> XtreamAPIService::authenticate(std::stop_token stop)
     case Transfer::Kind::Cancelled:
         throw APIError::networkError(APIError::cancellationDetail());
     case Transfer::Kind::Failed:
+    case Transfer::Kind::TooLarge:
         throw APIError::networkError(t.error);
     case Transfer::Kind::NotHttp:
         throw APIError::invalidResponse();

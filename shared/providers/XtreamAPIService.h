@@ -6,6 +6,7 @@
 #include "shared/model/EPGItem.h"
 #include "shared/model/Movie.h"
 #include "shared/model/Series.h"
+#include "shared/platform/DownloadLimits.h"
 #include "shared/providers/APIError.h"
 
 #include <QByteArray>
@@ -64,6 +65,9 @@ public:
         Sleeper sleeper; // default: a Qt timer
         std::chrono::milliseconds requestTimeout { 30000 }; // longest wait for data
         std::chrono::milliseconds resourceTimeout { 30000 }; // longest time for a whole transfer
+        // Longest answer; a longer one fails at once (networkError with the
+        // bound's text), without another attempt.
+        qint64 maxBytes = DownloadLimits::xtreamAnswerBytes;
     };
 
     struct Credentials

@@ -499,3 +499,42 @@ TEST_F(ImageCacheManagerTest, ClearEmptiesMemoryAndFolder)
 }
 
 } // namespace
+
+TEST_F(ImageCacheManagerTest, EndlessDownloadsStopAtTheSizeBoundOrTheWholeTimeLimit)
+{
+    const QByteArray png = pngImage(8, 8);
+    FakeResponse endless = FakeResponse::endless(png.left(33), "\x01\x02\x03\x04");
+    endless.contentType = "image/png";
+    // Data keeps flowing (no idle time-out) but never ends.
+    FakeResponse trickle = endless;
+    trickle.trickleBytes = 64;
+    trickle.trickleIntervalMs = 50;
+    struct Case
+    {
+        const char *name;
+        FakeResponse response;
+        int wholeTimeoutMs; // only the bound under test can stop it
+    };
+    const Case cases[] = {
+        { "past the size bound", endless, 60000 },
+        { "past the whole time limit", trickle, 1000 },
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto manager = make([&c](ImageCacheManager::Options &o) {
+            o.maxDownloadBytes = MiB;
+            o.downloadTimeoutMs = 30000;
+            o.downloadWholeTimeoutMs = c.wholeTimeoutMs;
+        });
+        const QString path = QStringLiteral("/endless%1.png").arg(n++);
+        server.onGet(path, c.response);
+        const QUrl url = image(path);
+        std::unique_ptr<ImageCacheRequest> request(manager->request(url));
+        ASSERT_TRUE(waitUntil([&] { return request->isFinished(); }, 20000));
+        EXPECT_TRUE(request->result().isEmpty()) << "nothing to show";
+        EXPECT_EQ(server.requestCount(path), 1);
+        EXPECT_FALSE(QFile::exists(fileOf(url))) << "nothing cached on disk";
+        EXPECT_TRUE(manager->cachedUrl(url).isEmpty()) << "nothing cached in memory";
+    }
+}

@@ -1,6 +1,8 @@
 #include "shared/metadata/OpenSubtitlesService.h"
+#include "shared/platform/DownloadTooLargeError.h"
 #include "shared/platform/MemoryKeychain.h"
 #include "shared/platform/MemoryPreferences.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeOpenSubtitles.h"
 #include "tests/support/TestDirectories.h"
 
@@ -476,6 +478,72 @@ TEST_F(OpenSubtitlesServiceTest, DownloadFailures)
         EXPECT_EQ(fake.requests(kFile).size(), c.fileFetches);
         EXPECT_FALSE(QFile::exists(path)) << "nothing is written";
     }
+}
+
+TEST_F(OpenSubtitlesServiceTest, DownloadNamesFilesOnlyWithShortAlphanumericFormats)
+{
+    struct Case
+    {
+        QString format;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { QStringLiteral("srt"), true },
+        { QStringLiteral("VTT"), true },
+        { QStringLiteral("sub2"), true },
+        { QStringLiteral("abcdefgh"), true },
+        { QStringLiteral("abcdefghi"), false }, // too long
+        { QString(), false },
+        { QStringLiteral("../../../home/u/.bashrc"), false },
+        { QStringLiteral("srt/../../x"), false },
+        { QStringLiteral("s t"), false },
+        { QStringLiteral("srt\n"), false },
+        { QStringLiteral("sr\u00e7"), false }, // a letter outside ASCII
+        { QString(QStringLiteral("srt")) + QChar(0) + QStringLiteral("x"), false },
+    };
+    auto service = makeService();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format.toStdString());
+        fake.clearRequests();
+        bool rejected = false;
+        try {
+            const QUrl url = await(service->downloadSubtitle(8, c.format));
+            EXPECT_EQ(
+                url.toLocalFile(), subtitlePath(QStringLiteral("zumli-subtitle-8.") + c.format.toLower()));
+            QFile::remove(url.toLocalFile());
+        } catch (const OpenSubtitlesFileError &e) {
+            rejected = true;
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Unsupported subtitle format")));
+        }
+        EXPECT_EQ(rejected, !c.accepted);
+        // A rejected format is never sent, and nothing is written anywhere.
+        EXPECT_EQ(fake.requests(kDownload).size(), c.accepted ? 1 : 0);
+        EXPECT_TRUE(QDir(dirs.temp()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+TEST_F(OpenSubtitlesServiceTest, SubtitleFilesPastTheBoundAreNotWritten)
+{
+    FakeHttpServer files;
+    files.onGet(
+        QStringLiteral("/endless.srt"), FakeResponse::endless("1\n00:00:00,000 --> 00:00:01,000\n", "x"));
+    fake.setDownloadReply(FakeOpenSubtitles::Reply::json(QJsonDocument(
+        QJsonObject { { QStringLiteral("link"),
+            files.url(QStringLiteral("/endless.srt")) } }).toJson()));
+    OpenSubtitlesService::Configuration config;
+    config.baseURL = fake.baseURL();
+    config.apiKey = QStringLiteral("test-key");
+    config.maxResponseBytes = 256 * 1024;
+    OpenSubtitlesService service(config, keychain, preferences);
+    std::optional<qint64> limit;
+    try {
+        await(service.downloadSubtitle(9, QStringLiteral("srt")));
+    } catch (const DownloadTooLargeError &e) {
+        limit = e.limitBytes();
+    }
+    EXPECT_EQ(limit, 256 * 1024);
+    EXPECT_EQ(files.requestCount(QStringLiteral("/endless.srt")), 1);
+    EXPECT_TRUE(QDir(dirs.temp()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(OpenSubtitlesServiceTest, OneStepDownload)

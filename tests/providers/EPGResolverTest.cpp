@@ -260,6 +260,45 @@ TEST_F(EPGResolverTest, M3UChannelsNeverAskAnAccountsShortGuide)
     EXPECT_EQ(shortGuideStreams(), QStringList { u"7"_s });
 }
 
+TEST_F(EPGResolverTest, M3UPlaylistsUseTheirHeaderGuideNeverTheClientsAccount)
+{
+    // The client holds an Xtream Codes account whose guide knows the
+    // channel; the active playlist is an M3U list.
+    settings(true, std::nullopt, true);
+    activate(PlaylistType::m3u);
+    custom.onGet(u"/header.xml"_s, FakeResponse::text(guide("trt1.tr", "Header guide"), "application/xml"));
+    const QUrl header(custom.url(u"/header.xml"_s));
+    struct Case
+    {
+        const char *what;
+        std::optional<QUrl> headerGuide;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "without a header guide: nothing", std::nullopt, {} },
+        { "the header guide", header, { u"Header guide"_s } },
+        { "a header guide that is no address", QUrl(u"not an address"_s), {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<EPGItem> found
+            = QCoro::waitFor(resolver->resolvePrograms(channel(u"m3u_5"_s, 5, u"trt1.tr"_s), c.headerGuide));
+        EXPECT_EQ(titles(found), c.expected);
+    }
+    EXPECT_EQ(panel.requestCount(u"xmltv"_s), 0);
+
+    // With the provider guide off the header guide is not asked either.
+    settings(true, std::nullopt, false);
+    EXPECT_TRUE(
+        QCoro::waitFor(resolver->resolvePrograms(channel(u"m3u_5"_s, 5, u"trt1.tr"_s), header)).isEmpty());
+
+    // An Xtream Codes playlist uses the client's guide, whatever is passed.
+    settings(true, std::nullopt, true);
+    activate(PlaylistType::xtreamCodes);
+    EXPECT_EQ(titles(QCoro::waitFor(resolver->resolvePrograms(channel(u"m3u_5"_s, 5, u"trt1.tr"_s), header))),
+        QStringList { u"Provider guide"_s });
+}
+
 TEST_F(EPGResolverTest, FailuresLeadToTheNextSourceAndEndInAnEmptyList)
 {
     settings(true, customURL(), true);

@@ -336,8 +336,8 @@ TEST(M3UParserServiceTest, WholeTextVariantFollowsItsOwnLineRules)
         names << c.id + u' ' + c.name;
     // Of two "#EXTINF:" lines before one address, the first is used.
     EXPECT_EQ(names,
-        (QStringList { u"m3u_1 TRT 1 HD"_s, u"m3u_3 Show TV"_s, u"m3u_5 Yedek"_s, u"m3u_6 Orphan Group"_s,
-            u"m3u_7 Stream 7"_s, u"m3u_8 First Of Two"_s }));
+        (QStringList { u"m3u_1 TRT 1 HD"_s, u"m3u_3 Show TV"_s, u"m3u_5 Bein Sports 1, HD, Yedek"_s,
+            u"m3u_6 Orphan Group"_s, u"m3u_7 Stream 7"_s, u"m3u_8 First Of Two"_s }));
     QStringList categories;
     for (const Category &k : data.channelCategories)
         categories << k.categoryId;

@@ -2,6 +2,7 @@
 // entry rules and its resistance to bad input.
 
 #include "shared/providers/M3UStreamParser.h"
+#include "shared/providers/M3UParserService.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -140,8 +141,9 @@ TEST(M3UStreamParserTest, FixtureGivesTheEntriesOfThePlaylistRules)
 
     // No title after the comma: the "tvg-name".
     EXPECT_EQ(data.channels[1].name, u"Show TV"_s);
-    // A title holding commas keeps its part after the last one.
-    EXPECT_EQ(data.channels[2].name, u"Yedek"_s);
+    // A title holding commas keeps them: it begins after the comma that
+    // ends the attributes.
+    EXPECT_EQ(data.channels[2].name, u"Bein Sports 1, HD, Yedek"_s);
     // "uncategorized" written out stays as it is and makes no category.
     EXPECT_EQ(data.channels[3].categoryId, u"uncategorized"_s);
     EXPECT_EQ(data.channels[3].categoryName, u"uncategorized"_s);
@@ -313,8 +315,15 @@ TEST(M3UStreamParserTest, AttributesAreReadWhereverTheyStand)
         { "#EXTINF:-1 tvg-logo=\"\" tvg-logo=\"L2\",T", u"T"_s, std::nullopt, std::nullopt,
             u"uncategorized"_s },
         { "#EXTINF:-1 tvg-id=\"A\" tvg-id=\"B\",T", u"T"_s, std::nullopt, u"A"_s, u"uncategorized"_s },
-        // commas inside values: the title is after the last comma of the line
+        // the title begins after the first comma outside quotes: commas in
+        // values and in the title itself stay where they are
         { "#EXTINF:-1 group-title=\"A, B\",Title", u"Title"_s, std::nullopt, std::nullopt, u"A, B"_s },
+        { "#EXTINF:-1 group-title=\"G\",Channel 1, News", u"Channel 1, News"_s, std::nullopt, std::nullopt,
+            u"G"_s },
+        { "#EXTINF:-1 tvg-name=\"x,y\" group-title=\"G\",The Good, the Bad and the Ugly",
+            u"The Good, the Bad and the Ugly"_s, std::nullopt, std::nullopt, u"G"_s },
+        { "#EXTINF:-1,A, B", u"A, B"_s, std::nullopt, std::nullopt, u"uncategorized"_s },
+        { "#EXTINF:-1 group-title=\"G\",", u"Stream 1"_s, std::nullopt, std::nullopt, u"G"_s },
         { "#EXTINF:-1 group-title=\"G\",Title tvg-logo=\"in title\"", u"Title tvg-logo=\"in title\""_s,
             u"in title"_s, std::nullopt, u"G"_s },
         // no comma: the "tvg-name", or the numbered name
@@ -337,6 +346,54 @@ TEST(M3UStreamParserTest, AttributesAreReadWhereverTheyStand)
     }
 }
 
+TEST(M3UStreamParserTest, NulBytesAreDroppedFromNamesAndSkipTheirEntry)
+{
+    // '@' stands for a NUL byte. A name keeps its other characters; an
+    // address with a NUL (which a player would cut short) makes no entry and
+    // takes no number.
+    QByteArray playlist
+        = "#EXTM3U\n"
+          "#EXTINF:-1 tvg-id=\"i@d\" tvg-logo=\"http://l/@x.png\" group-title=\"G@\",Ch@annel One@\n"
+          "http://h/1.ts\n"
+          "#EXTINF:-1 group-title=\"G\",Cut Short\n"
+          "http://h/2.ts@/../../etc\n"
+          "#EXTINF:-1 group-title=\"G\",Three\n"
+          "http://h/3.ts\n";
+    playlist.replace('@', QByteArrayView("\0", 1));
+    ASSERT_TRUE(playlist.contains('\0'));
+
+    const auto check = [](const M3UPlaylistData &data) {
+        ASSERT_EQ(data.channels.size(), 2);
+        const Channel &first = data.channels[0];
+        EXPECT_EQ(first.id, u"m3u_1"_s);
+        EXPECT_EQ(first.name, u"Channel One"_s);
+        EXPECT_EQ(first.epgChannelId, u"id"_s);
+        EXPECT_EQ(first.streamIcon, u"http://l/x.png"_s);
+        EXPECT_EQ(first.categoryId, u"G"_s);
+        EXPECT_EQ(data.channels[1].id, u"m3u_2"_s);
+        EXPECT_EQ(data.channels[1].name, u"Three"_s);
+        EXPECT_EQ(data.channels[1].directSource, u"http://h/3.ts"_s);
+        for (const Channel &channel : data.channels) {
+            EXPECT_FALSE(channel.name.contains(QChar(0)));
+            EXPECT_FALSE(channel.directSource->contains(QChar(0)));
+        }
+        ASSERT_EQ(data.channelCategories.size(), 1);
+        EXPECT_EQ(data.channelCategories[0].categoryId, u"G"_s);
+    };
+    {
+        SCOPED_TRACE("streamed");
+        check(parse(playlist).data);
+    }
+    {
+        SCOPED_TRACE("streamed in small pieces");
+        check(parseInPieces(playlist, 7).data);
+    }
+    {
+        SCOPED_TRACE("whole text");
+        check(M3UParserService().parsePlaylistContent(QString::fromUtf8(playlist)));
+    }
+}
+
 TEST(M3UStreamParserTest, BytesThatAreNotUtf8BecomeReplacementCharacters)
 {
     const QByteArray bytes = "#EXTM3U\n#EXTINF:-1 group-title=\"G\xFF\",Caf\xE9 \xC3\n"
@@ -348,7 +405,7 @@ TEST(M3UStreamParserTest, BytesThatAreNotUtf8BecomeReplacementCharacters)
     EXPECT_EQ(outcome.data.channels[0].name, u"Caf\uFFFD \uFFFD"_s);
     EXPECT_EQ(outcome.data.channels[0].categoryId, u"G\uFFFD"_s);
     EXPECT_EQ(outcome.data.channels[0].directSource, u"http://h/\uFFFD/1.ts"_s);
-    EXPECT_EQ(outcome.data.channels[1].name, QString(u"Nul\0Name"_s));
+    EXPECT_EQ(outcome.data.channels[1].name, u"NulName"_s); // a NUL is dropped
 }
 
 TEST(M3UStreamParserTest, HugeValuesAndLinesAreReadWhole)

@@ -260,9 +260,13 @@ TEST(XMLTVParserTest, TimesWithOffsetsBecomeLocalTextsAndOthersStayAsWritten)
         // Lenient forms of the offset.
         { "20250106120000 +03:00", u"2025-01-06 10:00:00"_s, utc(9, 0) },
         { "20250106120000+0300", u"2025-01-06 10:00:00"_s, utc(9, 0) },
+        // Without an offset the time is UTC.
+        { "20250106120000", u"2025-01-06 13:00:00"_s, utc(12, 0) },
+        { "20250106120000  ", u"2025-01-06 13:00:00"_s, utc(12, 0) },
         // Not read: kept as written, and its timestamp is what the entry's
         // initialiser makes of that text.
-        { "20250106120000", u"20250106120000"_s, 0 },
+        { "202501061200", u"202501061200"_s, 0 },
+        { "20250106120000 Z", u"20250106120000 Z"_s, 0 },
         { "20250230120000 +0000", u"20250230120000 +0000"_s, 0 },
         { "20250106120000 +0300 x", u"20250106120000 +0300 x"_s, 0 },
         { "2025-01-06 12:00", u"2025-01-06 12:00"_s, 0 },
@@ -294,7 +298,8 @@ TEST(XMLTVParserTest, NowPlayingNeedsBothTimesAndIsTakenAtParseTime)
         { "20250106093000 +0000", "20250106100000 +0000", true }, // starts now
         { "20250106080000 +0000", "20250106093000 +0000", false }, // ended now
         { "20250106120000 +0300", "20250106130000 +0300", true }, // 09:00-10:00 UTC
-        { "20250106090000", "20250106100000 +0000", false }, // start does not read
+        { "20250106090000", "20250106100000 +0000", true }, // no offset: UTC
+        { "2025010609", "20250106100000 +0000", false }, // start does not read
         { "20250106100000 +0000", "20250106110000 +0000", false },
     };
     for (const Case &c : cases) {
