@@ -305,10 +305,16 @@ void ImageCacheManager::startDownload(const std::shared_ptr<Fetch> &fetch)
                                  << url.toString();
         });
     connect(reply, &QNetworkReply::finished, this, [this, fetch, reply] { onDownloaded(fetch, reply); });
+    endWhenFailedOnItsOwn(reply, this, [this, fetch, reply = QPointer<QNetworkReply>(reply)] {
+        if (reply && fetch->reply == reply)
+            onDownloaded(fetch, reply);
+    });
 }
 
 void ImageCacheManager::onDownloaded(const std::shared_ptr<Fetch> &fetch, QNetworkReply *reply)
 {
+    if (fetch->reply != reply)
+        return; // ended already, on the reply's own error
     reply->deleteLater();
     fetch->reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -515,9 +515,14 @@ TEST_F(ImageCacheManagerTest, EndlessDownloadsStopAtTheSizeBoundOrTheWholeTimeLi
         FakeResponse response;
         int wholeTimeoutMs; // only the bound under test can stop it
     };
+    // Sent with "Content-Encoding: gzip": inflates far past Qt's safety
+    // ratio, which fails the reply on its own.
+    FakeResponse bomb = endless;
+    bomb.gzip = true;
     const Case cases[] = {
         { "past the size bound", endless, 60000 },
         { "past the whole time limit", trickle, 1000 },
+        { "inflating without end", bomb, 60000 },
     };
     int n = 0;
     for (const Case &c : cases) {
