@@ -116,6 +116,17 @@ QQuickItem *AutomationChannel::find(const QString &objectName)
     return hidden;
 }
 
+QObject *AutomationChannel::findObject(const QString &objectName)
+{
+    for (QQuickWindow *window : windows()) {
+        if (QObject *found = window->contentItem()->findChild<QObject *>(objectName))
+            return found;
+        if (QObject *found = window->findChild<QObject *>(objectName))
+            return found;
+    }
+    return nullptr;
+}
+
 QJsonObject AutomationChannel::describe(const QQuickItem *item)
 {
     const QPointF topLeft = item->mapToScene(QPointF(0, 0));
@@ -168,6 +179,21 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
             { { QStringLiteral("width"), image.width() }, { QStringLiteral("height"), image.height() } });
     }
 
+    if (command.verb == Verb::Get) {
+        // Any object of the name: an item, or one that is not (a popup).
+        QObject *object = find(command.arguments[0]);
+        if (!object)
+            object = findObject(command.arguments[0]);
+        if (!object)
+            return failure(QStringLiteral("no object named %1").arg(command.arguments[0]));
+        const QByteArray name = command.arguments[1].toUtf8();
+        if (object->metaObject()->indexOfProperty(name.constData()) < 0)
+            return failure(
+                QStringLiteral("%1 has no property %2").arg(command.arguments[0], command.arguments[1]));
+        return success(
+            { { QStringLiteral("value"), QJsonValue::fromVariant(object->property(name.constData())) } });
+    }
+
     QQuickItem *item = find(command.arguments[0]);
     if (!item)
         return failure(QStringLiteral("no item named %1").arg(command.arguments[0]));
@@ -191,16 +217,9 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
         item->forceActiveFocus();
         item->setProperty("text", command.arguments[1]);
         return success();
-    case Verb::Get: {
-        const QByteArray name = command.arguments[1].toUtf8();
-        if (item->metaObject()->indexOfProperty(name.constData()) < 0)
-            return failure(
-                QStringLiteral("%1 has no property %2").arg(command.arguments[0], command.arguments[1]));
-        return success(
-            { { QStringLiteral("value"), QJsonValue::fromVariant(item->property(name.constData())) } });
-    }
     case Verb::State:
     case Verb::Grab:
+    case Verb::Get:
         break;
     }
     return failure(QStringLiteral("unhandled command"));

@@ -21,7 +21,8 @@ class QQuickItem;
 //   click NAME       a left click at the centre of the visible item NAME,
 //                    delivered through its window as a mouse would
 //   type NAME TEXT   focus on NAME and its "text" set to TEXT
-//   get NAME PROP    {"ok":true,"value":...}: any property of NAME
+//   get NAME PROP    {"ok":true,"value":...}: any property of NAME, an
+//                    item or any other object (a popup) of that name
 //   grab PATH        the first window's picture saved as PNG at PATH
 // Commands run on the main thread, between events.
 //
@@ -44,6 +45,7 @@ private:
     QJsonObject run(const AutomationCommand &command);
     static QJsonObject describe(const QQuickItem *item);
     static QQuickItem *find(const QString &objectName);
+    static QObject *findObject(const QString &objectName);
 
     QLocalServer *m_server = nullptr;
 };

@@ -35,6 +35,7 @@ Window {
     Button { objectName: "covered"; x: 200; y: 10; width: 100; height: 40; onClicked: window.coveredClicks++ }
     MouseArea { x: 190; y: 0; width: 130; height: 60; onClicked: window.coverClicks++ }
     Item { objectName: "entry"; property bool selected: true; property int count: 3 }
+    Popup { objectName: "notice"; property string message: "Saved" }
 }
 )";
 
@@ -125,6 +126,10 @@ TEST_F(AutomationChannelTest, TypingGetAndGrab)
     EXPECT_TRUE(text.value(QStringLiteral("ok")).toBool());
     EXPECT_EQ(text.value(QStringLiteral("value")).toString(), QStringLiteral("two  words"));
     EXPECT_FALSE(run(QStringLiteral("get field noSuchProperty")).value(QStringLiteral("ok")).toBool());
+    // Objects that are not items (a popup) are read too.
+    EXPECT_EQ(run(QStringLiteral("get notice message")).value(QStringLiteral("value")).toString(),
+        QStringLiteral("Saved"));
+    EXPECT_FALSE(run(QStringLiteral("get nothing text")).value(QStringLiteral("ok")).toBool());
     EXPECT_FALSE(run(QStringLiteral("type nothing x")).value(QStringLiteral("ok")).toBool());
     EXPECT_FALSE(run(QStringLiteral("launch rockets")).value(QStringLiteral("ok")).toBool());
 
