@@ -7,6 +7,7 @@
 #include "DemoProviderProcess.h"
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"
+#include "shared/providers/APIError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,6 +47,20 @@ protected:
         if (HasFailure())
             app.grab(QStringLiteral("failure-")
                 + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+
+    // From a fresh home to the login screen, as a new user: past the
+    // welcome screen, Xtream Codes chosen, a playlist name and the account
+    // typed, submitted.
+    void logInWithXtream(const QString &password)
+    {
+        ASSERT_TRUE(app.click(QStringLiteral("onboardingContinueButton"), 30000)) << why();
+        ASSERT_TRUE(app.click(QStringLiteral("loginMethodXtream"), 30000)) << why();
+        ASSERT_TRUE(app.type(QStringLiteral("loginNameField"), QStringLiteral("Demo"))) << why();
+        ASSERT_TRUE(app.type(QStringLiteral("loginServerField"), s_provider->baseUrl())) << why();
+        ASSERT_TRUE(app.type(QStringLiteral("loginUsernameField"), s_provider->username())) << why();
+        ASSERT_TRUE(app.type(QStringLiteral("loginPasswordField"), password)) << why();
+        ASSERT_TRUE(app.click(QStringLiteral("loginSubmitButton"))) << why();
     }
 
     // Why a step failed: the reason and what the application printed.
@@ -95,6 +110,40 @@ TEST_F(EndToEnd, TheApplicationStartsWithAFreshHomeAndShowsItsWindow)
     EXPECT_TRUE(app.stop()) << why();
 }
 
-// Further steps follow the screens as they come: log in with the Xtream
-// account and reach the main navigation; open live TV and see frames from
-// the inline player; open a film and see frames; open a series episode.
+TEST_F(EndToEnd, LoggingInWithTheXtreamAccountReachesTheMainNavigation)
+{
+    logInWithXtream(s_provider->password());
+    if (HasFatalFailure())
+        return;
+    const auto selected = [](const QJsonObject &item) {
+        return item.value(QStringLiteral("visible")).toBool()
+            && item.value(QStringLiteral("selected")).toBool();
+    };
+    // The catalogue loads and the main navigation opens on home.
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("bottomBarEntry_home"), 60000, selected)) << why();
+    const auto login = app.item(QStringLiteral("loginSubmitButton"));
+    EXPECT_FALSE(login && login->value(QStringLiteral("visible")).toBool())
+        << "the login screen is still shown";
+    EXPECT_GE(ScreenPicture::distinctColours(app.grab(QStringLiteral("main-navigation"))), 16);
+
+    // The next steps join here as their screens land: open live TV and see
+    // frames from the inline player (ScreenPicture::changedShare between two
+    // grabs of the player), open a film and see frames, open a series
+    // episode.
+}
+
+TEST_F(EndToEnd, AWrongPasswordIsRefusedOnTheLoginScreen)
+{
+    logInWithXtream(QStringLiteral("not-the-password"));
+    if (HasFatalFailure())
+        return;
+    // The provider answers "auth" 0: the refusal is shown, the login stays.
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("loginErrorOkButton"), 30000)) << why();
+    EXPECT_EQ(
+        app.command(QStringLiteral("get loginErrorAlert message")).value(QStringLiteral("value")).toString(),
+        APIError::authenticationFailed().errorDescription());
+    const auto home = app.item(QStringLiteral("bottomBarEntry_home"));
+    EXPECT_FALSE(home && home->value(QStringLiteral("visible")).toBool());
+    ASSERT_TRUE(app.click(QStringLiteral("loginErrorOkButton"))) << why();
+    EXPECT_TRUE(app.waitForItem(QStringLiteral("loginSubmitButton"), 10000)) << why();
+}
