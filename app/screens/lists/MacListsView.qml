@@ -45,38 +45,44 @@ Item {
             Layout.fillHeight: true
             color: Colors.listsHairline
         }
-        ListDetail {
+        // The detail is made across frames, so showing the section never
+        // holds the window up for a long list.
+        Loader {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            controller: screen.controller
+            asynchronous: true
+            sourceComponent: ListDetail { controller: screen.controller }
         }
     }
 
     // The editor, over a veil that cancels it.
-    Item {
+    Loader {
         anchors.fill: parent
-        visible: screen.controller.editor !== null
-        ListsVeil { onDismissed: screen.controller.closeEditor() }
-        Loader {
-            anchors.centerIn: parent
-            width: 540
-            active: screen.controller.editor !== null
-            sourceComponent: MacListEditor { draft: screen.controller.editor }
+        active: screen.controller.editor !== null
+        sourceComponent: Item {
+            ListsVeil { onDismissed: screen.controller.closeEditor() }
+            MacListEditor {
+                anchors.centerIn: parent
+                width: 540
+                draft: screen.controller.editor
+            }
         }
     }
 
     // The delete confirmation, above the editor.
-    Item {
+    Loader {
         anchors.fill: parent
-        visible: screen.controller.isDeleting
-        ListsVeil { onDismissed: screen.controller.cancelDelete() }
-        MacListDeleteConfirmation {
-            anchors.centerIn: parent
-            width: 480
-            listName: screen.controller.deletingName
-            itemCount: screen.controller.deletingItemCount
-            onCancelClicked: screen.controller.cancelDelete()
-            onDeleteClicked: screen.controller.confirmDelete()
+        active: screen.controller.isDeleting
+        sourceComponent: Item {
+            ListsVeil { onDismissed: screen.controller.cancelDelete() }
+            MacListDeleteConfirmation {
+                anchors.centerIn: parent
+                width: 480
+                listName: screen.controller.deletingName
+                itemCount: screen.controller.deletingItemCount
+                onCancelClicked: screen.controller.cancelDelete()
+                onDeleteClicked: screen.controller.confirmDelete()
+            }
         }
     }
 }
