@@ -1,5 +1,6 @@
 #include "app/playback/FloatingMiniPlayerWindow.h"
 
+#include "app/playback/AllDesktopsHint.h"
 #include "app/playback/FloatingMiniPlayerResizeHandle.h"
 
 #include <QGuiApplication>
@@ -185,6 +186,8 @@ void FloatingMiniPlayerWindow::present()
     window->setGeometry(frame);
     if (m_contentItem)
         m_contentItem->setSize(frame.size());
+    window->create();
+    AllDesktopsHint::apply(window);
     window->show();
 
     qApp->installEventFilter(this);

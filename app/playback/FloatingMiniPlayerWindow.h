@@ -25,7 +25,8 @@
 // closed window is not reused: the next opening makes a new window and new
 // content at the initial frame.
 //
-// On X11 the window keeps above others through the window manager; Wayland
+// On X11 the window keeps above others and asks to stay on every desktop
+// (AllDesktopsHint) through the window manager; Wayland
 // lets a program neither place its windows nor keep one on top, so the
 // program runs through XWayland there.
 //

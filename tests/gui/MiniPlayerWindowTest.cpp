@@ -60,6 +60,12 @@ TEST(MiniPlayerWindowOnX11, OpensFramelessOnTopAtTheBottomRightResizesByItsHandl
                     .split(QLatin1Char(' '))
                     .contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
         << facts.value(QStringLiteral("x11.state")).toStdString();
+    // On every desktop.
+    EXPECT_TRUE(facts.value(QStringLiteral("x11.state"))
+                    .split(QLatin1Char(' '))
+                    .contains(QStringLiteral("_NET_WM_STATE_STICKY")))
+        << facts.value(QStringLiteral("x11.state")).toStdString();
+    EXPECT_EQ(facts.value(QStringLiteral("x11.desktop")), QStringLiteral("4294967295"));
     EXPECT_TRUE(
         facts.value(QStringLiteral("x11.type")).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")))
         << facts.value(QStringLiteral("x11.type")).toStdString();

@@ -223,6 +223,9 @@ int main(int argc, char **argv)
     report(QStringLiteral("x11.opened"), rect(x.geometry(id)));
     report(QStringLiteral("x11.state"), x.atoms(id, "_NET_WM_STATE").join(QLatin1Char(' ')));
     report(QStringLiteral("x11.type"), x.atoms(id, "_NET_WM_WINDOW_TYPE").join(QLatin1Char(' ')));
+    const QList<quint32> desktop = x.cardinals(id, "_NET_WM_DESKTOP");
+    if (!desktop.isEmpty())
+        report(QStringLiteral("x11.desktop"), QString::number(desktop.first()));
     // WM_SIZE_HINTS: flags, 4 unused, min width, min height, ...
     const QList<quint32> hints = x.cardinals(id, "WM_NORMAL_HINTS");
     if (hints.size() >= 7 && (hints[0] & 16))
