@@ -1,8 +1,7 @@
 #!/bin/sh
 # The data-layer, provider and metadata tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the "asan" preset, built in build/asan). Each
-# test program runs once as a whole, all at once, which keeps the stage
-# short.
+# test program runs once as a whole, which keeps the stage short.
 #
 #   sh scripts/sanitized-tests.sh targets   the test programs to build
 #   sh scripts/sanitized-tests.sh run       runs them; non-zero when one fails
@@ -21,25 +20,12 @@ run)
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export QT_QPA_PLATFORM=offscreen
-  # The programs run side by side (each mostly waits on its loopback
-  # servers and worker threads); each one's output follows when it ends.
-  logs=build/asan/sanitized-logs
-  mkdir -p "$logs"
-  set --
-  for folder in $folders; do
-    "build/asan/tests/$folder/test_$folder" --gtest_brief=1 >"$logs/$folder.log" 2>&1 &
-    set -- "$@" "$!"
-  done
   status=0
   for folder in $folders; do
-    pid=$1
-    shift
-    echo "sanitizers: test_$folder"
-    if wait "$pid"; then
-      tail -n 3 "$logs/$folder.log"
-    else
-      cat "$logs/$folder.log"
-      echo "sanitizers: test_$folder FAILED" >&2
+    program="build/asan/tests/$folder/test_$folder"
+    echo "sanitizers: $program"
+    if ! "$program" --gtest_brief=1; then
+      echo "sanitizers: $program FAILED" >&2
       status=1
     fi
   done
