@@ -179,8 +179,10 @@ int runSmoke()
     QTemporaryDir dir;
     const QString plain = dir.filePath(QStringLiteral("guide.xml"));
     const QString gzip = dir.filePath(QStringLiteral("guide.xml.gz"));
-    BenchGenerator::writeXmltv(plain, 40, 2, false);
-    BenchGenerator::writeXmltv(gzip, 40, 2, true);
+    // Programmes of today on: the service drops what ended before its
+    // retention window, which a guide of a fixed past date would be.
+    BenchGenerator::writeXmltv(plain, 40, 2, false, 6, QDate::currentDate());
+    BenchGenerator::writeXmltv(gzip, 40, 2, true, 6, QDate::currentDate());
     QThreadPool pool;
     pool.setMaxThreadCount(2);
     const RunResult a = parseFile(plain, pool);
