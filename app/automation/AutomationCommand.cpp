@@ -2,7 +2,7 @@
 
 namespace {
 
-struct VerbSpec
+struct VerbForm
 {
     const char *name;
     AutomationCommand::Verb verb;
@@ -10,7 +10,7 @@ struct VerbSpec
     bool lastTakesRest;
 };
 
-const VerbSpec kVerbs[] {
+const VerbForm kVerbs[] {
     { "state", AutomationCommand::Verb::State, 0, false },
     { "click", AutomationCommand::Verb::Click, 1, false },
     { "type", AutomationCommand::Verb::Type, 2, true },
@@ -46,14 +46,14 @@ std::optional<AutomationCommand> AutomationCommand::parse(const QString &line, Q
     const QString name = blank < 0 ? rest : rest.left(blank);
     rest = blank < 0 ? QString() : rest.mid(blank + 1);
 
-    for (const VerbSpec &spec : kVerbs) {
-        if (name != QLatin1String(spec.name))
+    for (const VerbForm &form : kVerbs) {
+        if (name != QLatin1String(form.name))
             continue;
         AutomationCommand command;
-        command.verb = spec.verb;
-        for (int i = 0; i < spec.arguments; ++i) {
-            const bool last = i + 1 == spec.arguments;
-            if (last && spec.lastTakesRest) {
+        command.verb = form.verb;
+        for (int i = 0; i < form.arguments; ++i) {
+            const bool last = i + 1 == form.arguments;
+            if (last && form.lastTakesRest) {
                 // Only the blank that separates it goes; the text stays whole.
                 if (rest.isEmpty())
                     break;
@@ -70,12 +70,12 @@ std::optional<AutomationCommand> AutomationCommand::parse(const QString &line, Q
             rest = end < 0 ? QString() : rest.mid(end + 1);
         }
         // "type NAME" with an empty text clears the field.
-        if (spec.verb == Verb::Type && command.arguments.size() == 1)
+        if (form.verb == Verb::Type && command.arguments.size() == 1)
             command.arguments << QString();
-        if (command.arguments.size() != spec.arguments)
-            return failed(error, QStringLiteral("\"%1\" needs %2 argument(s)").arg(name).arg(spec.arguments));
+        if (command.arguments.size() != form.arguments)
+            return failed(error, QStringLiteral("\"%1\" needs %2 argument(s)").arg(name).arg(form.arguments));
         if (!rest.trimmed().isEmpty())
-            return failed(error, QStringLiteral("\"%1\" takes %2 argument(s)").arg(name).arg(spec.arguments));
+            return failed(error, QStringLiteral("\"%1\" takes %2 argument(s)").arg(name).arg(form.arguments));
         return command;
     }
     return failed(error, QStringLiteral("unknown command \"%1\" (state, click, type, get, grab)").arg(name));
