@@ -5,6 +5,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 NetworkWorkerThread::NetworkWorkerThread(const QString &threadName, ManagerFactory factory)
@@ -91,6 +93,19 @@ void abortLater(QNetworkReply *reply)
 void watchTransferSize(QNetworkReply *reply, qint64 limitBytes, std::function<void()> exceeded)
 {
     auto fired = std::make_shared<bool>(false);
+    // Qt hands a reply its data in queued pieces and tells about them only
+    // once it has caught up: against a sender faster than this thread, the
+    // reply would buffer without end and never signal. A bounded read
+    // buffer makes Qt stop reading from the socket until the reply catches
+    // up. The buffer holds more than the limit (pieces arrive whole, so a
+    // buffer of exactly the limit could stop just short of it and wait for
+    // a reader that never comes) and far less than "everything".
+    if (limitBytes > 0 && reply->readBufferSize() == 0) {
+        constexpr qint64 headroom = 4 * 1024 * 1024;
+        const qint64 room = std::max(limitBytes, headroom);
+        reply->setReadBufferSize(
+            limitBytes > std::numeric_limits<qint64>::max() - room ? 0 : limitBytes + room);
+    }
     auto check = [reply, limitBytes, fired, exceeded = std::move(exceeded)](qint64 received, qint64 total) {
         if (*fired)
             return;
