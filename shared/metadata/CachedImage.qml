@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import ZumliTV.Kit
 import ZumliTV.Metadata
 
 // An image from a remote address, taken from the image cache when it can be
 // and downloaded (and cached) otherwise. The placeholder shows until the
 // image is there; a new `source` drops the previous load at once. Images are
-// decoded off the main thread at the displayed size.
+// decoded off the main thread at the displayed size and kept decoded, so a
+// view made again shows its picture at once.
 //
 //     CachedImage {
 //         source: movie.posterURL
@@ -25,7 +27,7 @@ Item {
     property alias cacheManager: loader.manager
 
     readonly property bool ready: image.status === Image.Ready
-    readonly property bool loading: loader.loading
+    readonly property bool loading: loader.loading || decoder.decoding
     readonly property alias image: image
     readonly property alias placeholderItem: placeholderLoader.item
 
@@ -39,14 +41,24 @@ Item {
         source: root.source
     }
 
+    // The local file decoded at the size it is shown at, kept in memory.
+    CachedImageDecoder {
+        id: decoder
+        fileUrl: loader.localUrl
+        box: Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
+        onUndecodable: loader.reportUndecodable()
+    }
+
     Image {
         id: image
         anchors.fill: parent
-        asynchronous: true
+        // A picture in memory is drawn at once; anything else loads off the
+        // main thread.
+        asynchronous: !decoder.fromMemory
+        cache: false
         fillMode: Image.PreserveAspectFit
-        source: loader.localUrl
-        // Decoded at the size it is shown at (0: the natural size).
-        sourceSize: Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
+        source: decoder.imageUrl
+        sourceSize: decoder.box
         visible: status === Image.Ready
         onStatusChanged: {
             if (status === Image.Error)

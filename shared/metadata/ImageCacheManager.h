@@ -24,7 +24,8 @@ class QNetworkReply;
 //
 // - Memory: ImageCacheMemory, the addresses whose file is known to be on disk
 //   and complete (300 entries, 100 MiB of files). A hit is answered at once,
-//   without touching the disk.
+//   without touching the disk. The decoded pictures themselves are kept by
+//   the view layer (DecodedImages in the kit), at their displayed size.
 // - Disk: the folder "ZumliImageCache" in the user's caches directory, one
 //   file per address named by `cacheFileName`, holding the bytes as
 //   downloaded. Files older than 7 days are not served; once per process,
