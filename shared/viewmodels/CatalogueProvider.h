@@ -33,6 +33,7 @@ public:
     virtual QCoro::Task<AccountInfo> authenticate() = 0;
     virtual QCoro::Task<QList<Channel>> fetchLiveStreams(std::stop_token stop) = 0;
     virtual QCoro::Task<QList<Category>> fetchLiveCategories(std::stop_token stop) = 0;
+    virtual QCoro::Task<QList<Channel>> fetchLiveStreamsInCategory(QString categoryId) = 0;
     virtual QCoro::Task<QList<Movie>> fetchMovies(std::stop_token stop) = 0;
     virtual QCoro::Task<QList<Category>> fetchMovieCategories(std::stop_token stop) = 0;
     virtual QCoro::Task<QList<Series>> fetchSeries(std::stop_token stop) = 0;

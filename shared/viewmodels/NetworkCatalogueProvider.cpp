@@ -35,6 +35,11 @@ QCoro::Task<QList<Category>> NetworkCatalogueProvider::fetchLiveCategories(std::
     return m_xtream.fetchLiveCategories(std::move(stop));
 }
 
+QCoro::Task<QList<Channel>> NetworkCatalogueProvider::fetchLiveStreamsInCategory(QString categoryId)
+{
+    return m_xtream.fetchLiveStreamsInCategory(std::move(categoryId));
+}
+
 QCoro::Task<QList<Movie>> NetworkCatalogueProvider::fetchMovies(std::stop_token stop)
 {
     return m_xtream.fetchMovies(std::move(stop));

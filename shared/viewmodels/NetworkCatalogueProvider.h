@@ -20,6 +20,7 @@ public:
     QCoro::Task<AccountInfo> authenticate() override;
     QCoro::Task<QList<Channel>> fetchLiveStreams(std::stop_token stop) override;
     QCoro::Task<QList<Category>> fetchLiveCategories(std::stop_token stop) override;
+    QCoro::Task<QList<Channel>> fetchLiveStreamsInCategory(QString categoryId) override;
     QCoro::Task<QList<Movie>> fetchMovies(std::stop_token stop) override;
     QCoro::Task<QList<Category>> fetchMovieCategories(std::stop_token stop) override;
     QCoro::Task<QList<Series>> fetchSeries(std::stop_token stop) override;

@@ -121,6 +121,10 @@ public:
     {
         return reply<QList<Category>>(QStringLiteral("live_categories"), std::move(stop));
     }
+    QCoro::Task<QList<Channel>> fetchLiveStreamsInCategory(QString categoryId) override
+    {
+        return reply<QList<Channel>>(QStringLiteral("live_in:") + categoryId, {});
+    }
     QCoro::Task<QList<Movie>> fetchMovies(std::stop_token stop) override
     {
         return reply<QList<Movie>>(QStringLiteral("movies"), std::move(stop));

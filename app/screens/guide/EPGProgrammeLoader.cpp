@@ -1,0 +1,94 @@
+#include "EPGProgrammeLoader.h"
+
+#include "shared/persistence/StorageService.h"
+#include "shared/providers/EPGResolver.h"
+
+#include <QPointer>
+#include <QSet>
+
+EPGProgrammeLoader::EPGProgrammeLoader(StorageService &storage, Resolve resolve, QObject *parent)
+    : QObject(parent)
+    , m_storage(storage)
+    , m_resolve(std::move(resolve))
+{ }
+
+EPGProgrammeLoader::EPGProgrammeLoader(QObject *parent)
+    : EPGProgrammeLoader(
+        StorageService::shared(),
+        [](Channel channel) { return EPGResolver::shared().resolvePrograms(std::move(channel)); }, parent)
+{ }
+
+void EPGProgrammeLoader::rowShown(const Channel &channel)
+{
+    m_shown.insert(channel.id, channel);
+    load(channel);
+}
+
+void EPGProgrammeLoader::rowHidden(const QString &channelId)
+{
+    if (!m_shown.remove(channelId))
+        return;
+    m_tokens.remove(channelId);
+    const auto row = m_rows.find(channelId);
+    if (row != m_rows.end() && row->isLoading) {
+        row->isLoading = false;
+        emit rowChanged(channelId);
+    }
+}
+
+void EPGProgrammeLoader::reloadShownRows()
+{
+    const QList<Channel> shown = m_shown.values();
+    for (const Channel &channel : shown)
+        load(channel);
+}
+
+void EPGProgrammeLoader::retainOnly(const QList<Channel> &channels)
+{
+    QSet<QString> listed;
+    listed.reserve(channels.size());
+    for (const Channel &channel : channels)
+        listed.insert(channel.id);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (listed.contains(it.key())) {
+            ++it;
+        } else {
+            m_tokens.remove(it.key());
+            m_shown.remove(it.key());
+            it = m_rows.erase(it);
+        }
+    }
+}
+
+void EPGProgrammeLoader::load(const Channel &channel)
+{
+    RowState &row = m_rows[channel.id];
+    if (!m_storage.isEPGAutoUpdateEnabled()) {
+        m_tokens.remove(channel.id);
+        row.items.clear();
+        row.isLoading = false;
+        emit rowChanged(channel.id);
+        return;
+    }
+    row.isLoading = true;
+    row.hasError = false;
+    const quint64 token = ++m_nextToken;
+    m_tokens.insert(channel.id, token);
+    emit rowChanged(channel.id);
+    QCoro::Task<> task = run(channel, token);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<> EPGProgrammeLoader::run(Channel channel, quint64 token)
+{
+    QPointer<EPGProgrammeLoader> self(this);
+    QList<EPGItem> items = co_await m_resolve(channel);
+    if (!self || m_tokens.value(channel.id) != token)
+        co_return;
+    m_tokens.remove(channel.id);
+    RowState &row = m_rows[channel.id];
+    row.items = m_storage.filterEPGByRetention(items);
+    row.isLoading = false;
+    m_storage.markEPGRefreshed();
+    emit rowChanged(channel.id);
+}

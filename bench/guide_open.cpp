@@ -1,0 +1,252 @@
+// Opening and scrolling the programme guide over a large guide.
+//
+// Fills the active playlist's channel index with 3,000 channels and serves
+// a 3,000-channel, 7-day XMLTV guide (about 500,000 programmes, starting
+// yesterday) as the custom guide, which is read and cached once before the
+// guide is opened. Then shows the guide screen in a 1280 x 800 window and
+// measures:
+// - the time from opening until every row of the first screen shows
+//   programmes (target: at most 300 ms);
+// - the stall meter's longest main-thread gap while the grid is scrolled
+//   down through every page and sideways across the day, one step per frame
+//   (target: no gap over 16 ms);
+// - resident memory with the guide open, above the idle program before the
+//   guide was read (target: at most 200 MB).
+//
+//   bench_guide_open [--smoke]
+#include "ZapBench.h"
+#include "app/screens/guide/EPGScreenController.h"
+#include "app/shell/ApplicationQmlTypes.h"
+#include "app/shell/NavigationManager.h"
+#include "bench/generator/BenchGenerator.h"
+#include "shared/persistence/ChannelIndexStore.h"
+#include "shared/persistence/StorageService.h"
+#include "shared/providers/EPGResolver.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QUuid>
+
+namespace {
+
+constexpr qint64 kFirstScreenTargetMs = 300;
+constexpr qint64 kStallTargetMs = 16;
+constexpr double kMemoryTargetMB = 200;
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+double residentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+QList<Channel> makeChannels(int count)
+{
+    QList<Channel> channels;
+    channels.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Channel channel;
+        channel.id = QStringLiteral("m3u_%1").arg(i);
+        channel.num = i + 1;
+        channel.name = QStringLiteral("Channel %1").arg(i + 1);
+        channel.streamType = QStringLiteral("live");
+        channel.categoryId = QString::number(i % 20 + 1);
+        channel.categoryName = QStringLiteral("Category %1").arg(i % 20 + 1);
+        channel.epgChannelId = BenchGenerator::channelEpgId(i);
+        channels.append(channel);
+    }
+    return channels;
+}
+
+// True when every row that the list shows in full has programmes.
+bool firstScreenFilled(EPGScreenController &controller, int rows)
+{
+    EPGGridModel *grid = controller.grid();
+    if (grid->rowCount() < rows)
+        return false;
+    for (int row = 0; row < rows; ++row) {
+        const QVariantList cells = grid->data(grid->index(row), EPGGridModel::CellsRole).toList();
+        const bool any = std::any_of(cells.cbegin(), cells.cend(),
+            [](const QVariant &cell) { return cell.toMap().value(QStringLiteral("hasItem")).toBool(); });
+        if (!any)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool smoke = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--smoke")
+            smoke = true;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
+        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+
+    QGuiApplication app(argc, argv);
+    const int channelCount = smoke ? 200 : 3000;
+    const int days = smoke ? 2 : 7;
+    QTextStream out(stdout);
+
+    StorageService &storage = StorageService::shared();
+    Playlist playlist;
+    playlist.id = QUuid::createUuid();
+    playlist.name = QStringLiteral("Bench");
+    playlist.isActive = true;
+    playlist.createdAt = QDateTime::currentDateTimeUtc();
+    playlist.playlistType = PlaylistType::m3u;
+    playlist.m3uURL = QStringLiteral("http://127.0.0.1:9/playlist.m3u");
+    storage.savePlaylists({ playlist });
+    storage.setCurrentPlaylist(playlist);
+
+    const QString guidePath = home.filePath(QStringLiteral("xmltv.xml.gz"));
+    BenchGenerator::writeXmltv(guidePath, channelCount, days, true, 6, QDate::currentDate().addDays(-1));
+    StorageService::AppSettings settings = storage.loadSettings();
+    settings.customXMLTVURL = QUrl::fromLocalFile(guidePath).toString();
+    settings.useProviderXMLTV = false;
+    storage.saveSettings(settings);
+
+    const QList<Channel> channels = makeChannels(channelCount);
+    ChannelIndexStore(*storage.channelIndexURL()).replaceAll(channels);
+
+    ApplicationQmlTypes::registerSharedTypes();
+    ApplicationQmlTypes::registerServiceTypes();
+    ZapBench::runEvents(200, 5);
+    const double idleMB = residentMB();
+
+    // The guide is read once (as on the first visit) and kept by the guide
+    // service; the measured opening finds it cached.
+    QElapsedTimer reading;
+    reading.start();
+    bool cached = false;
+    int warmProgrammes = 0;
+    auto warm = [&]() -> QCoro::Task<> {
+        const QList<EPGItem> items = co_await EPGResolver::shared().resolvePrograms(channels.first());
+        warmProgrammes = int(items.size());
+        cached = true;
+    };
+    QCoro::Task<> warming = warm();
+    while (!cached)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const qint64 readMs = reading.elapsed();
+    if (warmProgrammes == 0) {
+        QTextStream(stderr) << "the guide gave no programmes for the first channel\n";
+        return 1;
+    }
+
+    NavigationManager navigation;
+    QQuickView view;
+    ApplicationQmlTypes::prepareEngine(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1280, 800);
+    view.setInitialProperties({ { QStringLiteral("navigation"), QVariant::fromValue(&navigation) } });
+    view.show();
+    ZapBench::runEvents(100, 5);
+
+    ZapBench::StallMeter stalls;
+    QElapsedTimer opening;
+    opening.start();
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Guide/EPGView.qml")));
+    if (view.status() != QQuickView::Ready) {
+        QTextStream(stderr) << "guide screen did not load\n";
+        return 1;
+    }
+    auto *controller = view.rootObject()->property("controller").value<EPGScreenController *>();
+    auto *rows = findItem(view.rootObject(), QStringLiteral("guideRows"));
+    if (!controller || !rows) {
+        QTextStream(stderr) << "no guide controller or rows\n";
+        return 1;
+    }
+    int shownRows = 0;
+    qint64 firstScreenMs = -1;
+    while (opening.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // Every row the list shows in full, below the hour header.
+        shownRows = int((rows->height() - 48) / EPGScreenController::rowHeight);
+        if (shownRows > 0 && firstScreenFilled(*controller, shownRows)) {
+            firstScreenMs = opening.elapsed();
+            break;
+        }
+    }
+    ZapBench::runEvents(200, 5);
+    const qint64 openStallMs = stalls.longestMs();
+
+    // Down through every page (the last row asks for the next one), then
+    // sideways across the day and back.
+    stalls.reset();
+    auto *grid = rows->parentItem();
+    int steps = 0;
+    qreal y = rows->property("contentY").toReal();
+    QElapsedTimer scrolling;
+    scrolling.start();
+    while (scrolling.elapsed() < (smoke ? 5000 : 60000)) {
+        const qreal bottom
+            = rows->property("contentHeight").toReal() + rows->property("originY").toReal() - rows->height();
+        if (y >= bottom && controller->viewModel()->channelRowCount() >= channelCount)
+            break;
+        y = std::min(bottom, y + 136);
+        rows->setProperty("contentY", y);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+        ++steps;
+    }
+    const qint64 verticalMs = stalls.longestMs();
+    stalls.reset();
+    const qreal maxX = grid->property("maxScrollX").toReal();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qreal x = 0; x <= maxX; x += 88) {
+            grid->setProperty("scrollX", pass == 0 ? x : maxX - x);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+            ++steps;
+        }
+    }
+    ZapBench::runEvents(200, 5);
+    const qint64 horizontalMs = stalls.longestMs();
+    const double openMB = residentMB();
+
+    out << "programme guide, " << channelCount << " channels x " << days << " days\n";
+    out << "  guide read and cached before opening: " << readMs << " ms\n";
+    out << "  first screen (" << shownRows << " rows) with programmes: " << firstScreenMs
+        << " ms (target <= " << kFirstScreenTargetMs << ")\n";
+    out << "  open: longest main-thread gap " << openStallMs << " ms\n";
+    out << "  scroll down " << controller->viewModel()->channelRowCount() << " rows: longest gap "
+        << verticalMs << " ms (target <= " << kStallTargetMs << ")\n";
+    out << "  scroll across the day: longest gap " << horizontalMs << " ms (target <= " << kStallTargetMs
+        << ")\n";
+    out << "  memory: idle " << qRound(idleMB) << " MB, guide open " << qRound(openMB) << " MB, +"
+        << qRound(openMB - idleMB) << " MB (target <= " << kMemoryTargetMB << ")\n";
+    Q_UNUSED(steps);
+    if (smoke)
+        return firstScreenMs >= 0 ? 0 : 1;
+    const bool met = firstScreenMs >= 0 && firstScreenMs <= kFirstScreenTargetMs
+        && verticalMs <= kStallTargetMs && horizontalMs <= kStallTargetMs
+        && openMB - idleMB <= kMemoryTargetMB;
+    return met ? 0 : 1;
+}

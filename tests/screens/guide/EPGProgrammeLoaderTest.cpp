@@ -1,0 +1,114 @@
+#include "GuideTestSupport.h"
+
+#include "app/screens/guide/EPGProgrammeLoader.h"
+#include "tests/viewmodels/ViewModelTestSupport.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class EPGProgrammeLoaderTest : public ViewModelTest
+{
+protected:
+    EPGProgrammeLoader loader { *store, resolver.resolve() };
+    FakeResolver resolver;
+
+    QStringList idsOf(const QString &channelId) const
+    {
+        QStringList ids;
+        for (const EPGItem &item : loader.state(channelId).items)
+            ids.append(item.id);
+        return ids;
+    }
+    bool refreshRecorded() const { return prefs.contains(QStringLiteral("epg_last_refresh_timestamp")); }
+};
+
+TEST_F(EPGProgrammeLoaderTest, ARowOnScreenLoadsKeepsTheRetainedProgrammesAndRecordsTheRefresh)
+{
+    loader.rowShown(channel(1));
+    EXPECT_TRUE(loader.state(QStringLiteral("c1")).isLoading);
+    EXPECT_EQ(resolver.requests, QStringList { QStringLiteral("c1") });
+
+    // Retention of 3 days: a programme that ended four days ago is dropped.
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"),
+        { programmeFromNow(QStringLiteral("old"), -96), programmeFromNow(QStringLiteral("now"), 0) }));
+    ASSERT_TRUE(waitUntil([&] { return !loader.state(QStringLiteral("c1")).isLoading; }));
+    EXPECT_EQ(idsOf(QStringLiteral("c1")), QStringList { QStringLiteral("now") });
+    EXPECT_TRUE(refreshRecorded());
+}
+
+// A row scrolled away (its delegate reused for another channel) drops its
+// running load; it keeps what it had and loads again when it comes back.
+TEST_F(EPGProgrammeLoaderTest, ALoadOfARowScrolledAwayIsDropped)
+{
+    QSignalSpy changed(&loader, &EPGProgrammeLoader::rowChanged);
+    loader.rowShown(channel(1));
+    loader.rowHidden(QStringLiteral("c1"));
+    EXPECT_FALSE(loader.state(QStringLiteral("c1")).isLoading);
+    loader.rowShown(channel(2));
+
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("one"), 0) }));
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c2"), { programmeFromNow(QStringLiteral("two"), 0) }));
+    ASSERT_TRUE(waitUntil([&] { return !loader.state(QStringLiteral("c2")).isLoading; }));
+    pumpEvents(10);
+    EXPECT_TRUE(idsOf(QStringLiteral("c1")).isEmpty());
+    EXPECT_EQ(idsOf(QStringLiteral("c2")), QStringList { QStringLiteral("two") });
+
+    loader.rowShown(channel(1));
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("again"), 1) }));
+    ASSERT_TRUE(waitUntil([&] { return !loader.state(QStringLiteral("c1")).isLoading; }));
+    EXPECT_EQ(idsOf(QStringLiteral("c1")), QStringList { QStringLiteral("again") });
+}
+
+// A day change while a load runs: the newest load lands, the older answer
+// arriving after it is dropped; the list shown meanwhile stays.
+TEST_F(EPGProgrammeLoaderTest, OnlyTheNewestLoadOfARowLands)
+{
+    loader.rowShown(channel(1));
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("first"), 0) }));
+    ASSERT_TRUE(waitUntil([&] { return !loader.state(QStringLiteral("c1")).isLoading; }));
+
+    loader.reloadShownRows();
+    loader.reloadShownRows();
+    EXPECT_EQ(resolver.waiting(), 2);
+    EXPECT_EQ(idsOf(QStringLiteral("c1")), QStringList { QStringLiteral("first") });
+    EXPECT_TRUE(loader.state(QStringLiteral("c1")).isLoading);
+
+    // Answers go to the oldest waiting request first: that one is stale.
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("stale"), 0) }));
+    pumpEvents(10);
+    EXPECT_EQ(idsOf(QStringLiteral("c1")), QStringList { QStringLiteral("first") });
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("newest"), 0) }));
+    ASSERT_TRUE(waitUntil([&] { return !loader.state(QStringLiteral("c1")).isLoading; }));
+    EXPECT_EQ(idsOf(QStringLiteral("c1")), QStringList { QStringLiteral("newest") });
+}
+
+TEST_F(EPGProgrammeLoaderTest, WithAutomaticUpdatesOffNothingIsAskedAndTheListEmpties)
+{
+    loader.rowShown(channel(1));
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("a"), 0) }));
+    ASSERT_TRUE(waitUntil([&] { return !loader.state(QStringLiteral("c1")).isLoading; }));
+
+    AppSettings settings = store->loadSettings();
+    settings.epgAutoUpdate = false;
+    store->saveSettings(settings);
+    loader.reloadShownRows();
+    EXPECT_EQ(resolver.requests.size(), 1);
+    EXPECT_TRUE(idsOf(QStringLiteral("c1")).isEmpty());
+    EXPECT_FALSE(loader.state(QStringLiteral("c1")).isLoading);
+}
+
+TEST_F(EPGProgrammeLoaderTest, RowsNoLongerListedAreForgotten)
+{
+    loader.rowShown(channel(1));
+    loader.rowShown(channel(2));
+    loader.retainOnly({ channel(2) });
+    EXPECT_FALSE(loader.isShown(QStringLiteral("c1")));
+    EXPECT_TRUE(loader.isShown(QStringLiteral("c2")));
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("a"), 0) }));
+    pumpEvents(10);
+    EXPECT_TRUE(idsOf(QStringLiteral("c1")).isEmpty());
+    EXPECT_FALSE(refreshRecorded());
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "GuideTestSupport.h"
+
+#include "app/screens/guide/EPGScreenController.h"
+#include "shared/persistence/ChannelIndexStore.h"
+#include "tests/viewmodels/ViewModelTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+namespace {
+
+class EPGScreenControllerTest : public ViewModelTest
+{
+protected:
+    EPGScreenControllerTest()
+    {
+        activate(xtream(QStringLiteral("http://panel.test")));
+        QList<Channel> rows = channels(3, QStringLiteral("1"));
+        rows += channels(2, QStringLiteral("2"), 10);
+        ChannelIndexStore(*store->channelIndexURL()).replaceAll(rows);
+        // Categories answer at once so that no request stays open.
+        provider.preset(QStringLiteral("live_categories"),
+            QList<Category> { category(QStringLiteral("1")), category(QStringLiteral("2")) });
+    }
+
+    std::unique_ptr<EPGScreenController> makeController()
+    {
+        auto *viewModel
+            = new EPGViewModel(context(), [](LocalizedKey) { return QStringLiteral("Playlist not found"); });
+        auto *loader = new EPGProgrammeLoader(*store, resolver.resolve());
+        auto controller = std::make_unique<EPGScreenController>(
+            viewModel, loader, prefs, analytics, [this] { return now; });
+        controller->setTurkish(false);
+        controller->setNavigation(&navigation);
+        return controller;
+    }
+
+    std::optional<QString> storedCategory() const
+    {
+        const QVariant value = prefs.value(QString::fromLatin1(EPGScreenController::lastCategoryKey));
+        return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+    }
+
+    QStringList rowIds(EPGScreenController &controller) const
+    {
+        QStringList ids;
+        for (const Channel &row : controller.viewModel()->channels())
+            ids.append(row.id);
+        return ids;
+    }
+
+    QDateTime now = QDateTime(QDate(2026, 5, 10), QTime(13, 30));
+    NavigationManager navigation;
+    FakeResolver resolver;
+};
+
+TEST_F(EPGScreenControllerTest, AppearingSendsTheEventAndOpensTheRememberedCategory)
+{
+    prefs.setValue(QString::fromLatin1(EPGScreenController::lastCategoryKey), QStringLiteral("2"));
+    auto controller = makeController();
+    controller->appear();
+    jobs.drain();
+    EXPECT_TRUE(tracked->events.contains(QStringLiteral("epg_opened")));
+    EXPECT_EQ(controller->selectedCategory(), QStringLiteral("2"));
+    EXPECT_EQ(rowIds(*controller), (QStringList { QStringLiteral("c10"), QStringLiteral("c11") }));
+    EXPECT_EQ(controller->contentState(), EPGScreenController::ContentState::Grid);
+}
+
+// Live TV hands a category over: the chip is chosen and remembered, the
+// hand-over is cleared a tenth of a second later.
+TEST_F(EPGScreenControllerTest, AHandedOverCategoryIsAdoptedRememberedAndClearedSoonAfter)
+{
+    prefs.setValue(QString::fromLatin1(EPGScreenController::lastCategoryKey), QStringLiteral("1"));
+    navigation.setSelectedEPGCategory(QStringLiteral("2"));
+    auto controller = makeController();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    controller->appear();
+    EXPECT_EQ(controller->selectedCategory(), QStringLiteral("2"));
+    EXPECT_EQ(storedCategory(), QStringLiteral("2"));
+    EXPECT_EQ(navigation.selectedEPGCategory(), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return !navigation.selectedEPGCategory().has_value(); }, 2000));
+    EXPECT_GE(elapsed.elapsed(), EPGScreenController::handOverClearMs - 5);
+    jobs.drain();
+    EXPECT_EQ(rowIds(*controller), (QStringList { QStringLiteral("c10"), QStringLiteral("c11") }));
+
+    // A hand-over while the guide is shown switches the category too.
+    navigation.setSelectedEPGCategory(QStringLiteral("1"));
+    jobs.drain();
+    EXPECT_EQ(controller->selectedCategory(), QStringLiteral("1"));
+    EXPECT_EQ(rowIds(*controller).size(), 3);
+}
+
+TEST_F(EPGScreenControllerTest, TheHandOverIsClearedAlsoWhenTheScreenHasGone)
+{
+    navigation.setSelectedEPGCategory(QStringLiteral("2"));
+    auto controller = makeController();
+    controller->appear();
+    controller.reset();
+    EXPECT_TRUE(waitUntil([&] { return !navigation.selectedEPGCategory().has_value(); }, 2000));
+}
+
+TEST_F(EPGScreenControllerTest, TheAllChannelsChipForgetsTheRememberedCategory)
+{
+    auto controller = makeController();
+    controller->appear();
+    controller->selectCategory(QStringLiteral("1"));
+    EXPECT_EQ(storedCategory(), QStringLiteral("1"));
+    controller->selectCategory(QString());
+    EXPECT_FALSE(storedCategory().has_value());
+    jobs.drain();
+    EXPECT_EQ(rowIds(*controller).size(), 5);
+    EXPECT_EQ(
+        controller->chips()->data(controller->chips()->index(0), EPGCategoryChipModel::SelectedRole), true);
+    EXPECT_EQ(controller->chips()->data(controller->chips()->index(0), EPGCategoryChipModel::CountRole), 5);
+    EXPECT_EQ(controller->chips()->data(controller->chips()->index(2), EPGCategoryChipModel::CountRole), 2);
+    EXPECT_EQ(controller->categoryCountText(), QStringLiteral("3 CATEGORIES"));
+}
+
+// A day step renames the day, hides the now marker and closes the detail
+// panel; the rows on screen load again.
+TEST_F(EPGScreenControllerTest, SteppingADayClosesTheProgrammeAndReloadsTheRowsOnScreen)
+{
+    now = QDateTime::currentDateTime();
+    auto controller = makeController();
+    controller->appear();
+    jobs.drain();
+    controller->rowShown(QStringLiteral("c1"));
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("p"), 0) }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !controller->grid()->data(controller->grid()->index(0), EPGGridModel::LoadingRowRole).toBool();
+    }));
+    controller->selectProgram(QStringLiteral("c1"), now.time().hour());
+    ASSERT_TRUE(controller->hasSelection());
+    EXPECT_EQ(controller->detailTitle(), QStringLiteral("Show p"));
+    EXPECT_EQ(controller->detailDescription(), QStringLiteral("No description for this program."));
+    EXPECT_TRUE(controller->showNowMarker());
+    EXPECT_EQ(controller->dayTitle(), QStringLiteral("Today"));
+
+    controller->stepDay(1);
+    EXPECT_FALSE(controller->hasSelection());
+    EXPECT_FALSE(controller->showNowMarker());
+    EXPECT_EQ(controller->dayTitle(), QStringLiteral("Tomorrow"));
+    EXPECT_TRUE(controller->statsText().endsWith(QStringLiteral(" CHANNELS · TOMORROW")));
+    EXPECT_EQ(resolver.requests, (QStringList { QStringLiteral("c1"), QStringLiteral("c1") }));
+
+    controller->openSelectedChannel();
+    EXPECT_FALSE(navigation.liveTVSelectedChannel().has_value());
+}
+
+TEST_F(EPGScreenControllerTest, OpeningTheChosenProgrammesChannelHandsItToLiveTV)
+{
+    now = QDateTime::currentDateTime();
+    auto controller = makeController();
+    controller->appear();
+    jobs.drain();
+    controller->rowShown(QStringLiteral("c2"));
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c2"), { programmeFromNow(QStringLiteral("p"), 0) }));
+    ASSERT_TRUE(waitUntil([&] { return resolver.waiting() == 0; }));
+    pumpEvents(5);
+    controller->selectProgram(QStringLiteral("c2"), now.time().hour());
+    ASSERT_TRUE(controller->hasSelection());
+    EXPECT_TRUE(controller->detailHeadline().startsWith(QStringLiteral("Kanal 2 · ")));
+
+    controller->openSelectedChannel();
+    ASSERT_TRUE(navigation.liveTVSelectedChannel().has_value());
+    EXPECT_EQ(navigation.liveTVSelectedChannel()->id, QStringLiteral("c2"));
+    EXPECT_EQ(navigation.selectedItem(), NavigationItem::liveTV);
+    // The selection stays.
+    EXPECT_TRUE(controller->hasSelection());
+
+    controller->openChannel(QStringLiteral("c11"));
+    EXPECT_EQ(navigation.liveTVSelectedChannel()->id, QStringLiteral("c11"));
+}
+
+TEST_F(EPGScreenControllerTest, TheContentStateFollowsLoadingErrorsAndEmptyResults)
+{
+    auto controller = makeController();
+    controller->appear();
+    EXPECT_EQ(controller->contentState(), EPGScreenController::ContentState::Loading);
+    EXPECT_EQ(controller->stateTitle(), QStringLiteral("Loading EPG..."));
+    jobs.drain();
+    EXPECT_EQ(controller->contentState(), EPGScreenController::ContentState::Grid);
+
+    // A reload keeps nothing on screen: a search that finds nothing.
+    controller->setSearchText(QStringLiteral("zzz"));
+    jobs.drain();
+    EXPECT_EQ(controller->contentState(), EPGScreenController::ContentState::Empty);
+    EXPECT_EQ(controller->stateMessage(), QStringLiteral("No search results found"));
+    controller->setSearchText(QString());
+    controller->selectCategory(QStringLiteral("9"));
+    jobs.drain();
+    EXPECT_EQ(controller->stateMessage(), QStringLiteral("No channels found in this category"));
+    controller->setTurkish(true);
+    EXPECT_EQ(controller->stateMessage(), QStringLiteral("Bu kategoride kanal bulunamadı"));
+}
+
+TEST_F(EPGScreenControllerTest, AnErrorWithoutRowsShowsItsTextAndRetryLoadsAgain)
+{
+    QFile::remove(*store->channelIndexURL());
+    auto controller = makeController();
+    controller->appear();
+    ASSERT_TRUE(provider.fail(QStringLiteral("live"), std::make_exception_ptr(APIError::invalidResponse())));
+    ASSERT_TRUE(waitUntil([&] { return !controller->viewModel()->isLoading(); }));
+    EXPECT_EQ(controller->contentState(), EPGScreenController::ContentState::Error);
+    EXPECT_EQ(controller->stateTitle(), QStringLiteral("Error"));
+    EXPECT_EQ(controller->stateMessage(), APIError::invalidResponse().message());
+
+    controller->retry();
+    ASSERT_TRUE(provider.answer(QStringLiteral("live"), channels(2)));
+    ASSERT_TRUE(waitUntil([&] { return !controller->viewModel()->isLoading(); }));
+    EXPECT_EQ(controller->contentState(), EPGScreenController::ContentState::Grid);
+}
+
+TEST_F(EPGScreenControllerTest, TheNowMarkerSpansTheRowsAndSitsAtTheClockTime)
+{
+    auto controller = makeController();
+    EXPECT_DOUBLE_EQ(controller->nowMarkerHeight(), 116);
+    EXPECT_DOUBLE_EQ(controller->nowOffset(), 2376);
+    controller->appear();
+    jobs.drain();
+    EXPECT_DOUBLE_EQ(controller->nowMarkerHeight(), 5 * 68 + 48);
+    EXPECT_EQ(EPGScreenController::hourLabels().first(), QStringLiteral("00:00"));
+    EXPECT_EQ(EPGScreenController::hourLabels().last(), QStringLiteral("23:00"));
+}
+
+} // namespace
