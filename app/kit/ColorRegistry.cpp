@@ -84,6 +84,11 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("historyTextTertiary", white(0.40)),
         fixed("historyCardFill", white(0.045)),
         fixed("historyHairline", white(0.08)),
+        // Film and episode players.
+        fixed("playerAccent", QColor::fromRgbF(0.13f, 0.72f, 0.83f)),
+        fixed("playerSidePanel", QColor::fromRgbF(0.035f, 0.036f, 0.045f)),
+        fixed("playerSlate", QColor::fromRgbF(0.16f, 0.28f, 0.36f)),
+        fixed("playerSheet", QColor::fromRgbF(0.15f, 0.15f, 0.15f)),
     };
 }
 

@@ -29,6 +29,7 @@ constexpr Row kRows[] = {
     { u"arrow.up.arrow.down", 0xE8D5 }, // swap_vert
     { u"arrow.up.left.and.arrow.down.right", 0xE5D0 }, // fullscreen
     { u"arrow.up.right", 0xF1E1 }, // north_east
+    { u"aspectratio", 0xE85B }, // aspect_ratio
     { u"backward.fill", 0xE020 }, // fast_rewind
     { u"bolt.fill", 0xEA0B }, // bolt
     { u"books.vertical", 0xE02F }, // library_books
@@ -47,6 +48,7 @@ constexpr Row kRows[] = {
     { u"clock", 0xE8B5 }, // schedule
     { u"clock.arrow.circlepath", 0xE889 }, // history
     { u"clock.badge.xmark", 0xF17D }, // history_toggle_off
+    { u"display", 0xE30C }, // desktop_windows
     { u"dot.radiowaves.left.and.right", 0xE51E }, // sensors
     { u"ellipsis", 0xE5D3 }, // more_horiz
     { u"exclamationmark.octagon.fill", 0xE160 }, // report
@@ -122,6 +124,7 @@ constexpr Row kRows[] = {
     { u"speaker.wave.2", 0xE04D }, // volume_down
     { u"speaker.wave.2.fill", 0xE04D }, // volume_down
     { u"speaker.wave.3.fill", 0xE050 }, // volume_up
+    { u"speedometer", 0xE9E4 }, // speed
     { u"sportscourt.fill", 0xEA2F }, // sports_soccer
     { u"square.and.arrow.up", 0xE6B8 }, // ios_share
     { u"square.dashed", 0xE3C2 }, // crop_free

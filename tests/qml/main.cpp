@@ -15,6 +15,7 @@ public slots:
     {
         ApplicationQmlTypes::registerSharedTypes();
         ApplicationQmlTypes::registerServiceTypes();
+        ApplicationQmlTypes::registerPlaybackTypes();
     }
     void qmlEngineAvailable(QQmlEngine *engine) { ApplicationQmlTypes::prepareEngine(*engine); }
 };

@@ -1,0 +1,30 @@
+import QtQuick
+import ZumliTV.Kit
+
+// Opens the online subtitle search from the track selector.
+Rectangle {
+    id: row
+
+    signal clicked()
+
+    objectName: "onlineSubtitleSearchRow"
+    implicitHeight: content.implicitHeight + 20
+    radius: 8
+    color: Qt.rgba(1, 1, 1, 0.05)
+
+    Row {
+        id: content
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+        SymbolIcon { name: "globe"; size: 13; color: Colors.accent500 }
+        Text {
+            text: Texts.searchOnlineSubtitles
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Colors.accent500
+        }
+    }
+    TapHandler { onTapped: row.clicked() }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import ZumliTV.Kit
+
+// Shows or hides the side panel: symbol and text follow `sidebarShown`.
+Rectangle {
+    id: button
+
+    property bool sidebarShown: true
+    signal clicked()
+
+    implicitWidth: row.implicitWidth + 28
+    implicitHeight: 40
+    radius: 8
+    color: Qt.rgba(0, 0, 0, 0.45)
+    border.width: 1
+    border.color: Qt.rgba(1, 1, 1, 0.12)
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: button.sidebarShown ? "sidebar.right" : "sidebar.left"
+            size: 14
+            color: "white"
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.sidebarShown ? Texts.hidePanel : Texts.showPanel
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: "white"
+        }
+    }
+    HoverHandler { id: hover }
+    ToolTip.visible: hover.hovered
+    ToolTip.text: button.sidebarShown ? Texts.hidePanel : Texts.showPanel
+    TapHandler { onTapped: button.clicked() }
+}

@@ -1,0 +1,91 @@
+import QtQuick
+import QtTest
+import ZumliTV.Services
+import ZumliTV.Shell
+import ZumliTV.Player
+
+// The film player's wiring: its layers come up, keys reach the controller,
+// and the sheets follow the controller's state.
+TestCase {
+    id: testCase
+    name: "Player"
+    width: 1280
+    height: 800
+    visible: true
+    when: windowShown
+
+    NavigationManager { id: shellNavigation }
+
+    Component {
+        id: playerComponent
+        MoviePlayerView {
+            width: testCase.width
+            height: testCase.height
+            navigation: shellNavigation
+            movie: null
+        }
+    }
+
+    function findObject(item, name) {
+        if (item.objectName === name)
+            return item
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i) {
+            const found = findObject(children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function init() {
+        LocalizationManager.language = "en"
+    }
+
+    function test_keysReachTheScreen() {
+        const player = createTemporaryObject(playerComponent, testCase)
+        verify(player !== null)
+        player.forceActiveFocus()
+        const panel = findObject(player, "playerSidePanel")
+        verify(panel !== null)
+        tryCompare(panel, "visible", true)
+        keyClick(Qt.Key_S)
+        tryCompare(panel, "visible", false)
+        keyClick(Qt.Key_S)
+        tryCompare(panel, "visible", true)
+
+        compare(player.controller.volume.volume, 1)
+        keyClick(Qt.Key_Down)
+        fuzzyCompare(player.controller.volume.volume, 0.9, 0.0001)
+
+        const overlay = findObject(player, "seekOverlay")
+        verify(overlay !== null)
+        compare(overlay.shown, false)
+        keyClick(Qt.Key_Right)
+        compare(overlay.shown, true)
+        compare(player.controller.keyboardSeek.overlayText, "+10s")
+        tryCompare(overlay, "shown", false, 2000)
+    }
+
+    function test_sheetsFollowTheController() {
+        const player = createTemporaryObject(playerComponent, testCase)
+        player.forceActiveFocus()
+        // No engine yet: the track selector is offered and opens.
+        verify(player.controller.offersTracks)
+        keyClick(Qt.Key_T)
+        compare(player.controller.showTrackSelector, true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(player.controller, "showTrackSelector", false)
+        keyClick(Qt.Key_I)
+        compare(player.controller.showVideoInfo, true)
+    }
+
+    function test_controlsShowTheTexts() {
+        const player = createTemporaryObject(playerComponent, testCase)
+        const elapsed = findObject(player, "playerElapsed")
+        verify(elapsed !== null)
+        compare(elapsed.text, "0:00")
+        compare(findObject(player, "playerDuration").text, "0:00")
+        verify(findObject(player, "playerControls").visible)
+    }
+}

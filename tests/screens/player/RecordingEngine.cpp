@@ -1,0 +1,1 @@
+#include "RecordingEngine.h"
