@@ -50,11 +50,13 @@ MainNavigationController::MainNavigationController(
 std::optional<MainNavigationController::Page> MainNavigationController::currentPage() const
 {
     if (const auto &playing = m_navigation.playingEpisode()) {
+        // The episode player switches episodes of its series in place: its
+        // page is the series', so a new episode does not rebuild it.
         return ::page("episodePlayer", "Episodes", "EpisodePlayerView", "Bölüm Oynatıcı", "Episode Player",
             { { QStringLiteral("episode"), QVariant::fromValue(playing->episode) },
                 { QStringLiteral("season"), QVariant::fromValue(playing->season) },
                 { QStringLiteral("series"), QVariant::fromValue(playing->series) } },
-            playing->episode.id);
+            playing->series.id);
     }
     if (const auto &movie = m_navigation.playingMovie()) {
         return ::page("moviePlayer", "Player", "MoviePlayerView", "Film Oynatıcı", "Movie Player",

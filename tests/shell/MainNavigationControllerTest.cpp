@@ -74,6 +74,16 @@ TEST_F(ControllerFixture, AWriteThatKeepsThePageDoesNotRebuildIt)
     EXPECT_EQ(pages.count(), 0);
     n.setPresentedMovie(movie("7")); // another film: a new page
     EXPECT_EQ(pages.count(), 1);
+
+    // The episode player switches episodes of its series in place.
+    n.setPlayingEpisode(episode("e1"));
+    EXPECT_EQ(pages.count(), 2);
+    n.setPlayingEpisode(episode("e2"));
+    EXPECT_EQ(pages.count(), 2);
+    auto otherSeries = episode("e2");
+    otherSeries.series = series(QStringLiteral("901"));
+    n.setPlayingEpisode(otherSeries);
+    EXPECT_EQ(pages.count(), 3);
 }
 
 TEST_F(ControllerFixture, SectionsWithoutTheirScreenShowATitledPlaceholder)

@@ -200,6 +200,9 @@ public:
     const std::shared_ptr<VLCMedia> &media() const { return m_media; }
     VLCLibrary *vlcLibrary() const { return m_vlcLibrary.get(); }
     bool playbackEnded() const { return m_playbackEnded; }
+    // A screen that has handled the end of a stream takes the flag down, so
+    // the next end is announced again.
+    Q_INVOKABLE void clearPlaybackEnded() { setPlaybackEnded(false); }
     const QList<TrackInfo> &audioTracks() const { return m_audioTracks; }
     const QList<TrackInfo> &subtitleTracks() const { return m_subtitleTracks; }
     int currentAudioTrackIndex() const { return m_currentAudioTrackIndex; }

@@ -1,0 +1,972 @@
+#include "EpisodePlayerController.h"
+
+#include "EpisodeTexts.h"
+#include "app/playback/PlaybackCoordinator.h"
+#include "app/playback/vlc/VLCPlaybackService.h"
+#include "app/screens/player/PlayerFormat.h"
+#include "app/screens/player/PlayerSteps.h"
+#include "app/shell/NavigationManager.h"
+#include "shared/persistence/StorageService.h"
+#include "shared/platform/NotificationCenter.h"
+#include "shared/platform/NotificationNames.h"
+#include "shared/platform/Preferences.h"
+#include "shared/services/LocalizationManager.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QMetaMethod>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcEpisodePlayer, "zumli.episodes.player")
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The engine signals that change what the screen reads.
+constexpr const char *kReadingSignals[] = { "currentTimeChanged()", "durationChanged()", "isPlayingChanged()",
+    "isBufferingChanged()", "bufferedTimeChanged()" };
+
+// The online subtitle sheet opens once the track sheet has gone.
+constexpr auto kSubtitleSheetDelay = 300ms;
+
+template<typename T> std::optional<T> recordOf(const QVariant &value)
+{
+    if (value.canConvert<T>())
+        return value.value<T>();
+    return std::nullopt;
+}
+
+} // namespace
+
+EpisodePlayerController::EpisodePlayerController(QObject *parent)
+    : EpisodePlayerController(EpisodePlayerServices::shared(), parent)
+{ }
+
+EpisodePlayerController::EpisodePlayerController(EpisodePlayerServices services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_volume([this] { return activeEngine(); })
+    , m_seek(*m_services.clock)
+    , m_tracks(
+          m_services.vlc, [this] { return m_services.storage->loadSettings(); },
+          [this](const AppSettings &settings) { m_services.storage->saveSettings(settings); })
+    , m_autoPlay(*m_services.clock)
+    , m_data(m_services.seriesData)
+    , m_rows([this] { return language(); })
+{
+    PlaybackCoordinator *coordinator = m_services.coordinator;
+    connect(coordinator, &PlaybackCoordinator::activeKindChanged, this, [this] {
+        followActiveEngine();
+        followEndOfStream();
+        // Volume and mute belong to the screen: a newly active engine (a
+        // fresh libmpv load, a fallback engine) hears them too.
+        m_volume.apply();
+        emit readingsChanged();
+    });
+    connect(coordinator, &PlaybackCoordinator::stateChanged, this, &EpisodePlayerController::readingsChanged);
+    connect(&m_seek, &SeekAccumulator::ready, this, &EpisodePlayerController::applyQueuedSeek);
+    connect(&m_autoPlay, &EpisodeAutoPlay::changed, this, &EpisodePlayerController::nextEpisodeChanged);
+    connect(&m_autoPlay, &EpisodeAutoPlay::elapsed, this, [this] {
+        if (m_services.clearEndOfStream)
+            m_services.clearEndOfStream();
+        playNextEpisode();
+    });
+    connect(&m_data, &EpisodeSeriesData::tmdbChanged, this, &EpisodePlayerController::detailsChanged);
+    connect(&m_data, &EpisodeSeriesData::seriesInfoLoaded, this, &EpisodePlayerController::applySeriesInfo);
+    m_services.notifications->observe(
+        NotificationNames::windowDidEnterFullScreen, this, [this](const QVariant &) { fullScreenEntered(); });
+    m_services.notifications->observe(
+        NotificationNames::windowDidExitFullScreen, this, [this](const QVariant &) { fullScreenExited(); });
+    m_services.notifications->observe(NotificationNames::languageDidChange, this, [this](const QVariant &) {
+        m_rows.refreshTexts();
+        emit detailsChanged();
+        emit nextEpisodeChanged();
+    });
+    followActiveEngine();
+    followEndOfStream();
+}
+
+EpisodePlayerController::~EpisodePlayerController()
+{
+    m_hideControls.cancel();
+    m_openSubtitleSheet.cancel();
+}
+
+QString EpisodePlayerController::startPositionKey(qint64 seriesId, qint64 season, qint64 episode)
+{
+    return QStringLiteral("episode_start_position_%1_%2_%3").arg(seriesId).arg(season).arg(episode);
+}
+
+std::optional<double> EpisodePlayerController::resumePosition(double stored)
+{
+    return stored > 10 ? std::optional<double>(stored) : std::nullopt;
+}
+
+// ---- inputs ----------------------------------------------------------------
+
+void EpisodePlayerController::setNavigation(NavigationManager *navigation)
+{
+    if (m_navigation == navigation)
+        return;
+    m_navigation = navigation;
+    emit navigationChanged();
+}
+
+QVariant EpisodePlayerController::episodeValue() const
+{
+    return QVariant::fromValue(m_episode);
+}
+
+void EpisodePlayerController::setEpisodeValue(const QVariant &value)
+{
+    if (m_started)
+        return;
+    if (auto episode = recordOf<Episode>(value)) {
+        m_episode = *episode;
+        emit episodeChanged();
+    }
+}
+
+QVariant EpisodePlayerController::seasonValue() const
+{
+    return QVariant::fromValue(m_season);
+}
+
+void EpisodePlayerController::setSeasonValue(const QVariant &value)
+{
+    if (m_started)
+        return;
+    if (auto season = recordOf<Season>(value)) {
+        m_season = *season;
+        emit episodeChanged();
+    }
+}
+
+QVariant EpisodePlayerController::seriesValue() const
+{
+    return QVariant::fromValue(m_series);
+}
+
+void EpisodePlayerController::setSeriesValue(const QVariant &value)
+{
+    if (m_started)
+        return;
+    if (auto series = recordOf<Series>(value)) {
+        m_series = *series;
+        emit episodeChanged();
+    }
+}
+
+void EpisodePlayerController::open(const Episode &episode, const Season &season, const Series &series)
+{
+    if (m_started)
+        return;
+    m_episode = episode;
+    m_season = season;
+    m_series = series;
+    emit episodeChanged();
+}
+
+// ---- lifecycle -------------------------------------------------------------
+
+void EpisodePlayerController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    setSelectedSeason(m_season);
+    startPlayback();
+    m_data.load(m_series, m_season.seasonNumber, m_episode.num);
+    emit detailsChanged();
+}
+
+void EpisodePlayerController::close()
+{
+    saveProgressAndStop();
+    if (m_navigation)
+        m_navigation->setPlayingEpisode(std::nullopt);
+}
+
+void EpisodePlayerController::leave()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    setPiPPresented(false);
+    saveProgressAndStop();
+    m_seek.cancel();
+    m_autoPlay.stop();
+    m_hideControls.cancel();
+    m_openSubtitleSheet.cancel();
+    m_data.abandon();
+}
+
+std::optional<QString> EpisodePlayerController::addressOf(const Episode &episode) const
+{
+    return EpisodeStreamAddress::resolve(
+        episode, m_series.streamId, m_services.clientAddress, m_services.storage->getCurrentPlaylist());
+}
+
+void EpisodePlayerController::startPlayback()
+{
+    const std::optional<QString> address = addressOf(m_episode);
+    if (!address) {
+        qCWarning(lcEpisodePlayer) << "episode" << m_episode.id << "has no address; nothing plays";
+        return;
+    }
+    m_streamURL = address;
+    playWithResume(*address);
+}
+
+void EpisodePlayerController::playWithResume(const QString &address)
+{
+    m_isLoading = false;
+    const QString key = startPositionKey(m_series.streamId, m_season.seasonNumber, m_episode.num);
+    bool isNumber = false;
+    const double stored = m_services.preferences->value(key).toDouble(&isNumber);
+    m_services.preferences->remove(key);
+    const std::optional<double> start = isNumber ? resumePosition(stored) : std::nullopt;
+    m_stopped = false;
+    emit playbackChanged();
+    emit readingsChanged();
+    m_services.coordinator->play(
+        PlaybackRequest { m_episode.id, m_episode.title, address, ContentKind::episode, start });
+}
+
+void EpisodePlayerController::saveProgressAndStop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    const double position = currentTime();
+    const double total = duration();
+    if (position > positionThreshold && total > 0) {
+        m_services.storage->saveEpisodePosition(
+            m_series.streamId, m_season.seasonNumber, m_episode.num, position, total);
+    }
+    if (position > historyThreshold) {
+        WatchHistoryItem item;
+        item.id = StorageService::episodePositionKey(m_series.streamId, m_season.seasonNumber, m_episode.num);
+        item.itemType = WatchHistoryItem::ItemType::series;
+        item.title
+            = EpisodeTexts::historyTitle(m_series.name, m_season.seasonNumber, m_episode.num, language());
+        item.watchedAt = QDateTime::currentDateTimeUtc();
+        item.duration = position;
+        item.totalDuration = total > 0 ? std::optional<double>(total) : std::nullopt;
+        item.imageURL = m_episode.cover ? m_episode.cover
+            : m_series.cover            ? m_series.cover
+                                        : m_series.streamIcon;
+        item.itemId = QString::number(m_series.streamId);
+        m_services.storage->addToWatchHistory(item);
+    }
+    m_services.coordinator->stop();
+}
+
+// ---- episodes --------------------------------------------------------------
+
+void EpisodePlayerController::playEpisode(const Episode &episode, const Season &season)
+{
+    saveProgressAndStop();
+    const std::optional<QString> address = addressOf(episode);
+    if (!address) {
+        qCWarning(lcEpisodePlayer) << "episode" << episode.id << "has no address; nothing plays";
+        return;
+    }
+    m_episode = episode;
+    m_season = season;
+    m_streamURL = address;
+    m_rows.setCurrentEpisodeId(episode.id);
+    m_data.followEpisode(season.seasonNumber, episode.num);
+    if (m_navigation)
+        m_navigation->setPlayingEpisode(NavigationManager::PlayingEpisode { episode, season, m_series });
+    if (m_services.clearEndOfStream)
+        m_services.clearEndOfStream();
+    m_stopped = false;
+    emit episodeChanged();
+    emit playbackChanged();
+    emit detailsChanged();
+    emit nextEpisodeChanged();
+    emit readingsChanged();
+    m_services.coordinator->play(
+        PlaybackRequest { episode.id, episode.title, *address, ContentKind::episode, std::nullopt });
+}
+
+void EpisodePlayerController::playEpisodeAt(int row)
+{
+    const QList<Episode> &listed = m_rows.episodes();
+    if (row < 0 || row >= listed.size() || listed.at(row).id == m_episode.id)
+        return;
+    playEpisode(listed.at(row), m_selectedSeason.value_or(m_season));
+}
+
+void EpisodePlayerController::playNextEpisode()
+{
+    const std::optional<EpisodeOrder::Next> next = nextEpisode();
+    if (!next)
+        return;
+    m_autoPlay.stop();
+    // Crossing into a later season: the panel follows, so the episode after
+    // this one is looked for in the season that now plays.
+    if (!m_selectedSeason || m_selectedSeason->seasonNumber != next->season.seasonNumber)
+        setSelectedSeason(next->season);
+    playEpisode(next->episode, next->season);
+}
+
+void EpisodePlayerController::selectSeason(int seasonNumber)
+{
+    const QList<Season> seasons = availableSeasons();
+    const auto match = std::find_if(seasons.begin(), seasons.end(),
+        [&](const Season &season) { return season.seasonNumber == seasonNumber; });
+    if (match != seasons.end())
+        setSelectedSeason(*match);
+}
+
+void EpisodePlayerController::setSelectedSeason(const std::optional<Season> &season)
+{
+    m_selectedSeason = season;
+    refreshRows();
+    emit seasonsChanged();
+    emit nextEpisodeChanged();
+}
+
+void EpisodePlayerController::refreshRows()
+{
+    const qint64 seasonNumber = m_selectedSeason ? m_selectedSeason->seasonNumber : m_season.seasonNumber;
+    StorageService *storage = m_services.storage;
+    const qint64 seriesId = m_series.streamId;
+    m_rows.setEpisodes(EpisodeOrder::episodesOf(m_selectedSeason),
+        [storage, seriesId, seasonNumber](qint64 num) -> std::optional<std::pair<double, double>> {
+            const std::optional<double> position = storage->episodePosition(seriesId, seasonNumber, num);
+            const std::optional<double> total = storage->episodeDuration(seriesId, seasonNumber, num);
+            if (!position || !total)
+                return std::nullopt;
+            return std::pair { *position, *total };
+        });
+    m_rows.setCurrentEpisodeId(m_episode.id);
+}
+
+void EpisodePlayerController::applySeriesInfo()
+{
+    const std::optional<Series> &info = m_data.fullSeriesInfo();
+    if (info && info->seasons && m_selectedSeason) {
+        const auto match = std::find_if(info->seasons->begin(), info->seasons->end(),
+            [&](const Season &season) { return season.seasonNumber == m_selectedSeason->seasonNumber; });
+        if (match != info->seasons->end()) {
+            setSelectedSeason(*match);
+            return;
+        }
+    }
+    emit seasonsChanged();
+    emit nextEpisodeChanged();
+}
+
+QList<Season> EpisodePlayerController::availableSeasons() const
+{
+    return EpisodeOrder::availableSeasons(m_series, m_data.fullSeriesInfo());
+}
+
+std::optional<EpisodeOrder::Next> EpisodePlayerController::nextEpisode() const
+{
+    return EpisodeOrder::nextEpisode(m_episode, m_season, m_selectedSeason, availableSeasons());
+}
+
+QVariantList EpisodePlayerController::seasonChips() const
+{
+    QVariantList chips;
+    for (const Season &season : EpisodeOrder::seasonsInOrder(availableSeasons())) {
+        chips.append(QVariantMap { { QStringLiteral("seasonNumber"), season.seasonNumber },
+            { QStringLiteral("label"), QStringLiteral("S") + QString::number(season.seasonNumber) },
+            { QStringLiteral("selected"),
+                m_selectedSeason && m_selectedSeason->seasonNumber == season.seasonNumber } });
+    }
+    return chips;
+}
+
+QString EpisodePlayerController::nextEpisodeHeading() const
+{
+    const auto next = nextEpisode();
+    if (!next)
+        return {};
+    return LocalizationManager::text(LocalizedKey::episodeNumber, language()) + u' '
+        + QString::number(next->episode.num);
+}
+
+QString EpisodePlayerController::nextEpisodeTitle() const
+{
+    const auto next = nextEpisode();
+    if (!next || next->episode.title.contains(QStringLiteral("Bölüm")))
+        return {};
+    return next->episode.title;
+}
+
+void EpisodePlayerController::startAutoPlayCountdown()
+{
+    if (!m_services.storage->loadSettings().autoPlay)
+        return;
+    if (!nextEpisode())
+        return;
+    m_autoPlay.start();
+}
+
+void EpisodePlayerController::cancelAutoPlay()
+{
+    m_autoPlay.stop();
+    if (m_services.clearEndOfStream)
+        m_services.clearEndOfStream();
+}
+
+void EpisodePlayerController::handlePlaybackEnded()
+{
+    if (!m_started || m_left || !m_endOfStreamSource)
+        return;
+    if (!m_endOfStreamSource->property("playbackEnded").toBool())
+        return;
+    const std::optional<PlayerKind> kind = activeKind();
+    if (kind && *kind != PlayerKind::vlc)
+        return;
+    startAutoPlayCountdown();
+}
+
+void EpisodePlayerController::followEndOfStream()
+{
+    QObject *source = m_services.endOfStream ? m_services.endOfStream() : nullptr;
+    if (!source || source == m_endOfStreamSource)
+        return;
+    disconnect(m_endOfStreamConnection);
+    m_endOfStreamSource = source;
+    const QMetaObject *meta = source->metaObject();
+    const int property = meta->indexOfProperty("playbackEnded");
+    if (property < 0 || !meta->property(property).hasNotifySignal()) {
+        qCWarning(lcEpisodePlayer) << "the end-of-stream source has no playbackEnded signal";
+        return;
+    }
+    const QMetaMethod handler = metaObject()->method(metaObject()->indexOfMethod("handlePlaybackEnded()"));
+    m_endOfStreamConnection = connect(source, meta->property(property).notifySignal(), this, handler);
+}
+
+// ---- readings --------------------------------------------------------------
+
+PlaybackEngine *EpisodePlayerController::activeEngine() const
+{
+    return m_services.coordinator->activeEngine();
+}
+
+PlaybackEngine *EpisodePlayerController::readingEngine() const
+{
+    if (PlaybackEngine *engine = activeEngine())
+        return engine;
+    PlaybackCoordinator *coordinator = m_services.coordinator;
+    return coordinator->hasEngine(PlayerKind::vlc) ? &coordinator->engine(PlayerKind::vlc) : nullptr;
+}
+
+std::optional<PlayerKind> EpisodePlayerController::activeKind() const
+{
+    return m_services.coordinator->activeKind();
+}
+
+QString EpisodePlayerController::activeKindRaw() const
+{
+    const auto kind = activeKind();
+    return kind ? toRaw(*kind) : QString();
+}
+
+double EpisodePlayerController::currentTime() const
+{
+    if (m_isSeeking)
+        return m_seekTime;
+    const PlaybackEngine *engine = readingEngine();
+    return engine ? engine->currentTime() : 0;
+}
+
+double EpisodePlayerController::duration() const
+{
+    const PlaybackEngine *engine = readingEngine();
+    return engine ? engine->duration() : 0;
+}
+
+bool EpisodePlayerController::isPlaying() const
+{
+    const PlaybackEngine *engine = readingEngine();
+    return engine && engine->isPlaying();
+}
+
+bool EpisodePlayerController::isBuffering() const
+{
+    const PlaybackEngine *engine = readingEngine();
+    return engine && engine->isBuffering();
+}
+
+double EpisodePlayerController::bufferedTime() const
+{
+    if (activeKind() != PlayerKind::avplayer)
+        return 0;
+    const auto *object = dynamic_cast<const QObject *>(activeEngine());
+    return object ? object->property("bufferedTime").toDouble() : 0;
+}
+
+QString EpisodePlayerController::elapsedText() const
+{
+    return PlayerFormat::formatTime(currentTime());
+}
+
+QString EpisodePlayerController::durationText() const
+{
+    return PlayerFormat::formatTime(duration());
+}
+
+double EpisodePlayerController::progressFraction() const
+{
+    const double total = duration();
+    return total > 0 ? std::clamp(currentTime() / total, 0.0, 1.0) : 0;
+}
+
+double EpisodePlayerController::bufferedFraction() const
+{
+    const double total = duration();
+    return total > 0 ? std::clamp(bufferedTime() / total, 0.0, 1.0) : 0;
+}
+
+bool EpisodePlayerController::offersTracks() const
+{
+    const auto kind = activeKind();
+    return !kind || *kind == PlayerKind::vlc;
+}
+
+QString EpisodePlayerController::surfaceKind() const
+{
+    const auto kind = activeKind();
+    return kind ? toRaw(*kind) : QStringLiteral("vlc");
+}
+
+QString EpisodePlayerController::surfaceIdentity() const
+{
+    const QString suffix = surfaceKind() == QLatin1String("avplayer") ? QStringLiteral("av") : surfaceKind();
+    return m_episode.id + u'-' + streamURL() + QStringLiteral("-") + suffix;
+}
+
+QString EpisodePlayerController::miniSurfaceIdentity() const
+{
+    const QString suffix = surfaceKind() == QLatin1String("avplayer") ? QStringLiteral("av") : surfaceKind();
+    return m_episode.id + u'-' + m_streamURL.value_or(QStringLiteral("active")) + QStringLiteral("-pip-")
+        + suffix;
+}
+
+void EpisodePlayerController::followActiveEngine()
+{
+    auto *engine = dynamic_cast<QObject *>(readingEngine());
+    if (engine == m_followedEngine)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_engineConnections))
+        disconnect(connection);
+    m_engineConnections.clear();
+    m_followedEngine = engine;
+    if (!engine)
+        return;
+    const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSignal("readingsChanged()"));
+    for (const char *signature : kReadingSignals) {
+        const int index = engine->metaObject()->indexOfSignal(signature);
+        if (index >= 0)
+            m_engineConnections.append(connect(engine, engine->metaObject()->method(index), this, relay));
+    }
+}
+
+// ---- texts -----------------------------------------------------------------
+
+AppLanguage EpisodePlayerController::language() const
+{
+    return m_services.language ? m_services.language() : AppLanguage::english;
+}
+
+QString EpisodePlayerController::episodeCode() const
+{
+    return QStringLiteral("S%1:E%2").arg(m_season.seasonNumber).arg(m_episode.num);
+}
+
+QString EpisodePlayerController::episodeTitle() const
+{
+    const auto &tmdb = m_data.tmdbEpisode();
+    return EpisodeTexts::displayTitle(
+        m_season.seasonNumber, m_episode.num, tmdb ? tmdb->name : std::nullopt, language());
+}
+
+QString EpisodePlayerController::seriesName() const
+{
+    return EpisodeTexts::seriesName(m_series, m_data.tmdbSeries());
+}
+
+QVariant EpisodePlayerController::seriesDescription() const
+{
+    const auto text = EpisodeTexts::description(m_series, m_data.tmdbSeries());
+    return text ? QVariant(*text) : QVariant();
+}
+
+QVariant EpisodePlayerController::seriesGenre() const
+{
+    const auto text = EpisodeTexts::genreText(m_series, m_data.tmdbSeries());
+    return text ? QVariant(*text) : QVariant();
+}
+
+QString EpisodePlayerController::ratingText() const
+{
+    const auto rating = EpisodeTexts::rating(m_series, m_data.tmdbSeries());
+    return rating ? QString::asprintf("%.1f", *rating) : QString();
+}
+
+QString EpisodePlayerController::yearText() const
+{
+    return EpisodeTexts::year(m_data.tmdbSeries()).value_or(QString());
+}
+
+QString EpisodePlayerController::countsText() const
+{
+    return EpisodeTexts::countsText(m_data.tmdbSeries(), language() == AppLanguage::turkish);
+}
+
+QVariantList EpisodePlayerController::castEntries() const
+{
+    const bool turkish = language() == AppLanguage::turkish;
+    QVariantList entries;
+    for (const EpisodeTexts::CastEntry &entry : EpisodeTexts::cast(m_series, m_data.tmdbSeries())) {
+        entries.append(QVariantMap { { QStringLiteral("name"), entry.name },
+            { QStringLiteral("role"),
+                entry.role.value_or(turkish ? QStringLiteral("Karakter") : QStringLiteral("Character")) },
+            { QStringLiteral("initials"), EpisodeTexts::castInitials(entry.name) } });
+    }
+    return entries;
+}
+
+QVariantList EpisodePlayerController::similarSeries() const
+{
+    const bool turkish = language() == AppLanguage::turkish;
+    QVariantList cards;
+    for (const TMDBSearchResult &result : EpisodeTexts::similar(m_data.tmdbSeries())) {
+        const std::optional<QUrl> poster = result.posterPath && m_services.posterURL
+            ? m_services.posterURL(*result.posterPath)
+            : std::nullopt;
+        const QString name = result.name ? *result.name
+            : result.title               ? *result.title
+            : turkish                    ? QStringLiteral("Dizi")
+                                         : QStringLiteral("Series");
+        cards.append(QVariantMap { { QStringLiteral("id"), result.id }, { QStringLiteral("name"), name },
+            { QStringLiteral("posterURL"), poster ? poster->toString() : QString() } });
+    }
+    return cards;
+}
+
+QString EpisodePlayerController::artworkURL() const
+{
+    const auto &tmdb = m_data.tmdbEpisode();
+    if (tmdb && tmdb->stillPath && m_services.stillURL) {
+        if (const auto still = m_services.stillURL(*tmdb->stillPath))
+            return still->toString();
+    }
+    const std::optional<QString> text = m_episode.cover ? m_episode.cover
+        : m_series.cover                                ? m_series.cover
+                                                        : m_series.streamIcon;
+    if (!text)
+        return {};
+    const QUrl url(*text, QUrl::StrictMode);
+    return url.isValid() && !url.isEmpty() ? url.toString() : QString();
+}
+
+QVariant EpisodePlayerController::subtitleSeriesTmdbId() const
+{
+    if (m_series.tmdbId)
+        return *m_series.tmdbId;
+    if (const auto remembered = m_services.storage->tmdbIdForSeries(m_series.streamId))
+        return *remembered;
+    return {};
+}
+
+// ---- view state ------------------------------------------------------------
+
+void EpisodePlayerController::changeViewState(bool &field, bool value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit viewStateChanged();
+}
+
+void EpisodePlayerController::setShowControls(bool show)
+{
+    changeViewState(m_showControls, show);
+}
+
+void EpisodePlayerController::setPiPPresented(bool presented)
+{
+    changeViewState(m_isPiPPresented, presented);
+    emit readingsChanged();
+}
+
+void EpisodePlayerController::setShowTrackSelector(bool show)
+{
+    changeViewState(m_showTrackSelector, show);
+}
+
+void EpisodePlayerController::setShowVideoInfo(bool show)
+{
+    changeViewState(m_showVideoInfo, show);
+}
+
+void EpisodePlayerController::setShowOnlineSubtitleSheet(bool show)
+{
+    changeViewState(m_showOnlineSubtitleSheet, show);
+}
+
+void EpisodePlayerController::setHoveringVolume(bool hovering)
+{
+    changeViewState(m_isHoveringVolume, hovering);
+}
+
+void EpisodePlayerController::fullScreenEntered()
+{
+    m_sidebarWasVisibleBeforeFullscreen = m_showSidebar;
+    m_isFullscreen = true;
+    m_showFullscreenPanel = false;
+    m_showSidebar = false;
+    emit viewStateChanged();
+}
+
+void EpisodePlayerController::fullScreenExited()
+{
+    m_isFullscreen = false;
+    m_showFullscreenPanel = false;
+    if (m_sidebarWasVisibleBeforeFullscreen)
+        m_showSidebar = true;
+    emit viewStateChanged();
+}
+
+// ---- keys and commands -----------------------------------------------------
+
+bool EpisodePlayerController::handleKey(int key, const QString &text)
+{
+    switch (key) {
+    case Qt::Key_Space:
+        togglePlayPause();
+        return true;
+    case Qt::Key_Left:
+        queueSeek(-1);
+        return true;
+    case Qt::Key_Right:
+        queueSeek(+1);
+        return true;
+    case Qt::Key_Up:
+        adjustVolume(PlayerSteps::volumeStep);
+        return true;
+    case Qt::Key_Down:
+        adjustVolume(-PlayerSteps::volumeStep);
+        return true;
+    case Qt::Key_Escape:
+        handleEscapeKey();
+        return true;
+    default:
+        break;
+    }
+    if (text == QLatin1String("f")) {
+        toggleWindowFullScreen();
+    } else if (text == QLatin1String("m")) {
+        toggleMute();
+    } else if (text == QLatin1String("i")) {
+        showInformation();
+    } else if (text == QLatin1String("s")) {
+        if (!m_isFullscreen)
+            toggleSidebar();
+    } else if (text == QLatin1String("t")) {
+        if (offersTracks())
+            openTrackSelector();
+    } else if (text == QLatin1String("n")) {
+        playNextEpisode();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void EpisodePlayerController::togglePlayPause()
+{
+    if (PlaybackEngine *engine = activeEngine()) {
+        if (isPlaying())
+            engine->pause();
+        else
+            engine->play();
+    }
+    scheduleControlsHide();
+}
+
+void EpisodePlayerController::miniPlayerPlayPause()
+{
+    if (isMiniBusy())
+        return;
+    togglePlayPause();
+}
+
+void EpisodePlayerController::queueSeek(int direction)
+{
+    m_seek.accumulate(direction);
+}
+
+void EpisodePlayerController::applyQueuedSeek(double seconds)
+{
+    if (seconds == 0)
+        return;
+    seekActive(PlayerSteps::seekTarget(currentTime(), seconds, duration()));
+    scheduleControlsHide();
+}
+
+void EpisodePlayerController::seekActive(double target)
+{
+    if (PlaybackEngine *engine = activeEngine())
+        engine->seek(target);
+}
+
+void EpisodePlayerController::seekBackward10()
+{
+    seekActive(PlayerSteps::seekTarget(currentTime(), -PlayerSteps::seekStep, duration()));
+    scheduleControlsHide();
+}
+
+void EpisodePlayerController::seekForward10()
+{
+    seekActive(PlayerSteps::seekTarget(currentTime(), PlayerSteps::seekStep, duration()));
+    scheduleControlsHide();
+}
+
+void EpisodePlayerController::adjustVolume(double delta)
+{
+    m_volume.stepVolume(delta);
+}
+
+void EpisodePlayerController::toggleMute()
+{
+    m_volume.toggleMute();
+}
+
+void EpisodePlayerController::handleEscapeKey()
+{
+    if (m_isFullscreen) {
+        toggleWindowFullScreen();
+        return;
+    }
+    if (m_navigation)
+        m_navigation->setPlayingEpisode(std::nullopt);
+}
+
+void EpisodePlayerController::toggleWindowFullScreen()
+{
+    if (m_services.toggleWindowFullScreen)
+        m_services.toggleWindowFullScreen();
+}
+
+void EpisodePlayerController::showInformation()
+{
+    if (m_isFullscreen) {
+        setShowControls(true);
+        changeViewState(m_showFullscreenPanel, !m_showFullscreenPanel);
+    } else {
+        setShowVideoInfo(true);
+    }
+    scheduleControlsHide();
+}
+
+void EpisodePlayerController::closeFullscreenPanel()
+{
+    changeViewState(m_showFullscreenPanel, false);
+}
+
+void EpisodePlayerController::toggleSidebar()
+{
+    changeViewState(m_showSidebar, !m_showSidebar);
+}
+
+void EpisodePlayerController::openTrackSelector()
+{
+    m_tracks.refresh();
+    setShowTrackSelector(true);
+}
+
+void EpisodePlayerController::cycleVideoDim()
+{
+    m_videoDimLevel = m_videoDimLevel < 0.1 ? 0.18 : m_videoDimLevel < 0.25 ? 0.34 : 0;
+    emit viewStateChanged();
+    scheduleControlsHide();
+}
+
+// ---- pointer ---------------------------------------------------------------
+
+void EpisodePlayerController::handleHover(bool inside)
+{
+    if (!inside)
+        return;
+    setShowControls(true);
+    scheduleControlsHide();
+}
+
+void EpisodePlayerController::toggleControls()
+{
+    setShowControls(!m_showControls);
+    if (m_showControls)
+        scheduleControlsHide();
+}
+
+void EpisodePlayerController::scheduleControlsHide()
+{
+    m_hideControls.cancel();
+    m_hideControls = m_services.clock->schedule(PlayerSteps::autoHideDelay, [this] {
+        if (isPlaying())
+            setShowControls(false);
+    });
+}
+
+void EpisodePlayerController::togglePictureInPicture()
+{
+    setPiPPresented(!m_isPiPPresented);
+    setShowControls(true);
+    scheduleControlsHide();
+}
+
+void EpisodePlayerController::closeMiniPlayer()
+{
+    setPiPPresented(false);
+    setShowControls(true);
+}
+
+void EpisodePlayerController::scrubTo(double fraction)
+{
+    m_isSeeking = true;
+    m_seekTime = std::max(0.0, PlayerSteps::scrubTarget(fraction, duration()));
+    emit readingsChanged();
+}
+
+void EpisodePlayerController::endScrub(double fraction)
+{
+    const double target = PlayerSteps::scrubTarget(fraction, duration());
+    if (target >= 0)
+        seekActive(target);
+    m_isSeeking = false;
+    emit readingsChanged();
+}
+
+// ---- sheets ----------------------------------------------------------------
+
+void EpisodePlayerController::openOnlineSubtitleSearch()
+{
+    setShowTrackSelector(false);
+    m_openSubtitleSheet.cancel();
+    m_openSubtitleSheet
+        = m_services.clock->schedule(kSubtitleSheetDelay, [this] { setShowOnlineSubtitleSheet(true); });
+}
+
+void EpisodePlayerController::loadDownloadedSubtitle(const QUrl &file, const QString &name)
+{
+    VLCPlaybackService *vlc = m_services.vlc ? m_services.vlc() : nullptr;
+    if (!vlc) {
+        qCWarning(lcEpisodePlayer) << "a downloaded subtitle arrived without the libvlc engine; dropped";
+        return;
+    }
+    if (!vlc->addExternalSubtitle(file, true, name.isEmpty() ? std::nullopt : std::optional<QString>(name)))
+        qCWarning(lcEpisodePlayer) << "the libvlc engine did not take the subtitle file" << file;
+}

@@ -1,0 +1,628 @@
+#include "app/screens/episodes/EpisodePlayerController.h"
+#include "EndOfStreamFlag.h"
+#include "app/playback/ManualPlaybackClock.h"
+#include "app/playback/PlaybackCoordinator.h"
+#include "app/shell/NavigationManager.h"
+#include "shared/model/ZumliError.h"
+#include "shared/persistence/StorageService.h"
+#include "shared/platform/MemoryKeychain.h"
+#include "shared/platform/MemoryPreferences.h"
+#include "shared/platform/NotificationCenter.h"
+#include "shared/platform/NotificationNames.h"
+#include "shared/services/Analytics.h"
+#include "tests/screens/player/RecordingEngine.h"
+#include "tests/screens/player/ReleaseGate.h"
+#include "tests/support/AsyncTest.h"
+#include "tests/support/TestDirectories.h"
+
+#include <QCoro/QCoroSignal>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr qint64 kSeriesId = 500;
+
+Playlist account(PlaylistType type = PlaylistType::xtreamCodes)
+{
+    return Playlist { .id = QUuid::createUuid(),
+        .name = QStringLiteral("Ev"),
+        .serverURL = QStringLiteral("http://127.0.0.1:18080"),
+        .username = QStringLiteral("demo"),
+        .password = QStringLiteral("demo"),
+        .isActive = true,
+        .createdAt = QDateTime::currentDateTimeUtc(),
+        .playlistType = type,
+        .m3uURL = std::nullopt };
+}
+
+Episode episode(qint64 season, qint64 num, QString title = {})
+{
+    Episode made;
+    made.id = QString::number(season * 100 + num);
+    made.num = num;
+    made.title = std::move(title);
+    made.containerExtension = QStringLiteral("mkv");
+    return made;
+}
+
+Season season(qint64 number, int episodes)
+{
+    Season made;
+    made.id = QStringLiteral("s%1").arg(number);
+    made.seasonNumber = number;
+    QList<Episode> list;
+    for (int num = episodes; num >= 1; --num) // listed backwards on purpose
+        list.append(episode(number, num));
+    made.episodes = list;
+    return made;
+}
+
+Series series(QList<Season> seasons)
+{
+    Series made;
+    made.id = QString::number(kSeriesId);
+    made.streamId = kSeriesId;
+    made.name = QStringLiteral("Kuzey");
+    made.cover = QStringLiteral("http://127.0.0.1/series.jpg");
+    made.seasons = std::move(seasons);
+    return made;
+}
+
+QString address(const Episode &e)
+{
+    return QStringLiteral("http://127.0.0.1:18080/series/demo/demo/%1.mkv").arg(e.id);
+}
+
+// An episode player over fake engines, a manual clock, an in-memory store
+// and fakes of the provider and TMDB whose answers the test releases.
+struct EpisodePlayerTest : ::testing::Test
+{
+    TestDirectories directories;
+    MemoryPreferences preferences;
+    MemoryKeychain keychain;
+    StorageService storage { preferences, keychain, directories.data() };
+    ManualPlaybackClock clock;
+    RecordingEngine avplayer { PlayerKind::avplayer };
+    RecordingEngine vlc { PlayerKind::vlc };
+    RecordingEngine mpv { PlayerKind::mpv };
+    Analytics analytics { QStringLiteral("1.0 (1)") };
+    AppSettings settings;
+    PlaybackCoordinator coordinator { PlaybackCoordinator::Engines { &avplayer, &vlc, &mpv },
+        [this] { return settings; }, analytics, clock };
+    NotificationCenter notifications;
+    NavigationManager navigation;
+    EndOfStreamFlag ended;
+    int fullScreenToggles = 0;
+    AppLanguage language = AppLanguage::english;
+
+    ReleaseGate infoGate;
+    std::optional<Series> info; // none: the request fails
+    QList<qint64> infoRequests;
+    ReleaseGate tmdbGate;
+    std::optional<TMDBSeriesDetail> tmdbAnswer;
+    QList<std::optional<qint64>> tmdbRequests;
+    ReleaseGate episodeGate;
+    QList<QString> episodeRequests; // "tmdb/season/episode"
+
+    Series show = series({ season(1, 3), season(2, 2), season(3, 2) });
+    std::unique_ptr<EpisodePlayerController> player;
+
+    EpisodePlayerTest()
+    {
+        storage.setCurrentPlaylist(account());
+        settings.autoPlay = true;
+        storage.saveSettings(settings);
+        player = std::make_unique<EpisodePlayerController>(services());
+        player->setNavigation(&navigation);
+    }
+
+    EpisodePlayerServices services()
+    {
+        EpisodePlayerServices made;
+        made.coordinator = &coordinator;
+        made.storage = &storage;
+        made.preferences = &preferences;
+        made.notifications = &notifications;
+        made.clock = &clock;
+        made.clientAddress = [](qint64, const Episode &) { return std::optional<QString>(); };
+        made.seriesData.storage = &storage;
+        made.seriesData.fetchSeriesInfo = [this](qint64 id) { return answerInfo(this, id); };
+        made.seriesData.findSeriesDetail = [this](QString, std::optional<QString>, std::optional<qint64> id) {
+            return answerTmdb(this, id);
+        };
+        made.seriesData.fetchEpisodeDetail
+            = [this](qint64 id, qint64 s, qint64 e) { return answerEpisode(this, id, s, e); };
+        made.stillURL = [](const QString &path) { return QUrl(QStringLiteral("http://tmdb/w1280") + path); };
+        made.posterURL = [](const QString &path) { return QUrl(QStringLiteral("http://tmdb/w185") + path); };
+        made.endOfStream = [this]() -> QObject * { return &ended; };
+        made.clearEndOfStream = [this] { ended.set(false); };
+        made.vlc = [] { return nullptr; };
+        made.toggleWindowFullScreen = [this] { ++fullScreenToggles; };
+        made.language = [this] { return language; };
+        return made;
+    }
+
+    static QCoro::Task<Series> answerInfo(EpisodePlayerTest *test, qint64 id)
+    {
+        test->infoRequests.append(id);
+        co_await qCoro(&test->infoGate, &ReleaseGate::opened);
+        if (!test->info)
+            throw ZumliError(QStringLiteral("provider down"));
+        co_return *test->info;
+    }
+    static QCoro::Task<std::optional<TMDBSeriesDetail>> answerTmdb(
+        EpisodePlayerTest *test, std::optional<qint64> id)
+    {
+        test->tmdbRequests.append(id);
+        co_await qCoro(&test->tmdbGate, &ReleaseGate::opened);
+        co_return test->tmdbAnswer;
+    }
+    static QCoro::Task<TMDBEpisodeDetail> answerEpisode(
+        EpisodePlayerTest *test, qint64 id, qint64 s, qint64 e)
+    {
+        test->episodeRequests.append(QStringLiteral("%1/%2/%3").arg(id).arg(s).arg(e));
+        co_await qCoro(&test->episodeGate, &ReleaseGate::opened);
+        TMDBEpisodeDetail detail;
+        detail.name = QStringLiteral("Name %1x%2").arg(s).arg(e);
+        detail.stillPath = QStringLiteral("/still%1x%2.jpg").arg(s).arg(e);
+        co_return detail;
+    }
+
+    RecordingEngine &engine(PlayerKind kind)
+    {
+        return kind == PlayerKind::avplayer ? avplayer : kind == PlayerKind::vlc ? vlc : mpv;
+    }
+    RecordingEngine &active() { return engine(coordinator.activeKind().value_or(PlayerKind::vlc)); }
+    // Opens the screen on episode `num` of season `seasonNumber` and lets the
+    // coordinator begin its first attempt.
+    RecordingEngine &open(qint64 seasonNumber = 1, qint64 num = 1)
+    {
+        const Season &s = show.seasons->at(seasonNumber - 1);
+        navigation.setPlayingEpisode(
+            NavigationManager::PlayingEpisode { episode(seasonNumber, num), s, show });
+        player->open(episode(seasonNumber, num), s, show);
+        player->start();
+        clock.runDue();
+        EXPECT_TRUE(coordinator.activeKind().has_value());
+        return active();
+    }
+    // The engine plays at `position` of `duration`; the coordinator confirms it.
+    void playingAt(double position, double duration, bool isPlaying = true)
+    {
+        active().report(position, duration, isPlaying);
+        clock.advance(200ms);
+    }
+    void settle() { pumpEvents(5); }
+    QString playingId() const { return player->episode().id; }
+};
+
+} // namespace
+
+TEST_F(EpisodePlayerTest, TheHandedOverPositionResumesOnceAndOnlyAboveTenSeconds)
+{
+    const QString key = EpisodePlayerController::startPositionKey(kSeriesId, 1, 2);
+    EXPECT_EQ(key, QStringLiteral("episode_start_position_500_1_2"));
+    const struct
+    {
+        QVariant stored;
+        std::optional<double> start;
+    } cases[] = { { 10.0, std::nullopt }, { 10.5, 10.5 }, { -1, std::nullopt }, { 0.0, std::nullopt },
+        { QVariant(), std::nullopt }, { QStringLiteral("soon"), std::nullopt } };
+    for (const auto &c : cases) {
+        player = std::make_unique<EpisodePlayerController>(services());
+        player->setNavigation(&navigation);
+        vlc.loaded.clear();
+        if (c.stored.isValid())
+            preferences.setValue(key, c.stored);
+        open(1, 2);
+        ASSERT_EQ(vlc.loaded.size(), 1);
+        const PlaybackRequest request = vlc.loaded.last();
+        EXPECT_EQ(request.id, QStringLiteral("102"));
+        EXPECT_EQ(request.streamURL, address(episode(1, 2)));
+        EXPECT_EQ(request.contentKind, ContentKind::episode);
+        EXPECT_EQ(request.startPosition, c.start) << c.stored.toString().toStdString();
+        EXPECT_FALSE(preferences.contains(key)) << "the hand-over is consumed";
+        EXPECT_FALSE(player->isLoading());
+        player->leave();
+    }
+}
+
+TEST_F(EpisodePlayerTest, WithoutAnAddressNothingPlaysAndTheScreenKeepsLoading)
+{
+    storage.setCurrentPlaylist(std::nullopt);
+    player->open(episode(1, 1), show.seasons->at(0), show);
+    player->start();
+    clock.runDue();
+    EXPECT_FALSE(coordinator.activeKind().has_value());
+    EXPECT_TRUE(player->isLoading());
+    EXPECT_TRUE(player->streamURL().isEmpty());
+}
+
+TEST_F(EpisodePlayerTest, LeavingSavesPositionPast30sAndHistoryPast60s)
+{
+    const struct
+    {
+        double position;
+        double duration;
+        bool savesPosition;
+        bool addsHistory;
+    } cases[] = { { 30, 1200, false, false }, { 45, 1200, true, false }, { 90, 0, false, true },
+        { 90, 1200, true, true } };
+    for (const auto &c : cases) {
+        storage.clearWatchHistory();
+        storage.removeEpisodePositions(QString::number(kSeriesId));
+        player = std::make_unique<EpisodePlayerController>(services());
+        player->setNavigation(&navigation);
+        open(2, 1);
+        playingAt(c.position, c.duration);
+        player->close();
+        EXPECT_EQ(storage.episodePosition(kSeriesId, 2, 1).has_value(), c.savesPosition) << c.position;
+        const QList<WatchHistoryItem> history = storage.getWatchHistory();
+        ASSERT_EQ(history.size(), c.addsHistory ? 1 : 0) << c.position;
+        if (c.addsHistory) {
+            const WatchHistoryItem &item = history.first();
+            EXPECT_EQ(item.id, QStringLiteral("episode_500_2_1"));
+            EXPECT_EQ(item.itemType, WatchHistoryItem::ItemType::series);
+            EXPECT_EQ(item.title, QStringLiteral("Kuzey - Season 2 Episode 1"));
+            EXPECT_EQ(item.duration, c.position);
+            EXPECT_EQ(item.totalDuration, c.duration > 0 ? std::optional<double>(c.duration) : std::nullopt);
+            EXPECT_EQ(item.imageURL, QStringLiteral("http://127.0.0.1/series.jpg"));
+            EXPECT_EQ(item.itemId, QStringLiteral("500"));
+        }
+        EXPECT_FALSE(coordinator.activeKind().has_value()) << "playback stopped";
+        EXPECT_FALSE(navigation.playingEpisode().has_value()) << "the back button closes the screen";
+        // The screen going away afterwards saves nothing more.
+        storage.clearWatchHistory();
+        player->leave();
+        EXPECT_TRUE(storage.getWatchHistory().isEmpty());
+    }
+}
+
+TEST_F(EpisodePlayerTest, ArrowPressesGatherIntoOneSeek)
+{
+    open();
+    playingAt(100, 1200);
+    const struct
+    {
+        QList<int> presses;
+        double start;
+        double duration;
+        QString seek;
+    } cases[] = {
+        { { +1, +1, +1 }, 100, 1200, QStringLiteral("seek 130") },
+        { { +1, +1, -1 }, 100, 1200, QStringLiteral("seek 90") },
+        { { +1, +1 }, 1190, 1200, QStringLiteral("seek 1200") },
+        { { -1 }, 4, 1200, QStringLiteral("seek 0") },
+    };
+    for (const auto &c : cases) {
+        playingAt(c.start, c.duration);
+        vlc.log.clear();
+        for (int direction : c.presses) {
+            player->handleKey(direction > 0 ? Qt::Key_Right : Qt::Key_Left, QString());
+            clock.advance(300ms);
+            EXPECT_FALSE(vlc.log.contains(c.seek)) << "no seek while presses keep coming";
+        }
+        clock.advance(100ms);
+        EXPECT_EQ(vlc.log.filter(QStringLiteral("seek")), QStringList { c.seek });
+        EXPECT_EQ(player->keyboardSeek()->accumulatedSeek(), 0);
+    }
+}
+
+TEST_F(EpisodePlayerTest, TheScreensVolumeReachesEveryEngineThatBecomesActive)
+{
+    player->open(episode(1, 1), show.seasons->at(0), show);
+    player->handleKey(Qt::Key_Down, QString());
+    player->handleKey(Qt::Key_M, QStringLiteral("m"));
+    EXPECT_TRUE(player->volume()->isMuted());
+    player->start();
+    clock.runDue();
+    ASSERT_EQ(coordinator.activeKind(), PlayerKind::vlc);
+    EXPECT_EQ(vlc.heardVolume, 0.0f) << "a muted screen starts its engine muted";
+
+    // libvlc does not start in time: the coordinator falls back to libmpv,
+    // whose fresh load would otherwise play at full volume.
+    mpv.heardVolume = 1.0f;
+    clock.advance(PlaybackCoordinator::startLimit(ContentKind::episode, PlayerKind::vlc) + 400ms);
+    ASSERT_EQ(coordinator.activeKind(), PlayerKind::mpv);
+    EXPECT_EQ(mpv.heardVolume, 0.0f);
+
+    player->toggleMute();
+    EXPECT_NEAR(mpv.heardVolume, 0.9f, 1e-6);
+}
+
+TEST_F(EpisodePlayerTest, TheEndOfAnEpisodeCountsDownIntoTheNext)
+{
+    open(1, 2);
+    playingAt(1190, 1200);
+    ended.set(true);
+    ASSERT_TRUE(player->showAutoPlayOverlay());
+    EXPECT_EQ(player->autoPlay()->secondsLeft(), 10);
+    EXPECT_EQ(player->nextEpisodeHeading(), QStringLiteral("Episode 3"));
+    for (int left = 9; left >= 1; --left) {
+        clock.advance(1s);
+        EXPECT_EQ(player->autoPlay()->secondsLeft(), left);
+        EXPECT_EQ(playingId(), QStringLiteral("102"));
+    }
+    clock.advance(1s);
+    EXPECT_FALSE(player->showAutoPlayOverlay());
+    EXPECT_EQ(playingId(), QStringLiteral("103"));
+    EXPECT_FALSE(ended.playbackEnded()) << "the end is taken down";
+    clock.runDue();
+    EXPECT_EQ(active().loaded.last().streamURL, address(episode(1, 3)));
+    EXPECT_EQ(active().loaded.last().startPosition, std::nullopt);
+    ASSERT_TRUE(navigation.playingEpisode().has_value());
+    EXPECT_EQ(navigation.playingEpisode()->episode.id, QStringLiteral("103"));
+    EXPECT_EQ(storage.episodePosition(kSeriesId, 1, 2), 1190) << "the ended episode was saved";
+}
+
+TEST_F(EpisodePlayerTest, CancellingOrLeavingStopsTheCountdown)
+{
+    const struct
+    {
+        const char *name;
+        std::chrono::milliseconds after;
+        bool leaves;
+    } cases[] = { { "cancel at 4", 6s, false }, { "screen leaves", 3s, true } };
+    for (const auto &c : cases) {
+        player = std::make_unique<EpisodePlayerController>(services());
+        player->setNavigation(&navigation);
+        ended.set(false);
+        open(1, 1);
+        playingAt(1200, 1200);
+        ended.set(true);
+        ASSERT_TRUE(player->showAutoPlayOverlay()) << c.name;
+        clock.advance(c.after);
+        if (c.leaves)
+            player->leave();
+        else
+            player->cancelAutoPlay();
+        EXPECT_FALSE(player->showAutoPlayOverlay()) << c.name;
+        clock.advance(20s);
+        EXPECT_EQ(playingId(), QStringLiteral("101")) << c.name;
+        if (!c.leaves) {
+            EXPECT_FALSE(ended.playbackEnded()) << "a later end can count down again";
+            ended.set(true);
+            EXPECT_EQ(player->autoPlay()->secondsLeft(), 10);
+            EXPECT_TRUE(player->showAutoPlayOverlay());
+        }
+        player->leave();
+    }
+}
+
+TEST_F(EpisodePlayerTest, NoCountdownWithoutTheSettingOrWhileAnotherEngineEnds)
+{
+    const struct
+    {
+        const char *name;
+        bool autoPlay;
+        AppSettings::PlayerEngine engine;
+    } cases[] = { { "auto-play off", false, AppSettings::PlayerEngine::automatic },
+        { "platform engine plays", true, AppSettings::PlayerEngine::avplayer },
+        { "libmpv plays", true, AppSettings::PlayerEngine::mpv } };
+    for (const auto &c : cases) {
+        settings = AppSettings();
+        settings.autoPlay = c.autoPlay;
+        settings.playerEngine = c.engine;
+        storage.saveSettings(settings);
+        player = std::make_unique<EpisodePlayerController>(services());
+        player->setNavigation(&navigation);
+        ended.set(false);
+        open(1, 1);
+        playingAt(1200, 1200);
+        ended.set(true);
+        EXPECT_FALSE(player->showAutoPlayOverlay()) << c.name;
+        EXPECT_FALSE(player->autoPlay()->isRunning()) << c.name;
+        player->leave();
+    }
+}
+
+TEST_F(EpisodePlayerTest, PlayNowAndTheLastEpisode)
+{
+    open(1, 1);
+    ended.set(true);
+    clock.advance(3s);
+    player->playNextEpisode();
+    EXPECT_EQ(playingId(), QStringLiteral("102"));
+    EXPECT_FALSE(player->autoPlay()->isRunning());
+    clock.advance(20s);
+    EXPECT_EQ(playingId(), QStringLiteral("102")) << "the stopped countdown plays nothing more";
+
+    player->leave();
+    player = std::make_unique<EpisodePlayerController>(services());
+    player->setNavigation(&navigation);
+    open(3, 2);
+    EXPECT_FALSE(player->hasNextEpisode());
+    ended.set(true);
+    EXPECT_FALSE(player->showAutoPlayOverlay());
+    EXPECT_FALSE(player->autoPlay()->isRunning());
+    EXPECT_TRUE(player->handleKey(Qt::Key_N, QStringLiteral("n")));
+    EXPECT_EQ(playingId(), QStringLiteral("302"));
+}
+
+TEST_F(EpisodePlayerTest, CrossingIntoTheNextSeasonFollowsThatSeason)
+{
+    open(1, 3);
+    player->playNextEpisode();
+    EXPECT_EQ(playingId(), QStringLiteral("201"));
+    EXPECT_EQ(player->season().seasonNumber, 2);
+    ASSERT_TRUE(player->selectedSeason().has_value());
+    EXPECT_EQ(player->selectedSeason()->seasonNumber, 2);
+    EXPECT_EQ(navigation.playingEpisode()->season.seasonNumber, 2) << "the episode goes with its own season";
+    player->playNextEpisode();
+    EXPECT_EQ(playingId(), QStringLiteral("202")) << "the next of S2E1 is S2E2, not a season later";
+    player->playNextEpisode();
+    EXPECT_EQ(playingId(), QStringLiteral("301"));
+}
+
+TEST_F(EpisodePlayerTest, SidePanelRowsStartEpisodesFromTheirBeginning)
+{
+    open(1, 1);
+    playingAt(300, 1200);
+    player->selectSeason(3);
+    EpisodeRowsModel *rows = player->episodeRows();
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->data(rows->index(0), EpisodeRowsModel::EpisodeIdRole).toString(), QStringLiteral("301"));
+    EXPECT_FALSE(rows->data(rows->index(0), EpisodeRowsModel::IsCurrentRole).toBool());
+    preferences.setNumber(EpisodePlayerController::startPositionKey(kSeriesId, 3, 2), 500);
+
+    player->playEpisodeAt(1);
+    EXPECT_EQ(storage.episodePosition(kSeriesId, 1, 1), 300) << "the previous episode is saved first";
+    EXPECT_EQ(playingId(), QStringLiteral("302"));
+    EXPECT_EQ(player->season().seasonNumber, 3);
+    EXPECT_TRUE(rows->data(rows->index(1), EpisodeRowsModel::IsCurrentRole).toBool());
+    clock.runDue();
+    EXPECT_EQ(active().loaded.last().startPosition, std::nullopt) << "no resume inside the screen";
+
+    const int loads = int(active().loaded.size());
+    player->playEpisodeAt(1);
+    clock.runDue();
+    EXPECT_EQ(active().loaded.size(), loads) << "the playing row does nothing";
+}
+
+TEST_F(EpisodePlayerTest, SeriesInformationRepointsTheSelectedSeason)
+{
+    open(2, 1);
+    ASSERT_EQ(infoRequests, QList<qint64> { kSeriesId });
+    player->selectSeason(3);
+    Series loaded = series({ season(1, 3), season(3, 6) });
+    info = loaded;
+    infoGate.open();
+    settle();
+    EXPECT_EQ(player->selectedSeason()->episodes->size(), 6) << "the chosen season gains the loaded episodes";
+    EXPECT_EQ(player->seasonChips().size(), 2);
+    EXPECT_FALSE(player->seriesData().isLoadingSeriesInfo());
+
+    player->leave();
+    player = std::make_unique<EpisodePlayerController>(services());
+    player->setNavigation(&navigation);
+    info.reset();
+    open(2, 1);
+    infoGate.open();
+    settle();
+    EXPECT_EQ(player->seasonChips().size(), 3) << "a failed request keeps the record's seasons";
+    EXPECT_FALSE(player->seriesData().isLoadingSeriesInfo());
+}
+
+TEST_F(EpisodePlayerTest, AnM3UPlaylistIsNotAskedForProviderInformation)
+{
+    storage.setCurrentPlaylist(account(PlaylistType::m3u));
+    open(1, 1);
+    EXPECT_TRUE(infoRequests.isEmpty());
+    EXPECT_FALSE(player->seriesData().isLoadingSeriesInfo());
+    EXPECT_EQ(tmdbRequests.size(), 1) << "TMDB is still asked";
+}
+
+TEST_F(EpisodePlayerTest, EpisodeDetailsFollowEverySwitch)
+{
+    TMDBSeriesDetail found;
+    found.id = 77;
+    found.name = QStringLiteral("Kuzey (TMDB)");
+    tmdbAnswer = found;
+    show.tmdbId = 66;
+    open(1, 1);
+    EXPECT_EQ(tmdbRequests, (QList<std::optional<qint64>> { 66 }));
+    tmdbGate.open();
+    settle();
+    EXPECT_EQ(storage.tmdbIdForSeries(kSeriesId), 77) << "the found id is remembered";
+    EXPECT_EQ(episodeRequests, QStringList { "77/1/1" });
+    episodeGate.open();
+    settle();
+    EXPECT_EQ(player->episodeTitle(), QStringLiteral("Season 1 Episode 1: Name 1x1"));
+    EXPECT_EQ(player->artworkURL(), QStringLiteral("http://tmdb/w1280/still1x1.jpg"));
+
+    player->playNextEpisode();
+    EXPECT_EQ(player->episodeTitle(), QStringLiteral("Season 1 Episode 2")) << "the old name is gone at once";
+    EXPECT_EQ(player->artworkURL(), QStringLiteral("http://127.0.0.1/series.jpg"));
+    player->playNextEpisode();
+    EXPECT_EQ(episodeRequests, QStringList({ "77/1/1", "77/1/2", "77/1/3" }));
+    episodeGate.open(); // both answers arrive; only the playing episode's lands
+    settle();
+    EXPECT_EQ(player->episodeTitle(), QStringLiteral("Season 1 Episode 3: Name 1x3"));
+    EXPECT_FALSE(player->seriesData().isLoadingTMDB());
+}
+
+TEST_F(EpisodePlayerTest, TmdbDetailsAfterTheScreenHasGoneChangeNothing)
+{
+    TMDBSeriesDetail found;
+    found.id = 77;
+    found.name = QStringLiteral("Kuzey (TMDB)");
+    tmdbAnswer = found;
+    open(1, 1);
+    player->leave();
+    tmdbGate.open();
+    settle();
+    EXPECT_EQ(player->seriesName(), QStringLiteral("Kuzey"));
+    EXPECT_TRUE(episodeRequests.isEmpty());
+    EXPECT_EQ(storage.tmdbIdForSeries(kSeriesId), 77) << "the mapping is still kept";
+}
+
+TEST_F(EpisodePlayerTest, KeysAreAllHandledAndFollowTheScreensState)
+{
+    open(1, 1);
+    playingAt(100, 1200);
+    const struct
+    {
+        int key;
+        const char *text;
+    } keys[] = { { Qt::Key_Space, "" }, { Qt::Key_Left, "" }, { Qt::Key_Right, "" }, { Qt::Key_Up, "" },
+        { Qt::Key_Down, "" }, { Qt::Key_F, "f" }, { Qt::Key_M, "m" }, { Qt::Key_I, "i" }, { Qt::Key_S, "s" },
+        { Qt::Key_T, "t" }, { Qt::Key_N, "n" }, { Qt::Key_Escape, "" } };
+    for (const auto &k : keys)
+        EXPECT_TRUE(player->handleKey(k.key, QString::fromLatin1(k.text))) << k.key;
+    EXPECT_FALSE(player->handleKey(Qt::Key_X, QStringLiteral("x")));
+    EXPECT_FALSE(navigation.playingEpisode().has_value()) << "Escape outside full screen closes";
+}
+
+TEST_F(EpisodePlayerTest, FullScreenHidesTheSidePanelAndRemembersIt)
+{
+    open(1, 1);
+    notifications.post(NotificationNames::windowDidEnterFullScreen);
+    settle();
+    EXPECT_TRUE(player->isFullscreen());
+    EXPECT_FALSE(player->showSidebar());
+    player->handleKey(Qt::Key_S, QStringLiteral("s"));
+    EXPECT_FALSE(player->showSidebar()) << "s does nothing in full screen";
+    player->handleKey(Qt::Key_I, QStringLiteral("i"));
+    EXPECT_TRUE(player->showFullscreenPanel());
+    EXPECT_FALSE(player->showVideoInfo());
+    player->handleKey(Qt::Key_Escape, QString());
+    EXPECT_EQ(fullScreenToggles, 1) << "Escape in full screen only leaves it";
+    EXPECT_TRUE(navigation.playingEpisode().has_value());
+    notifications.post(NotificationNames::windowDidExitFullScreen);
+    settle();
+    EXPECT_FALSE(player->showFullscreenPanel());
+    EXPECT_TRUE(player->showSidebar());
+
+    player->handleKey(Qt::Key_S, QStringLiteral("s"));
+    notifications.post(NotificationNames::windowDidEnterFullScreen);
+    notifications.post(NotificationNames::windowDidExitFullScreen);
+    settle();
+    EXPECT_FALSE(player->showSidebar()) << "a panel hidden before stays hidden";
+}
+
+TEST_F(EpisodePlayerTest, TrackKeyOnlyForLibvlcAndControlsHideOnlyWhilePlaying)
+{
+    settings.playerEngine = AppSettings::PlayerEngine::avplayer;
+    open(1, 1);
+    ASSERT_EQ(coordinator.activeKind(), PlayerKind::avplayer);
+    EXPECT_FALSE(player->offersTracks());
+    EXPECT_TRUE(player->handleKey(Qt::Key_T, QStringLiteral("t")));
+    EXPECT_FALSE(player->showTrackSelector());
+
+    playingAt(10, 100, false);
+    player->handleHover(true);
+    clock.advance(4s);
+    EXPECT_TRUE(player->showControls()) << "paused: the controls stay";
+    playingAt(10, 100, true);
+    player->toggleControls(); // hides
+    EXPECT_FALSE(player->showControls());
+    player->toggleControls();
+    clock.advance(2900ms);
+    EXPECT_TRUE(player->showControls());
+    clock.advance(200ms);
+    EXPECT_FALSE(player->showControls());
+}
