@@ -89,6 +89,7 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("playerSidePanel", QColor::fromRgbF(0.035f, 0.036f, 0.045f)),
         fixed("playerSlate", QColor::fromRgbF(0.16f, 0.28f, 0.36f)),
         fixed("playerSheet", QColor::fromRgbF(0.15f, 0.15f, 0.15f)),
+        fixed("episodeAccent", QColor::fromRgbF(1.0f, 0.72f, 0.16f)),
     };
 }
 

@@ -337,13 +337,9 @@ void EpisodePlayerController::refreshRows()
     const qint64 seasonNumber = m_selectedSeason ? m_selectedSeason->seasonNumber : m_season.seasonNumber;
     StorageService *storage = m_services.storage;
     const qint64 seriesId = m_series.streamId;
-    m_rows.setEpisodes(EpisodeOrder::episodesOf(m_selectedSeason),
-        [storage, seriesId, seasonNumber](qint64 num) -> std::optional<std::pair<double, double>> {
-            const std::optional<double> position = storage->episodePosition(seriesId, seasonNumber, num);
-            const std::optional<double> total = storage->episodeDuration(seriesId, seasonNumber, num);
-            if (!position || !total)
-                return std::nullopt;
-            return std::pair { *position, *total };
+    m_rows.setEpisodes(
+        EpisodeOrder::episodesOf(m_selectedSeason), [storage, seriesId, seasonNumber](qint64 num) {
+            return storage->episodeProgress(seriesId, seasonNumber, num);
         });
     m_rows.setCurrentEpisodeId(m_episode.id);
 }

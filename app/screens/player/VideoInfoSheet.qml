@@ -9,7 +9,9 @@ import ZumliTV.Player
 Popup {
     id: sheet
 
-    required property MoviePlayerController controller
+    // A player controller: its `tracks`, its sheet flags and, for the
+    // track sheet, openOnlineSubtitleSearch() (film and episode players).
+    required property QtObject controller
     property var rows: []
 
     function reload() { rows = controller.tracks.videoInfoRows() }

@@ -1,0 +1,28 @@
+import QtQuick
+import ZumliTV.Kit
+
+// The round back button of the top bar.
+Item {
+    id: button
+
+    signal clicked()
+
+    objectName: "episodeBackButton"
+    implicitWidth: 44
+    implicitHeight: 44
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Qt.rgba(0, 0, 0, 0.45)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+    }
+    SymbolIcon {
+        anchors.centerIn: parent
+        name: "chevron.left"
+        size: 20
+        color: "white"
+    }
+    TapHandler { onTapped: button.clicked() }
+}

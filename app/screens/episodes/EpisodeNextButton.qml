@@ -1,0 +1,37 @@
+import QtQuick
+import ZumliTV.Kit
+
+// The bottom bar's next-episode button.
+Rectangle {
+    id: button
+
+    signal clicked()
+
+    objectName: "episodeNextButton"
+    implicitWidth: row.implicitWidth + 24
+    implicitHeight: 40
+    radius: 8
+    color: Qt.rgba(0, 0, 0, 0.26)
+    border.width: 1
+    border.color: Qt.rgba(1, 1, 1, 0.1)
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "play.rectangle"
+            size: 16
+            color: "white"
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: Texts.nextEpisode
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: "white"
+        }
+    }
+    TapHandler { onTapped: button.clicked() }
+}

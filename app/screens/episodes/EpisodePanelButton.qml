@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import ZumliTV.Kit
+import ZumliTV.Services
+
+// The top bar's side-panel toggle: its symbol and words follow whether the
+// panel is shown.
+Rectangle {
+    id: button
+
+    property bool shown: true
+    readonly property bool turkish: LocalizationManager.language === "tr"
+    signal clicked()
+
+    objectName: "episodePanelButton"
+    implicitWidth: row.implicitWidth + 28
+    implicitHeight: 40
+    radius: 8
+    color: Qt.rgba(0, 0, 0, 0.45)
+    border.width: 1
+    border.color: Qt.rgba(1, 1, 1, 0.12)
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: button.shown ? "sidebar.right" : "sidebar.left"
+            size: 14
+            color: "white"
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.shown ? (button.turkish ? "Paneli Gizle" : "Hide Panel")
+                               : (button.turkish ? "Paneli Göster" : "Show Panel")
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: "white"
+        }
+    }
+    HoverHandler { id: hover }
+    ToolTip.visible: hover.hovered
+    ToolTip.text: button.shown ? Texts.hidePanel : Texts.showPanel
+    TapHandler { onTapped: button.clicked() }
+}
