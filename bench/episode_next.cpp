@@ -1,0 +1,208 @@
+// Next episode to its first frame in the episode player: the screen plays
+// an episode of a series served by the loopback demo provider, then the
+// next episode is started as the "n" key, the next-episode button and the
+// end of the countdown start it. Measured from that call to the first frame
+// of the new episode: the platform engine's first decoded frame reaching
+// the stage's video sink, libmpv's first frame drawn into the stage. Per
+// engine: median, minimum and maximum of the switches. Target: at most
+// 300 ms (the median; the maximum is printed beside it).
+//
+//   bench_episode_next [--switches N] [--smoke]
+//
+// Needs a display with OpenGL for libmpv's view (QT_QPA_PLATFORM=xcb under
+// Xvfb); the smoke run switches once per engine.
+#include "ZapBench.h"
+#include "app/playback/PlaybackCoordinator.h"
+#include "app/playback/mpv/MPVPlaybackService.h"
+#include "app/playback/platform/PlaybackService.h"
+#include "app/screens/episodes/EpisodePlayerController.h"
+#include "app/shell/ApplicationQmlTypes.h"
+#include "app/shell/NavigationManager.h"
+#include "shared/persistence/StorageService.h"
+#include "tools/demo-provider/DemoCatalogue.h"
+#include "tools/demo-provider/DemoMedia.h"
+#include "tools/demo-provider/DemoServer.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <clocale>
+
+namespace {
+
+constexpr double kTargetMs = 300;
+
+Series demoSeries(int episodes)
+{
+    Season season;
+    season.id = QStringLiteral("1");
+    season.seasonNumber = 1;
+    QList<Episode> list;
+    for (int e = 1; e <= episodes; ++e) {
+        Episode episode;
+        episode.id = QString::number(50000 + e);
+        episode.num = e;
+        episode.containerExtension = QStringLiteral("mp4");
+        list.append(episode);
+    }
+    season.episodes = list;
+    Series series;
+    series.id = QStringLiteral("77");
+    series.streamId = 77;
+    series.name = QStringLiteral("Demo");
+    series.seasons = QList<Season> { season };
+    return series;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool smoke = false;
+    int switches = 10;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--smoke")
+            smoke = true;
+        else if (arg == "--switches" && i + 1 < argc)
+            switches = std::max(1, atoi(argv[++i]));
+    }
+    if (smoke)
+        switches = 1;
+    QTemporaryDir home;
+    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
+        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    ZapBench::TimedApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QTextStream out(stdout);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") && smoke) {
+        out << "episode next: needs a display with OpenGL; nothing measured" << Qt::endl;
+        return 0;
+    }
+    ApplicationQmlTypes::registerSharedTypes();
+    ApplicationQmlTypes::registerServiceTypes();
+    ApplicationQmlTypes::registerPlaybackTypes();
+
+    QTemporaryDir catalogue;
+    QFile seriesList(catalogue.filePath(QStringLiteral("series.json")));
+    if (!seriesList.open(QIODevice::WriteOnly) || seriesList.write("[]") != 2)
+        return 2;
+    seriesList.close();
+    DemoServer server(
+        DemoCatalogue::load(catalogue.path()), DemoMedia::fromFixtures(), DemoServer::Options {});
+    if (!server.start()) {
+        out << "the demo provider cannot listen" << Qt::endl;
+        return 2;
+    }
+    StorageService &storage = StorageService::shared();
+    storage.setCurrentPlaylist(Playlist { QUuid::createUuid(), QStringLiteral("Demo"), server.baseUrl(),
+        server.options().username, server.options().password, true, QDateTime::currentDateTimeUtc(),
+        PlaylistType::xtreamCodes, std::nullopt });
+
+    const Series series = demoSeries(switches + 2);
+    const struct
+    {
+        AppSettings::PlayerEngine setting;
+        PlayerKind kind;
+    } engines[] = { { AppSettings::PlayerEngine::avplayer, PlayerKind::avplayer },
+        { AppSettings::PlayerEngine::mpv, PlayerKind::mpv } };
+    bool allMet = true;
+    for (const auto &engine : engines) {
+        AppSettings settings = storage.loadSettings();
+        settings.playerEngine = engine.setting;
+        storage.saveSettings(settings);
+
+        NavigationManager navigation;
+        QQuickView view;
+        ApplicationQmlTypes::prepareEngine(*view.engine());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1280, 800);
+        view.setInitialProperties({ { QStringLiteral("navigation"), QVariant::fromValue(&navigation) },
+            { QStringLiteral("episode"), QVariant::fromValue(series.seasons->first().episodes->first()) },
+            { QStringLiteral("season"), QVariant::fromValue(series.seasons->first()) },
+            { QStringLiteral("series"), QVariant::fromValue(series) } });
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Episodes/EpisodePlayerView.qml")));
+        if (view.status() != QQuickView::Ready)
+            qFatal("bench_episode_next: the episode player did not load");
+        view.show();
+        auto *controller = qobject_cast<EpisodePlayerController *>(
+            view.rootObject()->property("controller").value<QObject *>());
+
+        // A frame of the playing episode: the platform engine's sink gets a
+        // decoded picture, libmpv draws one into its view.
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<qint64> firstFrame;
+        qint64 switchedAt = -1;
+        QMetaObject::Connection sinkConnection;
+        const auto followSink = [&] {
+            QObject::disconnect(sinkConnection);
+            if (QVideoSink *sink = PlaybackService::shared().videoSink())
+                sinkConnection
+                    = QObject::connect(sink, &QVideoSink::videoFrameChanged, sink, [&](const QVideoFrame &f) {
+                          if (f.isValid() && switchedAt >= 0 && !firstFrame
+                              && PlaybackService::shared().hasItem())
+                              firstFrame = clock.nsecsElapsed() - switchedAt;
+                      });
+        };
+        if (engine.kind == PlayerKind::avplayer) {
+            QObject::connect(
+                &PlaybackService::shared(), &PlaybackService::videoSinkChanged, &view, followSink);
+            followSink();
+        } else {
+            QObject::connect(&MPVPlaybackService::shared(),
+                &MPVPlaybackService::hasProducedPlaybackOutputChanged, &view, [&] {
+                    if (MPVPlaybackService::shared().hasProducedPlaybackOutput() && switchedAt >= 0
+                        && !firstFrame)
+                        firstFrame = clock.nsecsElapsed() - switchedAt;
+                });
+        }
+        const auto waitForFrame = [&] {
+            QElapsedTimer wait;
+            wait.start();
+            while (!firstFrame && wait.elapsed() < 15000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        };
+        // The first episode starts with the screen.
+        switchedAt = clock.nsecsElapsed();
+        waitForFrame();
+        std::vector<double> times;
+        for (int i = 0; i < switches; ++i) {
+            ZapBench::runEvents(1500, 5);
+            firstFrame.reset();
+            switchedAt = clock.nsecsElapsed();
+            controller->playNextEpisode();
+            waitForFrame();
+            if (!firstFrame) {
+                out << toRaw(engine.kind) << ": switch " << i + 1 << " showed no frame in 15 s" << Qt::endl;
+                allMet = false;
+                continue;
+            }
+            if (PlaybackCoordinator::shared().activeKind() != engine.kind)
+                out << toRaw(engine.kind) << ": switch " << i + 1 << " played on another engine" << Qt::endl;
+            times.push_back(*firstFrame / 1e6);
+        }
+        controller->leave();
+        if (times.empty())
+            continue;
+        const double median = ZapBench::median(times);
+        allMet = allMet && median <= kTargetMs;
+        out << QStringLiteral(
+            "next episode to first frame, %1: %2 over %3 switches (target: at most %4 ms)\n")
+                   .arg(toRaw(engine.kind), ZapBench::range(times))
+                   .arg(times.size())
+                   .arg(kTargetMs, 0, 'f', 0);
+        out.flush();
+    }
+    server.stop();
+    return smoke || allMet ? 0 : 1;
+}
