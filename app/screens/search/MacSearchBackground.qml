@@ -1,0 +1,13 @@
+import QtQuick
+import ZumliTV.Kit
+
+// The search screen's backdrop: a near-black base, a teal-to-plum diagonal
+// and a faint grid every 56 points.
+GridBackdrop {
+    baseColor: Colors.searchBase
+    tint: [Qt.rgba(0x06 / 255, 0x2C / 255, 0x35 / 255, 0.78),
+           Qt.rgba(0x07 / 255, 0x10 / 255, 0x16 / 255, 0.42),
+           Qt.rgba(0x1B / 255, 0x0D / 255, 0x1E / 255, 0.42)]
+    gridStep: 56
+    gridColor: Qt.rgba(1, 1, 1, 0.032)
+}
