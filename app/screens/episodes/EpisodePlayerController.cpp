@@ -25,10 +25,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The engine signals that change what the screen reads.
-constexpr const char *kReadingSignals[] = { "currentTimeChanged()", "durationChanged()", "isPlayingChanged()",
-    "isBufferingChanged()", "bufferedTimeChanged()" };
-
 // The online subtitle sheet opens once the track sheet has gone.
 constexpr auto kSubtitleSheetDelay = 300ms;
 
@@ -48,6 +44,7 @@ EpisodePlayerController::EpisodePlayerController(QObject *parent)
 EpisodePlayerController::EpisodePlayerController(EpisodePlayerServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_readings(*m_services.coordinator)
     , m_volume([this] { return activeEngine(); })
     , m_seek(*m_services.clock)
     , m_tracks(
@@ -59,14 +56,12 @@ EpisodePlayerController::EpisodePlayerController(EpisodePlayerServices services,
 {
     PlaybackCoordinator *coordinator = m_services.coordinator;
     connect(coordinator, &PlaybackCoordinator::activeKindChanged, this, [this] {
-        followActiveEngine();
         followEndOfStream();
         // Volume and mute belong to the screen: a newly active engine (a
         // fresh libmpv load, a fallback engine) hears them too.
         m_volume.apply();
-        emit readingsChanged();
     });
-    connect(coordinator, &PlaybackCoordinator::stateChanged, this, &EpisodePlayerController::readingsChanged);
+    connect(&m_readings, &ActiveEngineReadings::changed, this, &EpisodePlayerController::readingsChanged);
     connect(&m_seek, &SeekAccumulator::ready, this, &EpisodePlayerController::applyQueuedSeek);
     connect(&m_autoPlay, &EpisodeAutoPlay::changed, this, &EpisodePlayerController::nextEpisodeChanged);
     connect(&m_autoPlay, &EpisodeAutoPlay::elapsed, this, [this] {
@@ -85,7 +80,6 @@ EpisodePlayerController::EpisodePlayerController(EpisodePlayerServices services,
         emit detailsChanged();
         emit nextEpisodeChanged();
     });
-    followActiveEngine();
     followEndOfStream();
 }
 
@@ -447,20 +441,12 @@ void EpisodePlayerController::followEndOfStream()
 
 PlaybackEngine *EpisodePlayerController::activeEngine() const
 {
-    return m_services.coordinator->activeEngine();
-}
-
-PlaybackEngine *EpisodePlayerController::readingEngine() const
-{
-    if (PlaybackEngine *engine = activeEngine())
-        return engine;
-    PlaybackCoordinator *coordinator = m_services.coordinator;
-    return coordinator->hasEngine(PlayerKind::vlc) ? &coordinator->engine(PlayerKind::vlc) : nullptr;
+    return m_readings.activeEngine();
 }
 
 std::optional<PlayerKind> EpisodePlayerController::activeKind() const
 {
-    return m_services.coordinator->activeKind();
+    return m_readings.activeKind();
 }
 
 QString EpisodePlayerController::activeKindRaw() const
@@ -471,36 +457,27 @@ QString EpisodePlayerController::activeKindRaw() const
 
 double EpisodePlayerController::currentTime() const
 {
-    if (m_isSeeking)
-        return m_seekTime;
-    const PlaybackEngine *engine = readingEngine();
-    return engine ? engine->currentTime() : 0;
+    return m_isSeeking ? m_seekTime : m_readings.currentTime();
 }
 
 double EpisodePlayerController::duration() const
 {
-    const PlaybackEngine *engine = readingEngine();
-    return engine ? engine->duration() : 0;
+    return m_readings.duration();
 }
 
 bool EpisodePlayerController::isPlaying() const
 {
-    const PlaybackEngine *engine = readingEngine();
-    return engine && engine->isPlaying();
+    return m_readings.isPlaying();
 }
 
 bool EpisodePlayerController::isBuffering() const
 {
-    const PlaybackEngine *engine = readingEngine();
-    return engine && engine->isBuffering();
+    return m_readings.isBuffering();
 }
 
 double EpisodePlayerController::bufferedTime() const
 {
-    if (activeKind() != PlayerKind::avplayer)
-        return 0;
-    const auto *object = dynamic_cast<const QObject *>(activeEngine());
-    return object ? object->property("bufferedTime").toDouble() : 0;
+    return m_readings.bufferedTime();
 }
 
 QString EpisodePlayerController::elapsedText() const
@@ -548,25 +525,6 @@ QString EpisodePlayerController::miniSurfaceIdentity() const
     const QString suffix = surfaceKind() == QLatin1String("avplayer") ? QStringLiteral("av") : surfaceKind();
     return m_episode.id + u'-' + m_streamURL.value_or(QStringLiteral("active")) + QStringLiteral("-pip-")
         + suffix;
-}
-
-void EpisodePlayerController::followActiveEngine()
-{
-    auto *engine = dynamic_cast<QObject *>(readingEngine());
-    if (engine == m_followedEngine)
-        return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_engineConnections))
-        disconnect(connection);
-    m_engineConnections.clear();
-    m_followedEngine = engine;
-    if (!engine)
-        return;
-    const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSignal("readingsChanged()"));
-    for (const char *signature : kReadingSignals) {
-        const int index = engine->metaObject()->indexOfSignal(signature);
-        if (index >= 0)
-            m_engineConnections.append(connect(engine, engine->metaObject()->method(index), this, relay));
-    }
 }
 
 // ---- texts -----------------------------------------------------------------

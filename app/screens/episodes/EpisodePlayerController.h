@@ -6,6 +6,7 @@
 #include "EpisodeRowsModel.h"
 #include "EpisodeSeriesData.h"
 #include "app/playback/PlaybackClock.h"
+#include "app/screens/player/ActiveEngineReadings.h"
 #include "app/screens/player/PlayerVolume.h"
 #include "app/screens/player/SeekAccumulator.h"
 #include "app/screens/player/TrackSelectorController.h"
@@ -300,12 +301,10 @@ private:
     void refreshRows();
     void applyQueuedSeek(double seconds);
     void seekActive(double target);
-    void followActiveEngine();
     void followEndOfStream();
     void fullScreenEntered();
     void fullScreenExited();
     PlaybackEngine *activeEngine() const;
-    PlaybackEngine *readingEngine() const;
     AppLanguage language() const;
     void setShowControls(bool show);
     void changeViewState(bool &field, bool value);
@@ -316,6 +315,7 @@ private:
     Season m_season;
     Series m_series;
     std::optional<Season> m_selectedSeason;
+    ActiveEngineReadings m_readings;
     PlayerVolume m_volume;
     SeekAccumulator m_seek;
     TrackSelectorController m_tracks;
@@ -346,8 +346,6 @@ private:
     bool m_stopped = false;
     ScheduledCall m_hideControls;
     ScheduledCall m_openSubtitleSheet;
-    QPointer<QObject> m_followedEngine;
-    QList<QMetaObject::Connection> m_engineConnections;
     QPointer<QObject> m_endOfStreamSource;
     QMetaObject::Connection m_endOfStreamConnection;
 };

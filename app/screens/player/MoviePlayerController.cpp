@@ -14,7 +14,6 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QMetaMethod>
 #include <QVariantMap>
 
 #include <cmath>
@@ -28,15 +27,6 @@ QString orEmpty(const std::optional<QString> &text)
     return text.value_or(QString());
 }
 
-// The engine readings the screen follows, by their change signals.
-constexpr const char *kReadingSignals[] = {
-    "currentTimeChanged()",
-    "durationChanged()",
-    "isPlayingChanged()",
-    "isBufferingChanged()",
-    "bufferedTimeChanged()",
-};
-
 } // namespace
 
 MoviePlayerController::MoviePlayerController(QObject *parent)
@@ -46,6 +36,7 @@ MoviePlayerController::MoviePlayerController(QObject *parent)
 MoviePlayerController::MoviePlayerController(MoviePlayerServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_readings(*m_services.coordinator)
     , m_volume([this] { return activeEngine(); })
     , m_seek(*m_services.clock)
     , m_tracks(
@@ -53,19 +44,15 @@ MoviePlayerController::MoviePlayerController(MoviePlayerServices services, QObje
           [storage = m_services.storage](const AppSettings &settings) { storage->saveSettings(settings); })
 {
     connect(m_services.coordinator, &PlaybackCoordinator::activeKindChanged, this, [this] {
-        followActiveEngine();
         // A newly active engine hears the screen's volume and mute.
         m_volume.apply();
-        emit readingsChanged();
     });
-    connect(m_services.coordinator, &PlaybackCoordinator::stateChanged, this,
-        &MoviePlayerController::readingsChanged);
+    connect(&m_readings, &ActiveEngineReadings::changed, this, &MoviePlayerController::readingsChanged);
     connect(&m_seek, &SeekAccumulator::ready, this, &MoviePlayerController::applyAccumulatedSeek);
     m_services.notifications->observe(
         NotificationNames::windowDidEnterFullScreen, this, [this](const QVariant &) { fullScreenEntered(); });
     m_services.notifications->observe(
         NotificationNames::windowDidExitFullScreen, this, [this](const QVariant &) { fullScreenExited(); });
-    followActiveEngine();
 }
 
 MoviePlayerController::~MoviePlayerController()
@@ -270,45 +257,32 @@ PlaybackEngine *MoviePlayerController::activeEngine() const
 
 PlaybackEngine *MoviePlayerController::readingEngine() const
 {
-    if (PlaybackEngine *engine = activeEngine())
-        return engine;
-    // While none is active the libvlc engine is read, if it exists.
-    PlaybackCoordinator *coordinator = m_services.coordinator;
-    return coordinator->hasEngine(PlayerKind::vlc) ? &coordinator->engine(PlayerKind::vlc) : nullptr;
+    return m_readings.engine();
 }
 
 double MoviePlayerController::displayedPosition() const
 {
-    if (m_isSeeking)
-        return m_seekTime;
-    const PlaybackEngine *engine = readingEngine();
-    return engine ? engine->currentTime() : 0;
+    return m_isSeeking ? m_seekTime : m_readings.currentTime();
 }
 
 double MoviePlayerController::engineDuration() const
 {
-    const PlaybackEngine *engine = readingEngine();
-    return engine ? engine->duration() : 0;
+    return m_readings.duration();
 }
 
 bool MoviePlayerController::engineIsPlaying() const
 {
-    const PlaybackEngine *engine = readingEngine();
-    return engine && engine->isPlaying();
+    return m_readings.isPlaying();
 }
 
 bool MoviePlayerController::engineIsBuffering() const
 {
-    const PlaybackEngine *engine = readingEngine();
-    return engine && engine->isBuffering();
+    return m_readings.isBuffering();
 }
 
 double MoviePlayerController::bufferedPosition() const
 {
-    if (activeKind() != PlayerKind::avplayer)
-        return 0;
-    const auto *object = dynamic_cast<const QObject *>(activeEngine());
-    return object ? object->property("bufferedTime").toDouble() : 0;
+    return m_readings.bufferedTime();
 }
 
 QString MoviePlayerController::elapsedText() const
@@ -368,25 +342,6 @@ QString MoviePlayerController::miniSurfaceIdentity() const
         = kind == QLatin1String("avplayer") ? QStringLiteral("-pip-av") : QStringLiteral("-pip-") + kind;
     return QString::number(m_movie->streamId) + QLatin1Char('-')
         + m_streamURL.value_or(QStringLiteral("active")) + suffix;
-}
-
-void MoviePlayerController::followActiveEngine()
-{
-    auto *engine = dynamic_cast<QObject *>(readingEngine());
-    if (engine == m_followedEngine)
-        return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_engineConnections))
-        disconnect(connection);
-    m_engineConnections.clear();
-    m_followedEngine = engine;
-    if (!engine)
-        return;
-    const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSignal("readingsChanged()"));
-    for (const char *signature : kReadingSignals) {
-        const int index = engine->metaObject()->indexOfSignal(signature);
-        if (index >= 0)
-            m_engineConnections.append(connect(engine, engine->metaObject()->method(index), this, relay));
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActiveEngineReadings.h"
 #include "MoviePlayerDetails.h"
 #include "MoviePlayerServices.h"
 #include "PlayerVolume.h"
@@ -235,7 +236,6 @@ private:
     void savePlaybackProgressAndStop();
     void applyAccumulatedSeek(double seconds);
     void seekActive(double target);
-    void followActiveEngine();
     void fullScreenEntered();
     void fullScreenExited();
     PlaybackEngine *activeEngine() const;
@@ -247,6 +247,7 @@ private:
     MoviePlayerServices m_services;
     std::optional<Movie> m_movie;
     QPointer<NavigationManager> m_navigation;
+    ActiveEngineReadings m_readings;
     PlayerVolume m_volume;
     SeekAccumulator m_seek;
     TrackSelectorController m_tracks;
@@ -273,6 +274,4 @@ private:
     quint64 m_session = 0;
     ScheduledCall m_hideControls;
     ScheduledCall m_openSubtitleSheet;
-    QPointer<QObject> m_followedEngine;
-    QList<QMetaObject::Connection> m_engineConnections;
 };
