@@ -5,23 +5,24 @@
 
 #include <time.h>
 
-// A core application that measures the main thread's own work per event:
+// An application that measures the main thread's own work per event:
 // the longest thread CPU time one event took there (queued calls,
 // coroutine resumptions, timers). Unlike a heartbeat's gap it does not grow
 // when the machine is busy with other programs, so it tells what the
-// program itself holds the main thread for.
-class EventTimingApplication : public QCoreApplication
+// program itself holds the main thread for. `Base` is QCoreApplication or,
+// for benchmarks that show windows, QGuiApplication.
+template<typename Base> class EventTimingOf : public Base
 {
 public:
-    using QCoreApplication::QCoreApplication;
+    using Base::Base;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if (QThread::currentThread() != thread() || m_depth > 0)
-            return QCoreApplication::notify(receiver, event);
+        if (QThread::currentThread() != this->thread() || m_depth > 0)
+            return Base::notify(receiver, event);
         ++m_depth;
         const qint64 start = cpuNanoseconds();
-        const bool handled = QCoreApplication::notify(receiver, event);
+        const bool handled = Base::notify(receiver, event);
         m_longestNs = std::max(m_longestNs, cpuNanoseconds() - start);
         --m_depth;
         return handled;
@@ -41,3 +42,5 @@ private:
     int m_depth = 0;
     qint64 m_longestNs = 0;
 };
+
+using EventTimingApplication = EventTimingOf<QCoreApplication>;

@@ -1001,10 +1001,21 @@ void StorageService::saveTmdbMappings(const TmdbMappings &mappings)
     saveTmdbMappingsLocked(mappings);
 }
 
+std::optional<QString> StorageService::movieTmdbKey(qint64 movieId) const
+{
+    const std::optional<Playlist> playlist = currentPlaylist();
+    if (!playlist)
+        return std::nullopt;
+    return u"movie:"_s + QString::number(movieId) + u'@' + storageScopeKey(*playlist);
+}
+
 std::optional<qint64> StorageService::tmdbIdForMovie(qint64 movieId)
 {
+    const std::optional<QString> key = movieTmdbKey(movieId);
+    if (!key)
+        return std::nullopt;
     const TmdbMappings mappings = loadTmdbMappings();
-    const auto it = mappings.find(u"movie:"_s + QString::number(movieId));
+    const auto it = mappings.find(*key);
     return it == mappings.end() ? std::nullopt : std::optional<qint64>(*it);
 }
 
@@ -1017,9 +1028,12 @@ std::optional<qint64> StorageService::tmdbIdForSeries(qint64 seriesId)
 
 void StorageService::setTmdbIdForMovie(qint64 tmdbId, qint64 movieId)
 {
+    const std::optional<QString> key = movieTmdbKey(movieId);
+    if (!key)
+        return;
     QMutexLocker lock(&m_mutex);
     TmdbMappings mappings = loadTmdbMappingsLocked();
-    mappings.insert(u"movie:"_s + QString::number(movieId), tmdbId);
+    mappings.insert(*key, tmdbId);
     saveTmdbMappingsLocked(mappings);
 }
 
@@ -1033,9 +1047,12 @@ void StorageService::setTmdbIdForSeries(qint64 tmdbId, qint64 seriesId)
 
 void StorageService::removeTmdbIdForMovie(qint64 movieId)
 {
+    const std::optional<QString> key = movieTmdbKey(movieId);
+    if (!key)
+        return;
     QMutexLocker lock(&m_mutex);
     TmdbMappings mappings = loadTmdbMappingsLocked();
-    mappings.remove(u"movie:"_s + QString::number(movieId));
+    mappings.remove(*key);
     saveTmdbMappingsLocked(mappings);
 }
 

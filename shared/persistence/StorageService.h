@@ -200,6 +200,11 @@ public:
     void clearAllCaches();
     TmdbMappings loadTmdbMappings();
     void saveTmdbMappings(const TmdbMappings &mappings);
+    // A film's TMDB id belongs to the active playlist: stream ids of two
+    // playlists (or an M3U list's generated ids) may name different films.
+    // Without an active playlist nothing is found, stored or removed.
+    // Entries of the earlier unscoped form ("movie:<id>") are not read, as
+    // nothing tells which playlist wrote them.
     std::optional<qint64> tmdbIdForMovie(qint64 movieId);
     std::optional<qint64> tmdbIdForSeries(qint64 seriesId);
     void setTmdbIdForMovie(qint64 tmdbId, qint64 movieId);
@@ -367,6 +372,8 @@ private:
     void toggleCategory(
         const char *key, CategoryCache &cache, const QString &categoryId, const QString &groupKey);
 
+    // "movie:<stream id>@<scope key of the active playlist>"; none without one.
+    std::optional<QString> movieTmdbKey(qint64 movieId) const;
     TmdbMappings loadTmdbMappingsLocked();
     void saveTmdbMappingsLocked(const TmdbMappings &mappings);
 

@@ -355,11 +355,43 @@ TEST_F(CatalogueCacheTest, TmdbIdsAreKeptPerKindAndItem)
     EXPECT_EQ(store->tmdbIdForMovie(42), 603);
     EXPECT_EQ(store->tmdbIdForSeries(42), 1399);
     const QJsonObject map = stored(u"tmdbIdMapping_v1"_s).object();
-    EXPECT_EQ(map.value(u"movie:42"_s), 603);
+    EXPECT_EQ(map.value(u"movie:42@"_s + StorageService::storageScopeKey(playlist)), 603);
     EXPECT_EQ(map.value(u"series:42"_s), 1399);
     store->removeTmdbIdForMovie(42);
     EXPECT_FALSE(store->tmdbIdForMovie(42).has_value());
     EXPECT_EQ(makeStore()->tmdbIdForSeries(42), 1399);
+}
+
+TEST_F(CatalogueCacheTest, FilmTmdbIdsBelongToThePlaylistThatFoundThem)
+{
+    // Stream id 42 of this provider and of an M3U list are different films.
+    store->setTmdbIdForMovie(603, 42);
+    const Playlist other = m3u(u"http://lists.example/a.m3u"_s);
+    store->setCurrentPlaylist(other);
+    EXPECT_FALSE(store->tmdbIdForMovie(42).has_value());
+    store->setTmdbIdForMovie(550, 42);
+    EXPECT_EQ(store->tmdbIdForMovie(42), 550);
+
+    store->setCurrentPlaylist(playlist);
+    EXPECT_EQ(store->tmdbIdForMovie(42), 603);
+    EXPECT_EQ(makeStore()->tmdbIdForMovie(42), 603);
+}
+
+TEST_F(CatalogueCacheTest, AnUnscopedFilmTmdbIdIsNotTakenForAnyPlaylist)
+{
+    prefs.setData(u"tmdbIdMapping_v1"_s, R"({"movie:42":603,"series:7":1399})");
+    EXPECT_FALSE(makeStore()->tmdbIdForMovie(42).has_value());
+    EXPECT_EQ(makeStore()->tmdbIdForSeries(7), 1399);
+}
+
+TEST_F(CatalogueCacheTest, WithoutAnActivePlaylistNoFilmTmdbIdIsKept)
+{
+    store->setCurrentPlaylist(std::nullopt);
+    store->setTmdbIdForMovie(603, 42);
+    EXPECT_FALSE(store->tmdbIdForMovie(42).has_value());
+    EXPECT_FALSE(stored(u"tmdbIdMapping_v1"_s).object().contains(u"movie:42"_s));
+    store->setCurrentPlaylist(playlist);
+    EXPECT_FALSE(store->tmdbIdForMovie(42).has_value());
 }
 
 } // namespace

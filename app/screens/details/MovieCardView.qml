@@ -1,0 +1,188 @@
+import QtQuick
+import ZumliTV.Kit
+import ZumliTV.Details
+
+// A film of the search results: poster with rating, title, year and running
+// time, favourite heart and watch progress. The caller sets the width (the
+// card is 1.5 times as high) and its own click action; the heart takes its
+// own clicks. Favourite and progress are read each time the card is made.
+Item {
+    id: card
+
+    property var movie
+    readonly property var facts: CardFacts.movie(movie)
+    readonly property color accent: Colors.accent500
+    property bool isFavorite: false
+    property real progress: -1
+    readonly property bool isHovered: hover.hovered
+
+    implicitWidth: 180
+    implicitHeight: width * 1.5
+
+    function refreshFromStore() {
+        isFavorite = FavoriteMarks.isFavoriteMovie(movie)
+        progress = FavoriteMarks.movieProgress(movie)
+    }
+    Component.onCompleted: refreshFromStore()
+    onMovieChanged: refreshFromStore()
+
+    HoverHandler { id: hover }
+
+    SoftShadow {
+        cornerRadius: 12
+        blur: card.isHovered ? 16 : 10
+        offsetY: card.isHovered ? 8 : 5
+        color: card.isHovered ? card.accent : "black"
+        strength: card.isHovered ? 0.28 : 0.32
+    }
+    Item {
+        anchors.fill: parent
+        clip: true
+
+        Rectangle { anchors.fill: parent; color: Colors.themeCard }
+        Item {
+            anchors.fill: parent
+            opacity: card.isHovered ? 1 : 0.9
+            scale: card.isHovered ? 1.02 : 1
+            Behavior on scale { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
+            Behavior on opacity { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
+            Rectangle {
+                anchors.fill: parent
+                color: Colors.themeCard
+                visible: !poster.ready
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    name: "film.fill"
+                    size: 32
+                    color: Qt.rgba(Colors.themeTextMuted.r, Colors.themeTextMuted.g, Colors.themeTextMuted.b, 0.4)
+                }
+            }
+            CachedImage {
+                id: poster
+                anchors.fill: parent
+                source: card.facts.poster
+                fillMode: Image.PreserveAspectCrop
+                placeholder: Component { Item {} }
+            }
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 100
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
+            }
+        }
+        Rectangle {
+            visible: card.facts.rating !== ""
+            x: 10; y: 10
+            width: ratingRow.implicitWidth + 16
+            height: ratingRow.implicitHeight + 10
+            radius: 6
+            color: Qt.rgba(0, 0, 0, 0.58)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+            Row {
+                id: ratingRow
+                anchors.centerIn: parent
+                spacing: 4
+                SymbolIcon { name: "star.fill"; size: 10; color: "white" }
+                Text { text: card.facts.rating; font.pixelSize: 11; font.weight: Font.Bold; color: "white" }
+            }
+        }
+        Item {
+            anchors.fill: parent
+            opacity: card.isHovered ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: Motion.hover } }
+            Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.5) }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 56; height: 56; radius: 28
+                color: card.accent
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    anchors.horizontalCenterOffset: 2
+                    name: "play.fill"
+                    size: 24
+                    color: "white"
+                }
+            }
+        }
+        CardHeartButton {
+            objectName: "movieCardHeart"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 10
+            accent: card.accent
+            isFavorite: card.isFavorite
+            onClicked: card.isFavorite = FavoriteMarks.toggleMovie(card.movie, card.isFavorite)
+        }
+        Column {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 12
+            spacing: 4
+            Text {
+                width: parent.width
+                text: card.facts.name
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: "white"
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Row {
+                spacing: 6
+                Text {
+                    visible: card.facts.year !== ""
+                    text: card.facts.year
+                    font.pixelSize: 11
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                }
+                Text {
+                    visible: card.facts.duration !== ""
+                    text: "•"
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                }
+                Text {
+                    visible: card.facts.duration !== ""
+                    text: card.facts.duration
+                    font.pixelSize: 11
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                }
+            }
+        }
+        Item {
+            visible: card.progress > 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 3
+            Rectangle { anchors.fill: parent; color: Qt.rgba(1, 1, 1, 0.3) }
+            Rectangle {
+                objectName: "movieCardProgress"
+                height: parent.height
+                width: parent.width * Math.max(0, card.progress)
+                color: card.accent
+            }
+        }
+    }
+    RoundedCornerMask {
+        anchors.fill: parent
+        radius: 12
+        color: Colors.themeBackground
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: "transparent"
+        border.width: card.isHovered ? 1.5 : 1
+        border.color: card.isHovered ? Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.55)
+                                     : Qt.rgba(1, 1, 1, 0.06)
+    }
+}

@@ -1,0 +1,128 @@
+import QtQuick
+import ZumliTV.Movies
+import QtQuick.Controls
+import ZumliTV.Kit
+import ZumliTV.Services
+import ZumliTV.Details
+import ZumliTV.Lists
+
+// The film page: backdrop, poster and facts, the information panel and
+// main column, the floating section bar, the back button, the resume
+// prompt and the add-to-list sheet.
+Item {
+    id: page
+
+    property var navigation
+    property var movie
+    property bool didReveal: false
+    readonly property MovieDetailController controller: MovieDetailController {
+        navigation: page.navigation ?? null
+        movie: page.movie
+    }
+    readonly property bool turkish: LocalizationManager.language === "tr"
+
+    objectName: "movieDetail"
+    clip: true
+
+    Component.onCompleted: {
+        controller.appear()
+        didReveal = true
+    }
+
+    Rectangle { anchors.fill: parent; color: MovieStyle.deep }
+    MacDetailBackground { anchors.fill: parent }
+
+    Flickable {
+        id: scroller
+        objectName: "detailScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Item {
+            id: content
+            width: scroller.width
+            height: hero.height + lower.height + 40 + 110
+            opacity: page.didReveal ? 1 : 0
+            transform: Translate {
+                y: page.didReveal ? 0 : 16
+                Behavior on y { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
+            }
+            Behavior on opacity { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
+
+            Item {
+                id: hero
+                width: parent.width
+                height: 520
+
+                MacDetailBackdrop {
+                    width: parent.width
+                    height: 700
+                    url: page.controller.backdropURL
+                    fallbackIcon: "film.fill"
+                    accent: MovieStyle.accent
+                    background: MovieStyle.deep
+                }
+                Row {
+                    x: 40
+                    y: 132
+                    width: parent.width - 80
+                    spacing: 36
+                    MacDetailPoster {
+                        objectName: "detailPoster"
+                        width: 260
+                        height: 390
+                        url: page.controller.posterURL
+                        fallbackIcon: "film.fill"
+                        accent: MovieStyle.accent
+                        surroundColor: "#0B0E12"
+                    }
+                    MovieDetailHeroInfo {
+                        y: 22
+                        width: parent.width - 260 - 36
+                        controller: page.controller
+                        onAddToList: listSheet.openForMovie(page.controller.streamId, page.controller.title)
+                    }
+                }
+            }
+            Row {
+                id: lower
+                x: 40
+                y: hero.height + 40
+                width: parent.width - 80
+                spacing: 36
+                MovieDetailInfoPanel {
+                    width: 260
+                    controller: page.controller
+                }
+                MovieDetailMainColumn {
+                    width: parent.width - 260 - 36
+                    controller: page.controller
+                }
+            }
+        }
+    }
+
+    MacDetailBottomNavigation {
+        objectName: "detailBottomBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 18
+        activeItem: "movies"
+        accent: MovieStyle.accent
+        onSelected: (item) => page.controller.selectNavigationItem(item)
+    }
+
+    DetailBackButton {
+        objectName: "detailBack"
+        x: 22
+        y: 52
+        text: page.turkish ? "Filmler" : "Movies"
+        onClicked: page.controller.back()
+    }
+
+    MovieResumeDialog { controller: page.controller }
+    MacAddToListSheet { id: listSheet }
+}

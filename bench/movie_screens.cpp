@@ -1,0 +1,274 @@
+// The film screens with a large catalogue, in a 1280 x 800 window:
+// - first screen: from the library view model publishing its first page
+//   to the swapped frame that shows the poster tiles (without waiting for
+//   their images). Target 100 ms.
+// - scrolling: the grid scrolled a screen at a time while posters load
+//   from a loopback server; the longest main-thread work of one event and
+//   the longest gap between frames. Target 16 ms of work.
+// - scrolling back: the first frame after returning to the top, counted
+//   as the tiles on screen whose poster is not shown yet. Target 0.
+// - the film page: from presenting a film to its first swapped frame,
+//   before TMDB answers (TMDB points at a closed port). Target 50 ms.
+//
+//   bench_movie_screens [--films N] [--smoke]
+//
+// --smoke runs over 2,000 films. Runs on the platform Qt picks
+// (QT_QPA_PLATFORM; offscreen in the smoke run).
+#include "EventTimingApplication.h"
+#include "ZapBench.h"
+#include "app/shell/ApplicationQmlTypes.h"
+#include "app/shell/NavigationManager.h"
+#include "shared/persistence/MovieIndexStore.h"
+#include "shared/persistence/StorageService.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+namespace {
+
+// Answers every GET with one small poster, on its own thread.
+class PosterServer
+{
+public:
+    PosterServer()
+    {
+        QImage image(200, 300, QImage::Format_RGB32);
+        image.fill(QColor(40, 90, 120));
+        QPainter painter(&image);
+        painter.fillRect(QRect(20, 40, 160, 120), QColor(200, 120, 60));
+        painter.end();
+        QBuffer buffer(&m_png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this] {
+                m_server = new QTcpServer;
+                m_server->listen(QHostAddress::LocalHost, 0);
+                m_port = m_server->serverPort();
+                QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
+                    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+                        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                            if (!socket->readAll().contains("\r\n\r\n"))
+                                return;
+                            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: "
+                                + QByteArray::number(m_png.size()) + "\r\nConnection: close\r\n\r\n" + m_png);
+                            socket->disconnectFromHost();
+                        });
+                        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                    }
+                });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~PosterServer()
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QString url(int n) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/poster/%2.png").arg(m_port).arg(n);
+    }
+
+private:
+    QByteArray m_png;
+    QThread m_thread;
+    QObject m_context; // lives on m_thread; the server's calls run there
+    QTcpServer *m_server = nullptr;
+    quint16 m_port = 0;
+};
+
+QList<Movie> films(int count, const PosterServer &posters)
+{
+    QList<Movie> movies;
+    movies.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        Movie movie;
+        movie.id = QString::number(i);
+        movie.num = i;
+        movie.streamId = i;
+        movie.streamType = QStringLiteral("movie");
+        movie.name = QStringLiteral("Film %1").arg(i);
+        movie.categoryId = QString::number(i % 40 + 1);
+        movie.rating5based = (i % 9) / 2.0;
+        movie.releaseDate = QStringLiteral("20%1-01-01").arg(10 + i % 14);
+        movie.genre = QStringLiteral("Drama");
+        movie.duration = QStringLiteral("01:45:00");
+        movie.cover = posters.url(i);
+        movies.append(movie);
+    }
+    return movies;
+}
+
+QQuickItem *findItem(QQuickItem *root, const char *name)
+{
+    return root->findChild<QQuickItem *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool smoke = false;
+    int count = 150000;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--smoke")
+            smoke = true;
+        else if (arg == "--films" && i + 1 < argc)
+            count = std::max(100, atoi(argv[++i]));
+    }
+    if (smoke)
+        count = 2000;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
+        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    // TMDB answers nothing: the film page's first frame comes before it.
+    qputenv("ZUMLI_TMDB_API_BASE", "http://127.0.0.1:9");
+    qputenv("ZUMLI_TMDB_IMAGE_BASE", "http://127.0.0.1:9");
+
+    EventTimingOf<QGuiApplication> app(argc, argv);
+    QTextStream out(stdout);
+    PosterServer posters;
+
+    // The catalogue in the index of an active playlist.
+    StorageService &storage = StorageService::shared();
+    Playlist playlist;
+    playlist.id = QUuid::createUuid();
+    playlist.name = QStringLiteral("Bench");
+    playlist.serverURL = QStringLiteral("http://127.0.0.1:9");
+    playlist.username = QStringLiteral("bench");
+    playlist.playlistType = PlaylistType::xtreamCodes;
+    playlist.createdAt = QDateTime::currentDateTimeUtc();
+    storage.savePlaylists({ playlist });
+    storage.setCurrentPlaylist(playlist);
+    const QList<Movie> movies = films(count, posters);
+    MovieIndexStore(QDir(*storage.cacheDirectory()).filePath(QStringLiteral("movie_index.sqlite")))
+        .replaceAll(movies);
+    out << "catalogue: " << count << " films in the index" << Qt::endl;
+
+    ApplicationQmlTypes::registerSharedTypes();
+    ApplicationQmlTypes::registerServiceTypes();
+    QQuickView view;
+    ApplicationQmlTypes::prepareEngine(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1280, 800);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Shell/MainNavigationView.qml")));
+    if (view.status() != QQuickView::Ready || !view.rootObject())
+        qFatal("bench_movie_screens: the main navigation did not load");
+    auto *navigation = view.rootObject()->property("navigation").value<NavigationManager *>();
+    view.show();
+    ZapBench::runEvents(300, 5);
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastSwap = 0;
+    qint64 longestFrameGap = 0;
+    bool swapped = false;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
+        const qint64 now = clock.elapsed();
+        longestFrameGap = std::max(longestFrameGap, now - lastSwap);
+        lastSwap = now;
+        swapped = true;
+    });
+    const auto waitFor = [](const std::function<bool()> &done, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        return done();
+    };
+
+    // ---- first screen of posters ----
+    navigation->setSelectedItem(NavigationItem::movies);
+    QQuickItem *library = nullptr;
+    waitFor([&] { return (library = findItem(view.rootObject(), "movieLibrary")) != nullptr; }, 10000);
+    if (!library)
+        qFatal("bench_movie_screens: the film library did not show");
+    auto *controller = library->property("controller").value<QObject *>();
+    auto *tiles = controller->property("tiles").value<QAbstractItemModel *>();
+    qint64 publishedAt = -1;
+    QObject::connect(tiles, &QAbstractItemModel::modelReset, [&] {
+        if (publishedAt < 0 && tiles->rowCount() > 0)
+            publishedAt = clock.nsecsElapsed();
+    });
+    if (!waitFor([&] { return publishedAt >= 0; }, 60000))
+        qFatal("bench_movie_screens: no first page");
+    swapped = false;
+    waitFor([&] { return swapped && findItem(view.rootObject(), "posterTile_0"); }, 5000);
+    const double firstScreenMs = (clock.nsecsElapsed() - publishedAt) / 1e6;
+    out << "first screen of posters: " << firstScreenMs << " ms after the first page (target 100)"
+        << Qt::endl;
+
+    // ---- scrolling while posters load ----
+    auto *grid = findItem(view.rootObject(), "movieGrid");
+    if (!grid)
+        qFatal("bench_movie_screens: no grid");
+    ZapBench::runEvents(300, 5);
+    app.reset();
+    longestFrameGap = 0;
+    lastSwap = clock.elapsed();
+    const int screens = smoke ? 4 : 30;
+    for (int i = 1; i <= screens; ++i) {
+        grid->setProperty("contentY", grid->property("contentY").toDouble() + 640);
+        swapped = false;
+        waitFor([&] { return swapped; }, 2000);
+        ZapBench::runEvents(80, 2); // images arrive meanwhile
+    }
+    ZapBench::runEvents(1500, 5);
+    const double scrollWorkMs = app.longestEventMs();
+    out << "scrolling " << screens << " screens with posters loading: longest main-thread event "
+        << scrollWorkMs << " ms (target 16), longest gap between frames " << longestFrameGap << " ms"
+        << Qt::endl;
+
+    // ---- scrolling back: posters from memory ----
+    grid->setProperty("contentY", grid->property("contentY").toDouble() - 640);
+    swapped = false;
+    waitFor([&] { return swapped; }, 2000);
+    int missing = 0, shown = 0;
+    for (QQuickItem *tile : grid->findChildren<QQuickItem *>()) {
+        if (!tile->objectName().startsWith(QLatin1String("posterTile_")) || !tile->isVisible())
+            continue;
+        const QRectF onScreen = tile->mapRectToItem(grid, QRectF(0, 0, tile->width(), tile->height()));
+        if (onScreen.bottom() < 0 || onScreen.top() > grid->height())
+            continue;
+        auto *poster = findItem(tile, "tilePoster");
+        ++shown;
+        if (!poster || !poster->property("ready").toBool())
+            ++missing;
+    }
+    out << "scrolling back: " << missing << " of " << shown
+        << " tiles on the first frame without their poster (target 0)" << Qt::endl;
+
+    // ---- the film page ----
+    swapped = false;
+    QElapsedTimer open;
+    open.start();
+    navigation->setPresentedMovie(movies.at(count / 2));
+    waitFor([&] { return swapped && findItem(view.rootObject(), "movieDetail"); }, 5000);
+    const double detailMs = open.nsecsElapsed() / 1e6;
+    out << "film page to its first frame: " << detailMs << " ms (target 50)" << Qt::endl;
+
+    const bool met = firstScreenMs <= 100 && scrollWorkMs <= 16 && missing == 0 && detailMs <= 50;
+    out << (met ? "all targets met" : "a target was missed") << Qt::endl;
+    return smoke || met ? 0 : 1;
+}
