@@ -21,6 +21,7 @@
 #include "shared/persistence/MovieIndexStore.h"
 #include "shared/persistence/StorageService.h"
 
+#include <QAbstractItemModel>
 #include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
@@ -117,9 +118,37 @@ QList<Movie> films(int count, const PosterServer &posters)
     return movies;
 }
 
+// The first item of that name in the visual tree below `root` (views and
+// loaders make items whose object parent is not their visual parent).
 QQuickItem *findItem(QQuickItem *root, const char *name)
 {
-    return root->findChild<QQuickItem *>(QString::fromLatin1(name));
+    const QString wanted = QString::fromLatin1(name);
+    QList<QQuickItem *> queue { root };
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item != root && item->objectName() == wanted && item->isVisible())
+            return item;
+        queue.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// The tiles below the grid's content that lie on screen.
+QList<QQuickItem *> tilesOnScreen(QQuickItem *grid)
+{
+    QList<QQuickItem *> tiles;
+    QList<QQuickItem *> queue { grid };
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->objectName().startsWith(QLatin1String("posterTile_")) && item->isVisible()) {
+            const QRectF at = item->mapRectToItem(grid, QRectF(0, 0, item->width(), item->height()));
+            if (at.bottom() > 0 && at.top() < grid->height())
+                tiles.append(item);
+            continue;
+        }
+        queue.append(item->childItems());
+    }
+    return tiles;
 }
 
 } // namespace
@@ -245,13 +274,8 @@ int main(int argc, char **argv)
     swapped = false;
     waitFor([&] { return swapped; }, 2000);
     int missing = 0, shown = 0;
-    for (QQuickItem *tile : grid->findChildren<QQuickItem *>()) {
-        if (!tile->objectName().startsWith(QLatin1String("posterTile_")) || !tile->isVisible())
-            continue;
-        const QRectF onScreen = tile->mapRectToItem(grid, QRectF(0, 0, tile->width(), tile->height()));
-        if (onScreen.bottom() < 0 || onScreen.top() > grid->height())
-            continue;
-        auto *poster = findItem(tile, "tilePoster");
+    for (QQuickItem *tile : tilesOnScreen(grid)) {
+        QQuickItem *poster = findItem(tile, "tilePoster");
         ++shown;
         if (!poster || !poster->property("ready").toBool())
             ++missing;

@@ -2,9 +2,11 @@
 
 #include "DetailText.h"
 
+#include "app/screens/player/PlayerFormat.h"
+
 QString DetailFormat::formatTime(double seconds) const
 {
-    return DetailText::formatTime(seconds);
+    return PlayerFormat::formatTime(seconds);
 }
 
 QString DetailFormat::initials(const QString &name) const

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The detail pages' texts for views: `DetailFormat.formatTime(754.9)`,
-// `DetailFormat.initials("Jane Doe")` (see DetailText).
+// The detail pages' texts for views: `DetailFormat.formatTime(754.9)`
+// (PlayerFormat), `DetailFormat.initials("Jane Doe")` (DetailText).
 class DetailFormat : public QObject
 {
     Q_OBJECT

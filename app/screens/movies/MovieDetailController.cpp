@@ -4,7 +4,7 @@
 #include "SharedMovieDetailSources.h"
 
 #include "app/screens/details/CardRules.h"
-#include "app/screens/details/DetailText.h"
+#include "app/screens/player/PlayerFormat.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/Preferences.h"
 #include "shared/services/LocalizationManager.h"
@@ -189,7 +189,7 @@ QString MovieDetailController::resumeMessage() const
     if (!m_savedPosition || !m_savedDuration || !(*m_savedDuration > 0))
         return {};
     const double percent = std::trunc(*m_savedPosition / *m_savedDuration * 100);
-    return m_localization.string(LocalizedKey::youWatched) + u' ' + DetailText::formatTime(*m_savedPosition)
+    return m_localization.string(LocalizedKey::youWatched) + u' ' + PlayerFormat::formatTime(*m_savedPosition)
         + u" (%"_s + QString::number(qint64(percent)) + u"). "_s
         + m_localization.string(LocalizedKey::continueFromWhere);
 }

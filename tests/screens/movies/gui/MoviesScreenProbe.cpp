@@ -262,11 +262,6 @@ int main(int argc, char *argv[])
     });
     fact(u"library.postersReady"_s, postersReady);
     fact(u"banner.shown"_s, probe.find(u"movieHero"_s) != nullptr);
-    if (QQuickItem *grid = probe.find(u"movieGrid"_s))
-        fact(u"debug.grid"_s,
-            u"%1 %2 %3"_s.arg(grid->property("contentY").toDouble())
-                .arg(grid->property("originY").toDouble())
-                .arg(controller->property("hasFeatured").toBool()));
     fact(u"library.count"_s, probe.find(u"movieCountLabel"_s)->property("text"));
     fact(u"library.railCount"_s, probe.find(u"railCount"_s)->property("text"));
     probe.grab(u"library-grid-"_s + theme);
