@@ -31,6 +31,7 @@ constexpr Row kRows[] = {
     { u"arrow.up.right", 0xF1E1 }, // north_east
     { u"aspectratio", 0xE85B }, // aspect_ratio
     { u"backward.fill", 0xE020 }, // fast_rewind
+    { u"bold", 0xE238 }, // format_bold
     { u"bolt.fill", 0xEA0B }, // bolt
     { u"books.vertical", 0xE02F }, // library_books
     { u"calendar", 0xE935 }, // calendar_today
@@ -81,6 +82,7 @@ constexpr Row kRows[] = {
     { u"icloud.and.arrow.up", 0xE2C3 }, // cloud_upload
     { u"info.circle", 0xE88F }, // info_outline
     { u"info.circle.fill", 0xE88E }, // info
+    { u"internaldrive", 0xE1DB }, // storage
     { u"key", 0xE0DA }, // vpn_key
     { u"link", 0xE157 }, // link
     { u"list.bullet", 0xE241 }, // format_list_bulleted
@@ -92,6 +94,7 @@ constexpr Row kRows[] = {
     { u"moon.fill", 0xE51C }, // dark_mode
     { u"music.note", 0xE405 }, // music_note
     { u"newspaper.fill", 0xEB81 }, // newspaper
+    { u"paintpalette", 0xE40A }, // palette
     { u"pause.fill", 0xE034 }, // pause
     { u"pencil", 0xE3C9 }, // edit
     { u"person", 0xE7FF }, // person_outline

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Layouts
+import ZumliTV.Kit
+
+// The application's tile, name and version, the update check, the web
+// links and the disclaimer.
+ColumnLayout {
+    id: section
+
+    required property SettingsController controller
+    readonly property bool tr: controller.turkish
+    readonly property AboutInfo about: AboutInfo {}
+
+    spacing: 22
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: header.implicitHeight + 56
+        radius: 16
+        border.color: Qt.rgba(1, 1, 1, 0.08)
+        border.width: 1
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Qt.rgba(0x22 / 255, 0xB8 / 255, 0xD4 / 255, 0.16) }
+            GradientStop { position: 1; color: Qt.rgba(0x7C / 255, 0x3A / 255, 0xED / 255, 0.12) }
+        }
+        RowLayout {
+            id: header
+            anchors.fill: parent
+            anchors.margins: 28
+            spacing: 22
+            Rectangle {
+                width: 76
+                height: 76
+                radius: 18
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#1A1A2E" }
+                    GradientStop { position: 1; color: "#0F1424" }
+                }
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    name: "play.fill"
+                    size: 30
+                    color: "#3B82F6"
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 5
+                Text { text: "ZumliTV"; color: "white"; font.pixelSize: 30; font.weight: Font.ExtraBold }
+                Text {
+                    objectName: "versionText"
+                    text: section.about.versionText
+                    color: Qt.rgba(1, 1, 1, 0.65)
+                    font.pixelSize: 12.5
+                    font.family: "monospace"
+                    font.weight: Font.Medium
+                }
+                Text {
+                    text: section.tr ? "Linux için Qt ile yapıldı" : "Made with Qt for Linux"
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                }
+            }
+        }
+    }
+
+    SGroupCard {
+        title: section.tr ? "Bilgi" : "Info"
+        SRow {
+            label: section.tr ? "Güncellemeleri kontrol et" : "Check for updates"
+            sub: section.tr ? "Uzak yapılandırmadaki en yeni sürüme bakar; yeni sürüm varsa indirme sayfasını açmayı önerir."
+                            : "Looks up the newest version in the remote configuration and offers its download page."
+            icon: "arrow.down.circle"
+            SGhostButton {
+                objectName: "checkUpdatesButton"
+                title: section.tr ? "Kontrol Et" : "Check Now"
+                onClicked: section.about.checkForUpdates()
+            }
+        }
+        SRow {
+            label: section.tr ? "Web sitesi" : "Website"
+            icon: "globe"
+            SGhostButton {
+                title: section.tr ? "Aç" : "Open"
+                systemImage: "arrow.up.right"
+                onClicked: section.about.openWebsite()
+            }
+        }
+        SRow {
+            label: section.tr ? "iOS uygulaması" : "iOS app"
+            sub: "App Store"
+            icon: "apple.logo"
+            SGhostButton {
+                title: section.tr ? "Görüntüle" : "View"
+                systemImage: "arrow.up.right"
+                onClicked: section.about.openAppStorePage()
+            }
+        }
+    }
+
+    Text {
+        Layout.maximumWidth: 560
+        Layout.fillWidth: true
+        Layout.leftMargin: 4
+        Layout.rightMargin: 4
+        text: section.tr ? "ZumliTV bir medya oynatıcıdır; içerik sağlamaz. Telif hakkına tabi içeriklere yetkisiz erişim kullanıcının sorumluluğundadır."
+                         : "ZumliTV is a media player and does not provide any content. Unauthorized access to copyrighted material is the user's responsibility."
+        color: Qt.rgba(1, 1, 1, 0.4)
+        font.pixelSize: 11.5
+        lineHeight: 1.15
+        wrapMode: Text.Wrap
+    }
+}

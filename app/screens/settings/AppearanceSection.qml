@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Layouts
+import ZumliTV.Kit
+
+// Theme, accent palette and interface language.
+ColumnLayout {
+    id: section
+
+    required property SettingsController controller
+    readonly property bool tr: controller.turkish
+
+    spacing: 22
+
+    SGroupCard {
+        title: section.tr ? "Tema" : "Theme"
+        subtitle: section.tr ? "Uygulamanın görünümünü seç." : "Choose how the app looks."
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: themes.implicitHeight + 26
+            SRowHairline {}
+            RowLayout {
+                id: themes
+                x: 22
+                y: 8
+                spacing: 12
+                Repeater {
+                    model: [
+                        { kind: "light", mode: "light", tr: "Açık", en: "Light" },
+                        { kind: "dark", mode: "dark", tr: "Koyu", en: "Dark" },
+                        { kind: "auto", mode: "system", tr: "Sistem", en: "Auto" }
+                    ]
+                    delegate: SThemeCard {
+                        required property var modelData
+                        objectName: "theme_" + modelData.mode
+                        kind: modelData.kind
+                        label: section.tr ? modelData.tr : modelData.en
+                        isOn: section.controller.themeMode === modelData.mode
+                        onClicked: section.controller.chooseTheme(modelData.mode)
+                    }
+                }
+            }
+        }
+    }
+
+    SGroupCard {
+        title: section.tr ? "Renk & Dil" : "Color & Language"
+
+        SBlockRow {
+            label: section.tr ? "Vurgu rengi" : "Accent color"
+            sub: section.tr ? "Uygulamadaki vurgu rengini özelleştir." : "Customize the highlight color across the app."
+
+            Flow {
+                Layout.fillWidth: true
+                spacing: 12
+                Repeater {
+                    model: ["violet", "blue", "cyan", "green", "orange", "red", "pink", "yellow"]
+                    delegate: PaletteSwatch {
+                        required property string modelData
+                        objectName: "palette_" + modelData
+                        paletteName: modelData
+                        isOn: section.controller.palette === modelData
+                        onClicked: section.controller.choosePalette(modelData)
+                    }
+                }
+            }
+        }
+
+        SRow {
+            label: section.tr ? "Uygulama dili" : "App language"
+
+            SSegmented {
+                objectName: "languagePicker"
+                options: [{ value: "tr", label: "Türkçe" }, { value: "en", label: "English" }]
+                selection: section.controller.language
+                onChosen: value => section.controller.chooseLanguage(value)
+            }
+        }
+    }
+}

@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ZumliTV.Kit
+import ZumliTV.Services
+
+// The online-subtitles switch and, while it is on, the OpenSubtitles
+// account: the login form or the connected user with the daily allowance.
+ColumnLayout {
+    id: content
+
+    required property SettingsController controller
+    readonly property OpenSubtitlesAccount account: controller.account
+
+    Layout.fillWidth: true
+    spacing: 0
+
+    SRow {
+        label: Texts.onlineSubtitles
+        sub: Texts.onlineSubtitlesDesc
+        icon: "globe"
+        SToggle {
+            objectName: "onlineSubtitlesToggle"
+            checked: content.controller.values.onlineSubtitlesEnabled
+            onToggled: value => content.controller.values.onlineSubtitlesEnabled = value
+        }
+    }
+
+    Item {
+        Layout.fillWidth: true
+        visible: content.controller.values.onlineSubtitlesEnabled
+        implicitHeight: block.implicitHeight + 28
+        SRowHairline {}
+
+        ColumnLayout {
+            id: block
+            x: 22
+            y: 14
+            width: parent.width - 44
+            spacing: 12
+
+            // Connected.
+            RowLayout {
+                Layout.fillWidth: true
+                visible: content.account.isConnected
+                spacing: 8
+                SymbolIcon { name: "checkmark.circle.fill"; size: 15; color: "#34C759" }
+                Text { text: Texts.connectedAs; color: Colors.themeTextMuted; font.pixelSize: 12 }
+                Text {
+                    objectName: "connectedUser"
+                    text: content.account.connectedUsername
+                    color: Colors.themeTextPrimary
+                    font.pixelSize: 14
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    visible: content.account.allowedDownloads.length > 0
+                    text: content.account.allowedDownloads + " " + Texts.downloadsPerDay
+                    color: Colors.themeTextMuted
+                    font.pixelSize: 12
+                }
+                Rectangle {
+                    implicitWidth: logoutText.implicitWidth + 28
+                    implicitHeight: logoutText.implicitHeight + 12
+                    radius: 6
+                    color: Qt.rgba(1, 0.23, 0.19, 0.1)
+                    Text {
+                        id: logoutText
+                        anchors.centerIn: parent
+                        text: Texts.logout
+                        color: "#FF3B30"
+                        font.pixelSize: 14
+                    }
+                    MouseArea {
+                        objectName: "logoutButton"
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: content.account.logout()
+                    }
+                }
+            }
+
+            // The login form.
+            ColumnLayout {
+                Layout.fillWidth: true
+                visible: !content.account.isConnected
+                spacing: 10
+                Text { text: Texts.openSubtitlesAccount; color: Colors.themeTextPrimary; font.pixelSize: 14 }
+                Text {
+                    Layout.fillWidth: true
+                    text: Texts.loginIncreasesQuota
+                    color: Colors.themeTextMuted
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
+                TextField {
+                    objectName: "openSubtitlesUsername"
+                    Layout.fillWidth: true
+                    placeholderText: Texts.username
+                    text: content.account.username
+                    inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    onTextEdited: content.account.username = text
+                }
+                TextField {
+                    objectName: "openSubtitlesPassword"
+                    Layout.fillWidth: true
+                    placeholderText: Texts.password
+                    echoMode: TextInput.Password
+                    text: content.account.password
+                    onTextEdited: content.account.password = text
+                }
+                Text {
+                    Layout.fillWidth: true
+                    visible: content.account.hasLoginError
+                    text: content.account.loginError
+                    color: "#FF3B30"
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "openSubtitlesLogin"
+                    Layout.fillWidth: true
+                    enabled: content.account.canLogin
+                    onClicked: content.account.login()
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Item { Layout.fillWidth: true }
+                        BusyIndicator {
+                            visible: content.account.loggingIn
+                            running: visible
+                            Layout.preferredWidth: 16
+                            Layout.preferredHeight: 16
+                        }
+                        Text {
+                            text: Texts.login
+                            color: Colors.themeTextPrimary
+                            opacity: content.account.canLogin ? 1 : 0.5
+                            font.pixelSize: 13
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                }
+            }
+        }
+    }
+}

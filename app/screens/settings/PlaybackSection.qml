@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Layouts
+import ZumliTV.Kit
+import ZumliTV.Services
+
+// Player settings, subtitle appearance and online subtitles.
+ColumnLayout {
+    id: section
+
+    required property SettingsController controller
+    readonly property bool tr: controller.turkish
+
+    spacing: 22
+
+    SGroupCard {
+        title: Texts.playerSettings
+        subtitle: section.tr ? "Motor, tampon ve oynatma davranışı." : "Engine, buffering and playback behavior."
+        PlayerSettingsContent { controller: section.controller }
+    }
+    SGroupCard {
+        title: Texts.subtitleAppearance
+        subtitle: section.tr ? "Altyazı boyutu, rengi ve konumunu özelleştir." : "Customize subtitle size, color and position."
+        SubtitleAppearanceContent { controller: section.controller }
+    }
+    SGroupCard {
+        title: Texts.onlineSubtitles
+        OnlineSubtitlesContent { controller: section.controller }
+    }
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Layouts
+import ZumliTV.Kit
+import ZumliTV.Services
+
+// The active playlist, every saved one and the add button.
+SGroupCard {
+    id: section
+
+    required property SettingsController controller
+    readonly property bool tr: controller.turkish
+
+    title: Texts.playlists
+    subtitle: tr ? "M3U / Xtream Codes hesaplarını gör ve düzenle." : "View and manage M3U / Xtream Codes accounts."
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 22
+        Layout.rightMargin: 22
+        Layout.topMargin: 4
+        Layout.bottomMargin: 20
+        spacing: 16
+
+        Rectangle {
+            objectName: "activeListBox"
+            Layout.fillWidth: true
+            visible: section.controller.hasCurrentPlaylist
+            implicitHeight: activeBox.implicitHeight + 32
+            radius: 8
+            color: Qt.rgba(0x22 / 255, 0xC5 / 255, 0x5E / 255, 0.1)
+            RowLayout {
+                id: activeBox
+                anchors.fill: parent
+                anchors.margins: 16
+                ColumnLayout {
+                    spacing: 4
+                    Text { text: Texts.activeList; color: Colors.themeTextMuted; font.pixelSize: 10; font.weight: Font.Medium }
+                    Text { text: section.controller.currentPlaylistName; color: Colors.themeTextPrimary; font.pixelSize: 14 }
+                }
+                Item { Layout.fillWidth: true }
+                Rectangle { width: 8; height: 8; radius: 4; color: "#22C55E" }
+            }
+        }
+
+        SettingsDivider {}
+
+        Repeater {
+            model: section.controller.playlistRows
+            delegate: PlaylistRow {
+                required property int index
+                required property string name
+                required property string typeBadge
+                required property bool isM3U
+                required property string address
+                required property bool isActive
+                objectName: "playlistRow_" + index
+                onSelectClicked: section.controller.activatePlaylistAt(index)
+                onEditClicked: section.controller.editPlaylistAt(index)
+                onDeleteClicked: section.controller.askDeletePlaylistAt(index)
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.margins: 24
+            visible: section.controller.playlistRows.count === 0
+            spacing: 8
+            SymbolIcon { Layout.alignment: Qt.AlignHCenter; name: "tray"; size: 32; color: Colors.themeTextMuted }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: Texts.noPlaylistYet
+                color: Colors.themeTextMuted
+                font.pixelSize: 12
+            }
+        }
+
+        Rectangle {
+            objectName: "addPlaylistButton"
+            Layout.fillWidth: true
+            implicitHeight: addLine.implicitHeight + 32
+            radius: 8
+            color: Qt.rgba(Colors.accent500.r, Colors.accent500.g, Colors.accent500.b, 0.1)
+            RowLayout {
+                id: addLine
+                anchors.centerIn: parent
+                SymbolIcon { name: "plus.circle.fill"; size: 14; color: Colors.accent500 }
+                Text { text: Texts.addNewList; color: Colors.accent500; font.pixelSize: 14 }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: section.controller.openAddPlaylistSheet()
+            }
+        }
+    }
+}

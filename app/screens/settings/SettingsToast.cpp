@@ -1,0 +1,37 @@
+#include "SettingsToast.h"
+
+#include <QTimer>
+
+SettingsToast::SettingsToast(Scheduler scheduler, QObject *parent)
+    : QObject(parent)
+    , m_scheduler(std::move(scheduler))
+{
+    if (!m_scheduler) {
+        m_scheduler = [this](int delayMs, std::function<void()> action) {
+            QTimer::singleShot(delayMs, this, std::move(action));
+        };
+    }
+}
+
+void SettingsToast::show(const QString &message)
+{
+    if (message != m_message) {
+        m_message = message;
+        emit messageChanged();
+    }
+    setVisible(true);
+    emit shown(message);
+    // The hide goes with the toast: a screen that has gone hides nothing.
+    m_scheduler(hideDelayMs, [self = QPointer<SettingsToast>(this)] {
+        if (self)
+            self->setVisible(false);
+    });
+}
+
+void SettingsToast::setVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    emit visibleChanged();
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Layouts
+import ZumliTV.Kit
+
+// A line of the subtitle card: a muted symbol, the label and its control.
+RowLayout {
+    property string icon
+    property string label
+    default property alias control: controlBox.data
+
+    Layout.fillWidth: true
+    spacing: 8
+
+    SymbolIcon {
+        Layout.preferredWidth: 24
+        name: parent.icon
+        size: 15
+        color: Colors.themeTextMuted
+    }
+    Text {
+        text: parent.label
+        color: Colors.themeTextPrimary
+        font.pixelSize: 14
+    }
+    Item { Layout.fillWidth: true }
+    RowLayout {
+        id: controlBox
+        spacing: 8
+    }
+}
