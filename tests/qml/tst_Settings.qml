@@ -39,6 +39,15 @@ TestCase {
         return null
     }
 
+    // Scrolls the content column until the item is on screen.
+    function reveal(page, item) {
+        const flick = findObject(page, "settingsContent")
+        const bottom = () => item.mapToItem(flick.contentItem, 0, 0).y + item.height
+        tryVerify(() => flick.contentHeight >= bottom(), 3000, "the page is laid out")
+        flick.contentY = Math.max(0, Math.min(bottom() - flick.height / 2, flick.contentHeight - flick.height))
+        tryVerify(() => item.mapToItem(page, 0, 0).y + item.height <= page.height)
+    }
+
     function openSection(page, raw) {
         const row = findObject(page, "section_" + raw)
         verify(row !== null, "sidebar row " + raw)
@@ -69,6 +78,7 @@ TestCase {
         compare(page.controller.toast.message, "Settings saved")
 
         const size = findObject(page, "size_large")
+        reveal(page, size)
         mouseClick(size)
         tryCompare(page.controller.values, "fontSize", "large")
         verify(size.isSelected)

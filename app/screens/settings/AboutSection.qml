@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // The application's tile, name and version, the update check, the web
 // links and the disclaimer.
@@ -52,7 +53,7 @@ ColumnLayout {
                     objectName: "versionText"
                     text: section.about.versionText
                     color: Qt.rgba(1, 1, 1, 0.65)
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.family: "monospace"
                     font.weight: Font.Medium
                 }
@@ -108,7 +109,7 @@ ColumnLayout {
         text: section.tr ? "ZumliTV bir medya oynatıcıdır; içerik sağlamaz. Telif hakkına tabi içeriklere yetkisiz erişim kullanıcının sorumluluğundadır."
                          : "ZumliTV is a media player and does not provide any content. Unauthorized access to copyrighted material is the user's responsibility."
         color: Qt.rgba(1, 1, 1, 0.4)
-        font.pixelSize: 11.5
+        font.pixelSize: 12
         lineHeight: 1.15
         wrapMode: Text.Wrap
     }

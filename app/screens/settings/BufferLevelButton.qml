@@ -1,6 +1,7 @@
 import QtQuick
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // A buffer level's button: its gauge over its name.
 ChoiceButton {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // One choice of a row of stretching buttons (buffer level, subtitle size):
 // a glyph over a name, filled with the palette's accent when selected.

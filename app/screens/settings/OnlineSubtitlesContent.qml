@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // The online-subtitles switch and, while it is on, the OpenSubtitles
 // account: the login form or the connected user with the daily allowance.

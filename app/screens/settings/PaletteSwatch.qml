@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // One accent palette: a dot in its shade 500, ringed and ticked when chosen.
 Item {

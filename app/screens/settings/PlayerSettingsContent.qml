@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // Engine, automatic fallback, engine badge, buffer level and auto play.
 ColumnLayout {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // One saved playlist with its activate, edit and delete buttons; the
 // buttons brighten while the pointer is over the row.

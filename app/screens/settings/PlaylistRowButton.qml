@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // A plain symbol button of a playlist row.
 SymbolIcon {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // The active playlist, every saved one and the add button.
 SGroupCard {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // Parental control with its PIN, and the anonymous statistics.
 ColumnLayout {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import ZumliTV.Settings
 
 // A settings row whose wide control sits below its label.
 Item {

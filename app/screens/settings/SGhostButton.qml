@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // A compact outlined button; `danger` draws it in red.
 Rectangle {
@@ -30,11 +31,14 @@ Rectangle {
             font.pixelSize: 12
             font.weight: Font.DemiBold
         }
-        SymbolIcon {
-            visible: button.systemImage.length > 0
-            name: button.systemImage
-            size: 10
-            color: button.ink
+        Loader {
+            active: button.systemImage.length > 0
+            visible: active
+            sourceComponent: SymbolIcon {
+                name: button.systemImage
+                size: 10
+                color: button.ink
+            }
         }
     }
 

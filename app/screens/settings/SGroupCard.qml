@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // A titled card of the settings page; its rows bring their own padding.
 Rectangle {
@@ -42,7 +43,7 @@ Rectangle {
                 visible: card.subtitle.length > 0
                 text: card.subtitle
                 color: Colors.settingsTextSecondary
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // A row's label over its optional sub-label.
 ColumnLayout {
@@ -12,7 +13,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: parent.label
         color: Colors.settingsTextPrimary
-        font.pixelSize: 13.5
+        font.pixelSize: 14
         font.weight: Font.DemiBold
         wrapMode: Text.Wrap
     }
@@ -21,7 +22,7 @@ ColumnLayout {
         visible: parent.sub.length > 0
         text: parent.sub
         color: Colors.settingsTextSecondary
-        font.pixelSize: 11.5
+        font.pixelSize: 12
         wrapMode: Text.Wrap
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import ZumliTV.Settings
 
 // A settings row: optional icon chip, label column, and the trailing
 // control at the end.

@@ -1,8 +1,11 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // The accent icon chip that leads a settings row.
 Rectangle {
+    id: chip
+
     property string icon
 
     implicitWidth: 32
@@ -12,11 +15,14 @@ Rectangle {
     border.color: Qt.rgba(Colors.settingsAccent.r, Colors.settingsAccent.g, Colors.settingsAccent.b, 0.2)
     border.width: 1
 
-    SymbolIcon {
+    Loader {
         anchors.centerIn: parent
-        name: parent.icon
-        size: 14
-        font.weight: Font.DemiBold
-        color: Colors.settingsAccent
+        active: parent.icon.length > 0
+        sourceComponent: SymbolIcon {
+            name: chip.icon
+            size: 14
+            font.weight: Font.DemiBold
+            color: Colors.settingsAccent
+        }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // The line along the top edge of every settings row.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // A segmented choice over `options` ([{ value, label }]). A click on any
 // segment, the selected one too, reports `chosen` with its value.
@@ -36,7 +37,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: modelData.label
                     color: parent.selected ? "#0A0A0D" : Colors.settingsTextControl
-                    font.pixelSize: 11.5
+                    font.pixelSize: 12
                     font.bold: true
                 }
                 MouseArea {

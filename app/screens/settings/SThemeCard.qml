@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // A theme choice: a swatch with a miniature window over its caption.
 // `kind` is "light", "dark" or "auto" (light half leading, dark trailing).

@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // A switch. It shows `checked` and reports a click as `toggled` with the
 // new value; the owner writes it, and the controller decides what follows.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import ZumliTV.Settings
 
 // The page header: a caption over the selected section's title.
 ColumnLayout {

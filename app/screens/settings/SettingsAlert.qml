@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // The page's confirmation: the controller's open alert with Cancel and a
 // destructive Delete.

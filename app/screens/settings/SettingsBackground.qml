@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // The settings page's backdrop: the dark canvas, a teal-to-plum diagonal
 // tint and a faint 58-point grid.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // A pull-down choice: a chip showing the current entry and a menu of
 // `entries` (raw values) labelled by `labelOf`. Picking an entry reports

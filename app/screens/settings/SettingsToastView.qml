@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // The confirmation capsule at the bottom centre of the page.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // An on/off setting with an icon, a title over a subtitle and a switch in
 // the palette's accent.

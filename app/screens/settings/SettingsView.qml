@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // The settings page: the section sidebar, the selected section's cards,
 // the toast and the confirmations.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // One section of the sidebar; the selected one glows in the accent with a
 // bar on its leading edge.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // The playlist's cached data with its update button, the refresh interval
 // and the clear and reset rows.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // Size, colours, opacity, bold and outline of the subtitles, with a live
 // preview. Every choice is stored at once.

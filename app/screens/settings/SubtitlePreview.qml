@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // A sample caption drawn with the working copy's subtitle settings.
 ColumnLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Settings
 
 // A line of the subtitle card: a muted symbol, the label and its control.
 RowLayout {

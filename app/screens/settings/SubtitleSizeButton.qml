@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Services
+import ZumliTV.Settings
 
 // A subtitle size's button: a bold "A" at the size's letter size over its name.
 ChoiceButton {

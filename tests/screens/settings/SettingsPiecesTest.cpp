@@ -1,3 +1,4 @@
+#include "app/kit/SymbolNames.h"
 #include "app/screens/settings/AboutInfo.h"
 #include "app/screens/settings/PlaylistProfile.h"
 #include "app/screens/settings/PlaylistRowsModel.h"
@@ -193,4 +194,15 @@ TEST(SubtitleStyleTest, PreviewValues)
     EXPECT_EQ(SubtitleStyle::colorName(u"cyan"_s, u"tr"_s), u"Camgöbeği"_s);
     EXPECT_EQ(SubtitleStyle::refreshIntervalName(u"manual"_s, u"tr"_s), u"Manuel"_s);
     EXPECT_EQ(SubtitleStyle::bufferLevelSymbol(u"high"_s), u"gauge.with.dots.needle.100percent"_s);
+}
+
+TEST(SettingsSymbolsTest, NamesChosenInCodeHaveGlyphs)
+{
+    QStringList names;
+    for (SettingsSection section : SettingsSections::all)
+        names.append(SettingsSections::icon(section));
+    for (const QString &level : SubtitleStyle::bufferLevels())
+        names.append(SubtitleStyle::bufferLevelSymbol(level));
+    for (const QString &name : names)
+        EXPECT_TRUE(SymbolNames::codepoint(name)) << name.toStdString();
 }
