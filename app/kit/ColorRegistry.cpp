@@ -90,6 +90,14 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("playerSlate", QColor::fromRgbF(0.16f, 0.28f, 0.36f)),
         fixed("playerSheet", QColor::fromRgbF(0.15f, 0.15f, 0.15f)),
         fixed("episodeAccent", QColor::fromRgbF(1.0f, 0.72f, 0.16f)),
+        // Series library and series page.
+        fixed("seriesAccent", hex("FBBF24")),
+        fixed("seriesBackground", hex("05070B")),
+        fixed("seriesGlow", hex("171106")),
+        fixed("seriesHeroTint", hex("2A210B")),
+        fixed("seriesPosterTop", hex("17212C")),
+        fixed("seriesPosterBottom", hex("090B10")),
+        fixed("seriesCardFill", hex("111820", 0.76)),
     };
 }
 

@@ -1,0 +1,25 @@
+import QtQuick
+import ZumliTV.Kit
+import ZumliTV.Series
+
+// A series picture through the image cache, filling its frame; the
+// placeholder shows without an address, while loading and on failure.
+Item {
+    id: artwork
+
+    property string source
+    property Component placeholder: Component { SeriesPosterPlaceholder {} }
+
+    Loader {
+        anchors.fill: parent
+        active: artwork.source.length === 0
+        sourceComponent: artwork.placeholder
+    }
+    CachedImage {
+        anchors.fill: parent
+        visible: artwork.source.length > 0
+        source: artwork.source
+        fillMode: Image.PreserveAspectCrop
+        placeholder: artwork.placeholder
+    }
+}

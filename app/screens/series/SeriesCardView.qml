@@ -1,0 +1,147 @@
+import QtQuick
+import ZumliTV.Kit
+import ZumliTV.Series
+
+// One series among search results: poster with a bottom shade, rating,
+// heart, title and year; a play veil and an accent frame on hover. A click
+// opens the series page; the heart toggles the favourite only.
+Item {
+    id: card
+
+    property var series
+    property var navigation
+    property color accent: Colors.seriesAccent
+    property bool isFavorite: false
+
+    readonly property var facts: SeriesCardFacts.facts(series)
+    readonly property bool isHovered: hover.hovered
+
+    implicitWidth: 180
+    implicitHeight: width * 1.5
+    Component.onCompleted: isFavorite = SeriesCardFacts.isFavorite(series)
+    HoverHandler { id: hover }
+
+    SoftShadow {
+        cornerRadius: 12
+        offsetY: card.isHovered ? 8 : 5
+        blur: card.isHovered ? 16 : 10
+        color: card.isHovered ? card.accent : "black"
+        strength: card.isHovered ? 0.28 : 0.32
+    }
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        radius: 12
+        clip: true
+        color: Colors.themeCard
+        layer.enabled: true
+
+        SeriesArtworkImage {
+            anchors.fill: parent
+            source: card.facts.poster
+            opacity: card.isHovered ? 1 : 0.9
+            scale: card.isHovered ? 1.02 : 1
+            Behavior on scale { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
+            Behavior on opacity { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
+            placeholder: Component {
+                Rectangle {
+                    color: Colors.themeCard
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        name: "tv.and.mediabox"; size: 32
+                        color: SeriesText.alpha(Colors.themeTextMuted, 0.4)
+                    }
+                }
+            }
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 100
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
+            }
+        }
+        Rectangle {
+            x: 10; y: 10
+            visible: card.facts.rating.length > 0
+            width: ratingRow.implicitWidth + 16
+            height: ratingRow.implicitHeight + 10
+            radius: 6
+            color: Qt.rgba(0, 0, 0, 0.58)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+            Row {
+                id: ratingRow
+                anchors.centerIn: parent
+                spacing: 4
+                SymbolIcon { name: "star.fill"; size: 10; font.bold: true; color: "white" }
+                Text { text: card.facts.rating; font.pixelSize: 11; font.bold: true; color: "white" }
+            }
+        }
+        Item {
+            anchors.fill: parent
+            opacity: card.isHovered ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.5) }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 56; height: 56; radius: 28
+                color: card.accent
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    anchors.horizontalCenterOffset: 2
+                    name: "play.fill"; size: 24; color: "white"
+                }
+            }
+        }
+        Column {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 12
+            spacing: 4
+            Text {
+                width: parent.width
+                text: card.facts.name
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: 13; font.weight: Font.DemiBold
+                color: "white"
+            }
+            Text {
+                visible: card.facts.year.length > 0
+                text: card.facts.year
+                font.pixelSize: 11
+                color: Qt.rgba(1, 1, 1, 0.7)
+            }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: "transparent"
+        border.width: card.isHovered ? 1.5 : 1
+        border.color: card.isHovered ? SeriesText.alpha(card.accent, 0.55) : Qt.rgba(1, 1, 1, 0.06)
+    }
+
+    MouseArea {
+        objectName: "seriesCardOpen"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: if (card.navigation) card.navigation.presentedSeries = card.series
+    }
+    SeriesFavoriteButton {
+        objectName: "seriesCardHeart"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 10
+        diameter: 30
+        glyphSize: 13
+        isFavorite: card.isFavorite
+        onClicked: card.isFavorite = SeriesCardFacts.toggleFavorite(card.series, card.isFavorite)
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import ZumliTV.Kit
+import ZumliTV.Series
+
+// The round heart of a poster tile: amber and filled for a favourite.
+MouseArea {
+    id: heart
+
+    property bool isFavorite
+    property real diameter: 28
+    property real glyphSize: 12
+
+    implicitWidth: diameter
+    implicitHeight: diameter
+    cursorShape: Qt.PointingHandCursor
+    hoverEnabled: true
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Qt.rgba(0, 0, 0, 0.58)
+        border.width: 1
+        border.color: heart.isFavorite ? SeriesText.alpha(Colors.seriesAccent, 0.55) : Qt.rgba(1, 1, 1, 0.14)
+    }
+    SymbolIcon {
+        anchors.centerIn: parent
+        name: heart.isFavorite ? "heart.fill" : "heart"
+        size: heart.glyphSize
+        font.weight: Font.Black
+        color: heart.isFavorite ? Colors.seriesAccent : "white"
+    }
+    ToolTipText {
+        visible: heart.containsMouse
+        text: heart.isFavorite ? SeriesText.pick("Favorilerden kaldır", "Remove from favorites")
+                               : SeriesText.pick("Favorilere ekle", "Add to favorites")
+    }
+}

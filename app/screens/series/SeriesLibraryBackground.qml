@@ -1,0 +1,11 @@
+import QtQuick
+import ZumliTV.Kit
+
+// The library's backdrop: near black, an amber tint from the top-left
+// corner and a faint 48-point grid.
+GridBackdrop {
+    baseColor: Colors.seriesBackground
+    tint: [SeriesText.alpha(Colors.seriesAccent, 0.15), SeriesText.alpha(Colors.seriesGlow, 0.34), "transparent"]
+    gridStep: 48
+    gridColor: Qt.rgba(1, 1, 1, 0.025)
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ZumliTV.Kit
+import ZumliTV.Series
+
+// The sort pull-down: the current order's short title on the face; one
+// item per order, the current one ticked.
+MouseArea {
+    id: sort
+
+    required property SeriesLibraryController controller
+
+    implicitWidth: face.implicitWidth + 24
+    implicitHeight: 40
+    cursorShape: Qt.PointingHandCursor
+    onClicked: menu.popup(0, height + 4)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 9
+        color: Qt.rgba(1, 1, 1, 0.05)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.08)
+    }
+    RowLayout {
+        id: face
+        anchors.centerIn: parent
+        spacing: 8
+        SymbolIcon { name: "arrow.up.arrow.down"; size: 13; font.bold: true; color: Colors.themeTextPrimary }
+        Text {
+            objectName: "seriesSortShortTitle"
+            text: sort.controller.sortShortTitle
+            font.pixelSize: 12
+            font.bold: true
+            color: Colors.themeTextPrimary
+        }
+        SymbolIcon { name: "chevron.down"; size: 10; font.bold: true; color: Colors.themeTextPrimary }
+    }
+
+    Menu {
+        id: menu
+        Repeater {
+            model: sort.controller.sortTitles
+            MenuItem {
+                required property int index
+                required property string modelData
+                text: modelData
+                checkable: true
+                checked: index === sort.controller.sortOption
+                onTriggered: sort.controller.sortOption = index
+            }
+        }
+    }
+}

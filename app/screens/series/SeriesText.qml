@@ -1,0 +1,11 @@
+pragma Singleton
+import QtQuick
+import ZumliTV.Services
+
+// The interface language of the series screens, for their literal pairs.
+QtObject {
+    readonly property bool tr: LocalizationManager.language === "tr"
+    function pick(turkish, english) { return tr ? turkish : english }
+    // A colour at another opacity.
+    function alpha(colour, opacity) { return Qt.rgba(colour.r, colour.g, colour.b, opacity) }
+}
