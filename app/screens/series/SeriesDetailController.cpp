@@ -9,6 +9,8 @@
 #include "shared/services/LocalizationManager.h"
 #include "shared/viewmodels/LibraryViewModelBase.h"
 
+#include <QDebug>
+#include <QJsonObject>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +92,13 @@ void SeriesDetailController::setSeriesValue(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<Series>())
         setSeries(value.value<Series>());
+    else if (value.canConvert<QVariantMap>() && !value.isNull()) {
+        try {
+            setSeries(Series::fromJson(QJsonObject::fromVariantMap(value.toMap())));
+        } catch (const std::exception &error) {
+            qWarning() << "SeriesDetailController: not a series:" << error.what();
+        }
+    }
 }
 
 void SeriesDetailController::setNavigation(NavigationManager *navigation)
@@ -267,6 +276,12 @@ QString SeriesDetailController::resumePositionLine() const
 QString SeriesDetailController::resumeImageUrl() const
 {
     return m_resume ? episodeImageUrl(m_resume->episode) : QString();
+}
+
+QString SeriesDetailController::resumeBadge() const
+{
+    return m_resume ? SeriesDetailText::episodeBadge(m_resume->season.seasonNumber, m_resume->episode.num)
+                    : QString();
 }
 
 double SeriesDetailController::resumeProgress() const
@@ -507,7 +522,7 @@ void SeriesDetailController::playEpisode(
     if (startPosition && *startPosition > 10)
         m_services->setPreference(key, *startPosition);
     else
-        m_services->setPreference(key, -1);
+        m_services->setPreference(key, QVariant::fromValue<qint64>(-1));
     if (m_navigation)
         m_navigation->setPlayingEpisode(NavigationManager::PlayingEpisode { episode, season, m_series });
 }

@@ -28,7 +28,7 @@ class SeriesDetailServices;
 // A load belongs to the series it was started for: a newer load, another
 // series or the end of the page leaves an older one without effect.
 //
-// For QML: `series` (the record), `navigation`, `language` ("tr"/"en") in;
+// For QML: `series` (the record, or its JSON form as a map), `navigation`, `language` ("tr"/"en") in;
 // texts, flags and the row models `infoRows` (label, value, kind: "rating",
 // "text", "quality"), `detailTiles` (label, value), `cast` (name, subtitle,
 // imageUrl), `seasons` (number, countText, selected), `episodes` (title,
@@ -68,6 +68,7 @@ class SeriesDetailController : public QObject
     Q_PROPERTY(QString resumeTitle READ resumeTitle NOTIFY changed)
     Q_PROPERTY(QString resumePositionLine READ resumePositionLine NOTIFY changed)
     Q_PROPERTY(QString resumeImageUrl READ resumeImageUrl NOTIFY changed)
+    Q_PROPERTY(QString resumeBadge READ resumeBadge NOTIFY changed)
     Q_PROPERTY(double resumeProgress READ resumeProgress NOTIFY changed)
     Q_PROPERTY(int resumeSeasonNumber READ resumeSeasonNumber NOTIFY changed)
     Q_PROPERTY(int resumeEpisodeNumber READ resumeEpisodeNumber NOTIFY changed)
@@ -141,6 +142,7 @@ public:
     QString resumeTitle() const;
     QString resumePositionLine() const;
     QString resumeImageUrl() const;
+    QString resumeBadge() const;
     double resumeProgress() const;
     int resumeSeasonNumber() const { return m_resume ? int(m_resume->season.seasonNumber) : 0; }
     int resumeEpisodeNumber() const { return m_resume ? int(m_resume->episode.num) : 0; }

@@ -231,10 +231,12 @@ TEST_F(SeriesDetailTest, PlayingHandsTheStartPositionToTheEpisodePlayer)
         std::optional<double> start;
         QVariant stored;
     };
+    // The whole number -1, or the position in seconds as a double.
+    const QVariant none = QVariant::fromValue<qint64>(-1);
     const QList<Case> cases = {
-        { std::nullopt, -1 },
-        { 8.0, -1 },
-        { 10.0, -1 },
+        { std::nullopt, none },
+        { 8.0, none },
+        { 10.0, none },
         { 10.5, 10.5 },
         { 1834.25, 1834.25 },
     };
@@ -243,6 +245,7 @@ TEST_F(SeriesDetailTest, PlayingHandsTheStartPositionToTheEpisodePlayer)
         controller->playEpisode(e5, s2, c.start);
         const QVariant value = services->preferences.value(QStringLiteral("episode_start_position_1234_2_5"));
         EXPECT_EQ(value, c.stored) << (c.start ? *c.start : -999);
+        EXPECT_EQ(value.metaType(), c.stored.metaType()) << (c.start ? *c.start : -999);
         EXPECT_EQ(services->preferences.size(), 1);
     }
     ASSERT_TRUE(navigation.playingEpisode());
