@@ -608,6 +608,28 @@ bool VLCPlaybackService::addExternalSubtitle(
     return true;
 }
 
+void VLCPlaybackService::selectAudioTrack(int index)
+{
+    if (!m_mediaPlayer)
+        return;
+    m_mediaPlayer->setCurrentAudioTrackIndex(index);
+    if (m_currentAudioTrackIndex != index) {
+        m_currentAudioTrackIndex = index;
+        emit currentAudioTrackIndexChanged();
+    }
+}
+
+void VLCPlaybackService::selectSubtitleTrack(int index)
+{
+    if (!m_mediaPlayer)
+        return;
+    m_mediaPlayer->setCurrentVideoSubTitleIndex(index);
+    if (m_currentSubtitleTrackIndex != index) {
+        m_currentSubtitleTrackIndex = index;
+        emit currentSubtitleTrackIndexChanged();
+    }
+}
+
 void VLCPlaybackService::refreshTracks()
 {
     if (!m_mediaPlayer)

@@ -174,6 +174,12 @@ public:
     // The same for QML; an empty name gives none.
     Q_INVOKABLE bool addExternalSubtitleFile(const QUrl &url, bool enforce, const QString &name);
     Q_INVOKABLE void refreshTracks();
+    // Has the player use the audio (subtitle) track of libvlc index `index`
+    // (-1 turns subtitles off) and publishes that index at once, since
+    // libvlc reports the new track only once its decoder has switched.
+    // Nothing without a player.
+    Q_INVOKABLE void selectAudioTrack(int index);
+    Q_INVOKABLE void selectSubtitleTrack(int index);
     VideoInfo refreshVideoInfo() const;
     Q_INVOKABLE QVariantMap refreshVideoInfoMap() const { return refreshVideoInfo().toVariantMap(); }
 

@@ -42,19 +42,19 @@ ColumnLayout {
         contentWidth: availableWidth
         clip: true
 
-        ColumnLayout {
+        Column {
             x: 24
             width: scroll.availableWidth - 48
+            topPadding: 24
+            bottomPadding: 34
             spacing: 22
 
-            Item { Layout.preferredHeight: 2 }
-
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                width: parent.width
                 spacing: 11
                 Text {
                     objectName: "sidePanelTitle"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: panel.controller.displayTitle
                     font.pixelSize: 25
                     font.weight: Font.Black
@@ -106,7 +106,7 @@ ColumnLayout {
             }
 
             Text {
-                Layout.fillWidth: true
+                width: parent.width
                 visible: text !== ""
                 text: panel.controller.displayOverview
                 font.pixelSize: 13
@@ -115,16 +115,16 @@ ColumnLayout {
                 lineHeight: 1.3
             }
 
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                width: parent.width
                 spacing: 10
                 visible: panel.controller.displayDirector !== "" || panel.controller.displayGenres !== ""
-                SidePanelCredit { label: Texts.director; value: panel.controller.displayDirector }
-                SidePanelCredit { label: Texts.genre; value: panel.controller.displayGenres }
+                SidePanelCredit { width: parent.width; label: Texts.director; value: panel.controller.displayDirector }
+                SidePanelCredit { width: parent.width; label: Texts.genre; value: panel.controller.displayGenres }
             }
 
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                width: parent.width
                 spacing: 12
                 visible: panel.controller.displayCast.length > 0
                 SidePanelHeading { text: Texts.cast.toUpperCase() }
@@ -132,7 +132,7 @@ ColumnLayout {
                     model: panel.controller.displayCast
                     SidePanelCastRow {
                         required property var modelData
-                        Layout.fillWidth: true
+                        width: parent.width
                         name: modelData.name
                         character: modelData.character
                         initials: modelData.initials
@@ -140,13 +140,13 @@ ColumnLayout {
                 }
             }
 
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                width: parent.width
                 spacing: 12
                 visible: panel.controller.similarFilms.length > 0
                 SidePanelHeading { text: panel.turkish ? "BENZER FİLMLER" : "SIMILAR MOVIES" }
-                GridLayout {
-                    Layout.fillWidth: true
+                Grid {
+                    width: parent.width
                     columns: 2
                     columnSpacing: 10
                     rowSpacing: 14
@@ -154,16 +154,13 @@ ColumnLayout {
                         model: panel.controller.similarFilms
                         SimilarFilmTile {
                             required property var modelData
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
+                            width: (parent.width - 10) / 2
                             title: modelData.title
                             posterURL: modelData.posterURL
                         }
                     }
                 }
             }
-
-            Item { Layout.preferredHeight: 10 }
         }
     }
 }

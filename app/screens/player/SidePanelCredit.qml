@@ -9,7 +9,6 @@ RowLayout {
     property string label
     property string value
 
-    Layout.fillWidth: true
     visible: value !== ""
     spacing: 8
 

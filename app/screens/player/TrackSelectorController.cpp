@@ -152,23 +152,18 @@ void TrackSelectorController::refresh()
 
 void TrackSelectorController::selectAudioTrack(int index)
 {
-    choose([index](VLCMediaPlayer &player) { player.setCurrentAudioTrackIndex(index); });
+    if (VLCPlaybackService *vlc = engine()) {
+        follow(vlc);
+        vlc->selectAudioTrack(index);
+    }
 }
 
 void TrackSelectorController::selectSubtitleTrack(int index)
 {
-    choose([index](VLCMediaPlayer &player) { player.setCurrentVideoSubTitleIndex(index); });
-}
-
-void TrackSelectorController::choose(const std::function<void(VLCMediaPlayer &)> &select)
-{
-    VLCPlaybackService *vlc = engine();
-    if (!vlc || !vlc->mediaPlayer())
-        return;
-    follow(vlc);
-    select(*vlc->mediaPlayer());
-    // The engine reads the player's choice back into its published index.
-    vlc->refreshTracks();
+    if (VLCPlaybackService *vlc = engine()) {
+        follow(vlc);
+        vlc->selectSubtitleTrack(index);
+    }
 }
 
 void TrackSelectorController::selectSubtitleSize(const QString &raw)

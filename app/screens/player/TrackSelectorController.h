@@ -10,7 +10,6 @@
 
 #include <functional>
 
-class VLCMediaPlayer;
 class VLCPlaybackService;
 class StorageService;
 
@@ -90,8 +89,6 @@ signals:
 
 private:
     VLCPlaybackService *engine() const;
-    // Has the libvlc player take a track, when there is one.
-    void choose(const std::function<void(VLCMediaPlayer &)> &select);
     void follow(VLCPlaybackService *engine);
 
     EngineSource m_engine;

@@ -1,0 +1,72 @@
+// The film player on a real (virtual) X display: a probe program plays a
+// local film with two audio tracks and a subtitle through the real
+// coordinator and libvlc, and works the player; this test reads its report.
+
+#include "VirtualDisplay.h"
+
+#include <QMap>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+TEST(MoviePlayerOnX11, PlaysTracksResizesSubtitlesFloatsAndSavesOnClose)
+{
+    VirtualDisplay display;
+    ASSERT_TRUE(display.isValid()) << display.error().toStdString();
+
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(ZUMLI_MOVIEPLAYER_PROBE), {});
+    ASSERT_TRUE(probe.waitForFinished(150000));
+    const std::string errors = QString::fromUtf8(probe.readAllStandardError()).right(3000).toStdString();
+    QMap<QString, QString> facts;
+    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            facts.insert(line.left(equals), line.mid(equals + 1));
+    }
+    ASSERT_EQ(probe.exitCode(), 0) << errors;
+    const auto fact = [&](const char *key) { return facts.value(QString::fromLatin1(key)); };
+    const auto number = [&](const char *key) { return facts.value(QString::fromLatin1(key)).toDouble(); };
+
+    // Played by libvlc through the coordinator; frames change under the
+    // controls, which are shown with the side panel.
+    EXPECT_EQ(fact("playing"), QStringLiteral("vlc")) << errors;
+    EXPECT_GT(number("frames.changed"), 0.001);
+    EXPECT_EQ(fact("controls.visible"), QStringLiteral("true"));
+    EXPECT_EQ(fact("sidepanel"), QStringLiteral("true"));
+
+    // Both audio tracks are listed; the subtitle track switches on and off.
+    EXPECT_TRUE(fact("audio.tracks").contains(QStringLiteral("English")))
+        << fact("audio.tracks").toStdString();
+    EXPECT_TRUE(fact("audio.tracks").contains(QStringLiteral("Türkçe")))
+        << fact("audio.tracks").toStdString();
+    EXPECT_GE(fact("subtitle.count").toInt(), 2);
+    EXPECT_EQ(fact("subtitle.switched"), QStringLiteral("true"));
+    EXPECT_EQ(fact("subtitle.off"), QStringLiteral("true"));
+
+    // A subtitle size change keeps the position (the film goes on, not
+    // from 0:00).
+    EXPECT_GT(number("size.before"), 1.0);
+    EXPECT_GE(number("size.after"), number("size.before") - 0.5);
+
+    // The downloaded file is listed under its label and selected.
+    EXPECT_TRUE(fact("subtitle.tracks").contains(QString::fromUtf8("Türkçe · OpenSubtitles")))
+        << fact("subtitle.tracks").toStdString();
+    EXPECT_EQ(fact("subtitle.downloaded.current"), QStringLiteral("true"));
+
+    // The mini player shows moving pictures and the film keeps playing.
+    EXPECT_EQ(fact("mini.open"), QStringLiteral("true"));
+    EXPECT_GT(number("mini.frames.changed"), 0.0005);
+    EXPECT_EQ(fact("mini.advanced"), QStringLiteral("true"));
+
+    // Closed past 30 s: the position is saved for the detail page's resume
+    // offer, playback stops and the screen goes.
+    EXPECT_GT(number("closed.at"), 30);
+    EXPECT_NEAR(number("saved.position"), number("closed.at"), 0.01);
+    EXPECT_EQ(fact("navigation.cleared"), QStringLiteral("true"));
+    EXPECT_EQ(fact("coordinator.after"), QStringLiteral("idle"));
+}
