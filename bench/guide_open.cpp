@@ -33,7 +33,46 @@
 #include <QTextStream>
 #include <QUuid>
 
+#include <time.h>
+
 namespace {
+
+qint64 threadCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Besides running the program, measures the longest CPU time the main
+// thread spends on one event: the stall meter's gaps also count the moments
+// other programs keep the thread waiting, this counts only the guide's work.
+class CpuTimedApplication : public QGuiApplication
+{
+public:
+    using QGuiApplication::QGuiApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth++ > 0) {
+            const bool handled = QGuiApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        const qint64 start = threadCpuNs();
+        const bool handled = QGuiApplication::notify(receiver, event);
+        --m_depth;
+        m_longestNs = std::max(m_longestNs, threadCpuNs() - start);
+        return handled;
+    }
+
+    double longestEventMs() const { return m_longestNs / 1e6; }
+    void reset() { m_longestNs = 0; }
+
+private:
+    int m_depth = 0;
+    qint64 m_longestNs = 0;
+};
 
 constexpr qint64 kFirstScreenTargetMs = 300;
 constexpr qint64 kStallTargetMs = 16;
@@ -111,7 +150,7 @@ int main(int argc, char **argv)
     for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
         qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
 
-    QGuiApplication app(argc, argv);
+    CpuTimedApplication app(argc, argv);
     const int channelCount = smoke ? 200 : 3000;
     const int days = smoke ? 2 : 7;
     QTextStream out(stdout);
@@ -172,8 +211,10 @@ int main(int argc, char **argv)
     ZapBench::runEvents(100, 5);
 
     ZapBench::StallMeter stalls;
+    app.reset();
     QElapsedTimer opening;
     opening.start();
+    const qint64 openingCpuStart = threadCpuNs();
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Guide/EPGView.qml")));
     if (view.status() != QQuickView::Ready) {
         QTextStream(stderr) << "guide screen did not load\n";
@@ -196,12 +237,14 @@ int main(int argc, char **argv)
             break;
         }
     }
+    const double firstScreenCpuMs = (threadCpuNs() - openingCpuStart) / 1e6;
     ZapBench::runEvents(200, 5);
     const qint64 openStallMs = stalls.longestMs();
 
     // Down through every page (the last row asks for the next one), then
     // sideways across the day and back.
     stalls.reset();
+    app.reset();
     auto *grid = rows->parentItem();
     int steps = 0;
     qreal y = rows->property("contentY").toReal();
@@ -218,7 +261,9 @@ int main(int argc, char **argv)
         ++steps;
     }
     const qint64 verticalMs = stalls.longestMs();
+    const double verticalCpuMs = app.longestEventMs();
     stalls.reset();
+    app.reset();
     const qreal maxX = grid->property("maxScrollX").toReal();
     for (int pass = 0; pass < 2; ++pass) {
         for (qreal x = 0; x <= maxX; x += 88) {
@@ -229,17 +274,20 @@ int main(int argc, char **argv)
     }
     ZapBench::runEvents(200, 5);
     const qint64 horizontalMs = stalls.longestMs();
+    const double horizontalCpuMs = app.longestEventMs();
     const double openMB = residentMB();
 
     out << "programme guide, " << channelCount << " channels x " << days << " days\n";
     out << "  guide read and cached before opening: " << readMs << " ms\n";
     out << "  first screen (" << shownRows << " rows) with programmes: " << firstScreenMs
-        << " ms (target <= " << kFirstScreenTargetMs << ")\n";
+        << " ms (target <= " << kFirstScreenTargetMs << "), main-thread CPU " << qRound(firstScreenCpuMs)
+        << " ms\n";
     out << "  open: longest main-thread gap " << openStallMs << " ms\n";
     out << "  scroll down " << controller->viewModel()->channelRowCount() << " rows: longest gap "
-        << verticalMs << " ms (target <= " << kStallTargetMs << ")\n";
+        << verticalMs << " ms (target <= " << kStallTargetMs << "), longest event " << verticalCpuMs
+        << " ms CPU\n";
     out << "  scroll across the day: longest gap " << horizontalMs << " ms (target <= " << kStallTargetMs
-        << ")\n";
+        << "), longest event " << horizontalCpuMs << " ms CPU\n";
     out << "  memory: idle " << qRound(idleMB) << " MB, guide open " << qRound(openMB) << " MB, +"
         << qRound(openMB - idleMB) << " MB (target <= " << kMemoryTargetMB << ")\n";
     Q_UNUSED(steps);

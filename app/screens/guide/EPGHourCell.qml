@@ -5,7 +5,8 @@ import ZumliTV.Guide
 // One hour of a guide row: the programme running in it (title and times),
 // else a placeholder while the row's first load runs, else a warning when
 // the load failed, else nothing. Only a cell with a programme reacts.
-Item {
+// Kept lean: a guide shows a few hundred of these at once.
+Rectangle {
     id: cell
 
     property bool hasItem: false
@@ -16,13 +17,9 @@ Item {
     property bool hasError: false
     signal tapped()
 
-    readonly property bool hovered: hover.hovered && cell.hasItem
+    readonly property bool hovered: area.containsMouse
 
-    Rectangle {
-        anchors.fill: parent
-        visible: cell.isCurrentHour
-        color: EPGPalette.accentAt(0.09)
-    }
+    color: isCurrentHour ? EPGPalette.accentAt(0.09) : "transparent"
 
     Rectangle {
         id: block
@@ -35,60 +32,68 @@ Item {
         border.width: 1
         border.color: cell.hovered ? EPGPalette.accentAt(0.75) : "transparent"
 
-        Column {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 11
-            anchors.rightMargin: 11
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 3
-
-            Text {
-                width: parent.width
-                text: cell.title
-                elide: Text.ElideRight
-                font.pixelSize: 12
-                font.bold: true
-                color: "white"
-            }
-            Text {
-                width: parent.width
-                text: cell.timeRange
-                elide: Text.ElideRight
-                font.family: "monospace"
-                font.pixelSize: 10
-                font.weight: Font.DemiBold
-                color: cell.isCurrentHour ? Qt.rgba(1, 1, 1, 0.84) : EPGPalette.textSecondary
-            }
+        Text {
+            id: titleText
+            x: 11
+            y: (block.height - height - timeText.height - 3) / 2
+            width: block.width - 22
+            text: cell.title
+            elide: Text.ElideRight
+            font.pixelSize: 12
+            font.bold: true
+            color: "white"
+        }
+        Text {
+            id: timeText
+            x: 11
+            anchors.top: titleText.bottom
+            anchors.topMargin: 3
+            width: block.width - 22
+            text: cell.timeRange
+            elide: Text.ElideRight
+            font.family: "monospace"
+            font.pixelSize: 10
+            font.weight: Font.DemiBold
+            color: cell.isCurrentHour ? Qt.rgba(1, 1, 1, 0.84) : EPGPalette.textSecondary
         }
     }
 
-    Rectangle {
-        objectName: "loadingPlaceholder"
+    Loader {
         anchors.fill: parent
         anchors.margins: 6
-        visible: !cell.hasItem && cell.isLoading
-        radius: 7
-        color: Qt.rgba(1, 1, 1, 0.035)
-
-        Rectangle {
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            width: 54
-            height: 8
-            radius: 3
-            color: Qt.rgba(1, 1, 1, 0.08)
-        }
+        active: !cell.hasItem && (cell.isLoading || cell.hasError)
+        sourceComponent: cell.isLoading ? placeholder : warning
     }
 
-    SymbolIcon {
-        x: 18
-        anchors.verticalCenter: parent.verticalCenter
-        visible: !cell.hasItem && !cell.isLoading && cell.hasError
-        name: "exclamationmark.triangle"
-        size: 12
-        font.weight: Font.DemiBold
-        color: Qt.rgba(1, 0.58, 0, 0.8)
+    Component {
+        id: placeholder
+        Rectangle {
+            objectName: "loadingPlaceholder"
+            radius: 7
+            color: Qt.rgba(1, 1, 1, 0.035)
+
+            Rectangle {
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                width: 54
+                height: 8
+                radius: 3
+                color: Qt.rgba(1, 1, 1, 0.08)
+            }
+        }
+    }
+    Component {
+        id: warning
+        Item {
+            SymbolIcon {
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                name: "exclamationmark.triangle"
+                size: 12
+                font.weight: Font.DemiBold
+                color: Qt.rgba(1, 0.58, 0, 0.8)
+            }
+        }
     }
 
     Rectangle {
@@ -97,12 +102,12 @@ Item {
         color: EPGPalette.hairlineAt(0.7)
     }
 
-    HoverHandler {
-        id: hover
+    MouseArea {
+        id: area
+        anchors.fill: parent
         enabled: cell.hasItem
-    }
-    TapHandler {
-        enabled: cell.hasItem
-        onTapped: cell.tapped()
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: cell.tapped()
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 EPGProgrammeLoader::EPGProgrammeLoader(StorageService &storage, Resolve resolve, QObject *parent)
     : QObject(parent)
@@ -17,6 +18,11 @@ EPGProgrammeLoader::EPGProgrammeLoader(QObject *parent)
         StorageService::shared(),
         [](Channel channel) { return EPGResolver::shared().resolvePrograms(std::move(channel)); }, parent)
 { }
+
+EPGProgrammeLoader::~EPGProgrammeLoader()
+{
+    m_recording.waitForFinished();
+}
 
 void EPGProgrammeLoader::rowShown(const Channel &channel)
 {
@@ -89,6 +95,13 @@ QCoro::Task<> EPGProgrammeLoader::run(Channel channel, quint64 token)
     RowState &row = m_rows[channel.id];
     row.items = m_storage.filterEPGByRetention(items);
     row.isLoading = false;
-    m_storage.markEPGRefreshed();
+    recordRefresh();
     emit rowChanged(channel.id);
+}
+
+void EPGProgrammeLoader::recordRefresh()
+{
+    if (m_recording.isRunning())
+        return;
+    m_recording = QtConcurrent::run([storage = &m_storage] { storage->markEPGRefreshed(); });
 }

@@ -3,6 +3,7 @@
 #include "shared/model/Channel.h"
 #include "shared/model/EPGItem.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -36,6 +37,8 @@ public:
     EPGProgrammeLoader(StorageService &storage, Resolve resolve, QObject *parent = nullptr);
     // Over the shared store and the shared resolver.
     explicit EPGProgrammeLoader(QObject *parent = nullptr);
+    // Waits for the refresh time being written.
+    ~EPGProgrammeLoader() override;
 
     // The row's state; an unknown row has none of each.
     RowState state(const QString &channelId) const { return m_rows.value(channelId); }
@@ -54,6 +57,10 @@ signals:
 private:
     void load(const Channel &channel);
     QCoro::Task<> run(Channel channel, quint64 token);
+    // Writes the time of the last programme load off the main thread (a
+    // write of the preferences file); loads landing while one is being
+    // written share it.
+    void recordRefresh();
 
     StorageService &m_storage;
     Resolve m_resolve;
@@ -63,4 +70,5 @@ private:
     // The token of each row's newest load; a load lands only with its own.
     QHash<QString, quint64> m_tokens;
     quint64 m_nextToken = 0;
+    QFuture<void> m_recording;
 };

@@ -22,9 +22,11 @@ Item {
         objectName: "stateCard"
         width: panel.cardWidth
         height: column.implicitHeight + 56
-        // At least 40 points above and 120 below, centred in between.
+        // The free height is shared evenly above and below, but at least
+        // 40 points stay above and 120 below.
+        readonly property real freeHeight: panel.height - height
         x: (panel.width - width) / 2
-        y: Math.max(40, 40 + (panel.height - 160 - height) / 2)
+        y: freeHeight / 2 >= 120 ? freeHeight / 2 : Math.max(40, freeHeight - 120)
         radius: 22
         color: EPGPalette.panel
         border.color: EPGPalette.hairline

@@ -34,7 +34,7 @@ TEST_F(EPGProgrammeLoaderTest, ARowOnScreenLoadsKeepsTheRetainedProgrammesAndRec
         { programmeFromNow(QStringLiteral("old"), -96), programmeFromNow(QStringLiteral("now"), 0) }));
     ASSERT_TRUE(waitUntil([&] { return !loader.state(QStringLiteral("c1")).isLoading; }));
     EXPECT_EQ(idsOf(QStringLiteral("c1")), QStringList { QStringLiteral("now") });
-    EXPECT_TRUE(refreshRecorded());
+    EXPECT_TRUE(waitUntil([&] { return refreshRecorded(); }));
 }
 
 // A row scrolled away (its delegate reused for another channel) drops its

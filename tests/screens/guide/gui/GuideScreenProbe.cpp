@@ -199,11 +199,13 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&view))
         fail("the window was not shown");
 
-    QElapsedTimer opened;
-    opened.start();
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Guide/EPGView.qml")));
     if (view.status() != QQuickView::Ready)
         fail("the guide screen did not load");
+    // The screen has come on screen (and taken the hand-over) by now.
+    QElapsedTimer appeared;
+    appeared.start();
+    report(QStringLiteral("handover.atAppearance"), navigation.selectedEPGCategory().value_or(QString()));
     auto *controller = view.rootObject()->property("controller").value<EPGScreenController *>();
     if (!controller)
         fail("no guide controller");
@@ -211,7 +213,7 @@ int main(int argc, char **argv)
     // The hand-over: the chip of the handed category is the selected one on
     // screen, the value is remembered and the hand-over cleared soon after.
     waitFor([&] { return !navigation.selectedEPGCategory().has_value(); }, 3000);
-    report(QStringLiteral("handover.clearedAfterMs"), opened.elapsed());
+    report(QStringLiteral("handover.clearedAfterMs"), appeared.elapsed());
     report(QStringLiteral("handover.stillSet"), navigation.selectedEPGCategory().has_value());
     report(QStringLiteral("handover.remembered"),
         Preferences::shared().value(QStringLiteral("lastSelectedEPGCategory")));

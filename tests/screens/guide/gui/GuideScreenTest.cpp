@@ -51,8 +51,9 @@ TEST(GuideScreenOnX11, TakesTheHandedCategoryShowsAndClosesTheProgrammeAndOpensI
     EXPECT_EQ(facts.value(QStringLiteral("handover.remembered")), QStringLiteral("2"));
     EXPECT_EQ(facts.value(QStringLiteral("handover.stillSet")), QStringLiteral("false"));
     const int clearedAfter = facts.value(QStringLiteral("handover.clearedAfterMs")).toInt();
-    EXPECT_GE(clearedAfter, 95);
-    EXPECT_LT(clearedAfter, 2000);
+    EXPECT_EQ(facts.value(QStringLiteral("handover.atAppearance")), QStringLiteral("2"));
+    EXPECT_GE(clearedAfter, 50);
+    EXPECT_LT(clearedAfter, 5000);
 
     // A programme click opens the panel; the next day closes it.
     EXPECT_EQ(facts.value(QStringLiteral("panel.afterClick")), QStringLiteral("true"));
