@@ -62,7 +62,11 @@ public:
         const qint64 start = threadCpuNs();
         const bool handled = QGuiApplication::notify(receiver, event);
         --m_depth;
-        m_longestNs = std::max(m_longestNs, threadCpuNs() - start);
+        const qint64 spent = threadCpuNs() - start;
+        if (spent > 10000000 && qEnvironmentVariableIsSet("GUIDE_BENCH_TRACE"))
+            fprintf(stderr, "long event: %.1f ms, type %d, receiver %s\n", spent / 1e6, int(event->type()),
+                receiver->metaObject()->className());
+        m_longestNs = std::max(m_longestNs, spent);
         return handled;
     }
 
@@ -196,6 +200,8 @@ int main(int argc, char **argv)
     while (!cached)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const qint64 readMs = reading.elapsed();
+    ZapBench::runEvents(200, 5);
+    const double cachedMB = residentMB();
     if (warmProgrammes == 0) {
         QTextStream(stderr) << "the guide gave no programmes for the first channel\n";
         return 1;
@@ -228,11 +234,15 @@ int main(int argc, char **argv)
     }
     int shownRows = 0;
     qint64 firstScreenMs = -1;
+    qint64 listedMs = -1;
     while (opening.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        // Every row the list shows in full, below the hour header.
+        if (listedMs < 0 && controller->viewModel()->channelRowCount() > 0)
+            listedMs = opening.elapsed();
+        // Every row the list shows in full, below the hour header, once the
+        // screen is laid out (the list then has room for several rows).
         shownRows = int((rows->height() - 48) / EPGScreenController::rowHeight);
-        if (shownRows > 0 && firstScreenFilled(*controller, shownRows)) {
+        if (shownRows >= 3 && firstScreenFilled(*controller, shownRows)) {
             firstScreenMs = opening.elapsed();
             break;
         }
@@ -281,15 +291,17 @@ int main(int argc, char **argv)
     out << "  guide read and cached before opening: " << readMs << " ms\n";
     out << "  first screen (" << shownRows << " rows) with programmes: " << firstScreenMs
         << " ms (target <= " << kFirstScreenTargetMs << "), main-thread CPU " << qRound(firstScreenCpuMs)
-        << " ms\n";
+        << " ms; first page listed after " << listedMs << " ms\n";
     out << "  open: longest main-thread gap " << openStallMs << " ms\n";
     out << "  scroll down " << controller->viewModel()->channelRowCount() << " rows: longest gap "
         << verticalMs << " ms (target <= " << kStallTargetMs << "), longest event " << verticalCpuMs
         << " ms CPU\n";
     out << "  scroll across the day: longest gap " << horizontalMs << " ms (target <= " << kStallTargetMs
         << "), longest event " << horizontalCpuMs << " ms CPU\n";
-    out << "  memory: idle " << qRound(idleMB) << " MB, guide open " << qRound(openMB) << " MB, +"
-        << qRound(openMB - idleMB) << " MB (target <= " << kMemoryTargetMB << ")\n";
+    out << "  memory: idle " << qRound(idleMB) << " MB; guide read and cached by the guide service "
+        << qRound(cachedMB) << " MB (+" << qRound(cachedMB - idleMB) << "); guide screen open "
+        << qRound(openMB) << " MB: +" << qRound(openMB - cachedMB) << " MB for the screen, +"
+        << qRound(openMB - idleMB) << " MB above the idle program (target <= " << kMemoryTargetMB << ")\n";
     Q_UNUSED(steps);
     if (smoke)
         return firstScreenMs >= 0 ? 0 : 1;

@@ -16,6 +16,11 @@ EPGGridModel::EPGGridModel(EPGViewModel &viewModel, EPGProgrammeLoader &loader, 
     connect(&m_viewModel, &EPGViewModel::channelsChanged, this, &EPGGridModel::rebuildRows);
     connect(&m_viewModel, &EPGViewModel::channelsAppended, this, &EPGGridModel::appendRows);
     connect(&m_loader, &EPGProgrammeLoader::rowChanged, this, &EPGGridModel::onRowChanged);
+    connect(&m_loader, &EPGProgrammeLoader::rowLoadingChanged, this, [this](const QString &channelId) {
+        const int row = m_rowOf.value(channelId, -1);
+        if (row >= 0)
+            emit dataChanged(index(row), index(row), { LoadingRowRole });
+    });
     rebuildRows();
 }
 

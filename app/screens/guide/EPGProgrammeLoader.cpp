@@ -38,7 +38,7 @@ void EPGProgrammeLoader::rowHidden(const QString &channelId)
     const auto row = m_rows.find(channelId);
     if (row != m_rows.end() && row->isLoading) {
         row->isLoading = false;
-        emit rowChanged(channelId);
+        emit rowLoadingChanged(channelId);
     }
 }
 
@@ -76,11 +76,15 @@ void EPGProgrammeLoader::load(const Channel &channel)
         emit rowChanged(channel.id);
         return;
     }
+    const bool hadError = row.hasError;
     row.isLoading = true;
     row.hasError = false;
     const quint64 token = ++m_nextToken;
     m_tokens.insert(channel.id, token);
-    emit rowChanged(channel.id);
+    if (hadError)
+        emit rowChanged(channel.id);
+    else
+        emit rowLoadingChanged(channel.id);
     QCoro::Task<> task = run(channel, token);
     Q_UNUSED(task);
 }

@@ -52,7 +52,9 @@ public:
     void retainOnly(const QList<Channel> &channels);
 
 signals:
+    // The row's programmes (and flags) changed / only its loading flag did.
     void rowChanged(const QString &channelId);
+    void rowLoadingChanged(const QString &channelId);
 
 private:
     void load(const Channel &channel);

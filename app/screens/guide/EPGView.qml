@@ -27,12 +27,15 @@ Item {
 
     Row {
         id: mainRow
+        // Room for the detail panel below; only this padding animates, so
+        // the row follows the window's size at once.
+        property real bottomPadding: screen.controller.hasSelection ? 178 : 96
         width: parent.width
-        height: parent.height - (screen.controller.hasSelection ? 178 : 96)
+        height: parent.height - bottomPadding
         opacity: screen.didReveal ? 1 : 0
         transform: Translate { y: screen.didReveal ? 0 : 14 }
         Behavior on opacity { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
-        Behavior on height { SpringMotion { response: 0.34; dampingFraction: 0.86 } }
+        Behavior on bottomPadding { SpringMotion { response: 0.34; dampingFraction: 0.86 } }
 
         EPGSidebar {
             width: screen.sidebarWidth

@@ -53,6 +53,10 @@ TEST_F(EPGProgrammeLoaderTest, ALoadOfARowScrolledAwayIsDropped)
     pumpEvents(10);
     EXPECT_TRUE(idsOf(QStringLiteral("c1")).isEmpty());
     EXPECT_EQ(idsOf(QStringLiteral("c2")), QStringList { QStringLiteral("two") });
+    // Nothing was announced for the row that went away.
+    for (const QList<QVariant> &signal : std::as_const(changed))
+        EXPECT_NE(signal.at(0).toString(), QStringLiteral("c1"));
+    EXPECT_GE(changed.size(), 1);
 
     loader.rowShown(channel(1));
     ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("again"), 1) }));
