@@ -2,12 +2,11 @@
 
 #include "app/playback/AllDesktopsHint.h"
 #include "app/playback/FloatingMiniPlayerResizeHandle.h"
+#include "app/playback/WindowContent.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QScreen>
 
 #include <cmath>
@@ -161,27 +160,7 @@ void FloatingMiniPlayerWindow::present()
         if (self)
             self->cancel(true);
     };
-    if (m_content) {
-        QQmlContext *context = m_content->creationContext();
-        if (!context)
-            context = qmlContext(this);
-        QObject *object = context ? m_content->beginCreate(context) : nullptr;
-        if (auto *item = qobject_cast<QQuickItem *>(object)) {
-            item->setParent(window);
-            item->setParentItem(window->contentItem());
-            QQuickItem *host = window->contentItem();
-            item->setSize(host->size());
-            connect(host, &QQuickItem::widthChanged, item, [item, host] { item->setWidth(host->width()); });
-            connect(
-                host, &QQuickItem::heightChanged, item, [item, host] { item->setHeight(host->height()); });
-            m_contentItem = item;
-        } else if (object) {
-            qWarning("FloatingMiniPlayerWindow: the content is not an Item");
-            object->setParent(window);
-        }
-        if (object)
-            m_content->completeCreate();
-    }
+    m_contentItem = WindowContent::create(m_content, this, window, "FloatingMiniPlayerWindow");
     const QRect frame = initialFrame();
     window->setGeometry(frame);
     if (m_contentItem)
@@ -209,16 +188,7 @@ void FloatingMiniPlayerWindow::close()
         FloatingMiniPlayerNSWindow *window = m_window;
         m_window = nullptr;
         window->onCancel = nullptr;
-        // The close may come from inside the content (a close or expand
-        // button of the player controls) while that handler still runs: the
-        // content goes hidden now and is deleted once control is back in the
-        // event loop, as is the window that holds it.
-        if (m_contentItem) {
-            m_contentItem->setVisible(false);
-            m_contentItem->deleteLater();
-        }
-        window->close();
-        window->deleteLater();
+        WindowContent::dismantle(window, m_contentItem);
         emit floatingWindowChanged();
     }
     m_contentItem = nullptr;

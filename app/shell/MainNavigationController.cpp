@@ -1,5 +1,6 @@
 #include "MainNavigationController.h"
 
+#include "shared/persistence/StorageService.h"
 #include "shared/platform/NotificationCenter.h"
 #include "shared/platform/NotificationNames.h"
 #include "shared/providers/AutoRefreshManager.h"
@@ -31,7 +32,25 @@ MainNavigationController::Page page(const char *kind, const char *module, const 
 
 MainNavigationController::MainNavigationController(QObject *parent)
     : MainNavigationController(NotificationCenter::shared(), applicationHooks(), parent)
-{ }
+{
+    StorageService &storage = StorageService::shared();
+    const auto activeId = [&storage]() -> std::optional<QUuid> {
+        const std::optional<Playlist> playlist = storage.currentPlaylist();
+        return playlist ? std::optional<QUuid>(playlist->id) : std::nullopt;
+    };
+    m_activePlaylistId = activeId();
+    connect(&storage, &StorageService::currentPlaylistChanged, this,
+        [this, activeId] { activePlaylistChanged(activeId()); });
+}
+
+void MainNavigationController::activePlaylistChanged(const std::optional<QUuid> &playlistId)
+{
+    if (playlistId == m_activePlaylistId)
+        return;
+    m_activePlaylistId = playlistId;
+    if (m_navigation.liveTVSelectedChannel())
+        m_navigation.setLiveTVSelectedChannel(std::nullopt);
+}
 
 MainNavigationController::MainNavigationController(
     NotificationCenter &notifications, Hooks hooks, QObject *parent)

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QUrl>
+#include <QUuid>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -61,6 +62,10 @@ public:
     Q_INVOKABLE void sectionShown();
     // The close action of the page shown (a placeholder's Back button).
     Q_INVOKABLE void closePage();
+    // The active playlist is now `playlistId` (none: no playlist). A channel
+    // handed to live TV belongs to the playlist it came from: another
+    // playlist forgets it.
+    void activePlaylistChanged(const std::optional<QUuid> &playlistId);
 
     struct Page
     {
@@ -83,6 +88,7 @@ private:
 
     NavigationManager m_navigation;
     Hooks m_hooks;
+    std::optional<QUuid> m_activePlaylistId;
     QString m_page;
     std::optional<ScreenRoute> m_pageRoute;
     QUrl m_pageUrl;

@@ -9,8 +9,11 @@
 #include "VirtualDisplay.h"
 #include "shared/providers/APIError.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -126,10 +129,89 @@ TEST_F(EndToEnd, LoggingInWithTheXtreamAccountReachesTheMainNavigation)
         << "the login screen is still shown";
     EXPECT_GE(ScreenPicture::distinctColours(app.grab(QStringLiteral("main-navigation"))), 16);
 
-    // The next steps join here as their screens land: open live TV and see
-    // frames from the inline player (ScreenPicture::changedShare between two
-    // grabs of the player), open a film and see frames, open a series
-    // episode.
+    // The next steps join here as their screens land: open a film and see
+    // frames, open a series episode. (Live TV: its own test below.)
+}
+
+namespace {
+
+// The region of a named item in the main window's picture.
+QRect itemRect(const QJsonObject &item)
+{
+    return QRect(item.value(QStringLiteral("x")).toInt(), item.value(QStringLiteral("y")).toInt(),
+        item.value(QStringLiteral("width")).toInt(), item.value(QStringLiteral("height")).toInt());
+}
+
+// Whether the picture inside `region` moves: two grabs a little apart,
+// retried until `timeoutMs` ran out.
+bool pictureMoves(const std::function<QImage()> &grab, const QRect &region, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        const QImage first = grab();
+        QThread::msleep(400);
+        const QImage second = grab();
+        if (!first.isNull() && first.size() == second.size()
+            && ScreenPicture::changedShare(first, second, region) > 0.02)
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(EndToEnd, LiveTVPlaysAChannelInlineFullScreenAndInTheMiniPlayer)
+{
+    logInWithXtream(s_provider->password());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("bottomBarEntry_home"), 60000)) << why();
+    ASSERT_TRUE(app.click(QStringLiteral("bottomBarEntry_liveTV"), 30000)) << why();
+
+    // The first channel is selected and plays in the inline player.
+    const auto inlinePlayer = app.waitForItem(QStringLiteral("inlinePlayerContent"), 60000);
+    ASSERT_TRUE(inlinePlayer) << why();
+    const QRect playerRect = itemRect(*inlinePlayer);
+    const auto mainWindow = [this] { return app.grab(QStringLiteral("livetv-inline")); };
+    EXPECT_TRUE(pictureMoves(mainWindow, playerRect, 40000)) << "no frames in the inline player\n" << why();
+
+    // Full screen: a second window over the whole screen, still playing.
+    ASSERT_TRUE(app.click(QStringLiteral("fullscreenButton"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("fullscreenPlayerContent"), 20000)) << why();
+    const auto screen = [this] {
+        const QString path
+            = QDir(QStringLiteral(ZUMLI_E2E_OUTPUT_DIR)).filePath(QStringLiteral("livetv-fullscreen.png"));
+        return display.grab(path) ? QImage(path) : QImage();
+    };
+    const QImage whole = screen();
+    ASSERT_FALSE(whole.isNull());
+    const QRect centre(whole.width() / 4, whole.height() / 4, whole.width() / 2, whole.height() / 2);
+    EXPECT_TRUE(pictureMoves(screen, centre, 20000)) << "no frames in the full-screen window\n" << why();
+
+    // Leaving live TV while full screen takes the window down with it.
+    ASSERT_TRUE(app.click(QStringLiteral("bottomBarEntry_home"))) << why();
+    QElapsedTimer gone;
+    gone.start();
+    while (app.item(QStringLiteral("fullscreenPlayerContent")) && gone.elapsed() < 10000)
+        QThread::msleep(100);
+    EXPECT_FALSE(app.item(QStringLiteral("fullscreenPlayerContent")))
+        << "the full-screen window outlived live TV";
+
+    // The mini-player: its own window at the bottom right, playing.
+    ASSERT_TRUE(app.click(QStringLiteral("bottomBarEntry_liveTV"), 30000)) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("inlinePlayerContent"), 60000)) << why();
+    ASSERT_TRUE(app.click(QStringLiteral("pipButton"), 20000)) << why();
+    const auto mini = app.waitForItem(QStringLiteral("miniPlayerContent"), 20000);
+    ASSERT_TRUE(mini) << why();
+    const QImage withMini = screen();
+    ASSERT_FALSE(withMini.isNull());
+    const QRect corner(withMini.width() - 24 - 460 + 40, withMini.height() - 24 - 259 + 40, 380, 180);
+    EXPECT_TRUE(pictureMoves(screen, corner, 20000)) << "no frames in the mini-player\n" << why();
+    ASSERT_TRUE(app.click(QStringLiteral("closePiPButton"))) << why();
+    EXPECT_TRUE(pictureMoves(mainWindow, playerRect, 20000))
+        << "the inline player did not take the picture back";
 }
 
 TEST_F(EndToEnd, AWrongPasswordIsRefusedOnTheLoginScreen)

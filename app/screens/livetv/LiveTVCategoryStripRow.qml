@@ -1,0 +1,83 @@
+import QtQuick
+import ZumliTV.Kit
+
+// One row of the category rail: icon, folder glyph, name and count.
+Item {
+    id: row
+
+    property string icon
+    property string title
+    property string countText
+    property bool isSelected
+    readonly property bool isHovered: hover.hovered
+    readonly property color accent: Colors.accent500
+
+    signal clicked()
+
+    implicitHeight: content.implicitHeight + 22
+
+    Rectangle {
+        anchors.fill: parent
+        visible: row.isSelected || row.isHovered
+        gradient: row.isSelected ? selectedFill : null
+        color: row.isSelected ? "transparent" : Qt.rgba(1, 1, 1, 0.035)
+        Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
+    }
+    Gradient {
+        id: selectedFill
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0; color: Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.18) }
+        GradientStop { position: 1; color: "transparent" }
+    }
+    Rectangle {
+        width: 2
+        height: parent.height
+        color: row.isSelected ? row.accent : "transparent"
+    }
+    Row {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 18
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 11
+
+        SymbolIcon {
+            width: 18
+            anchors.verticalCenter: parent.verticalCenter
+            name: row.icon
+            size: 14
+            color: row.isSelected ? row.accent : Qt.rgba(Colors.themeTextMuted.r, Colors.themeTextMuted.g, Colors.themeTextMuted.b, 0.75)
+        }
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "folder"
+            size: 12
+            color: row.isSelected ? row.accent : Qt.rgba(Colors.themeTextMuted.r, Colors.themeTextMuted.g, Colors.themeTextMuted.b, 0.55)
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: content.width - 18 - 14 - 3 * content.spacing - countLabel.width - 8
+            text: row.title
+            font.capitalization: Font.AllUppercase
+            font.pixelSize: 13
+            font.weight: row.isSelected ? Font.Bold : Font.DemiBold
+            font.letterSpacing: 0.5
+            color: row.isSelected || row.isHovered ? Colors.themeTextPrimary : Colors.themeTextMuted
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Text {
+            id: countLabel
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.countText
+            font.family: "monospace"
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: row.isSelected ? row.accent : Qt.rgba(Colors.themeTextMuted.r, Colors.themeTextMuted.g, Colors.themeTextMuted.b, 0.78)
+        }
+    }
+    HoverHandler { id: hover }
+    TapHandler { onTapped: row.clicked() }
+}

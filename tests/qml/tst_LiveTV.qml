@@ -1,0 +1,89 @@
+import QtQuick
+import QtTest
+import ZumliTV.Services
+import ZumliTV.Shell
+import ZumliTV.Kit
+import ZumliTV.LiveTV
+
+// The live TV screen's views over their controllers: the screen without a
+// playlist, and the player's controls.
+TestCase {
+    id: testCase
+    name: "LiveTV"
+    width: 1280
+    height: 800
+    visible: true
+    when: windowShown
+
+    Component {
+        id: screenComponent
+        ChannelListView {
+            width: 1280
+            height: 800
+            navigation: NavigationManager {}
+        }
+    }
+    Component {
+        id: playerComponent
+        LiveTVPlayerContent {
+            width: 760
+            height: 420
+            player: LiveTVPlayerController {}
+        }
+    }
+
+    function init() {
+        LocalizationManager.language = "en"
+    }
+
+    function findObject(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i) {
+            const found = findObject(children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_withoutAPlaylistTheEmptyCardShowsOverTheColumns() {
+        const screen = createTemporaryObject(screenComponent, testCase)
+        tryCompare(screen.controller, "overlay", "empty")
+        const overlay = findObject(screen, "stateOverlay")
+        verify(overlay.visible)
+        compare(overlay.title, Texts.channelNotFound)
+        compare(overlay.message, "No channels in this category")
+        verify(findObject(screen, "categoryRail") !== null)
+        verify(findObject(screen, "channelColumn") !== null)
+        compare(findObject(screen, "inlinePlayer"), null)
+        compare(screen.controller.categoryRows.count, 1)
+
+        LocalizationManager.language = "tr"
+        compare(overlay.message, "Bu kategoride kanal görünmüyor.")
+    }
+
+    function test_theControlsDriveThePlayersPresentations() {
+        const content = createTemporaryObject(playerComponent, testCase)
+        const player = content.player
+        const fullscreen = findObject(content, "fullscreenButton")
+        verify(fullscreen !== null)
+        mouseClick(fullscreen)
+        verify(player.isFullscreenPresented)
+        mouseClick(findObject(content, "pipButton"))
+        verify(!player.isFullscreenPresented)
+        verify(player.isPiPPresented)
+        mouseClick(findObject(content, "pipButton"))
+        verify(!player.isPiPPresented)
+
+        // Mute: silence, then full volume.
+        mouseClick(findObject(content, "muteButton"))
+        compare(player.volume, 0)
+        compare(findObject(content, "muteButton").name, "speaker.slash.fill")
+        mouseClick(findObject(content, "muteButton"))
+        compare(player.volume, 1)
+    }
+}
