@@ -54,6 +54,10 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("guidePanelAlt", hex("141720", 0.82)),
         fixed("guideRowSurface", white(0.018)),
         fixed("guideHairline", white(0.075)),
+        // Live TV: its backdrop is dark in both schemes, so its texts keep
+        // the dark scheme's colours.
+        fixed("liveTVTextPrimary", hex("F5F5F5")),
+        fixed("liveTVTextMuted", hex("707070")),
         // Settings.
         fixed("settingsAccent", hex("22B8D4")),
         fixed("settingsCanvas", hex("05070B")),

@@ -20,7 +20,7 @@ Item {
         width: parent.width - 4
         visible: !logoImage.ready
         text: tile.initials
-        color: Colors.themeTextPrimary
+        color: Colors.liveTVTextPrimary
         font.pixelSize: 11
         font.weight: Font.Black
         horizontalAlignment: Text.AlignHCenter

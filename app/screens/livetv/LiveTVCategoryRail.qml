@@ -43,13 +43,13 @@ Item {
                     font.pixelSize: 10
                     font.bold: true
                     font.letterSpacing: 1.5
-                    color: Colors.themeTextMuted
+                    color: Colors.liveTVTextMuted
                 }
                 Text {
                     text: rail.tr ? "Kategoriler" : "Categories"
                     font.pixelSize: 22
                     font.weight: Font.Black
-                    color: Colors.themeTextPrimary
+                    color: Colors.liveTVTextPrimary
                 }
             }
             Rectangle {

@@ -48,13 +48,13 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             name: row.icon
             size: 14
-            color: row.isSelected ? row.accent : Qt.rgba(Colors.themeTextMuted.r, Colors.themeTextMuted.g, Colors.themeTextMuted.b, 0.75)
+            color: row.isSelected ? row.accent : Qt.rgba(Colors.liveTVTextMuted.r, Colors.liveTVTextMuted.g, Colors.liveTVTextMuted.b, 0.75)
         }
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: "folder"
             size: 12
-            color: row.isSelected ? row.accent : Qt.rgba(Colors.themeTextMuted.r, Colors.themeTextMuted.g, Colors.themeTextMuted.b, 0.55)
+            color: row.isSelected ? row.accent : Qt.rgba(Colors.liveTVTextMuted.r, Colors.liveTVTextMuted.g, Colors.liveTVTextMuted.b, 0.55)
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -64,7 +64,7 @@ Item {
             font.pixelSize: 13
             font.weight: row.isSelected ? Font.Bold : Font.DemiBold
             font.letterSpacing: 0.5
-            color: row.isSelected || row.isHovered ? Colors.themeTextPrimary : Colors.themeTextMuted
+            color: row.isSelected || row.isHovered ? Colors.liveTVTextPrimary : Colors.liveTVTextMuted
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -75,7 +75,7 @@ Item {
             font.family: "monospace"
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            color: row.isSelected ? row.accent : Qt.rgba(Colors.themeTextMuted.r, Colors.themeTextMuted.g, Colors.themeTextMuted.b, 0.78)
+            color: row.isSelected ? row.accent : Qt.rgba(Colors.liveTVTextMuted.r, Colors.liveTVTextMuted.g, Colors.liveTVTextMuted.b, 0.78)
         }
     }
     HoverHandler { id: hover }

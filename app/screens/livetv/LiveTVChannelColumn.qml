@@ -38,14 +38,14 @@ Item {
             font.pixelSize: 10
             font.bold: true
             font.letterSpacing: 1.5
-            color: Colors.themeTextMuted
+            color: Colors.liveTVTextMuted
         }
         Text {
             width: parent.width
             text: column.title
             font.pixelSize: 22
             font.weight: Font.Black
-            color: Colors.themeTextPrimary
+            color: Colors.liveTVTextPrimary
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -43,7 +43,7 @@ Item {
             font.family: "monospace"
             font.pixelSize: 11
             font.bold: true
-            color: row.isSelected ? row.accent : Qt.rgba(Colors.themeTextMuted.r, Colors.themeTextMuted.g, Colors.themeTextMuted.b, 0.75)
+            color: row.isSelected ? row.accent : Qt.rgba(Colors.liveTVTextMuted.r, Colors.liveTVTextMuted.g, Colors.liveTVTextMuted.b, 0.75)
         }
         ChannelTileView {
             width: 44
@@ -61,7 +61,7 @@ Item {
                 text: row.name
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
-                color: Colors.themeTextPrimary
+                color: Colors.liveTVTextPrimary
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -70,7 +70,7 @@ Item {
                 text: row.nowTitle
                 font.pixelSize: 11
                 font.weight: Font.Medium
-                color: Colors.themeTextMuted
+                color: Colors.liveTVTextMuted
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

@@ -70,7 +70,7 @@ Item {
                             font.family: "monospace"
                             font.pixelSize: 12
                             font.bold: true
-                            color: Colors.themeTextMuted
+                            color: Colors.liveTVTextMuted
                         }
                     }
                     LiveTVNoEPGCard {
@@ -91,7 +91,7 @@ Item {
                         font.pixelSize: 10
                         font.bold: true
                         font.letterSpacing: 1.5
-                        color: Colors.themeTextMuted
+                        color: Colors.liveTVTextMuted
                     }
                     Column {
                         visible: column.controller.guideSection === "now"

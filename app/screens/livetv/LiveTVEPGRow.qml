@@ -28,7 +28,7 @@ Rectangle {
             font.family: "monospace"
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            color: Colors.themeTextMuted
+            color: Colors.liveTVTextMuted
         }
         Column {
             id: texts
@@ -40,7 +40,7 @@ Rectangle {
                 text: row.programme.title ?? ""
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
-                color: Colors.themeTextPrimary
+                color: Colors.liveTVTextPrimary
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -49,7 +49,7 @@ Rectangle {
                 text: row.programme.description ?? ""
                 font.pixelSize: 11
                 font.weight: Font.Medium
-                color: Colors.themeTextMuted
+                color: Colors.liveTVTextMuted
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -61,7 +61,7 @@ Rectangle {
             font.family: "monospace"
             font.pixelSize: 10
             font.weight: Font.Medium
-            color: Qt.rgba(Colors.themeTextMuted.r, Colors.themeTextMuted.g, Colors.themeTextMuted.b, 0.75)
+            color: Qt.rgba(Colors.liveTVTextMuted.r, Colors.liveTVTextMuted.g, Colors.liveTVTextMuted.b, 0.75)
         }
     }
 }

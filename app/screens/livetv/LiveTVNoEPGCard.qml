@@ -26,14 +26,14 @@ Rectangle {
             font.pixelSize: 10
             font.bold: true
             font.letterSpacing: 1.4
-            color: Colors.themeTextMuted
+            color: Colors.liveTVTextMuted
         }
         Text {
             width: parent.width
             text: card.channelName
             font.pixelSize: 17
             font.bold: true
-            color: Colors.themeTextPrimary
+            color: Colors.liveTVTextPrimary
             elide: Text.ElideRight
         }
         Text {
@@ -42,7 +42,7 @@ Rectangle {
                           : "No stream found for this channel. Use the Play button to open it in the full player."
             font.pixelSize: 13
             font.weight: Font.Medium
-            color: Colors.themeTextMuted
+            color: Colors.liveTVTextMuted
             wrapMode: Text.WordWrap
             maximumLineCount: 3
             elide: Text.ElideRight

@@ -44,7 +44,7 @@ Rectangle {
                     text: card.programme.title ?? ""
                     font.pixelSize: 17
                     font.bold: true
-                    color: Colors.themeTextPrimary
+                    color: Colors.liveTVTextPrimary
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
@@ -57,7 +57,7 @@ Rectangle {
                 font.family: "monospace"
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                color: Colors.themeTextMuted
+                color: Colors.liveTVTextMuted
             }
         }
         ProgressBar {

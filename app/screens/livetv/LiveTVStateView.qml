@@ -59,7 +59,7 @@ Item {
                     text: state.title
                     font.pixelSize: 22
                     font.bold: true
-                    color: Colors.themeTextPrimary
+                    color: Colors.liveTVTextPrimary
                     wrapMode: Text.WordWrap
                 }
                 Text {
@@ -68,7 +68,7 @@ Item {
                     text: state.message
                     font.pixelSize: 14
                     font.weight: Font.Medium
-                    color: Colors.themeTextMuted
+                    color: Colors.liveTVTextMuted
                     wrapMode: Text.WordWrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
