@@ -168,10 +168,14 @@ TEST_F(EndToEnd, LiveTVPlaysAChannelInlineFullScreenAndInTheMiniPlayer)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(app.waitForItem(QStringLiteral("bottomBarEntry_home"), 60000)) << why();
-    ASSERT_TRUE(app.click(QStringLiteral("bottomBarEntry_liveTV"), 30000)) << why();
+    // Live TV, asked for again while the start-up screens still settle.
+    std::optional<QJsonObject> inlinePlayer;
+    for (int attempt = 0; attempt < 6 && !inlinePlayer; ++attempt) {
+        ASSERT_TRUE(app.click(QStringLiteral("bottomBarEntry_liveTV"), 30000)) << why();
+        inlinePlayer = app.waitForItem(QStringLiteral("inlinePlayerContent"), 10000);
+    }
 
     // The first channel is selected and plays in the inline player.
-    const auto inlinePlayer = app.waitForItem(QStringLiteral("inlinePlayerContent"), 60000);
     ASSERT_TRUE(inlinePlayer) << why();
     const QRect playerRect = itemRect(*inlinePlayer);
     const auto mainWindow = [this] { return app.grab(QStringLiteral("livetv-inline")); };
