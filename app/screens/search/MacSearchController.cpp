@@ -284,17 +284,3 @@ qreal MacSearchController::sidePadding(qreal offeredWidth)
 {
     return offeredWidth < 760 ? 18 : 30;
 }
-
-int MacSearchController::gridColumns(qreal width, qreal minimum, qreal spacing)
-{
-    if (!(width > 0) || !(minimum > 0))
-        return 1;
-    return std::max(1, int(std::floor((width + spacing) / (minimum + spacing))));
-}
-
-qreal MacSearchController::gridColumnWidth(qreal width, qreal minimum, qreal maximum, qreal spacing)
-{
-    const int columns = gridColumns(width, minimum, spacing);
-    const qreal share = (width - spacing * (columns - 1)) / columns;
-    return std::max<qreal>(0, std::min(maximum, share));
-}

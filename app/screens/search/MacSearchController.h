@@ -108,10 +108,6 @@ public:
     // the offered width less 36 (under 760) or 60, at most 1040.
     Q_INVOKABLE static qreal columnWidth(qreal offeredWidth);
     Q_INVOKABLE static qreal sidePadding(qreal offeredWidth);
-    // An adaptive grid: as many columns of at least `minimum` as fit in
-    // `width` with `spacing` between them, each at most `maximum` wide.
-    Q_INVOKABLE static int gridColumns(qreal width, qreal minimum, qreal spacing);
-    Q_INVOKABLE static qreal gridColumnWidth(qreal width, qreal minimum, qreal maximum, qreal spacing);
 
     // The screen appears (an immediate search) or goes (the search under
     // way is dropped).

@@ -1,4 +1,5 @@
 import QtQuick
+import ZumliTV.Kit
 import ZumliTV.Search
 
 // A heading and the grid of the channels found.
@@ -15,11 +16,10 @@ Column {
         title: section.title
         count: section.count
     }
-    SearchGrid {
+    AdaptiveGrid {
         id: grid
         objectName: "searchGrid_channels"
         width: section.width
-        controller: section.controller
         minimumColumn: 190
         maximumColumn: 270
         columnSpacing: 14

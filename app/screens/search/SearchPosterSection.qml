@@ -1,4 +1,5 @@
 import QtQuick
+import ZumliTV.Kit
 import ZumliTV.Search
 
 // A heading and the poster grid of the films or the series found.
@@ -16,11 +17,10 @@ Column {
         title: section.title
         count: section.count
     }
-    SearchGrid {
+    AdaptiveGrid {
         id: grid
         objectName: "searchGrid_" + section.kind
         width: section.width
-        controller: section.controller
         model: section.kind === "movies" ? section.controller.movies : section.controller.series
         delegate: SearchPosterCard {
             width: grid.cellWidth

@@ -1,3 +1,4 @@
+#include "app/kit/AdaptiveColumns.h"
 #include "app/screens/search/MacSearchController.h"
 #include "app/screens/search/MacSearchQuery.h"
 #include "app/shell/NavigationManager.h"
@@ -191,9 +192,8 @@ TEST(MacSearchLayoutTest, ColumnAndAdaptiveGrid)
         { 1040, 7, 134.857 }, // 7 × 148 − 16 = 1020 ≤ 1040
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(MacSearchController::gridColumns(c.width, 132, 16), c.columns) << c.width;
-        EXPECT_NEAR(MacSearchController::gridColumnWidth(c.width, 132, 178, 16), c.columnWidth, 0.001)
-            << c.width;
+        EXPECT_EQ(AdaptiveColumns::count(c.width, 132, 16), c.columns) << c.width;
+        EXPECT_NEAR(AdaptiveColumns::width(c.width, 132, 178, 16), c.columnWidth, 0.001) << c.width;
     }
 }
 

@@ -1,12 +1,12 @@
 import QtQuick
-import ZumliTV.Search
+import ZumliTV.Kit
 
-// A grid of cards in adaptive columns (at least `minimumColumn`, at most
-// `maximumColumn` wide), centred in the width it is given.
+// Cards in adaptive columns (at least `minimumColumn`, at most
+// `maximumColumn` wide), centred in the width the grid is given. Delegates
+// read the column width from `cellWidth`.
 Item {
     id: grid
 
-    required property MacSearchController controller
     property alias model: repeater.model
     property alias delegate: repeater.delegate
     property real minimumColumn: 132
@@ -14,9 +14,8 @@ Item {
     property real columnSpacing: 16
     property real rowSpacing: 22
 
-    readonly property int columns: controller.gridColumns(width, minimumColumn, columnSpacing)
-    readonly property real cellWidth: controller.gridColumnWidth(width, minimumColumn, maximumColumn,
-                                                                          columnSpacing)
+    readonly property int columns: AdaptiveColumns.count(width, minimumColumn, columnSpacing)
+    readonly property real cellWidth: AdaptiveColumns.width(width, minimumColumn, maximumColumn, columnSpacing)
 
     implicitHeight: layout.implicitHeight
 

@@ -1,0 +1,226 @@
+#include "app/screens/favorites/FavoriteTileText.h"
+#include "app/screens/favorites/FavoritesController.h"
+#include "shared/persistence/StorageService.h"
+#include "shared/platform/MemoryKeychain.h"
+#include "shared/platform/MemoryPreferences.h"
+#include "tests/support/TestDirectories.h"
+
+#include <QSignalSpy>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(FavoriteTileTextTest, ChannelInitials)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "Sports HD Extra", "SE" },
+        { "hdmi news", "MN" }, // "hd" goes inside words too
+        { "A B C D", "ABC" },
+        { "  spaced   out  ", "SO" },
+        { "HD", "" },
+        { "", "" },
+        { "çağrı tv", "ÇT" },
+    };
+    for (const auto &[name, expected] : cases)
+        EXPECT_EQ(FavoriteTileText::initials(QString::fromUtf8(name)), QString::fromUtf8(expected)) << name;
+}
+
+TEST(FavoriteTileTextTest, CategoryPosterAndRating)
+{
+    Channel channel;
+    EXPECT_EQ(FavoriteTileText::categoryLine(channel, true), u"CANLI"_s);
+    EXPECT_EQ(FavoriteTileText::categoryLine(channel, false), u"LIVE"_s);
+    channel.categoryName = QString();
+    EXPECT_EQ(FavoriteTileText::categoryLine(channel, false), QString()) << "an empty name stays empty";
+    channel.categoryName = u"Haber"_s;
+    EXPECT_EQ(FavoriteTileText::categoryLine(channel, false), u"Haber"_s);
+
+    const QString icon = u"http://img.example/icon.png"_s;
+    EXPECT_EQ(FavoriteTileText::posterAddress(std::nullopt, icon), icon) << "no cover: the stream icon";
+    EXPECT_EQ(
+        FavoriteTileText::posterAddress(u"http://img.example/c.jpg"_s, icon), u"http://img.example/c.jpg"_s);
+    EXPECT_EQ(FavoriteTileText::posterAddress(u"not an address"_s, icon), QString())
+        << "a present but unusable cover does not fall back";
+    EXPECT_EQ(FavoriteTileText::posterAddress(std::nullopt, std::nullopt), QString());
+
+    EXPECT_EQ(FavoriteTileText::ratingText(std::nullopt), QString());
+    EXPECT_EQ(FavoriteTileText::ratingText(0.0), QString());
+    EXPECT_EQ(FavoriteTileText::ratingText(3.0), u"3.0"_s);
+}
+
+TEST(FavoritesLayoutTest, SidebarAndContentWidths)
+{
+    struct Case
+    {
+        qreal width, sidebar, content, padding;
+    };
+    const Case cases[] = {
+        { 900, 250, 649, 18 },
+        { 931, 250, 680, 30 },
+        { 1200, 288, 911, 30 },
+        { 1250, 300, 949, 30 },
+        { 1400, 300, 1099, 30 },
+        { 200, 250, 0, 18 },
+    };
+    for (const Case &c : cases) {
+        EXPECT_DOUBLE_EQ(FavoritesController::sidebarWidth(c.width), c.sidebar) << c.width;
+        EXPECT_DOUBLE_EQ(FavoritesController::contentWidth(c.width), c.content) << c.width;
+        EXPECT_DOUBLE_EQ(
+            FavoritesController::contentPadding(FavoritesController::contentWidth(c.width)), c.padding)
+            << c.width;
+    }
+}
+
+// A state store in its own folders with one active playlist.
+class FavoritesControllerTest : public ::testing::Test
+{
+protected:
+    FavoritesControllerTest()
+        : store(prefs, keychain, dirs.data())
+    {
+        const Playlist playlist { QUuid::createUuid(), u"P"_s, u"http://p.example"_s, u"u"_s, u"p"_s, true,
+            QDateTime::currentDateTimeUtc(), PlaylistType::xtreamCodes, std::nullopt };
+        store.savePlaylists({ playlist });
+        store.setCurrentPlaylist(playlist);
+    }
+
+    static Movie film(int n)
+    {
+        Movie movie;
+        movie.id = QString::number(n);
+        movie.streamId = n;
+        movie.name = u"Film %1"_s.arg(n);
+        return movie;
+    }
+    static Series show(int n, int seasons = 0)
+    {
+        Series series;
+        series.id = QString::number(n);
+        series.streamId = n;
+        series.name = u"Show %1"_s.arg(n);
+        return series;
+    }
+    static Channel live(int n)
+    {
+        Channel channel;
+        channel.id = u"c%1"_s.arg(n);
+        channel.streamId = n;
+        channel.name = u"Kanal %1"_s.arg(n);
+        return channel;
+    }
+
+    TestDirectories dirs;
+    MemoryPreferences prefs;
+    MemoryKeychain keychain;
+    StorageService store;
+    NavigationManager navigation;
+};
+
+TEST_F(FavoritesControllerTest, TabsDecideSectionsCardsAndCounts)
+{
+    for (int i = 1; i <= 3; ++i)
+        store.addFavoriteMovie(film(i));
+    FavoritesController controller(store);
+    controller.setNavigation(&navigation);
+    EXPECT_EQ(controller.movieCount(), 3);
+    EXPECT_EQ(controller.movies()->rowCount(), 3);
+    EXPECT_EQ(controller.badgeText(), u"3 FAVORITES"_s);
+
+    struct Case
+    {
+        const char *tab;
+        bool movies, series, channels, tabEmpty;
+        const char *tabEmptyText;
+    };
+    const Case cases[] = {
+        { "all", true, false, false, false, "" },
+        { "movies", true, false, false, false, "" },
+        { "series", false, false, false, true, "No Series favorites" },
+        { "channels", false, false, false, true, "No Live TV favorites" },
+    };
+    for (const Case &c : cases) {
+        controller.selectTab(QString::fromLatin1(c.tab));
+        SCOPED_TRACE(c.tab);
+        EXPECT_EQ(controller.showsMovies(), c.movies);
+        EXPECT_EQ(controller.showsSeries(), c.series);
+        EXPECT_EQ(controller.showsChannels(), c.channels);
+        EXPECT_EQ(controller.showsTabEmpty(), c.tabEmpty);
+        if (c.tabEmpty)
+            EXPECT_EQ(controller.tabEmptyText(), QString::fromLatin1(c.tabEmptyText));
+        EXPECT_EQ(controller.countFor(u"all"_s), 3) << "counters do not depend on the tab";
+        EXPECT_FALSE(controller.showsEmptyState());
+    }
+    controller.setTurkish(true);
+    EXPECT_EQ(controller.tabEmptyText(), u"Canlı TV favorisi yok"_s);
+    EXPECT_EQ(controller.badgeText(), u"3 FAVORİ"_s);
+    controller.selectTab(u"bogus"_s);
+    EXPECT_EQ(controller.selectedTab(), u"channels"_s) << "an unknown tab changes nothing";
+}
+
+TEST_F(FavoritesControllerTest, ChangesAnywhereShowAtOnceAndRemovingEmptiesTheScreen)
+{
+    FavoritesController controller(store);
+    EXPECT_TRUE(controller.showsEmptyState());
+    EXPECT_FALSE(controller.showsTabEmpty());
+
+    // A heart set elsewhere (a detail page) shows without any call here.
+    store.addFavoriteSeries(show(7));
+    store.addFavoriteChannel(live(1));
+    store.addFavoriteChannel(live(2));
+    EXPECT_EQ(controller.seriesCount(), 1);
+    EXPECT_EQ(controller.channelCount(), 2);
+    EXPECT_EQ(controller.totalCount(), 3);
+    EXPECT_EQ(controller.channels()->rowCount(), 2);
+
+    controller.selectTab(u"channels"_s);
+    controller.removeChannel(0);
+    EXPECT_EQ(store.getFavoriteChannels().size(), 1);
+    EXPECT_EQ(store.getFavoriteChannels().first().name, u"Kanal 2"_s);
+    EXPECT_EQ(controller.channelCount(), 1);
+    controller.removeChannel(0);
+    EXPECT_TRUE(controller.showsTabEmpty()) << "the last channel gone: the tab-empty card";
+    EXPECT_EQ(controller.selectedTab(), u"channels"_s) << "the tab stays";
+    controller.removeSeries(0);
+    EXPECT_TRUE(controller.showsEmptyState());
+    EXPECT_FALSE(controller.showsTabEmpty());
+    controller.removeSeries(5); // nothing there: nothing happens
+    EXPECT_EQ(controller.totalCount(), 0);
+}
+
+TEST_F(FavoritesControllerTest, OpeningAndSeeingAll)
+{
+    store.addFavoriteMovie(film(1));
+    store.addFavoriteSeries(show(2));
+    store.addFavoriteChannel(live(3));
+    navigation.setSelectedItem(NavigationItem::favorites);
+    FavoritesController controller(store);
+    controller.setNavigation(&navigation);
+
+    controller.selectTab(u"movies"_s);
+    EXPECT_EQ(navigation.selectedItem(), NavigationItem::favorites) << "a tab leaves the navigation alone";
+    controller.openMovie(0);
+    ASSERT_TRUE(navigation.presentedMovie().has_value());
+    EXPECT_EQ(navigation.presentedMovie()->name, u"Film 1"_s);
+    controller.openSeries(0);
+    ASSERT_TRUE(navigation.presentedSeries().has_value());
+    controller.openChannel(0);
+    EXPECT_EQ(navigation.selectedItem(), NavigationItem::liveTV);
+    ASSERT_TRUE(navigation.liveTVSelectedChannel().has_value());
+    EXPECT_EQ(navigation.liveTVSelectedChannel()->name, u"Kanal 3"_s);
+
+    const std::pair<const char *, NavigationItem> links[] = {
+        { "movies", NavigationItem::movies },
+        { "series", NavigationItem::series },
+        { "channels", NavigationItem::liveTV },
+    };
+    for (const auto &[kind, item] : links) {
+        navigation.setSelectedItem(NavigationItem::favorites);
+        controller.seeAll(QString::fromLatin1(kind));
+        EXPECT_EQ(navigation.selectedItem(), item) << kind;
+    }
+}
+
+} // namespace
