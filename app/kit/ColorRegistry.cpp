@@ -102,6 +102,38 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("seriesPosterTop", hex("17212C")),
         fixed("seriesPosterBottom", hex("090B10")),
         fixed("seriesCardFill", hex("111820", 0.76)),
+        // Playlist sheets (fixed: dark in every theme).
+        fixed("playlistModalPanel", hex("11131A")),
+        fixed("playlistModalDeep", hex("101119")),
+        fixed("playlistModalCyan", hex("22B8D4")),
+        fixed("playlistModalViolet", hex("7C3AED")),
+        fixed("playlistModalRose", hex("F43F5E")),
+        // Home dashboard.
+        fixed("dashboardCyan", hex("22B8D4")),
+        fixed("dashboardAmber", hex("F59E0B")),
+        fixed("dashboardGold", hex("FBBF24")),
+        fixed("dashboardInk", hex("07080C")),
+        fixed("dashboardViolet", hex("7C3AED")),
+        fixed("dashboardGlassFill", white(0.045)),
+        fixed("dashboardRowFill", white(0.035)),
+        fixed("dashboardActiveRowFill", hex("22B8D4", 0.1)),
+        fixed("dashboardTextPrimary", white(0.96)),
+        fixed("dashboardTextSecondary", white(0.56)),
+        fixed("dashboardTextMuted", white(0.38)),
+        fixed("dashboardHairline", white(0.08)),
+        fixed("dashboardCardStroke", white(0.14)),
+        // Person page.
+        fixed("personAccent", hex("22B8D4")),
+        fixed("personBase", hex("08080C")),
+        fixed("personGlowCyan", hex("22D3EE")),
+        fixed("personGlowViolet", hex("7C3AED")),
+        fixed("personPortraitDeep", hex("1F3A52")),
+        fixed("personCardFill", white(0.03)),
+        fixed("personCardStroke", white(0.06)),
+        fixed("personDivider", white(0.05)),
+        fixed("personArtworkFill", white(0.05)),
+        fixed("personLabelText", white(0.45)),
+        fixed("personMutedText", white(0.5)),
     };
 }
 

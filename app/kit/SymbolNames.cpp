@@ -92,6 +92,7 @@ constexpr Row kRows[] = {
     { u"lock.shield.fill", 0xE32A }, // security
     { u"magnifyingglass", 0xE8B6 }, // search
     { u"moon.fill", 0xE51C }, // dark_mode
+    { u"movieclapper", 0xE02C }, // movie
     { u"music.note", 0xE405 }, // music_note
     { u"newspaper.fill", 0xEB81 }, // newspaper
     { u"paintpalette", 0xE40A }, // palette
@@ -148,6 +149,7 @@ constexpr Row kRows[] = {
     { u"tv.slash.fill", 0xE647 }, // tv_off
     { u"wand.and.rays", 0xE663 }, // auto_fix_high
     { u"wand.and.stars", 0xE663 }, // auto_fix_high
+    { u"wifi", 0xE63E }, // wifi
     { u"wrench.and.screwdriver.fill", 0xE869 }, // build
     { u"xmark", 0xE5CD }, // close
     { u"xmark.circle", 0xE888 }, // highlight_off

@@ -137,8 +137,10 @@ TestCase {
         compare(shownTitle(view, "page", "person", "Person"), "Person")
         const section = findObject(view, "section")
         compare(section.item, null) // the section screen left with the shell
-        // The placeholder's Back button closes the page; the section is made anew.
-        const back = findObject(findObject(view, "page").item, "placeholderBack")
+        // The page's Back button (the placeholder's, or the person page's own)
+        // closes the page; the section is made anew.
+        const page = findObject(view, "page").item
+        const back = findObject(page, "placeholderBack") || findObject(page, "personBack")
         verify(back.visible)
         mouseClick(back)
         compare(view.controller.page, "shell")

@@ -1,0 +1,170 @@
+import QtQuick
+import QtTest
+import ZumliTV.Services
+import ZumliTV.Home
+
+// The playlist sheets and the PIN sheet, driven through their views.
+TestCase {
+    id: testCase
+    name: "Home"
+    width: 1280
+    height: 800
+    visible: true
+    when: windowShown
+
+    Component { id: addComponent; AddPlaylistSheet {} }
+    Component { id: editComponent; EditPlaylistSheet {} }
+    Component { id: deleteComponent; PlaylistDeleteSheet {} }
+    Component { id: pinComponent; ParentControlSheet {} }
+    Component {
+        id: settingsComponent
+        QtObject {
+            property string parentControlPin: "0000"
+            property bool parentControlEnabled: false
+        }
+    }
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    function init() {
+        LocalizationManager.language = "en"
+    }
+
+    function findObject(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i) {
+            const found = findObject(children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function type(sheet, fieldName, value) {
+        const input = findObject(sheet.contentItem, fieldName + "Input")
+        verify(input !== null, fieldName)
+        input.text = value
+    }
+
+    // A new account playlist, made through the add sheet.
+    function addAccount(name) {
+        const sheet = createTemporaryObject(addComponent, testCase)
+        const saved = createTemporaryObject(spyComponent, testCase, { target: sheet, signalName: "saved" })
+        sheet.open()
+        tryCompare(sheet, "opened", true)
+        type(sheet, "addName", name)
+        type(sheet, "addServer", "http://panel.example:8080")
+        type(sheet, "addUsername", "demo")
+        type(sheet, "addPassword", "secret")
+        mouseClick(findObject(sheet.contentItem, "addSave"))
+        compare(saved.count, 1)
+        tryCompare(sheet, "visible", false)
+        return saved.signalArguments[0][0]
+    }
+
+    function test_addSheetSavesOnlyACompleteForm() {
+        const sheet = createTemporaryObject(addComponent, testCase)
+        const saved = createTemporaryObject(spyComponent, testCase, { target: sheet, signalName: "saved" })
+        sheet.open()
+        tryCompare(sheet, "opened", true)
+        compare(sheet.height, 640)
+        const save = findObject(sheet.contentItem, "addSave")
+        verify(save.isDisabled)
+        mouseClick(save)
+        compare(saved.count, 0)
+
+        mouseClick(findObject(sheet.contentItem, "typeM3U"))
+        compare(sheet.controller.selectedType, "m3u")
+        compare(sheet.height, 548)
+        verify(findObject(sheet.contentItem, "addM3UURL").visible)
+        verify(!findObject(sheet.contentItem, "addServer").visible)
+        wait(50) // the sheet takes its new height
+        mouseClick(findObject(sheet.contentItem, "typeXtream"))
+        tryCompare(sheet.controller, "selectedType", "xtreamCodes")
+
+        type(sheet, "addName", "Ev")
+        type(sheet, "addServer", "panel:8080")
+        type(sheet, "addUsername", "demo")
+        verify(save.isDisabled)
+        type(sheet, "addPassword", "   ")
+        verify(!save.isDisabled)
+        mouseClick(save)
+        compare(saved.count, 1)
+        tryCompare(sheet, "visible", false)
+
+        // The next opening starts empty.
+        sheet.open()
+        tryCompare(sheet, "opened", true)
+        compare(findObject(sheet.contentItem, "addNameInput").text, "")
+    }
+
+    function test_editSheetPrefillsAndUpdates() {
+        const playlist = addAccount("Salon")
+        const sheet = createTemporaryObject(editComponent, testCase)
+        const saved = createTemporaryObject(spyComponent, testCase, { target: sheet, signalName: "saved" })
+        sheet.openFor(playlist)
+        tryCompare(sheet, "opened", true)
+        compare(sheet.height, 590)
+        compare(findObject(sheet.contentItem, "editNameInput").text, "Salon")
+        compare(findObject(sheet.contentItem, "sheetSubtitle").text, "Salon")
+        type(sheet, "editName", "Salon 2")
+        compare(findObject(sheet.contentItem, "sheetSubtitle").text, "Salon", "the header keeps the opened name")
+        type(sheet, "editUsername", " ")
+        verify(findObject(sheet.contentItem, "editUpdate").isDisabled)
+        type(sheet, "editUsername", "bob")
+        mouseClick(findObject(sheet.contentItem, "editUpdate"))
+        compare(saved.count, 1)
+        tryCompare(sheet, "visible", false)
+    }
+
+    function test_deleteSheetConfirmsOnce() {
+        const playlist = addAccount("Ofis")
+        const sheet = createTemporaryObject(deleteComponent, testCase)
+        const confirmed = createTemporaryObject(spyComponent, testCase, { target: sheet, signalName: "deleteConfirmed" })
+        sheet.openFor(playlist)
+        tryCompare(sheet, "opened", true)
+        compare(findObject(sheet.contentItem, "sheetSubtitle").text,
+                "'Ofis' playlist will be deleted. This action cannot be undone.")
+        compare(findObject(sheet.contentItem, "deleteSource").text, "http://panel.example:8080")
+        mouseClick(findObject(sheet.contentItem, "deleteCancel"))
+        tryCompare(sheet, "visible", false)
+        compare(confirmed.count, 0)
+
+        sheet.openFor(playlist)
+        tryCompare(sheet, "opened", true)
+        mouseClick(findObject(sheet.contentItem, "deleteConfirm"))
+        compare(confirmed.count, 1)
+        tryCompare(sheet, "visible", false)
+    }
+
+    function test_pinSheetWritesTheSettings() {
+        const settings = createTemporaryObject(settingsComponent, testCase)
+        const sheet = createTemporaryObject(pinComponent, testCase, { settings: settings })
+        const saved = createTemporaryObject(spyComponent, testCase, { target: sheet, signalName: "saved" })
+        sheet.open()
+        tryCompare(sheet, "opened", true)
+        findObject(sheet.contentItem, "pinEntry").text = "1234"
+        findObject(sheet.contentItem, "pinRepeatEntry").text = "1235"
+        verify(!findObject(sheet.contentItem, "pinSave").enabled)
+        findObject(sheet.contentItem, "pinRepeatEntry").text = "1234"
+        verify(findObject(sheet.contentItem, "pinSave").enabled)
+        mouseClick(findObject(sheet.contentItem, "pinSave"))
+        compare(settings.parentControlPin, "1234")
+        compare(settings.parentControlEnabled, true)
+        compare(saved.count, 1)
+        tryCompare(sheet, "visible", false)
+
+        sheet.open()
+        tryCompare(sheet, "opened", true)
+        compare(findObject(sheet.contentItem, "pinEntry").text, "", "every opening starts empty")
+        mouseClick(findObject(sheet.contentItem, "pinCancel"))
+        compare(settings.parentControlEnabled, false)
+        compare(settings.parentControlPin, "1234")
+    }
+}
