@@ -56,12 +56,14 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 6
-            RowLayout {
+            Row {
+                id: firstLine
                 Layout.fillWidth: true
                 spacing: 9
                 Text {
-                    Layout.maximumWidth: implicitWidth
-                    Layout.fillWidth: true
+                    // The name takes what the badge and the type leave.
+                    width: Math.min(implicitWidth, firstLine.width - activeBadge.width - typeLabel.width - 18)
+                    anchors.verticalCenter: parent.verticalCenter
                     text: row.name
                     font.pixelSize: 15
                     font.bold: true
@@ -70,9 +72,11 @@ Rectangle {
                     maximumLineCount: 1
                 }
                 Rectangle {
+                    id: activeBadge
                     visible: row.isActive
-                    implicitWidth: badge.implicitWidth + 14
-                    implicitHeight: badge.implicitHeight + 6
+                    width: visible ? badge.implicitWidth + 14 : 0
+                    height: badge.implicitHeight + 6
+                    anchors.verticalCenter: parent.verticalCenter
                     radius: 4
                     color: Colors.dashboardCyan
                     Row {
@@ -89,13 +93,14 @@ Rectangle {
                     }
                 }
                 Text {
+                    id: typeLabel
+                    anchors.verticalCenter: parent.verticalCenter
                     text: "· " + (row.isM3U ? "M3U" : "XTREAM")
                     font.pixelSize: 11
                     font.weight: Font.Medium
                     font.family: "monospace"
                     color: Colors.dashboardTextMuted
                 }
-                Item { Layout.fillWidth: true }
             }
             Text {
                 Layout.fillWidth: true
