@@ -10,13 +10,13 @@ Rectangle {
     PersonGlow {
         glowColor: Colors.personGlowCyan
         glowOpacity: 0.14
-        x: parent.width / 2 - 260 - 220
-        y: parent.height / 2 - 260 - 260
+        x: parent.width / 2 - reach - 220
+        y: parent.height / 2 - reach - 260
     }
     PersonGlow {
         glowColor: Colors.personGlowViolet
         glowOpacity: 0.12
-        x: parent.width / 2 - 260 + 260
-        y: parent.height / 2 - 260 + 320
+        x: parent.width / 2 - reach + 260
+        y: parent.height / 2 - reach + 320
     }
 }
