@@ -22,6 +22,7 @@
 #include "app/playback/platform/PlaybackServiceQtPlayer.h"
 #include "app/screens/livetv/LiveTVPlayerController.h"
 #include "app/screens/livetv/LiveTVScreenController.h"
+#include "app/shell/ApplicationQmlTypes.h"
 #include "bench/ZapBench.h"
 #include "bench/generator/BenchGenerator.h"
 #include "shared/persistence/SQLiteIndexRebuilder.h"
@@ -290,7 +291,11 @@ int main(int argc, char **argv)
 
     // Scrolling the column through the whole catalogue while pages load.
     {
+        ApplicationQmlTypes::registerSharedTypes();
+        ApplicationQmlTypes::registerServiceTypes();
+        ApplicationQmlTypes::registerPlaybackTypes();
         QQmlEngine engine;
+        ApplicationQmlTypes::prepareEngine(engine);
         QQmlComponent component(&engine);
         component.setData(
             "import QtQuick\nimport ZumliTV.LiveTV\nLiveTVChannelColumn { height: 800 }", QUrl());
