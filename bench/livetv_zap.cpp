@@ -320,7 +320,9 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         // A fast wheel: 60 rows a frame until every channel is listed and shown.
-        while (timer.elapsed() < 300000) {
+        // A smoke run only shows that the column scrolls and pages.
+        const qint64 limitMs = smoke ? 10000 : 300000;
+        while (timer.elapsed() < limitMs) {
             const double contentHeight = list->property("contentHeight").toDouble();
             const double y = list->property("contentY").toDouble();
             list->setProperty(
