@@ -37,11 +37,14 @@ bool FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::event(QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const bool handled = QQuickWindow::event(event);
-        const bool grabbed = mouse->pointCount() > 0 && mouse->exclusiveGrabber(mouse->point(0));
+        // Tap handlers only watch a press (a passive grab) until its release;
+        // moving the window would take that release away from them.
+        const bool grabbed = mouse->pointCount() > 0
+            && (mouse->exclusiveGrabber(mouse->point(0)) || !mouse->passiveGrabbers(mouse->point(0)).isEmpty());
         if (mouse->button() != Qt::LeftButton || grabbed)
             return handled;
-        // A press that no item takes moves the window: through the window
-        // manager where it offers it, else by following the mouse.
+        // A press that no item takes or watches moves the window: through the
+        // window manager where it offers it, else by following the mouse.
         mouse->accept();
         if (!startSystemMove()) {
             m_moving = true;

@@ -294,16 +294,21 @@ TEST(MiniPlayerWindowTest, DraggingTheHandleResizesAndDraggingTheBackgroundMoves
 TEST(MiniPlayerWindowTest, AButtonInsideTheContentClosesItWhileItsHandlerRuns)
 {
     // The player controls carry close and expand buttons: their handlers run
-    // inside the content that the close takes away.
+    // inside the content that the close takes away. A tap handler only
+    // watches the press, so the window must not take it for a move.
+    const char *mouseArea = "MouseArea { anchors.fill: parent; onClicked: HANDLER }";
+    const char *tapHandler = "TapHandler { onTapped: HANDLER }";
     const struct
     {
         const char *name;
+        const char *button;
         const char *action;
         bool presentedAfter;
     } cases[] = {
-        { "close button turns the binding off", "miniPlayer.isPresented = false", false },
-        { "expand button cancels", "miniPlayer.cancel(true)", false },
-        { "plain close leaves the binding", "miniPlayer.close()", true },
+        { "close button turns the binding off", mouseArea, "miniPlayer.isPresented = false", false },
+        { "expand button cancels", mouseArea, "miniPlayer.cancel(true)", false },
+        { "plain close leaves the binding", mouseArea, "miniPlayer.close()", true },
+        { "tapped close button turns the binding off", tapHandler, "miniPlayer.isPresented = false", false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,17 +317,17 @@ TEST(MiniPlayerWindowTest, AButtonInsideTheContentClosesItWhileItsHandlerRuns)
             Rectangle {
                 objectName: "content"
                 color: "black"
-                MouseArea {
+                Item {
                     objectName: "button"
                     x: 100; y: 100; width: 60; height: 40
-                    onClicked: {
-                        ACTION
-                        // The handler goes on after the close.
-                        handlerLog.objectName = "finished"
-                    }
+                    BUTTON
                 }
             }
-        )").replace("ACTION", c.action);
+        )")
+                                   .replace("BUTTON", c.button)
+                                   // The handler goes on after the close.
+                                   .replace("HANDLER", "{ ACTION; handlerLog.objectName = \"finished\" }")
+                                   .replace("ACTION", c.action);
         Screen screen(qml.constData());
         QObject handlerLog;
         screen.engine.rootContext()->setContextProperty(QStringLiteral("miniPlayer"), screen.mini);
@@ -334,7 +339,13 @@ TEST(MiniPlayerWindowTest, AButtonInsideTheContentClosesItWhileItsHandlerRuns)
         ASSERT_TRUE(content);
         ASSERT_TRUE(waitUntil([&] { return window->isExposed(); }));
 
-        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(130, 120));
+        // Pressed and released where the button is, as a pointer does.
+        const QPointF at(130, 120);
+        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, at, window->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QGuiApplication::sendEvent(window, &event);
+        }
         EXPECT_EQ(screen.floating(), nullptr);
         EXPECT_EQ(screen.mini->isPresented(), c.presentedAfter);
         EXPECT_EQ(handlerLog.objectName(), QStringLiteral("finished"));

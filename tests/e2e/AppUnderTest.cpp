@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
@@ -51,7 +52,12 @@ bool AppUnderTest::start(const QString &display, int timeoutMs)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("ZUMLI_AUTOMATION_SOCKET"), socket);
     m_process.setProcessEnvironment(env);
+    // The output goes to a file: nothing here reads a pipe while a test
+    // waits, and a full pipe would stop every thread of the application
+    // that writes to the console.
+    m_outputPath = home.filePath(QStringLiteral("application-output.log"));
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_outputPath);
     m_process.start(QStringLiteral(ZUMLI_APP_PATH));
     if (!m_process.waitForStarted(10000)) {
         m_error = QStringLiteral("the application did not start: ") + m_process.errorString();
@@ -86,8 +92,14 @@ bool AppUnderTest::stop()
 
 QString AppUnderTest::output()
 {
-    m_output += QString::fromUtf8(m_process.readAll());
-    return m_output;
+    // The end of it: what led up to a failure.
+    constexpr qint64 kTail = 16 * 1024;
+    QFile file(m_outputPath);
+    if (m_outputPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    if (file.size() > kTail)
+        file.seek(file.size() - kTail);
+    return QString::fromUtf8(file.readAll());
 }
 
 QJsonObject AppUnderTest::command(const QString &line, int timeoutMs)

@@ -51,5 +51,5 @@ private:
     QTemporaryDir m_home;
     QLocalSocket m_socket;
     QString m_error;
-    QString m_output;
+    QString m_outputPath;
 };

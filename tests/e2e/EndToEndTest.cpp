@@ -184,15 +184,19 @@ TEST_F(EndToEnd, LiveTVPlaysAChannelInlineFullScreenAndInTheMiniPlayer)
     // Full screen: a second window over the whole screen, still playing.
     ASSERT_TRUE(app.click(QStringLiteral("fullscreenButton"))) << why();
     ASSERT_TRUE(app.waitForItem(QStringLiteral("fullscreenPlayerContent"), 20000)) << why();
-    const auto screen = [this] {
-        const QString path
-            = QDir(QStringLiteral(ZUMLI_E2E_OUTPUT_DIR)).filePath(QStringLiteral("livetv-fullscreen.png"));
-        return display.grab(path) ? QImage(path) : QImage();
+    // The whole screen, kept as `name`.png (the last grab of each step).
+    const auto screenAs = [this](const QString &name) {
+        return [this, name] {
+            const QString path = QDir(QStringLiteral(ZUMLI_E2E_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
+            return display.grab(path) ? QImage(path) : QImage();
+        };
     };
+    const auto screen = screenAs(QStringLiteral("livetv-fullscreen"));
     const QImage whole = screen();
     ASSERT_FALSE(whole.isNull());
-    const QRect centre(whole.width() / 4, whole.height() / 4, whole.width() / 2, whole.height() / 2);
-    EXPECT_TRUE(pictureMoves(screen, centre, 20000)) << "no frames in the full-screen window\n" << why();
+    // The whole screen: the test picture moves only in its counter and its
+    // colour band, which lie outside its middle.
+    EXPECT_TRUE(pictureMoves(screen, whole.rect(), 20000)) << "no frames in the full-screen window\n" << why();
 
     // Leaving live TV while full screen takes the window down with it.
     ASSERT_TRUE(app.click(QStringLiteral("bottomBarEntry_home"))) << why();
@@ -209,10 +213,11 @@ TEST_F(EndToEnd, LiveTVPlaysAChannelInlineFullScreenAndInTheMiniPlayer)
     ASSERT_TRUE(app.click(QStringLiteral("pipButton"), 20000)) << why();
     const auto mini = app.waitForItem(QStringLiteral("miniPlayerContent"), 20000);
     ASSERT_TRUE(mini) << why();
-    const QImage withMini = screen();
+    const auto withMiniScreen = screenAs(QStringLiteral("livetv-mini"));
+    const QImage withMini = withMiniScreen();
     ASSERT_FALSE(withMini.isNull());
     const QRect corner(withMini.width() - 24 - 460 + 40, withMini.height() - 24 - 259 + 40, 380, 180);
-    EXPECT_TRUE(pictureMoves(screen, corner, 20000)) << "no frames in the mini-player\n" << why();
+    EXPECT_TRUE(pictureMoves(withMiniScreen, corner, 20000)) << "no frames in the mini-player\n" << why();
     ASSERT_TRUE(app.click(QStringLiteral("closePiPButton"))) << why();
     EXPECT_TRUE(pictureMoves(mainWindow, playerRect, 20000))
         << "the inline player did not take the picture back";
