@@ -40,7 +40,8 @@ bool FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::event(QEvent *event)
         // Tap handlers only watch a press (a passive grab) until its release;
         // moving the window would take that release away from them.
         const bool grabbed = mouse->pointCount() > 0
-            && (mouse->exclusiveGrabber(mouse->point(0)) || !mouse->passiveGrabbers(mouse->point(0)).isEmpty());
+            && (mouse->exclusiveGrabber(mouse->point(0))
+                || !mouse->passiveGrabbers(mouse->point(0)).isEmpty());
         if (mouse->button() != Qt::LeftButton || grabbed)
             return handled;
         // A press that no item takes or watches moves the window: through the

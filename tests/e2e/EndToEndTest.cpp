@@ -187,7 +187,8 @@ TEST_F(EndToEnd, LiveTVPlaysAChannelInlineFullScreenAndInTheMiniPlayer)
     // The whole screen, kept as `name`.png (the last grab of each step).
     const auto screenAs = [this](const QString &name) {
         return [this, name] {
-            const QString path = QDir(QStringLiteral(ZUMLI_E2E_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
+            const QString path
+                = QDir(QStringLiteral(ZUMLI_E2E_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
             return display.grab(path) ? QImage(path) : QImage();
         };
     };
@@ -196,7 +197,8 @@ TEST_F(EndToEnd, LiveTVPlaysAChannelInlineFullScreenAndInTheMiniPlayer)
     ASSERT_FALSE(whole.isNull());
     // The whole screen: the test picture moves only in its counter and its
     // colour band, which lie outside its middle.
-    EXPECT_TRUE(pictureMoves(screen, whole.rect(), 20000)) << "no frames in the full-screen window\n" << why();
+    EXPECT_TRUE(pictureMoves(screen, whole.rect(), 20000)) << "no frames in the full-screen window\n"
+                                                           << why();
 
     // Leaving live TV while full screen takes the window down with it.
     ASSERT_TRUE(app.click(QStringLiteral("bottomBarEntry_home"))) << why();
