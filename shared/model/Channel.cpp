@@ -1,5 +1,6 @@
 #include "shared/model/Channel.h"
 
+#include "shared/model/JsonBytesWriter.h"
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
 
@@ -28,25 +29,42 @@ Channel Channel::fromJson(const QJsonObject &object)
     return c;
 }
 
+namespace {
+
+// The fields of a Channel, for either writer.
+template<typename Writer> void writeChannelFields(const Channel &channel, Writer &w)
+{
+    w.put("id"_L1, channel.id)
+        .put("num"_L1, channel.num)
+        .put("name"_L1, channel.name)
+        .put("streamType"_L1, channel.streamType)
+        .putOptional("streamId"_L1, channel.streamId)
+        .putOptional("streamIcon"_L1, channel.streamIcon)
+        .putOptional("epgChannelId"_L1, channel.epgChannelId)
+        .putOptional("added"_L1, channel.added)
+        .putOptional("categoryId"_L1, channel.categoryId)
+        .putOptional("categoryName"_L1, channel.categoryName)
+        .putOptional("containerExtension"_L1, channel.containerExtension)
+        .putOptional("customSid"_L1, channel.customSid)
+        .putOptional("tvArchive"_L1, channel.tvArchive)
+        .putOptional("directSource"_L1, channel.directSource)
+        .putOptional("tvArchiveDuration"_L1, channel.tvArchiveDuration)
+        .putOptional("streamURL"_L1, channel.streamURL);
+}
+
+} // namespace
+
 QJsonObject Channel::toJson() const
 {
     JsonWriter w;
-    w.put("id"_L1, id)
-        .put("num"_L1, num)
-        .put("name"_L1, name)
-        .put("streamType"_L1, streamType)
-        .putOptional("streamId"_L1, streamId)
-        .putOptional("streamIcon"_L1, streamIcon)
-        .putOptional("epgChannelId"_L1, epgChannelId)
-        .putOptional("added"_L1, added)
-        .putOptional("categoryId"_L1, categoryId)
-        .putOptional("categoryName"_L1, categoryName)
-        .putOptional("containerExtension"_L1, containerExtension)
-        .putOptional("customSid"_L1, customSid)
-        .putOptional("tvArchive"_L1, tvArchive)
-        .putOptional("directSource"_L1, directSource)
-        .putOptional("tvArchiveDuration"_L1, tvArchiveDuration)
-        .putOptional("streamURL"_L1, streamURL);
+    writeChannelFields(*this, w);
+    return w.take();
+}
+
+QByteArray Channel::toCompactJson() const
+{
+    JsonBytesWriter w;
+    writeChannelFields(*this, w);
     return w.take();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -30,6 +31,9 @@ struct Channel
 
     static Channel fromJson(const QJsonObject &object);
     QJsonObject toJson() const;
+    // The bytes QJsonDocument writes (compact) for toJson(), written
+    // directly: several times faster, for catalogue files and indexes.
+    QByteArray toCompactJson() const;
 
     friend bool operator==(const Channel &a, const Channel &b) { return a.id == b.id; }
 };

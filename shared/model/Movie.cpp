@@ -1,5 +1,6 @@
 #include "shared/model/Movie.h"
 
+#include "shared/model/JsonBytesWriter.h"
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
 
@@ -37,33 +38,50 @@ Movie Movie::fromJson(const QJsonObject &object)
     return m;
 }
 
+namespace {
+
+// The fields of a Movie, for either writer.
+template<typename Writer> void writeMovieFields(const Movie &movie, Writer &w)
+{
+    w.put("id"_L1, movie.id)
+        .put("num"_L1, movie.num)
+        .put("name"_L1, movie.name)
+        .put("streamType"_L1, movie.streamType)
+        .put("streamId"_L1, movie.streamId)
+        .putOptional("streamIcon"_L1, movie.streamIcon)
+        .putOptional("rating"_L1, movie.rating)
+        .putOptional("rating5based"_L1, movie.rating5based)
+        .putOptional("added"_L1, movie.added)
+        .putOptional("categoryId"_L1, movie.categoryId)
+        .putOptional("categoryIds"_L1, movie.categoryIds)
+        .putOptional("containerExtension"_L1, movie.containerExtension)
+        .putOptional("customSid"_L1, movie.customSid)
+        .putOptional("directSource"_L1, movie.directSource)
+        .putOptional("plot"_L1, movie.plot)
+        .putOptional("cast"_L1, movie.cast)
+        .putOptional("director"_L1, movie.director)
+        .putOptional("genre"_L1, movie.genre)
+        .putOptional("releaseDate"_L1, movie.releaseDate)
+        .putOptional("duration"_L1, movie.duration)
+        .putOptional("youtubeTrailer"_L1, movie.youtubeTrailer)
+        .putOptional("cover"_L1, movie.cover)
+        .putOptional("backdropPath"_L1, movie.backdropPath)
+        .putOptional("tmdbId"_L1, movie.tmdbId)
+        .putOptional("streamURL"_L1, movie.streamURL);
+}
+
+} // namespace
+
 QJsonObject Movie::toJson() const
 {
     JsonWriter w;
-    w.put("id"_L1, id)
-        .put("num"_L1, num)
-        .put("name"_L1, name)
-        .put("streamType"_L1, streamType)
-        .put("streamId"_L1, streamId)
-        .putOptional("streamIcon"_L1, streamIcon)
-        .putOptional("rating"_L1, rating)
-        .putOptional("rating5based"_L1, rating5based)
-        .putOptional("added"_L1, added)
-        .putOptional("categoryId"_L1, categoryId)
-        .putOptional("categoryIds"_L1, categoryIds)
-        .putOptional("containerExtension"_L1, containerExtension)
-        .putOptional("customSid"_L1, customSid)
-        .putOptional("directSource"_L1, directSource)
-        .putOptional("plot"_L1, plot)
-        .putOptional("cast"_L1, cast)
-        .putOptional("director"_L1, director)
-        .putOptional("genre"_L1, genre)
-        .putOptional("releaseDate"_L1, releaseDate)
-        .putOptional("duration"_L1, duration)
-        .putOptional("youtubeTrailer"_L1, youtubeTrailer)
-        .putOptional("cover"_L1, cover)
-        .putOptional("backdropPath"_L1, backdropPath)
-        .putOptional("tmdbId"_L1, tmdbId)
-        .putOptional("streamURL"_L1, streamURL);
+    writeMovieFields(*this, w);
+    return w.take();
+}
+
+QByteArray Movie::toCompactJson() const
+{
+    JsonBytesWriter w;
+    writeMovieFields(*this, w);
     return w.take();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -41,6 +42,9 @@ struct Movie
 
     static Movie fromJson(const QJsonObject &object);
     QJsonObject toJson() const;
+    // The bytes QJsonDocument writes (compact) for toJson(), written
+    // directly: several times faster, for catalogue files and indexes.
+    QByteArray toCompactJson() const;
 
     friend bool operator==(const Movie &a, const Movie &b) { return a.id == b.id; }
 };

@@ -1,5 +1,6 @@
 #include "shared/model/Series.h"
 
+#include "shared/model/JsonBytesWriter.h"
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
 
@@ -38,34 +39,51 @@ Series Series::fromJson(const QJsonObject &object)
     return s;
 }
 
+namespace {
+
+// The fields of a Series, for either writer.
+template<typename Writer> void writeSeriesFields(const Series &series, Writer &w)
+{
+    w.put("id"_L1, series.id)
+        .put("num"_L1, series.num)
+        .put("name"_L1, series.name)
+        .put("streamType"_L1, series.streamType)
+        .put("streamId"_L1, series.streamId)
+        .putOptional("streamIcon"_L1, series.streamIcon)
+        .putOptional("rating"_L1, series.rating)
+        .putOptional("rating5based"_L1, series.rating5based)
+        .putOptional("added"_L1, series.added)
+        .putOptional("lastModified"_L1, series.lastModified)
+        .putOptional("categoryId"_L1, series.categoryId)
+        .putOptional("categoryIds"_L1, series.categoryIds)
+        .putOptional("containerExtension"_L1, series.containerExtension)
+        .putOptional("customSid"_L1, series.customSid)
+        .putOptional("directSource"_L1, series.directSource)
+        .putOptional("plot"_L1, series.plot)
+        .putOptional("cast"_L1, series.cast)
+        .putOptional("director"_L1, series.director)
+        .putOptional("genre"_L1, series.genre)
+        .putOptional("releaseDate"_L1, series.releaseDate)
+        .putOptional("duration"_L1, series.duration)
+        .putOptional("youtubeTrailer"_L1, series.youtubeTrailer)
+        .putOptional("cover"_L1, series.cover)
+        .putOptional("backdropPath"_L1, series.backdropPath)
+        .putOptional("tmdbId"_L1, series.tmdbId)
+        .putOptional("seasons"_L1, series.seasons);
+}
+
+} // namespace
+
 QJsonObject Series::toJson() const
 {
     JsonWriter w;
-    w.put("id"_L1, id)
-        .put("num"_L1, num)
-        .put("name"_L1, name)
-        .put("streamType"_L1, streamType)
-        .put("streamId"_L1, streamId)
-        .putOptional("streamIcon"_L1, streamIcon)
-        .putOptional("rating"_L1, rating)
-        .putOptional("rating5based"_L1, rating5based)
-        .putOptional("added"_L1, added)
-        .putOptional("lastModified"_L1, lastModified)
-        .putOptional("categoryId"_L1, categoryId)
-        .putOptional("categoryIds"_L1, categoryIds)
-        .putOptional("containerExtension"_L1, containerExtension)
-        .putOptional("customSid"_L1, customSid)
-        .putOptional("directSource"_L1, directSource)
-        .putOptional("plot"_L1, plot)
-        .putOptional("cast"_L1, cast)
-        .putOptional("director"_L1, director)
-        .putOptional("genre"_L1, genre)
-        .putOptional("releaseDate"_L1, releaseDate)
-        .putOptional("duration"_L1, duration)
-        .putOptional("youtubeTrailer"_L1, youtubeTrailer)
-        .putOptional("cover"_L1, cover)
-        .putOptional("backdropPath"_L1, backdropPath)
-        .putOptional("tmdbId"_L1, tmdbId)
-        .putOptional("seasons"_L1, seasons);
+    writeSeriesFields(*this, w);
+    return w.take();
+}
+
+QByteArray Series::toCompactJson() const
+{
+    JsonBytesWriter w;
+    writeSeriesFields(*this, w);
     return w.take();
 }

@@ -2,6 +2,7 @@
 
 #include "shared/model/Season.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -45,6 +46,9 @@ struct Series
 
     static Series fromJson(const QJsonObject &object);
     QJsonObject toJson() const;
+    // The bytes QJsonDocument writes (compact) for toJson(), written
+    // directly: several times faster, for catalogue files and indexes.
+    QByteArray toCompactJson() const;
 
     friend bool operator==(const Series &a, const Series &b) { return a.id == b.id; }
 };

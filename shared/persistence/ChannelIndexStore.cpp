@@ -1,7 +1,5 @@
 #include "shared/persistence/ChannelIndexStore.h"
 
-#include <QJsonDocument>
-
 using namespace Qt::StringLiterals;
 
 const QString ChannelIndexStore::uncategorizedCategoryId = u"__uncategorized__"_s;
@@ -156,7 +154,7 @@ void ChannelIndexStore::replaceAll(const QList<Channel> &channels) const
             row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(channel.name).toUtf8();
             row.categoryId = utf8(channel.categoryId);
             row.added = utf8(channel.added);
-            row.payload = QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact);
+            row.payload = channel.toCompactJson();
             return row;
         },
         [](sqlite3_stmt *statement, const ChannelRow &row) {

@@ -14,36 +14,110 @@
 #include <functional>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
-using Postings = std::unordered_map<quint64, std::vector<quint32>>;
+using Postings = std::vector<std::pair<quint64, std::vector<quint32>>>;
 
-// The rows of each trigram, rows ascending: chunks of rows are read on the
-// thread pool and their lists joined in chunk order.
+// Dense numbers for trigram keys: open addressing over a power-of-two table
+// that is kept at most half full.
+class TrigramNumbers
+{
+public:
+    quint32 numberOf(quint64 key)
+    {
+        if ((m_keys.size() + 1) * 2 > m_slots.size())
+            grow();
+        size_t slot = place(key);
+        while (m_slots[slot] != empty) {
+            if (m_keys[m_slots[slot]] == key)
+                return m_slots[slot];
+            slot = (slot + 1) & (m_slots.size() - 1);
+        }
+        m_slots[slot] = quint32(m_keys.size());
+        m_keys.push_back(key);
+        return m_slots[slot];
+    }
+    const std::vector<quint64> &keys() const { return m_keys; }
+
+private:
+    static constexpr quint32 empty = 0xFFFFFFFFu;
+
+    size_t place(quint64 key) const
+    {
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & (m_slots.size() - 1);
+    }
+    void grow()
+    {
+        m_slots.assign(std::max<size_t>(1024, m_slots.size() * 2), empty);
+        for (quint32 number = 0; number < m_keys.size(); ++number) {
+            size_t slot = place(m_keys[number]);
+            while (m_slots[slot] != empty)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = number;
+        }
+    }
+
+    std::vector<quint32> m_slots;
+    std::vector<quint64> m_keys;
+};
+
+// The rows of each trigram, rows ascending, by trigram key: each row's
+// trigrams are worked out on the thread pool, then every trigram gets a
+// dense number and its rows are laid out by a counting pass.
 Postings trigramPostings(const std::vector<IndexSearchLayout::RowFacts> &rows)
 {
     const qsizetype count = qsizetype(rows.size());
-    const int chunks = std::max(1, std::min(QThread::idealThreadCount(), int(count / 2048)));
-    std::vector<Postings> parts(chunks);
-    SQLiteIndexDatabase::runInParallel(0, chunks, [&](qsizetype chunk) {
-        const qsizetype begin = count * chunk / chunks;
-        const qsizetype end = count * (chunk + 1) / chunks;
-        Postings &part = parts[chunk];
-        for (qsizetype row = begin; row < end; ++row) {
-            for (const quint64 key : IndexTrigrams::of(rows[row].normalizedName))
-                part[key].push_back(quint32(row + 1));
-        }
-    });
-    Postings all = std::move(parts.front());
-    for (size_t chunk = 1; chunk < parts.size(); ++chunk) {
-        for (auto &[key, list] : parts[chunk]) {
-            std::vector<quint32> &target = all[key];
-            target.insert(target.end(), list.begin(), list.end());
+    constexpr qsizetype sliceSize = 4096;
+    const qsizetype slices = (count + sliceSize - 1) / sliceSize;
+    struct Slice
+    {
+        std::vector<quint64> keys; // the rows' distinct trigrams, row after row
+        std::vector<quint32> ends; // per row, the end of its keys
+    };
+    std::vector<Slice> parts(static_cast<size_t>(slices));
+    SQLiteIndexDatabase::runInParallel(
+        0, slices,
+        [&](qsizetype slice) {
+            Slice &part = parts[size_t(slice)];
+            const qsizetype end = std::min(count, (slice + 1) * sliceSize);
+            part.ends.reserve(size_t(end - slice * sliceSize));
+            for (qsizetype row = slice * sliceSize; row < end; ++row) {
+                const std::vector<quint64> keys = IndexTrigrams::of(rows[size_t(row)].normalizedName);
+                part.keys.insert(part.keys.end(), keys.begin(), keys.end());
+                part.ends.push_back(quint32(part.keys.size()));
+            }
+        },
+        1);
+
+    TrigramNumbers numbers;
+    std::vector<quint32> sizes;
+    for (Slice &part : parts) {
+        for (quint64 &key : part.keys) {
+            const quint32 number = numbers.numberOf(key);
+            if (number == sizes.size())
+                sizes.push_back(0);
+            ++sizes[number];
+            key = number;
         }
     }
-    return all;
+    Postings postings(numbers.keys().size());
+    for (size_t number = 0; number < postings.size(); ++number) {
+        postings[number].first = numbers.keys()[number];
+        postings[number].second.reserve(sizes[number]);
+    }
+    for (qsizetype slice = 0; slice < slices; ++slice) {
+        const Slice &part = parts[size_t(slice)];
+        size_t at = 0;
+        for (size_t row = 0; row < part.ends.size(); ++row) {
+            const quint32 rowid = quint32(slice * sliceSize + qsizetype(row) + 1);
+            for (; at < part.ends[row]; ++at)
+                postings[size_t(part.keys[at])].second.push_back(rowid);
+        }
+    }
+    std::sort(
+        postings.begin(), postings.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return postings;
 }
 
 // Row numbers (0-based) in one page order: its key, then the rowid. The
@@ -279,12 +353,7 @@ IndexSearchLayout IndexSearchLayout::compute(const std::vector<RowFacts> &rows)
         }
     }
 
-    Postings all = postings.result();
-    layout.m_postings.reserve(all.size());
-    for (auto &[key, list] : all)
-        layout.m_postings.emplace_back(key, std::move(list));
-    std::sort(layout.m_postings.begin(), layout.m_postings.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
+    layout.m_postings = postings.result();
     return layout;
 }
 

@@ -2,8 +2,6 @@
 
 #include "shared/persistence/SQLiteIndexDatabaseGroupedQueries.h"
 
-#include <QJsonDocument>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -77,7 +75,7 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
     kQueries.replaceAll(
         m_database, kSchema, kInsert, movies.size(),
         [&](qsizetype i) { return QStringList { movies.at(i).id }; },
-        [&](qsizetype i, bool withPayload) {
+        [&](qsizetype i) {
             const Movie &movie = movies.at(i);
             Queries::EntryRow row;
             row.id = movie.id.toUtf8();
@@ -88,10 +86,9 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
             row.rows.append({ QByteArray(), utf8(movie.categoryId) });
             row.rating = movie.rating5based.value_or(0.0);
             row.added = utf8(movie.added);
-            if (withPayload)
-                row.payload = QJsonDocument(movie.toJson()).toJson(QJsonDocument::Compact);
             return row;
         },
+        [&](qsizetype i) { return movies.at(i).toCompactJson(); },
         [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k) {
             SQLiteIndexDatabase::bindUtf8(statement, 1, row.id);
             sqlite3_bind_int64(statement, 2, row.streamId);

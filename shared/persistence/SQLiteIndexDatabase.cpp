@@ -352,9 +352,9 @@ QList<qint64> SQLiteIndexDatabase::readIntegers(sqlite3_stmt *statement, int col
 }
 
 void SQLiteIndexDatabase::runInParallel(
-    qsizetype begin, qsizetype end, const std::function<void(qsizetype)> &body)
+    qsizetype begin, qsizetype end, const std::function<void(qsizetype)> &body, qsizetype batch)
 {
-    constexpr qsizetype batch = 64;
+    batch = std::max<qsizetype>(1, batch);
     const qsizetype count = end - begin;
     const int workers = int(std::min<qsizetype>(QThread::idealThreadCount(), (count + batch - 1) / batch));
     if (workers <= 1) {

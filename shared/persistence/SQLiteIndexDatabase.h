@@ -238,8 +238,10 @@ public:
         const std::function<void(sqlite3 *)> &finish = {}) const;
 
     // Runs body(i) for i in [begin, end) on the calling thread and the
-    // global thread pool; rethrows the error of the lowest failing index.
-    static void runInParallel(qsizetype begin, qsizetype end, const std::function<void(qsizetype)> &body);
+    // global thread pool, `batch` indexes at a time (1 for a few large
+    // pieces of work); rethrows the error of the lowest failing index.
+    static void runInParallel(
+        qsizetype begin, qsizetype end, const std::function<void(qsizetype)> &body, qsizetype batch = 64);
 
     // The fixed folding of names and search texts: canonical decomposition,
     // combining marks removed (accents, the dot of a capital İ), the dotless

@@ -15,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -94,15 +95,32 @@ public:
     // SQLiteIndexDatabase::buildFile). `rowKeys(i)` gives the keys of record
     // i's rows in row order (the table's primary key); a later row with the
     // same key replaces an earlier one, taking its place at the end, as
-    // "INSERT OR REPLACE" does. `prepare(i, withPayload)` describes record
-    // i (its payload encoded only when asked); `bindRow` binds row k of a
+    // "INSERT OR REPLACE" does. `describe(i)` describes record i (without
+    // its payload), once, on the thread pool; `encode(i)` encodes its
+    // payload as the writer comes near it; `bindRow` binds row k of a
     // record. The search tables are worked out on the thread pool while the
     // rows are written.
     void replaceAll(const SQLiteIndexDatabase &database, const SQLiteIndexDatabase::Schema &schema,
         const char *insertSql, qsizetype recordCount, const std::function<QStringList(qsizetype)> &rowKeys,
-        const std::function<EntryRow(qsizetype, bool)> &prepare,
+        const std::function<EntryRow(qsizetype)> &describe,
+        const std::function<QByteArray(qsizetype)> &encode,
         const std::function<void(sqlite3_stmt *, const EntryRow &, qsizetype)> &bindRow) const
     {
+        // The descriptions are made on the pool while the keys are sorted
+        // out here.
+        std::vector<EntryRow> entries(static_cast<size_t>(recordCount));
+        std::exception_ptr describeError;
+        QFuture<void> described = QtConcurrent::run([&] {
+            try {
+                SQLiteIndexDatabase::runInParallel(
+                    0, recordCount, [&](qsizetype i) { entries[size_t(i)] = describe(i); });
+            } catch (...) {
+                describeError = std::current_exception();
+            }
+        });
+        // It fills the list above: wait for it on every way out.
+        const auto waitForDescriptions = qScopeGuard([&] { described.waitForFinished(); });
+
         // Which rows are written (the last of each key), and the rowid each
         // gets (its place among the written rows).
         std::vector<qsizetype> firstRow(size_t(recordCount) + 1, 0);
@@ -123,29 +141,34 @@ public:
             for (qsizetype &rowid : rowids)
                 rowid = rowid ? ++writtenRows : 0;
         }
+        described.waitForFinished();
+        if (describeError)
+            std::rethrow_exception(describeError);
 
         QFuture<IndexSearchLayout> layout = QtConcurrent::run([&] {
             std::vector<IndexSearchLayout::RowFacts> facts(static_cast<size_t>(writtenRows));
-            SQLiteIndexDatabase::runInParallel(0, recordCount, [&](qsizetype i) {
+            for (qsizetype i = 0; i < recordCount; ++i) {
                 const qsizetype first = firstRow[size_t(i)];
                 const qsizetype end = firstRow[size_t(i) + 1];
-                if (std::all_of(
-                        rowids.begin() + first, rowids.begin() + end, [](qsizetype id) { return id == 0; }))
-                    return;
-                const EntryRow entry = prepare(i, false);
+                const EntryRow &entry = entries[size_t(i)];
                 for (qsizetype k = 0; k < entry.rows.size() && first + k < end; ++k) {
                     if (const qsizetype rowid = rowids[size_t(first + k)])
                         facts[size_t(rowid - 1)] = { entry.streamId, entry.rows.at(k).second, entry.rating,
                             entry.added.value_or(QByteArray()), entry.name, entry.normalizedName };
                 }
-            });
+            }
             return IndexSearchLayout::compute(facts);
         });
         // It reads the lists above: wait for it on every way out.
         const auto waitForLayout = qScopeGuard([&] { layout.waitForFinished(); });
 
         database.buildFile<EntryRow>(
-            schema, insertSql, recordCount, [&](qsizetype i) { return prepare(i, true); },
+            schema, insertSql, recordCount,
+            [&](qsizetype i) {
+                EntryRow row = entries[size_t(i)];
+                row.payload = encode(i);
+                return row;
+            },
             [&](sqlite3_stmt *statement, const EntryRow &entry) {
                 const qsizetype first = firstRow[size_t(entry.position)];
                 bool fresh = true;

@@ -2,8 +2,6 @@
 
 #include "shared/persistence/SQLiteIndexDatabaseGroupedQueries.h"
 
-#include <QJsonDocument>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -98,7 +96,7 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
     };
     kQueries.replaceAll(
         m_database, kSchema, kInsert, series.size(), rowKeys,
-        [&](qsizetype i, bool withPayload) {
+        [&](qsizetype i) {
             const Series &item = series.at(i);
             Queries::EntryRow row;
             row.id = item.id.toUtf8();
@@ -114,10 +112,9 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
             row.rating = item.rating5based.value_or(0.0);
             if (const auto &added = item.added ? item.added : item.lastModified)
                 row.added = added->toUtf8();
-            if (withPayload)
-                row.payload = QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact);
             return row;
         },
+        [&](qsizetype i) { return series.at(i).toCompactJson(); },
         [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k) {
             const auto &[rowKey, categoryId] = row.rows.at(k);
             SQLiteIndexDatabase::bindUtf8(statement, 1, rowKey);

@@ -2,6 +2,7 @@
 
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/persistence/SQLiteIndexDatabase.h"
 #include "shared/persistence/SQLiteIndexRebuilder.h"
 #include "shared/platform/Keychain.h"
 #include "shared/platform/Preferences.h"
@@ -186,11 +187,51 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// The records as a compact JSON array, the bytes QJsonDocument writes for
+// the whole array. A long list (a catalogue) is written in slices on the
+// thread pool, each record as its own compact object, and the slices are
+// joined in list order. The first record that cannot be written (in list
+// order) fails the list.
+template<typename T> QByteArray encodeArray(const QList<T> &records)
+{
+    constexpr qsizetype sliceSize = 2048;
+    if (records.size() <= sliceSize)
+        return compact(JsonWriter::encodeArray(records));
+    const qsizetype slices = (records.size() + sliceSize - 1) / sliceSize;
+    std::vector<QByteArray> parts(static_cast<size_t>(slices));
+    SQLiteIndexDatabase::runInParallel(
+        0, slices,
+        [&](qsizetype slice) {
+            const qsizetype end = std::min(records.size(), (slice + 1) * sliceSize);
+            QByteArray &part = parts[static_cast<size_t>(slice)];
+            for (qsizetype i = slice * sliceSize; i < end; ++i) {
+                if constexpr (requires { records.at(i).toCompactJson(); })
+                    part += records.at(i).toCompactJson();
+                else
+                    part += QJsonDocument(records.at(i).toJson()).toJson(QJsonDocument::Compact);
+                part += ',';
+            }
+        },
+        1);
+    qsizetype total = 1;
+    for (const QByteArray &part : parts)
+        total += part.size();
+    QByteArray bytes;
+    bytes.reserve(total);
+    bytes += '[';
+    for (QByteArray &part : parts) {
+        bytes += part;
+        part = QByteArray();
+    }
+    bytes.back() = ']'; // the last record's comma
+    return bytes;
+}
+
 // The records as a compact JSON array; none (logged) when one cannot be written.
 template<typename T> std::optional<QByteArray> encodeList(const QList<T> &records, const QString &what)
 {
     try {
-        return compact(JsonWriter::encodeArray(records));
+        return encodeArray(records);
     } catch (const ZumliError &error) {
         qWarning().noquote() << "[Storage] could not encode" << what << ":" << error.message();
         return std::nullopt;

@@ -1,9 +1,12 @@
 #include "StorageTestSupport.h"
 
+#include "shared/model/JsonWriter.h"
 #include "shared/model/ZumliError.h"
 
 #include <QSemaphore>
 #include <QThread>
+
+#include <limits>
 
 #include <thread>
 #include <vector>
@@ -143,6 +146,34 @@ TEST_F(CatalogueCacheTest, ASavedCatalogueLoadsBackWithItsMetadata)
     EXPECT_EQ(summary->movies, 2);
     EXPECT_EQ(summary->series, 1);
     EXPECT_EQ(summary->lastUpdate, now);
+}
+
+// A large catalogue is written in slices on the thread pool: the file holds
+// the bytes of the whole array written at once, records in list order; a
+// record that cannot be written fails the whole list and the file saved
+// before stays.
+TEST_F(CatalogueCacheTest, ALargeCatalogueIsWrittenWholeAndInOrderOrNotAtAll)
+{
+    QList<Movie> films;
+    for (int i = 0; i < 10000; ++i) {
+        Movie film = movie(u"m%1"_s.arg(i), 100000 + i, u"Film \"%1\" Şahane\n"_s.arg(i));
+        film.categoryId = u"c%1"_s.arg(i % 7);
+        film.rating5based = i / 7.0;
+        film.categoryIds = QList<qint64> { i, -i };
+        films.append(film);
+    }
+    store->saveMovieData(films, {}, playlist, false);
+    const QByteArray written = readFile(directory + u"/movies.json"_s);
+    EXPECT_EQ(written, QJsonDocument(JsonWriter::encodeArray(films)).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(ids(store->loadCachedMovieData().value().movies), ids(films));
+
+    for (const int bad : { 0, 5000, 9999 }) {
+        QList<Movie> broken = films;
+        broken[bad].id = u"broken"_s;
+        broken[bad].rating5based = std::numeric_limits<double>::quiet_NaN();
+        store->saveMovieData(broken, {}, playlist, false);
+        EXPECT_EQ(readFile(directory + u"/movies.json"_s), written) << bad;
+    }
 }
 
 TEST_F(CatalogueCacheTest, ConcurrentSavesOfDifferentKindsKeepEveryCount)
