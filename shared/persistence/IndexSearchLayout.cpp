@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -159,21 +160,29 @@ std::vector<quint32> rowsInOrder(const std::vector<IndexSearchLayout::RowFacts> 
     case 4: {
         // NOCASE folds the ASCII letters only: names without a NUL byte
         // compare as their ASCII-lowered bytes.
+        // The lowered names side by side in one buffer.
         bool plain = true;
-        std::vector<QByteArray> lowered(count);
-        for (size_t row = 0; row < count; ++row) {
+        size_t total = 0;
+        for (size_t row = 0; row < count; ++row)
+            total += size_t(rows[row].name.size());
+        std::string lowered(total, '\0');
+        std::vector<size_t> offsets(count + 1, 0);
+        for (size_t row = 0, at = 0; row < count; ++row) {
             const QByteArray &name = rows[row].name;
-            plain = plain && !name.contains('\0');
-            QByteArray key(name.size(), Qt::Uninitialized);
             for (qsizetype i = 0; i < name.size(); ++i) {
                 const char c = name.at(i);
-                key[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+                plain = plain && c != '\0';
+                lowered[at++] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
             }
-            lowered[row] = key;
+            offsets[row + 1] = at;
         }
         if (plain)
             return sortedBy<std::string_view>(
-                count, [&](size_t row) { return text(lowered[row]); }, std::less<std::string_view>());
+                count,
+                [&](size_t row) {
+                    return std::string_view(lowered).substr(offsets[row], offsets[row + 1] - offsets[row]);
+                },
+                std::less<std::string_view>());
         return sortedBy<quint32>(
             count, [](size_t row) { return quint32(row); },
             [&](quint32 a, quint32 b) {

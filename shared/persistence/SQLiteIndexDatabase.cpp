@@ -58,14 +58,16 @@ sqlite3 *SQLiteIndexDatabase::openForBuild(const QByteArray &path)
     if (result != SQLITE_OK || !connection)
         throwError(connection);
     // Nobody reads the file before the rename, and a failed build is
-    // deleted: no journal, no syncs. Room for the pages the build touches,
+    // deleted: no journal, no syncs. A modest page cache: written pages go
+    // to the file as the rows are added, and their memory is used again
+    // (a cache that held the whole file cost a fresh allocation per page);
     // helper threads for the sorts that make the indexes.
     execute("PRAGMA page_size=16384", connection);
     execute("PRAGMA journal_mode=OFF", connection);
     execute("PRAGMA synchronous=OFF", connection);
     execute("PRAGMA locking_mode=EXCLUSIVE", connection);
     execute("PRAGMA temp_store=MEMORY", connection);
-    execute("PRAGMA cache_size=-262144", connection);
+    execute("PRAGMA cache_size=-16384", connection);
     execute("PRAGMA threads=4", connection);
     guard.handle = nullptr;
     return connection;

@@ -147,16 +147,20 @@ public:
 
         QFuture<IndexSearchLayout> layout = QtConcurrent::run([&] {
             std::vector<IndexSearchLayout::RowFacts> facts(static_cast<size_t>(writtenRows));
-            for (qsizetype i = 0; i < recordCount; ++i) {
-                const qsizetype first = firstRow[size_t(i)];
-                const qsizetype end = firstRow[size_t(i) + 1];
-                const EntryRow &entry = entries[size_t(i)];
-                for (qsizetype k = 0; k < entry.rows.size() && first + k < end; ++k) {
-                    if (const qsizetype rowid = rowids[size_t(first + k)])
-                        facts[size_t(rowid - 1)] = { entry.streamId, entry.rows.at(k).second, entry.rating,
-                            entry.added.value_or(QByteArray()), entry.name, entry.normalizedName };
-                }
-            }
+            SQLiteIndexDatabase::runInParallel(
+                0, recordCount,
+                [&](qsizetype i) {
+                    const qsizetype first = firstRow[size_t(i)];
+                    const qsizetype end = firstRow[size_t(i) + 1];
+                    const EntryRow &entry = entries[size_t(i)];
+                    for (qsizetype k = 0; k < entry.rows.size() && first + k < end; ++k) {
+                        if (const qsizetype rowid = rowids[size_t(first + k)])
+                            facts[size_t(rowid - 1)]
+                                = { entry.streamId, entry.rows.at(k).second, entry.rating,
+                                      entry.added.value_or(QByteArray()), entry.name, entry.normalizedName };
+                    }
+                },
+                1024);
             return IndexSearchLayout::compute(facts);
         });
         // It reads the lists above: wait for it on every way out.
