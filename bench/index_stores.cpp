@@ -382,6 +382,22 @@ int main(int argc, char **argv)
             out << "    (" << found << " channels)" << Qt::endl;
         }
 
+        QStringList channelNames;
+        for (qsizetype i = 0; i < std::min<qsizetype>(channels.size(), 50); ++i)
+            channelNames.append(channels.at(i).name);
+        for (const QString &term : { searchTerm(channelNames, 3), searchTerm(channelNames, 6) }) {
+            qint64 found = 0;
+            report(u"channels \"%1\""_s.arg(term),
+                measure(reps,
+                    [&] {
+                        found = channelStore.count(std::nullopt, term);
+                        channelStore.categoryCounts(term);
+                        channelStore.fetchPage(std::nullopt, term, ChannelQuerySort::position, 240, 0);
+                    }),
+                10, checkTargets);
+            out << "    (" << found << " channels)" << Qt::endl;
+        }
+
         out << "Counts" << Qt::endl;
         report(u"films category counts"_s, measure(reps, [&] { movieStore.categoryCounts(QString()); }), 10,
             checkTargets);

@@ -1,5 +1,7 @@
 #include "shared/persistence/ChannelIndexStore.h"
 
+#include "shared/persistence/ChannelSearchSnapshot.h"
+
 using namespace Qt::StringLiterals;
 
 const QString ChannelIndexStore::uncategorizedCategoryId = u"__uncategorized__"_s;
@@ -52,6 +54,7 @@ struct Filter
     QString clause;
     QList<SQLiteIndexBinding> bindings;
     bool searches = false;
+    QByteArray foldedSearch; // UTF-8, empty for no search
 };
 
 // " WHERE " + conditions joined by " AND " (category first), or nothing.
@@ -71,6 +74,7 @@ Filter whereClause(const std::optional<QString> &categoryId, const QString &sear
         conditions.append(SQLiteIndexDatabase::likeCondition(u"normalized_name"_s));
         filter.bindings.append(SQLiteIndexBinding::text(pattern));
         filter.searches = true;
+        filter.foldedSearch = SQLiteIndexDatabase::normalizedIndexName(searchText).toUtf8();
     }
     if (!conditions.isEmpty())
         filter.clause = u" WHERE "_s + conditions.join(u" AND "_s);
@@ -170,13 +174,19 @@ void ChannelIndexStore::replaceAll(const QList<Channel> &channels) const
             SQLiteIndexDatabase::bindUtf8(statement, 7, row.added);
             SQLiteIndexDatabase::bindBlob(statement, 8, row.payload);
             SQLiteIndexDatabase::stepDone(statement);
-        });
+        },
+        [](sqlite3 *connection) { ChannelSearchSnapshot::markBuild(connection); });
 }
 
 qint64 ChannelIndexStore::count(const std::optional<QString> &categoryId, const QString &searchText) const
 {
     const Filter filter = whereClause(categoryId, searchText);
     return read([&](sqlite3 *connection) {
+        if (filter.searches) {
+            if (const auto snapshot = ChannelSearchSnapshot::of(connection, file()))
+                return qint64(
+                    snapshot->matchingRows(filter.foldedSearch, categoryId, uncategorizedCategoryId).size());
+        }
         SQLiteIndexDatabase::mapForScans(connection);
         const auto statement = SQLiteIndexDatabase::prepare(
             (u"SELECT COUNT(*) FROM "_s + source(filter) + filter.clause).toUtf8(), connection);
@@ -199,6 +209,14 @@ QHash<QString, qint64> ChannelIndexStore::categoryCounts(const QString &searchTe
     }
     sql += u" GROUP BY category_id"_s;
     return read([&](sqlite3 *connection) {
+        if (!pattern.isEmpty()) {
+            if (const auto snapshot = ChannelSearchSnapshot::of(connection, file())) {
+                const QByteArray folded = SQLiteIndexDatabase::normalizedIndexName(searchText).toUtf8();
+                return snapshot->categoryCounts(
+                    snapshot->matchingRows(folded, std::nullopt, uncategorizedCategoryId),
+                    uncategorizedCategoryId);
+            }
+        }
         SQLiteIndexDatabase::mapForScans(connection);
         const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
         SQLiteIndexDatabase::bind(bindings, statement);
@@ -211,6 +229,18 @@ QList<Channel> ChannelIndexStore::fetchPage(const std::optional<QString> &catego
 {
     const Filter filter = whereClause(categoryId, searchText);
     return read([&](sqlite3 *connection) {
+        if (filter.searches) {
+            if (const auto snapshot = ChannelSearchSnapshot::of(connection, file())) {
+                const int nameOrder = sort == ChannelQuerySort::nameAscending ? 1
+                    : sort == ChannelQuerySort::nameDescending                ? -1
+                                                                              : 0;
+                const QList<qint64> rowids = snapshot->page(
+                    snapshot->matchingRows(filter.foldedSearch, categoryId, uncategorizedCategoryId),
+                    nameOrder, limit, offset);
+                return SQLiteIndexDatabase::decodePayloads<Channel>(
+                    SQLiteIndexDatabase::readPayloadsByRowid(connection, "channel_index", rowids));
+            }
+        }
         // One snapshot for the rowids and the payloads.
         SQLiteIndexDatabase::execute("BEGIN", connection);
         QList<Channel> page = readPage(connection, filter, sort, limit, offset);

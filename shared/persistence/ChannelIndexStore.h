@@ -14,7 +14,8 @@
 // The live channels of one playlist in "channel_index.sqlite" (table
 // channel_index, one row per channel id, the channel's JSON as payload), for
 // paged, sorted, searched and per-category reads without loading the
-// catalogue file.
+// catalogue file. A search in a file this store built is answered from an
+// in-memory copy of its names (ChannelSearchSnapshot).
 //
 // Every call opens its own connection and may run on any thread, also at the
 // same time as a rebuild of the same file: readers see the index before the
@@ -59,6 +60,7 @@ public:
 private:
     // Opens a connection, makes sure of the schema and runs `body`.
     template<typename Body> auto read(Body &&body) const;
+    const QString &file() const { return m_database.databaseURL(); }
 
     SQLiteIndexDatabase m_database;
 };
