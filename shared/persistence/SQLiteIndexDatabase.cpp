@@ -9,6 +9,7 @@
 #include <QFuture>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -330,6 +331,15 @@ QList<QByteArray> SQLiteIndexDatabase::readPayloadsByRowid(
     if (rowids.isEmpty())
         return payloads;
     payloads.reserve(rowids.size());
+    // One read transaction for the whole page: outside one, every row would
+    // take and drop the file's lock and read its pages again.
+    const bool ownTransaction = sqlite3_get_autocommit(connection) != 0;
+    if (ownTransaction)
+        execute("BEGIN", connection);
+    const auto endTransaction = qScopeGuard([&] {
+        if (ownTransaction)
+            sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+    });
     const Statement statement
         = prepare(QByteArray("SELECT payload FROM ") + table + " WHERE rowid = ?", connection);
     for (const qint64 rowid : rowids) {
