@@ -11,27 +11,19 @@
 //
 // Needs a display with OpenGL for libmpv's view (QT_QPA_PLATFORM=xcb under
 // Xvfb); the smoke run switches once per engine.
+#include "PlayerFrameBench.h"
 #include "ZapBench.h"
 #include "app/playback/PlaybackCoordinator.h"
-#include "app/playback/mpv/MPVPlaybackService.h"
-#include "app/playback/platform/PlaybackService.h"
 #include "app/screens/episodes/EpisodePlayerController.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
-#include "shared/persistence/StorageService.h"
-#include "tools/demo-provider/DemoCatalogue.h"
-#include "tools/demo-provider/DemoMedia.h"
-#include "tools/demo-provider/DemoServer.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <clocale>
 
@@ -92,21 +84,11 @@ int main(int argc, char **argv)
     ApplicationQmlTypes::registerServiceTypes();
     ApplicationQmlTypes::registerPlaybackTypes();
 
-    QTemporaryDir catalogue;
-    QFile seriesList(catalogue.filePath(QStringLiteral("series.json")));
-    if (!seriesList.open(QIODevice::WriteOnly) || seriesList.write("[]") != 2)
-        return 2;
-    seriesList.close();
-    DemoServer server(
-        DemoCatalogue::load(catalogue.path()), DemoMedia::fromFixtures(), DemoServer::Options {});
-    if (!server.start()) {
+    PlayerFrameBench::DemoPlaylist demo;
+    if (!demo.start()) {
         out << "the demo provider cannot listen" << Qt::endl;
         return 2;
     }
-    StorageService &storage = StorageService::shared();
-    storage.setCurrentPlaylist(Playlist { QUuid::createUuid(), QStringLiteral("Demo"), server.baseUrl(),
-        server.options().username, server.options().password, true, QDateTime::currentDateTimeUtc(),
-        PlaylistType::xtreamCodes, std::nullopt });
 
     const Series series = demoSeries(switches + 2);
     const struct
@@ -117,9 +99,7 @@ int main(int argc, char **argv)
         { AppSettings::PlayerEngine::mpv, PlayerKind::mpv } };
     bool allMet = true;
     for (const auto &engine : engines) {
-        AppSettings settings = storage.loadSettings();
-        settings.playerEngine = engine.setting;
-        storage.saveSettings(settings);
+        PlayerFrameBench::useEngine(engine.setting);
 
         NavigationManager navigation;
         QQuickView view;
@@ -137,59 +117,24 @@ int main(int argc, char **argv)
         auto *controller = qobject_cast<EpisodePlayerController *>(
             view.rootObject()->property("controller").value<QObject *>());
 
-        // A frame of the playing episode: the platform engine's sink gets a
-        // decoded picture, libmpv draws one into its view.
-        QElapsedTimer clock;
-        clock.start();
-        std::optional<qint64> firstFrame;
-        qint64 switchedAt = -1;
-        QMetaObject::Connection sinkConnection;
-        const auto followSink = [&] {
-            QObject::disconnect(sinkConnection);
-            if (QVideoSink *sink = PlaybackService::shared().videoSink())
-                sinkConnection
-                    = QObject::connect(sink, &QVideoSink::videoFrameChanged, sink, [&](const QVideoFrame &f) {
-                          if (f.isValid() && switchedAt >= 0 && !firstFrame
-                              && PlaybackService::shared().hasItem())
-                              firstFrame = clock.nsecsElapsed() - switchedAt;
-                      });
-        };
-        if (engine.kind == PlayerKind::avplayer) {
-            QObject::connect(
-                &PlaybackService::shared(), &PlaybackService::videoSinkChanged, &view, followSink);
-            followSink();
-        } else {
-            QObject::connect(&MPVPlaybackService::shared(),
-                &MPVPlaybackService::hasProducedPlaybackOutputChanged, &view, [&] {
-                    if (MPVPlaybackService::shared().hasProducedPlaybackOutput() && switchedAt >= 0
-                        && !firstFrame)
-                        firstFrame = clock.nsecsElapsed() - switchedAt;
-                });
-        }
-        const auto waitForFrame = [&] {
-            QElapsedTimer wait;
-            wait.start();
-            while (!firstFrame && wait.elapsed() < 15000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        };
+        PlayerFrameBench::FirstFrame frame(engine.kind, &view);
         // The first episode starts with the screen.
-        switchedAt = clock.nsecsElapsed();
-        waitForFrame();
+        frame.arm();
+        frame.wait();
         std::vector<double> times;
         for (int i = 0; i < switches; ++i) {
             ZapBench::runEvents(1500, 5);
-            firstFrame.reset();
-            switchedAt = clock.nsecsElapsed();
+            frame.arm();
             controller->playNextEpisode();
-            waitForFrame();
-            if (!firstFrame) {
+            const std::optional<double> shown = frame.wait();
+            if (!shown) {
                 out << toRaw(engine.kind) << ": switch " << i + 1 << " showed no frame in 15 s" << Qt::endl;
                 allMet = false;
                 continue;
             }
             if (PlaybackCoordinator::shared().activeKind() != engine.kind)
                 out << toRaw(engine.kind) << ": switch " << i + 1 << " played on another engine" << Qt::endl;
-            times.push_back(*firstFrame / 1e6);
+            times.push_back(*shown);
         }
         controller->leave();
         if (times.empty())
@@ -203,6 +148,6 @@ int main(int argc, char **argv)
                    .arg(kTargetMs, 0, 'f', 0);
         out.flush();
     }
-    server.stop();
+    demo.stop();
     return smoke || allMet ? 0 : 1;
 }

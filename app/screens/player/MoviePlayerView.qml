@@ -51,11 +51,15 @@ Item {
         }
     }
 
-    FullscreenPanelOverlay {
+    // Made the first time it shows; it stays for the next time.
+    Loader {
         anchors.fill: parent
         z: 80
-        visible: screen.controller.showFullscreenPanel && screen.controller.isFullscreen
-        controller: screen.controller
+        active: false
+        readonly property bool wanted: screen.controller.showFullscreenPanel && screen.controller.isFullscreen
+        onWantedChanged: if (wanted) active = true
+        visible: wanted
+        sourceComponent: FullscreenPanelOverlay { controller: screen.controller }
     }
 
     FloatingMiniPlayerWindow {
@@ -67,31 +71,48 @@ Item {
         }
     }
 
-    TrackSelectorSheet {
-        controller: screen.controller
+    // The sheets are made when first asked for and stay made, so the
+    // player opens without them.
+    Loader {
+        active: false
         readonly property bool wanted: screen.controller.showTrackSelector
-        onWantedChanged: wanted ? open() : close()
-        onClosed: screen.forceActiveFocus()
+        onWantedChanged: {
+            active = active || wanted
+            wanted ? item.open() : item.close()
+        }
+        sourceComponent: TrackSelectorSheet {
+            controller: screen.controller
+            onClosed: screen.forceActiveFocus()
+        }
     }
-    VideoInfoSheet {
-        controller: screen.controller
+    Loader {
+        active: false
         readonly property bool wanted: screen.controller.showVideoInfo
-        onWantedChanged: wanted ? open() : close()
-        onClosed: screen.forceActiveFocus()
+        onWantedChanged: {
+            active = active || wanted
+            wanted ? item.open() : item.close()
+        }
+        sourceComponent: VideoInfoSheet {
+            controller: screen.controller
+            onClosed: screen.forceActiveFocus()
+        }
     }
-    OnlineSubtitleSearchSheet {
-        id: subtitleSheet
+    Loader {
+        active: false
         readonly property bool wanted: screen.controller.showOnlineSubtitleSheet
         onWantedChanged: {
+            active = active || wanted
             if (wanted)
-                openForMovie(screen.movie, screen.controller.rememberedTmdbId)
+                item.openForMovie(screen.movie, screen.controller.rememberedTmdbId)
             else
-                close()
+                item.close()
         }
-        onClosed: {
-            screen.controller.showOnlineSubtitleSheet = false
-            screen.forceActiveFocus()
+        sourceComponent: OnlineSubtitleSearchSheet {
+            onClosed: {
+                screen.controller.showOnlineSubtitleSheet = false
+                screen.forceActiveFocus()
+            }
+            onSubtitleDownloaded: (file, label) => screen.controller.loadDownloadedSubtitle(file, label)
         }
-        onSubtitleDownloaded: (file, label) => screen.controller.loadDownloadedSubtitle(file, label)
     }
 }

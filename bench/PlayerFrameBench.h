@@ -1,0 +1,135 @@
+#pragma once
+
+// What the player benchmarks share: the loopback demo provider made the
+// active playlist, the engine chosen in the settings, and the moment the
+// first frame of a playing stream shows: the platform engine's decoded
+// picture reaching its video sink, libmpv's first frame drawn into its view.
+
+#include "app/playback/mpv/MPVPlaybackService.h"
+#include "app/playback/platform/PlaybackService.h"
+#include "shared/persistence/StorageService.h"
+#include "tools/demo-provider/DemoCatalogue.h"
+#include "tools/demo-provider/DemoMedia.h"
+#include "tools/demo-provider/DemoServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <memory>
+#include <optional>
+
+namespace PlayerFrameBench {
+
+// The demo provider on a free loopback port with an empty catalogue (it
+// serves a film or an episode under any id), made the active Xtream
+// playlist.
+class DemoPlaylist
+{
+public:
+    bool start()
+    {
+        QFile seriesList(m_catalogue.filePath(QStringLiteral("series.json")));
+        if (!seriesList.open(QIODevice::WriteOnly) || seriesList.write("[]") != 2)
+            return false;
+        seriesList.close();
+        m_server = std::make_unique<DemoServer>(
+            DemoCatalogue::load(m_catalogue.path()), DemoMedia::fromFixtures(), DemoServer::Options {});
+        if (!m_server->start())
+            return false;
+        StorageService::shared().setCurrentPlaylist(Playlist { QUuid::createUuid(), QStringLiteral("Demo"),
+            m_server->baseUrl(), m_server->options().username, m_server->options().password, true,
+            QDateTime::currentDateTimeUtc(), PlaylistType::xtreamCodes, std::nullopt });
+        return true;
+    }
+    void stop()
+    {
+        if (m_server)
+            m_server->stop();
+    }
+
+private:
+    QTemporaryDir m_catalogue;
+    std::unique_ptr<DemoServer> m_server;
+};
+
+// Makes `engine` the one the players start with.
+inline void useEngine(AppSettings::PlayerEngine engine)
+{
+    StorageService &storage = StorageService::shared();
+    AppSettings settings = storage.loadSettings();
+    settings.playerEngine = engine;
+    storage.saveSettings(settings);
+}
+
+// The time from arm() to the first frame of `kind` after it, while
+// `context` lives.
+class FirstFrame
+{
+public:
+    FirstFrame(PlayerKind kind, QObject *context)
+    {
+        m_clock.start();
+        if (kind == PlayerKind::avplayer) {
+            QObject::connect(&PlaybackService::shared(), &PlaybackService::videoSinkChanged, context,
+                [this] { followSink(); });
+            followSink();
+        } else {
+            QObject::connect(&MPVPlaybackService::shared(),
+                &MPVPlaybackService::hasProducedPlaybackOutputChanged, context, [this] {
+                    if (MPVPlaybackService::shared().hasProducedPlaybackOutput())
+                        seen();
+                });
+        }
+    }
+    ~FirstFrame() { QObject::disconnect(m_sinkConnection); }
+    FirstFrame(const FirstFrame &) = delete;
+    FirstFrame &operator=(const FirstFrame &) = delete;
+
+    void arm()
+    {
+        m_frame.reset();
+        m_armedAt = m_clock.nsecsElapsed();
+    }
+    double sinceArm() const { return (m_clock.nsecsElapsed() - m_armedAt) / 1e6; }
+    // Runs events until the frame shows or `timeoutMs` ran out; the time
+    // since arm() in milliseconds.
+    std::optional<double> wait(int timeoutMs = 15000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_frame && waited.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (!m_frame)
+            return std::nullopt;
+        return *m_frame / 1e6;
+    }
+
+private:
+    void followSink()
+    {
+        QObject::disconnect(m_sinkConnection);
+        if (QVideoSink *sink = PlaybackService::shared().videoSink())
+            m_sinkConnection = QObject::connect(
+                sink, &QVideoSink::videoFrameChanged, sink, [this](const QVideoFrame &frame) {
+                    if (frame.isValid() && PlaybackService::shared().hasItem())
+                        seen();
+                });
+    }
+    void seen()
+    {
+        if (m_armedAt >= 0 && !m_frame)
+            m_frame = m_clock.nsecsElapsed() - m_armedAt;
+    }
+
+    QElapsedTimer m_clock;
+    qint64 m_armedAt = -1;
+    std::optional<qint64> m_frame;
+    QMetaObject::Connection m_sinkConnection;
+};
+
+} // namespace PlayerFrameBench
