@@ -109,12 +109,23 @@ QJsonObject AppUnderTest::command(const QString &line, int timeoutMs)
     m_socket.write(line.toUtf8() + '\n');
     m_socket.flush();
     QDeadlineTimer deadline(timeoutMs);
-    while (!m_socket.canReadLine()) {
-        if (deadline.hasExpired() || m_socket.state() != QLocalSocket::ConnectedState)
+    for (;;) {
+        // Answers come in the order of the commands: those of commands
+        // that gave up waiting come first and are not this one's.
+        while (m_socket.canReadLine()) {
+            const QByteArray answer = m_socket.readLine();
+            if (m_lateAnswers > 0) {
+                --m_lateAnswers;
+                continue;
+            }
+            return QJsonDocument::fromJson(answer).object();
+        }
+        if (deadline.hasExpired() || m_socket.state() != QLocalSocket::ConnectedState) {
+            ++m_lateAnswers;
             return failed(QStringLiteral("no answer to \"%1\"").arg(line));
+        }
         m_socket.waitForReadyRead(kPollMs);
     }
-    return QJsonDocument::fromJson(m_socket.readLine()).object();
 }
 
 std::optional<QJsonObject> AppUnderTest::item(const QString &name)

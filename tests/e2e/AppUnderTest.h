@@ -34,7 +34,8 @@ public:
     QString output();
 
     // One command of the channel; an answer with "ok" false when the
-    // channel does not answer in time.
+    // channel does not answer in time (its late answer is dropped when it
+    // comes, so later commands still get their own).
     QJsonObject command(const QString &line, int timeoutMs = 10000);
     // The named item of the current state, if there is one.
     std::optional<QJsonObject> item(const QString &name);
@@ -52,4 +53,6 @@ private:
     QLocalSocket m_socket;
     QString m_error;
     QString m_outputPath;
+    // Answers still to come for commands that gave up waiting.
+    int m_lateAnswers = 0;
 };

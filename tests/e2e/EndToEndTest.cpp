@@ -9,6 +9,8 @@
 #include "VirtualDisplay.h"
 #include "shared/providers/APIError.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -16,6 +18,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -239,4 +243,154 @@ TEST_F(EndToEnd, AWrongPasswordIsRefusedOnTheLoginScreen)
     EXPECT_FALSE(home && home->value(QStringLiteral("visible")).toBool());
     ASSERT_TRUE(app.click(QStringLiteral("loginErrorOkButton"))) << why();
     EXPECT_TRUE(app.waitForItem(QStringLiteral("loginSubmitButton"), 10000)) << why();
+}
+
+namespace {
+
+// Grabs in a row that must differ for a picture to count as playing: a
+// control fading in or out (a third of a second) spans at most two.
+constexpr int kChangesInARow = 3;
+
+// Whether the picture inside `region` plays: kChangesInARow successive
+// grabs each differ from the one before, tried until `timeoutMs` ran out.
+bool picturePlays(const std::function<QImage()> &grab, const QRect &region, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QImage previous = grab();
+    int inARow = 0;
+    while (timer.elapsed() < timeoutMs) {
+        QThread::msleep(250);
+        const QImage next = grab();
+        const bool changed = !previous.isNull() && previous.size() == next.size()
+            && ScreenPicture::changedShare(previous, next, region) > 0.02;
+        inARow = changed ? inARow + 1 : 0;
+        if (inARow >= kChangesInARow)
+            return true;
+        previous = next;
+    }
+    return false;
+}
+
+bool shownAndEnabled(const std::optional<QJsonObject> &item)
+{
+    return item && item->value(QStringLiteral("visible")).toBool()
+        && item->value(QStringLiteral("enabled")).toBool();
+}
+
+} // namespace
+
+class EndToEndMedia : public EndToEnd
+{
+protected:
+    // Logged in and on the main navigation, then `section` of the bottom
+    // bar opened and its `firstItem` shown. A click on the bar in the first
+    // moments of the main navigation can go unheard: the entry is clicked
+    // again until it is the selected one.
+    std::optional<QJsonObject> openSection(const QString &section, const QString &firstItem)
+    {
+        logInWithXtream(s_provider->password());
+        if (HasFatalFailure())
+            return std::nullopt;
+        if (!app.waitForItem(QStringLiteral("bottomBarEntry_home"), 60000)) {
+            ADD_FAILURE() << "the main navigation did not open\n" << why();
+            return std::nullopt;
+        }
+        const QString entry = QStringLiteral("bottomBarEntry_") + section;
+        const auto selected
+            = [](const QJsonObject &item) { return item.value(QStringLiteral("selected")).toBool(); };
+        bool opened = false;
+        for (QDeadlineTimer deadline(30000); !opened && !deadline.hasExpired();)
+            opened = app.click(entry, 10000) && app.waitForItem(entry, 2000, selected);
+        if (!opened) {
+            ADD_FAILURE() << "the bottom bar did not open " << section.toStdString() << "\n" << why();
+            return std::nullopt;
+        }
+        const auto found = app.waitForItem(firstItem, 30000);
+        if (!found)
+            ADD_FAILURE() << section.toStdString() << " showed no " << firstItem.toStdString() << "\n"
+                          << why();
+        return found;
+    }
+
+    // The texts of the shown items named `name`, in their order.
+    QStringList shownTexts(const QString &name)
+    {
+        QStringList texts;
+        for (const QJsonValue &value :
+            app.command(QStringLiteral("state")).value(QStringLiteral("items")).toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item.value(QStringLiteral("name")).toString() == name
+                && item.value(QStringLiteral("visible")).toBool())
+                texts << item.value(QStringLiteral("text")).toString();
+        }
+        return texts;
+    }
+
+    QString textOf(const QString &name)
+    {
+        const auto found = app.item(name);
+        return found ? found->value(QStringLiteral("text")).toString() : QString();
+    }
+
+    std::function<QImage()> mainWindow(const QString &pictureName)
+    {
+        return [this, pictureName] { return app.grab(pictureName); };
+    }
+};
+
+TEST_F(EndToEndMedia, AFilmOpensFromTheMoviesTabAndPlaysWithItsTracks)
+{
+    ASSERT_TRUE(openSection(QStringLiteral("movies"), QStringLiteral("posterTile_0")));
+
+    // The first film's detail page, then its player.
+    ASSERT_TRUE(app.click(QStringLiteral("posterTile_0"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("watchNowButton"), 30000)) << why();
+    const QString title = textOf(QStringLiteral("detailTitle"));
+    EXPECT_FALSE(title.isEmpty()) << "the detail page shows no title";
+    ASSERT_TRUE(app.click(QStringLiteral("watchNowButton"))) << why();
+    const auto picture = app.waitForItem(QStringLiteral("moviePlayerPicture"), 60000);
+    ASSERT_TRUE(picture) << why();
+    EXPECT_TRUE(picturePlays(mainWindow(QStringLiteral("film-player")), itemRect(*picture), 45000))
+        << "no frames in the film player\n"
+        << why();
+    EXPECT_EQ(textOf(QStringLiteral("playerTitle")).toStdString(), title.toStdString());
+
+    // The audio and subtitle tracks of the film, as the engine reads them,
+    // in the track sheet. Its button sits among the controls, which hide
+    // while the film plays; a click on the picture brings them back (not
+    // while the central play button takes clicks: that would pause).
+    QDeadlineTimer deadline(30000);
+    while (!shownAndEnabled(app.item(QStringLiteral("audioTab"))) && !deadline.hasExpired()) {
+        if (shownAndEnabled(app.item(QStringLiteral("playerTracksButton"))))
+            app.command(QStringLiteral("click playerTracksButton"));
+        else if (!shownAndEnabled(app.item(QStringLiteral("playerBigPlay"))))
+            app.command(QStringLiteral("click moviePlayerPicture"));
+        QThread::msleep(300);
+    }
+    ASSERT_TRUE(shownAndEnabled(app.item(QStringLiteral("audioTab")))) << "no track sheet\n" << why();
+
+    // The engine lists the film's tracks by title and language, beside an
+    // entry that turns them off.
+    const auto listed = [this](const QStringList &wanted) {
+        QStringList rows;
+        for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(200)) {
+            rows = shownTexts(QStringLiteral("trackRowName"));
+            if (std::all_of(wanted.begin(), wanted.end(),
+                    [&rows](const QString &name) { return rows.filter(name).size() == 1; }))
+                break;
+        }
+        return rows;
+    };
+    const QStringList audio = listed({ QStringLiteral("English"), QStringLiteral("Türkçe") });
+    app.grab(QStringLiteral("film-audio-tracks"));
+    EXPECT_EQ(audio.filter(QStringLiteral("English")).size(), 1) << audio.join(u'|').toStdString();
+    EXPECT_EQ(audio.filter(QStringLiteral("Türkçe")).size(), 1) << audio.join(u'|').toStdString();
+    EXPECT_LE(audio.size(), 3) << audio.join(u'|').toStdString();
+
+    ASSERT_TRUE(app.click(QStringLiteral("subtitleTab"))) << why();
+    const QStringList subtitles = listed({ QStringLiteral("English") });
+    app.grab(QStringLiteral("film-subtitle-tracks"));
+    EXPECT_EQ(subtitles.filter(QStringLiteral("English")).size(), 1) << subtitles.join(u'|').toStdString();
+    EXPECT_LE(subtitles.size(), 2) << subtitles.join(u'|').toStdString();
 }

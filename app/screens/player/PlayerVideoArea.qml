@@ -18,6 +18,7 @@ Item {
     TapHandler { onTapped: area.controller.toggleControls() }
 
     MoviePlayerSurface {
+        objectName: "moviePlayerPicture"
         anchors.fill: parent
         visible: area.controller.showsPicture
         kind: area.controller.surfaceKind

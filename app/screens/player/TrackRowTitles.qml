@@ -12,6 +12,7 @@ Column {
     spacing: 2
 
     Text {
+        objectName: "trackRowName"
         text: root.name
         font.pixelSize: 14
         font.weight: Font.Medium
