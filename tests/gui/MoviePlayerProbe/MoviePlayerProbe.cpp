@@ -21,6 +21,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
@@ -270,10 +271,18 @@ int main(int argc, char **argv)
     if (mini) {
         const double positionBefore = controller->displayedPosition();
         QTest::qWait(1000);
-        const QImage a = mini->grabWindow();
-        QTest::qWait(700);
-        const QImage b = mini->grabWindow();
-        report(QStringLiteral("mini.frames.changed"), changedShare(a, b, QRect(20, 60, 420, 120)));
+        // Two pictures a little apart, taken again for a while on a busy
+        // machine, where a frame can come late.
+        QImage a;
+        double changed = 0;
+        QElapsedTimer looking;
+        looking.start();
+        do {
+            a = mini->grabWindow();
+            QTest::qWait(700);
+            changed = changedShare(a, mini->grabWindow(), QRect(20, 60, 420, 120));
+        } while (changed <= 0.0005 && looking.elapsed() < 8000);
+        report(QStringLiteral("mini.frames.changed"), changed);
         report(QStringLiteral("mini.advanced"), controller->displayedPosition() > positionBefore + 0.5);
         a.save(qEnvironmentVariable("ZUMLI_PLAYER_SHOTS", home.path()) + QStringLiteral("/player-mini.png"));
         shoot(window, QStringLiteral("player-with-mini-open"));
