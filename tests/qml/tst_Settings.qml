@@ -48,6 +48,21 @@ TestCase {
         tryVerify(() => item.mapToItem(page, 0, 0).y + item.height <= page.height)
     }
 
+    // A sheet the page hosts (popups sit among its resources).
+    function sheetOf(page, name) {
+        for (let i = 0; i < page.resources.length; ++i) {
+            if (page.resources[i].objectName === name)
+                return page.resources[i]
+        }
+        return null
+    }
+
+    function type(sheet, fieldName, value) {
+        const input = findObject(sheet.contentItem, fieldName + "Input")
+        verify(input !== null, fieldName)
+        input.text = value
+    }
+
     function openSection(page, raw) {
         const row = findObject(page, "section_" + raw)
         verify(row !== null, "sidebar row " + raw)
@@ -86,6 +101,17 @@ TestCase {
         tryCompare(page.controller.values, "fontSize", "medium")
     }
 
+    function test_theSidebarUpperCasesByTheLanguage() {
+        const page = createTemporaryObject(pageComponent, testCase)
+        compare(findObject(page, "section_privacy").title, "PRIVACY")
+        LocalizationManager.language = "tr"
+        // The rows are made anew for the new titles.
+        tryVerify(() => findObject(page, "section_privacy") !== null
+                        && findObject(page, "section_privacy").title === "GİZLİLİK")
+        compare(findObject(page, "section_advanced").title, "GELİŞMİŞ")
+        compare(page.controller.selectedSection, "appearance", "the language keeps the selection")
+    }
+
     function test_theChangePinRowFollowsTheSwitch() {
         const page = createTemporaryObject(pageComponent, testCase)
         openSection(page, "privacy")
@@ -97,7 +123,133 @@ TestCase {
         mouseClick(toggle)
         tryCompare(page.controller, "showParentControlSheet", true)
         tryCompare(change, "visible", true)
-        page.controller.pinSheet.closed()
+        const pin = sheetOf(page, "settingsParentControlSheet")
+        tryCompare(pin, "opened", true)
+        mouseClick(findObject(pin.contentItem, "pinClose"))
+        tryCompare(pin, "visible", false)
+    }
+
+    function test_thePinSheetSavesCancelsAndCloses() {
+        const page = createTemporaryObject(pageComponent, testCase)
+        const values = page.controller.values
+        openSection(page, "privacy")
+        const toggle = findObject(page, "parentControlToggle")
+        const pin = sheetOf(page, "settingsParentControlSheet")
+        verify(pin !== null)
+
+        // The switch opens the sheet; a valid PIN stores protection on.
+        mouseClick(toggle)
+        tryCompare(pin, "opened", true)
+        findObject(pin.contentItem, "pinEntry").text = "1234"
+        findObject(pin.contentItem, "pinRepeatEntry").text = "1234"
+        mouseClick(findObject(pin.contentItem, "pinSave"))
+        tryCompare(pin, "visible", false)
+        compare(page.controller.showParentControlSheet, false)
+        compare(values.parentControlEnabled, true)
+        compare(values.hasPin, true)
+        tryCompare(page.controller.toast, "message", "Settings saved")
+
+        // "Change", then Cancel: the stored PIN keeps protecting.
+        mouseClick(findObject(page, "changePinButton"))
+        tryCompare(pin, "opened", true)
+        compare(findObject(pin.contentItem, "pinEntry").text, "", "the sheet never shows the PIN")
+        mouseClick(findObject(pin.contentItem, "pinCancel"))
+        tryCompare(pin, "visible", false)
+        compare(page.controller.showParentControlSheet, false)
+        compare(values.parentControlEnabled, true)
+        compare(values.hasPin, true)
+
+        // Off drops the PIN; on again asks anew, and the close button
+        // leaves the switch on without a PIN.
+        mouseClick(toggle)
+        compare(values.parentControlEnabled, false)
+        compare(values.hasPin, false)
+        mouseClick(toggle)
+        tryCompare(pin, "opened", true)
+        mouseClick(findObject(pin.contentItem, "pinClose"))
+        tryCompare(pin, "visible", false)
+        compare(page.controller.showParentControlSheet, false)
+        compare(values.parentControlEnabled, true)
+        compare(values.hasPin, false)
+
+        // Cancel without a stored PIN turns protection off.
+        mouseClick(findObject(page, "changePinButton"))
+        tryCompare(pin, "opened", true)
+        mouseClick(findObject(pin.contentItem, "pinCancel"))
+        tryCompare(pin, "visible", false)
+        compare(values.parentControlEnabled, false)
+    }
+
+    function test_thePlaylistSheetsAddEditAndDelete() {
+        const page = createTemporaryObject(pageComponent, testCase)
+        const controller = page.controller
+        openSection(page, "playlists")
+        const before = controller.playlistRows.count
+
+        // Add: the button opens the sheet, its playlist joins the list.
+        mouseClick(findObject(page, "addPlaylistButton"))
+        const add = sheetOf(page, "settingsAddPlaylistSheet")
+        tryCompare(add, "opened", true)
+        compare(controller.showAddPlaylistSheet, true)
+        type(add, "addName", "Salon")
+        type(add, "addServer", "http://panel.example:8080")
+        type(add, "addUsername", "demo")
+        type(add, "addPassword", "secret")
+        mouseClick(findObject(add.contentItem, "addSave"))
+        tryCompare(add, "visible", false)
+        compare(controller.showAddPlaylistSheet, false)
+        compare(controller.playlistRows.count, before + 1)
+        compare(controller.toast.message, "Playlist added")
+        let row = findObject(page, "playlistRow_" + before)
+        verify(row !== null)
+        compare(findObject(row, "playlistName").text, "Salon")
+        compare(findObject(row, "playlistAddress").text, "http://panel.example:8080")
+
+        // Edit: the pencil opens the sheet on that playlist.
+        mouseClick(findObject(row, "editPlaylist"))
+        const edit = sheetOf(page, "settingsEditPlaylistSheet")
+        tryCompare(edit, "opened", true)
+        compare(findObject(edit.contentItem, "editNameInput").text, "Salon")
+        type(edit, "editName", "Salon 2")
+        mouseClick(findObject(edit.contentItem, "editUpdate"))
+        tryCompare(edit, "visible", false)
+        verify(!controller.playlistToEdit)
+        compare(controller.toast.message, "Playlist updated")
+        tryVerify(() => findObject(page, "playlistRow_" + before) !== null
+                        && findObject(findObject(page, "playlistRow_" + before), "playlistName").text === "Salon 2")
+        compare(controller.playlistRows.count, before + 1)
+
+        // Delete: Cancel keeps it, Delete removes it.
+        row = findObject(page, "playlistRow_" + before)
+        mouseClick(findObject(row, "deletePlaylist"))
+        const remove = sheetOf(page, "settingsDeletePlaylistSheet")
+        tryCompare(remove, "opened", true)
+        compare(findObject(remove.contentItem, "deleteName").text, "Salon 2")
+        mouseClick(findObject(remove.contentItem, "deleteCancel"))
+        tryCompare(remove, "visible", false)
+        verify(!controller.playlistToDelete)
+        compare(controller.playlistRows.count, before + 1)
+
+        mouseClick(findObject(findObject(page, "playlistRow_" + before), "deletePlaylist"))
+        tryCompare(remove, "opened", true)
+        mouseClick(findObject(remove.contentItem, "deleteConfirm"))
+        tryCompare(remove, "visible", false)
+        compare(controller.playlistRows.count, before)
+        compare(controller.toast.message, "Playlist deleted")
+    }
+
+    function test_thePlaylistDataButtonEndsTheRowLikeTheOthers() {
+        const page = createTemporaryObject(pageComponent, testCase)
+        openSection(page, "advanced")
+        const update = findObject(page, "updatePlaylistButton")
+        const reset = findObject(page, "resetSettingsButton")
+        verify(update !== null && reset !== null)
+        tryVerify(() => update.width > 0 && reset.width > 0)
+        const rightEdge = item => item.mapToItem(page, item.width, 0).x
+        verify(Math.abs(rightEdge(update) - rightEdge(reset)) < 1,
+               "update ends at " + rightEdge(update) + ", reset at " + rightEdge(reset))
+        const texts = findObject(page, "playlistDataTexts")
+        verify(rightEdge(texts) >= update.mapToItem(page, 0, 0).x - 9, "the texts take the room up to the button")
     }
 
     function test_aConfirmationRunsOnlyOnDelete() {

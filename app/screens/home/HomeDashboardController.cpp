@@ -1,6 +1,7 @@
 #include "HomeDashboardController.h"
 
 #include "DashboardText.h"
+#include "PlaylistDataRemoval.h"
 #include "PlaylistFormRules.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/NotificationCenter.h"
@@ -8,9 +9,6 @@
 #include "shared/services/LocalizationManager.h"
 #include "shared/services/ReviewManager.h"
 #include "shared/viewmodels/HomeViewModel.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -176,7 +174,7 @@ void HomeDashboardController::deletePlaylist(const Playlist &playlist)
     const bool wasActive = m_currentPlaylist && m_currentPlaylist->id == playlist.id;
     // Before another playlist becomes active: the store clears the cache of
     // the active one only, which must still be the deleted one.
-    removePlaylistData(playlist, remaining, wasActive);
+    PlaylistDataRemoval::remove(m_storage, playlist, remaining);
     m_storage.savePlaylists(remaining);
     if (wasActive) {
         const std::optional<Playlist> next
@@ -186,29 +184,6 @@ void HomeDashboardController::deletePlaylist(const Playlist &playlist)
         postRefresh();
     }
     updateContent();
-}
-
-void HomeDashboardController::removePlaylistData(
-    const Playlist &playlist, const QList<Playlist> &remaining, bool wasActive)
-{
-    const QString scope = StorageService::storageScopeKey(playlist);
-    const bool scopeShared = std::any_of(remaining.cbegin(), remaining.cend(),
-        [&](const Playlist &other) { return StorageService::storageScopeKey(other) == scope; });
-    if (scopeShared) {
-        // Another saved playlist is the same account: its favourites,
-        // history and catalogue stay; only this record's password goes.
-        m_storage.deletePlaylistPassword(playlist.id);
-        return;
-    }
-    m_storage.deletePlaylistData(playlist);
-    if (wasActive)
-        return; // the store removed the active cache folder itself
-    const QString root = m_storage.cacheRootDirectory();
-    if (root.isEmpty())
-        return;
-    const QString folder = QDir(root).filePath(StorageService::cacheFolderName(scope));
-    if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
-        qWarning().noquote() << "[Home] could not remove the cache folder" << folder;
 }
 
 void HomeDashboardController::activatePlaylist(const Playlist &playlist)

@@ -113,7 +113,6 @@ private:
     void onRefreshPlaylistData();
     void setPlaylists(const QList<Playlist> &playlists);
     void setCurrentPlaylist(const std::optional<Playlist> &playlist);
-    void removePlaylistData(const Playlist &playlist, const QList<Playlist> &remaining, bool wasActive);
     void postRefresh();
     void updateContent();
     void updateShown();

@@ -9,11 +9,12 @@ import ZumliTV.Settings
 Rectangle {
     id: row
 
-    property string name
-    property string typeBadge
-    property bool isM3U: false
-    property string address
-    property bool isActive: false
+    // Filled from the playlist rows' roles.
+    required property string name
+    required property string typeBadge
+    required property bool isM3U
+    required property string address
+    required property bool isActive
     signal selectClicked()
     signal editClicked()
     signal deleteClicked()
@@ -38,6 +39,7 @@ Rectangle {
             RowLayout {
                 spacing: 8
                 Text {
+                    objectName: "playlistName"
                     text: row.name
                     color: Colors.themeTextPrimary
                     font.pixelSize: 14
@@ -73,6 +75,7 @@ Rectangle {
                 }
             }
             Text {
+                objectName: "playlistAddress"
                 Layout.fillWidth: true
                 text: row.address
                 color: Colors.themeTextMuted

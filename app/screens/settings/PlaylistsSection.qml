@@ -49,11 +49,6 @@ SGroupCard {
             model: section.controller.playlistRows
             delegate: PlaylistRow {
                 required property int index
-                required property string name
-                required property string typeBadge
-                required property bool isM3U
-                required property string address
-                required property bool isActive
                 objectName: "playlistRow_" + index
                 onSelectClicked: section.controller.activatePlaylistAt(index)
                 onEditClicked: section.controller.editPlaylistAt(index)

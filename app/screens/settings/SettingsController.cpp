@@ -5,6 +5,7 @@
 #include "SettingsEngines.h"
 #include "SharedSettingsEngines.h"
 
+#include "app/screens/home/PlaylistDataRemoval.h"
 #include "app/services/ThemeManager.h"
 #include "shared/metadata/ImageCacheManager.h"
 #include "shared/metadata/OpenSubtitlesService.h"
@@ -126,6 +127,7 @@ QVariantList SettingsController::sections() const
     for (SettingsSection section : SettingsSections::all) {
         list.append(QVariantMap { { QStringLiteral("raw"), SettingsSections::toRaw(section) },
             { QStringLiteral("title"), SettingsSections::title(section, tr) },
+            { QStringLiteral("upperTitle"), SettingsSections::upperTitle(section, tr) },
             { QStringLiteral("icon"), SettingsSections::icon(section) } });
     }
     return list;
@@ -430,7 +432,10 @@ void SettingsController::deletePlaylist(const Playlist &playlist)
             remaining.append(entry);
     }
     StorageService &storage = m_services.storage;
-    storage.deletePlaylistPassword(playlist.id);
+    // The sheet promises that the playlist's data goes with it. While the
+    // deleted playlist is still the active one, so that the store clears
+    // its cache and not that of the next one.
+    PlaylistDataRemoval::remove(storage, playlist, remaining);
     storage.savePlaylists(remaining);
     setPlaylists(remaining);
     if (m_currentPlaylist && m_currentPlaylist->id == playlist.id) {

@@ -178,6 +178,8 @@ public:
     void activatePlaylist(const Playlist &playlist);
     void addPlaylist(const Playlist &playlist);
     void updatePlaylist(const Playlist &playlist);
+    // Removes the playlist with its favourites, history, positions and
+    // cache (all kept while another saved playlist is the same account).
     void deletePlaylist(const Playlist &playlist);
     // The row's buttons.
     Q_INVOKABLE void activatePlaylistAt(int row);

@@ -49,6 +49,22 @@ QString title(SettingsSection section, bool turkish)
     return QString::fromUtf8(turkish ? entry(section).turkish : entry(section).english);
 }
 
+QString upperTitle(SettingsSection section, bool turkish)
+{
+    return upperCased(title(section, turkish), turkish);
+}
+
+QString upperCased(const QString &text, bool turkish)
+{
+    if (!turkish)
+        return text.toUpper();
+    // Done by hand rather than through the locale, whose case mapping
+    // depends on how Qt was built.
+    QString mapped = text;
+    mapped.replace(u'i', QChar(0x0130));
+    return mapped.toUpper();
+}
+
 QString icon(SettingsSection section)
 {
     return QString::fromLatin1(entry(section).icon);

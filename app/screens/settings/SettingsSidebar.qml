@@ -56,7 +56,7 @@ Rectangle {
                         required property var modelData
                         Layout.fillWidth: true
                         objectName: "section_" + modelData.raw
-                        title: modelData.title
+                        title: modelData.upperTitle
                         icon: modelData.icon
                         isSelected: sidebar.controller.selectedSection === modelData.raw
                         onClicked: sidebar.controller.selectedSection = modelData.raw

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import ZumliTV.Home
 import ZumliTV.Kit
 import ZumliTV.Services
 import ZumliTV.Settings
 
 // The settings page: the section sidebar, the selected section's cards,
-// the toast and the confirmations.
+// the toast, the confirmations and the playlist and PIN sheets.
 Item {
     id: screen
 
@@ -94,4 +95,47 @@ Item {
     }
 
     SettingsAlert { controller: screen.controller }
+
+    // The sheets open when the controller asks for them and tell it when
+    // they close, however they close.
+    Connections {
+        target: screen.controller
+        function onSheetsChanged() { screen.presentSheets() }
+    }
+    function presentSheets() {
+        if (screen.controller.showAddPlaylistSheet && !addSheet.visible)
+            addSheet.open()
+        if (screen.controller.playlistToEdit && !editSheet.visible)
+            editSheet.openFor(screen.controller.playlistToEdit)
+        if (screen.controller.playlistToDelete && !deleteSheet.visible)
+            deleteSheet.openFor(screen.controller.playlistToDelete)
+        if (screen.controller.showParentControlSheet && !pinSheet.visible)
+            pinSheet.open()
+    }
+
+    AddPlaylistSheet {
+        id: addSheet
+        objectName: "settingsAddPlaylistSheet"
+        onSaved: playlist => screen.controller.addPlaylistFromSheet(playlist)
+        onClosed: screen.controller.closePlaylistSheets()
+    }
+    EditPlaylistSheet {
+        id: editSheet
+        objectName: "settingsEditPlaylistSheet"
+        onSaved: playlist => screen.controller.updatePlaylistFromSheet(playlist)
+        onClosed: screen.controller.closePlaylistSheets()
+    }
+    PlaylistDeleteSheet {
+        id: deleteSheet
+        objectName: "settingsDeletePlaylistSheet"
+        onDeleteConfirmed: screen.controller.deletePlaylistFromSheet()
+        onClosed: screen.controller.closePlaylistSheets()
+    }
+    ParentControlSheet {
+        id: pinSheet
+        objectName: "settingsParentControlSheet"
+        settings: screen.controller.pinSheet
+        onSaved: screen.controller.pinSheet.commit()
+        onClosed: screen.controller.pinSheet.closed()
+    }
 }

@@ -8,6 +8,7 @@ import ZumliTV.Settings
 Item {
     id: row
 
+    // Already in upper case, as the language writes it.
     property string title
     property string icon
     property bool isSelected: false
@@ -45,7 +46,7 @@ Item {
         }
         Text {
             Layout.fillWidth: true
-            text: row.title.toLocaleUpperCase()
+            text: row.title
             color: row.isSelected ? "white" : Qt.rgba(1, 1, 1, 0.62)
             font.pixelSize: 13
             font.weight: row.isSelected ? Font.Bold : Font.DemiBold

@@ -31,17 +31,30 @@ SGroupCard {
             anchors.bottomMargin: 14
             spacing: 8
             SymbolIcon { Layout.preferredWidth: 24; name: "list.bullet.rectangle"; size: 15; color: Colors.themeTextMuted }
+            // The texts take the room the icon and the button leave, so the
+            // button sits at the row's end.
             ColumnLayout {
+                objectName: "playlistDataTexts"
                 Layout.fillWidth: true
                 spacing: 2
-                Text { text: Texts.playlistData; color: Colors.themeTextPrimary; font.pixelSize: 14 }
+                Text {
+                    Layout.fillWidth: true
+                    text: Texts.playlistData
+                    color: Colors.themeTextPrimary
+                    font.pixelSize: 14
+                    elide: Text.ElideRight
+                }
                 Text {
                     objectName: "cacheCounts"
+                    Layout.fillWidth: true
                     text: section.playlistCard.countsText
                     color: Colors.themeTextMuted
                     font.pixelSize: 12
+                    elide: Text.ElideRight
                 }
                 Text {
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
                     visible: section.playlistCard.hasLastUpdate
                     text: section.playlistCard.lastUpdateText
                     color: Colors.themeTextMuted

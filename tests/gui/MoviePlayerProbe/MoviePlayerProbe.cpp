@@ -15,165 +15,46 @@
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/persistence/StorageService.h"
-#include "shared/platform/Preferences.h"
-#include "tests/support/FakeHttpServer.h"
+#include "tests/gui/ProbeSupport/FilmPlayerStage.h"
+#include "tests/gui/ProbeSupport/ProbeSupport.h"
 #include "tests/support/MediaFixtures.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
-#include <functional>
-
-namespace {
-
-QTextStream out(stdout);
-
-void report(const QString &key, const QVariant &value)
-{
-    out << key << '=' << value.toString() << '\n';
-    out.flush();
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 15000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// Share of sampled pixels that differ between two pictures of one window.
-double changedShare(const QImage &a, const QImage &b, const QRect &area)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 0;
-    int changed = 0, all = 0;
-    for (int y = area.top(); y < area.bottom(); y += 4) {
-        for (int x = area.left(); x < area.right(); x += 4, ++all) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue())
-                > 24)
-                ++changed;
-        }
-    }
-    return all ? double(changed) / all : 0;
-}
-
-void shoot(QQuickWindow *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZUMLI_PLAYER_SHOTS");
-    if (!folder.isEmpty() && window)
-        window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-QString makeLongFilm(const QString &folder)
-{
-    // The 10 s film with tracks, six times over (streams copied).
-    const QString path = folder + QStringLiteral("/long.mkv");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-stream_loop"),
-            QStringLiteral("5"), QStringLiteral("-i"), MediaFixtures::mkvWithTracks(), QStringLiteral("-map"),
-            QStringLiteral("0"), QStringLiteral("-c"), QStringLiteral("copy"), path });
-    ffmpeg.waitForFinished(60000);
-    return ffmpeg.exitCode() == 0 ? path : QString();
-}
-
-} // namespace
+using ProbeSupport::changedShare;
+using ProbeSupport::report;
+using ProbeSupport::shoot;
+using ProbeSupport::waitFor;
 
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" }) {
-        const QString path = home.path() + QLatin1Char('/') + QString::fromLatin1(variable).toLower();
-        QDir().mkpath(path);
-        qputenv(variable, QFile::encodeName(path));
-    }
+    ProbeSupport::isolateIn(home.path());
     QGuiApplication app(argc, argv);
     ApplicationQmlTypes::registerSharedTypes();
     ApplicationQmlTypes::registerServiceTypes();
     ApplicationQmlTypes::registerPlaybackTypes();
 
-    const QString film = makeLongFilm(home.path());
-    report(QStringLiteral("film"), !film.isEmpty());
-    if (film.isEmpty())
+    FilmPlayerStage stage(home.path());
+    QString error;
+    const bool opened = stage.open(error);
+    report(QStringLiteral("film"), opened);
+    report(QStringLiteral("view"), opened);
+    if (!opened) {
+        QTextStream(stdout) << error;
         return 1;
-    FakeHttpServer server;
-    server.serveDirectory(QStringLiteral("/media"), home.path());
-
+    }
     StorageService &storage = StorageService::shared();
-    AppSettings settings = storage.loadSettings();
-    settings.playerEngine = AppSettings::PlayerEngine::vlc;
-    settings.onlineSubtitlesEnabled = true;
-    storage.saveSettings(settings);
-    storage.setCurrentPlaylist(Playlist { .id = QUuid::createUuid(),
-        .name = QStringLiteral("Probe"),
-        .serverURL = server.baseUrl(),
-        .username = QStringLiteral("u"),
-        .password = QStringLiteral("p"),
-        .isActive = true,
-        .createdAt = QDateTime::currentDateTimeUtc(),
-        .playlistType = PlaylistType::m3u,
-        .m3uURL = server.url(QStringLiteral("/get.php")) });
-
-    Movie movie;
-    movie.id = QStringLiteral("77");
-    movie.streamId = 77;
-    movie.name = QStringLiteral("Probe Film");
-    movie.containerExtension = QStringLiteral("mkv");
-    movie.directSource = server.url(QStringLiteral("/media/long.mkv"));
-    movie.releaseDate = QStringLiteral("2021-03-04");
-    movie.genre = QStringLiteral("Drama");
-    movie.plot = QStringLiteral("A film made for the player's test.");
-    movie.cast = QStringLiteral("Ada Lovelace, Alan Turing");
-    movie.rating5based = 3.9;
-    // The detail page's hand-over: start from the beginning.
-    Preferences::shared().setNumber(MoviePlayerController::startPositionKey(77), -1);
-
-    NavigationManager navigation;
-    navigation.setPlayingMovie(movie);
-    QQmlEngine engine;
-    ApplicationQmlTypes::prepareEngine(engine);
-    QFile windowFile(home.path() + QStringLiteral("/Window.qml"));
-    windowFile.open(QIODevice::WriteOnly);
-    windowFile.write(
-        "import QtQuick\nWindow { width: 1280; height: 800; visible: true; color: \"black\" }\n");
-    windowFile.close();
-    QQmlComponent windowComponent(&engine, QUrl::fromLocalFile(windowFile.fileName()));
-    auto *window = qobject_cast<QQuickWindow *>(windowComponent.create());
-    if (!window) {
-        out << windowComponent.errorString();
-        return 1;
-    }
-    QQmlComponent playerComponent(
-        &engine, QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Player/MoviePlayerView.qml")));
-    QObject *made = playerComponent.createWithInitialProperties(
-        { { QStringLiteral("navigation"), QVariant::fromValue(&navigation) },
-            { QStringLiteral("movie"), QVariant::fromValue(movie) } },
-        engine.rootContext());
-    auto *view = qobject_cast<QQuickItem *>(made);
-    report(QStringLiteral("view"), view != nullptr);
-    if (!view) {
-        out << playerComponent.errorString();
-        return 1;
-    }
-    view->setParentItem(window->contentItem());
-    view->setSize(QSizeF(1280, 800));
-    view->forceActiveFocus();
-    auto *controller = view->property("controller").value<MoviePlayerController *>();
+    const Movie &movie = stage.movie();
+    NavigationManager &navigation = stage.navigation();
+    QQuickWindow *window = stage.window();
+    MoviePlayerController *controller = stage.controller();
     PlaybackCoordinator &coordinator = PlaybackCoordinator::shared();
 
     // Playing through the coordinator, with frames under the overlays.
@@ -306,12 +187,11 @@ int main(int argc, char **argv)
     controller->close();
     report(QStringLiteral("closed.at"), closedAt);
     report(QStringLiteral("navigation.cleared"), !navigation.playingMovie().has_value());
-    delete view;
+    stage.closeView();
     QTest::qWait(200);
     report(QStringLiteral("saved.position"), storage.moviePosition(movie).value_or(-1));
     const QList<WatchHistoryItem> history = storage.getWatchHistory();
     report(QStringLiteral("history"), history.isEmpty() ? QString() : history.first().id);
     report(QStringLiteral("coordinator.after"), coordinator.stateName());
-    delete window;
     return 0;
 }

@@ -24,6 +24,40 @@ void seedCatalogue(StorageService &storage, const Playlist &playlist, int channe
     storage.saveLiveData(list, {}, playlist, false);
 }
 
+// A favourite channel and a history entry under the playlist's scope, and a
+// catalogue in its cache folder; the active playlist stays as it was.
+QString giveData(StorageService &storage, const Playlist &playlist)
+{
+    const std::optional<Playlist> before = storage.currentPlaylist();
+    storage.setCurrentPlaylist(playlist);
+    Channel channel;
+    channel.id = u"7"_s;
+    channel.name = u"Seven"_s;
+    storage.addFavoriteChannel(channel);
+    WatchHistoryItem item;
+    item.id = u"movie_7"_s;
+    item.title = u"Seen"_s;
+    item.watchedAt = QDateTime(QDate(2026, 2, 1), QTime(0, 0));
+    storage.addToWatchHistory(item);
+    seedCatalogue(storage, playlist, 3);
+    const QString folder
+        = QDir(storage.cacheRootDirectory())
+              .filePath(StorageService::cacheFolderName(StorageService::storageScopeKey(playlist)));
+    storage.setCurrentPlaylist(before);
+    return folder;
+}
+
+// Whether favourites or history are stored under the playlist's scope.
+bool hasScopedData(const MemoryPreferences &preferences, const Playlist &playlist)
+{
+    const QString scope = StorageService::storageScopeKey(playlist);
+    for (const QString &key : preferences.keys()) {
+        if (key.endsWith(u'_' + scope))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- saving and applying
@@ -310,6 +344,49 @@ TEST_F(SettingsScreenTest, DeletingTheActivePlaylistMovesToTheFirstRemaining)
     EXPECT_FALSE(storage.loadCurrentPlaylist());
     EXPECT_FALSE(controller->hasCurrentPlaylist());
     EXPECT_EQ(clientCredentials.last(), u"||"_s) << "the client forgets the deleted account";
+}
+
+TEST_F(SettingsScreenTest, DeletingAPlaylistTakesItsDataAndLeavesTheOthersData)
+{
+    const Playlist a = xtream(u"A"_s, u"http://a.example"_s);
+    const Playlist b = xtream(u"B"_s, u"http://b.example"_s);
+    Playlist twin = xtream(u"B twin"_s, u"http://b.example"_s); // the same account as B
+    const Playlist c = xtream(u"C"_s, u"http://c.example"_s);
+    storage.savePlaylists({ a, b, twin, c });
+    const QString folderOfA = giveData(storage, a);
+    const QString folderOfB = giveData(storage, b);
+    const QString folderOfC = giveData(storage, c);
+    storage.setCurrentPlaylist(a);
+    auto controller = makeController();
+    controller->appear();
+    ASSERT_TRUE(QDir(folderOfB).exists());
+
+    // A second record of the same account: only its password goes.
+    controller->deletePlaylist(twin);
+    EXPECT_TRUE(hasScopedData(preferences, b));
+    EXPECT_TRUE(QDir(folderOfB).exists());
+    EXPECT_FALSE(keychain.load(KeychainService::serviceName, KeychainService::playlistAccount(twin.id)));
+
+    // Another playlist than the active one: its favourites, history,
+    // password and cache folder go; the active one keeps everything.
+    controller->deletePlaylist(b);
+    EXPECT_FALSE(hasScopedData(preferences, b));
+    EXPECT_FALSE(QDir(folderOfB).exists());
+    EXPECT_FALSE(keychain.load(KeychainService::serviceName, KeychainService::playlistAccount(b.id)));
+    EXPECT_TRUE(hasScopedData(preferences, a));
+    EXPECT_TRUE(QDir(folderOfA).exists());
+    EXPECT_EQ(storage.getFavoriteChannels().size(), 1);
+
+    // The active one: its data goes, the next one's stays, catalogue too.
+    controller->deletePlaylist(a);
+    ASSERT_TRUE(storage.getCurrentPlaylist());
+    EXPECT_EQ(storage.getCurrentPlaylist()->id, c.id);
+    EXPECT_FALSE(hasScopedData(preferences, a));
+    EXPECT_FALSE(QDir(folderOfA).exists());
+    EXPECT_TRUE(hasScopedData(preferences, c));
+    EXPECT_TRUE(QDir(folderOfC).exists())
+        << "the next playlist's catalogue stays until a download replaces it";
+    EXPECT_EQ(storage.getFavoriteChannels().size(), 1);
 }
 
 // ---- confirmations

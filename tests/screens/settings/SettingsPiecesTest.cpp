@@ -69,6 +69,32 @@ TEST(SettingsSectionTest, RawValuesTitlesAndOrder)
     EXPECT_EQ(SettingsSections::icon(SettingsSection::privacy), u"shield.lefthalf.filled"_s);
 }
 
+TEST(SettingsSectionTest, SidebarTitlesAreUpperCasedByTheLanguagesRules)
+{
+    struct Case
+    {
+        SettingsSection section;
+        bool turkish;
+        QString expected;
+    };
+    const Case cases[] = {
+        { SettingsSection::privacy, true, u"GİZLİLİK"_s },
+        { SettingsSection::advanced, true, u"GELİŞMİŞ"_s },
+        { SettingsSection::playlists, true, u"PLAYLİSTLER"_s },
+        { SettingsSection::about, true, u"HAKKINDA"_s },
+        { SettingsSection::appearance, true, u"GÖRÜNÜM"_s },
+        { SettingsSection::privacy, false, u"PRIVACY"_s },
+        { SettingsSection::appearance, false, u"APPEARANCE"_s },
+    };
+    for (const Case &test : cases) {
+        EXPECT_EQ(SettingsSections::upperTitle(test.section, test.turkish), test.expected)
+            << SettingsSections::toRaw(test.section).toStdString() << (test.turkish ? " tr" : " en");
+    }
+    // The dotless "ı" keeps its plain capital; English never dots a capital.
+    EXPECT_EQ(SettingsSections::upperCased(u"ışık iz"_s, true), u"IŞIK İZ"_s);
+    EXPECT_EQ(SettingsSections::upperCased(u"ışık iz"_s, false), u"IŞIK IZ"_s);
+}
+
 TEST(PlaylistProfileTest, HeaderOfTheActivePlaylist)
 {
     struct Case

@@ -1,0 +1,64 @@
+#include "ProbeSupport.h"
+
+#include <QColor>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstdlib>
+
+namespace ProbeSupport {
+
+void report(const QString &key, const QVariant &value)
+{
+    static QTextStream out(stdout);
+    out << key << '=' << value.toString() << '\n';
+    out.flush();
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+double changedShare(const QImage &a, const QImage &b, const QRect &area)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0;
+    int changed = 0, all = 0;
+    for (int y = area.top(); y < area.bottom(); y += 4) {
+        for (int x = area.left(); x < area.right(); x += 4, ++all) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue())
+                > 24)
+                ++changed;
+        }
+    }
+    return all ? double(changed) / all : 0;
+}
+
+void shoot(QQuickWindow *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZUMLI_PLAYER_SHOTS");
+    if (!folder.isEmpty() && window)
+        window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void isolateIn(const QString &home)
+{
+    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" }) {
+        const QString path = home + QLatin1Char('/') + QString::fromLatin1(variable).toLower();
+        QDir().mkpath(path);
+        qputenv(variable, QFile::encodeName(path));
+    }
+}
+
+} // namespace ProbeSupport
