@@ -77,6 +77,10 @@ TestCase {
         openSection(page, "about")
         tryVerify(() => findObject(page, "versionText") !== null)
         verify(findObject(page, "versionText").text.endsWith("· Linux"))
+        // The title column stands 22 after the 76-wide tile.
+        const titles = findObject(page, "aboutTitleColumn")
+        tryVerify(() => titles.width > 0)
+        compare(titles.x, 76 + 22)
         verify(findObject(page, "theme_dark") === null)
     }
 

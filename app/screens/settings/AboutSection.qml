@@ -45,12 +45,22 @@ ColumnLayout {
                     color: "#3B82F6"
                 }
             }
+            // The texts take the rest of the row, so they stand right after
+            // the tile.
             ColumnLayout {
+                objectName: "aboutTitleColumn"
                 Layout.fillWidth: true
                 spacing: 5
-                Text { text: "ZumliTV"; color: "white"; font.pixelSize: 30; font.weight: Font.ExtraBold }
+                Text {
+                    Layout.fillWidth: true
+                    text: "ZumliTV"
+                    color: "white"
+                    font.pixelSize: 30
+                    font.weight: Font.ExtraBold
+                }
                 Text {
                     objectName: "versionText"
+                    Layout.fillWidth: true
                     text: section.about.versionText
                     color: Qt.rgba(1, 1, 1, 0.65)
                     font.pixelSize: 13
@@ -58,6 +68,7 @@ ColumnLayout {
                     font.weight: Font.Medium
                 }
                 Text {
+                    Layout.fillWidth: true
                     text: section.tr ? "Linux için Qt ile yapıldı" : "Made with Qt for Linux"
                     color: Qt.rgba(1, 1, 1, 0.5)
                     font.pixelSize: 12
