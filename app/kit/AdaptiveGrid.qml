@@ -19,9 +19,11 @@ Item {
 
     implicitHeight: layout.implicitHeight
 
+    // Centred as a full line of columns would be, so a short last line (or
+    // a grid of fewer cards than columns) starts at the first column.
     Grid {
         id: layout
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: Math.max(0, (grid.width - grid.columns * grid.cellWidth - (grid.columns - 1) * grid.columnSpacing) / 2)
         columns: grid.columns
         columnSpacing: grid.columnSpacing
         rowSpacing: grid.rowSpacing

@@ -15,6 +15,8 @@ Item {
     property bool isFavorite: false
     property real progress: -1
     readonly property bool isHovered: hover.hovered
+    // What lies behind the card's corners.
+    property color cornerColor: Colors.themeBackground
 
     implicitWidth: 180
     implicitHeight: width * 1.5
@@ -175,7 +177,7 @@ Item {
     RoundedCornerMask {
         anchors.fill: parent
         radius: 12
-        color: Colors.themeBackground
+        color: card.cornerColor
     }
     Rectangle {
         anchors.fill: parent

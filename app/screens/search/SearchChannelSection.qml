@@ -1,8 +1,10 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Search
 
-// A heading and the grid of the channels found.
+// A heading and the grid of the channels found, drawn with the channel
+// card of the libraries.
 Column {
     id: section
 
@@ -25,9 +27,12 @@ Column {
         columnSpacing: 14
         rowSpacing: 16
         model: section.controller.channels
-        delegate: SearchChannelCard {
+        delegate: ChannelCardView {
+            required property int index
+            objectName: "searchChannelCard"
             width: grid.cellWidth
-            onClicked: section.controller.openChannel(index)
+            channel: section.controller.channelAt(index)
+            TapHandler { onTapped: section.controller.openChannel(index) }
         }
     }
 }

@@ -1,8 +1,11 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Details
+import ZumliTV.Series
 import ZumliTV.Search
 
-// A heading and the poster grid of the films or the series found.
+// A heading and the poster grid of the films or the series found, drawn
+// with the libraries' own film and series cards.
 Column {
     id: section
 
@@ -22,10 +25,29 @@ Column {
         objectName: "searchGrid_" + section.kind
         width: section.width
         model: section.kind === "movies" ? section.controller.movies : section.controller.series
-        delegate: SearchPosterCard {
+        delegate: section.kind === "movies" ? movieCard : seriesCard
+    }
+    Component {
+        id: movieCard
+        MovieCardView {
+            required property int index
+            objectName: "searchMovieCard"
             width: grid.cellWidth
-            onClicked: section.kind === "movies" ? section.controller.openMovie(index)
-                                                 : section.controller.openSeries(index)
+            movie: section.controller.movieAt(index)
+            cornerColor: Colors.searchBase
+            TapHandler { onTapped: section.controller.openMovie(index) }
+        }
+    }
+    Component {
+        id: seriesCard
+        // The card opens the series page itself.
+        SeriesCardView {
+            required property int index
+            objectName: "searchSeriesCard"
+            width: grid.cellWidth
+            series: section.controller.seriesAt(index)
+            navigation: section.controller.navigation
+            accent: "#FBBF24"
         }
     }
 }
