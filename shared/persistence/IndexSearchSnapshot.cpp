@@ -127,36 +127,56 @@ std::shared_ptr<const IndexSearchSnapshot> IndexSearchSnapshot::read(sqlite3 *co
     }
     if (!consistent)
         throw SQLiteIndexDatabase::StoreError(u"The index file's search columns do not agree"_s, true);
+    // Exact-name lookups (a title search asks one per credit) find their
+    // rows by hash instead of reading every name.
+    snapshot->m_nameKeys.reserve(rows);
+    for (size_t row = 0; row < rows; ++row) {
+        const quint32 rowid = quint32(row + 1);
+        snapshot->m_nameKeys.push_back({ nameHash(snapshot->nameOf(rowid)), rowid });
+    }
+    std::sort(snapshot->m_nameKeys.begin(), snapshot->m_nameKeys.end());
     return snapshot;
+}
+
+std::string_view IndexSearchSnapshot::nameOf(quint32 rowid) const
+{
+    const quint32 begin = m_nameOffsets[rowid - 1];
+    return std::string_view(m_names.constData() + begin, m_nameOffsets[rowid] - begin);
+}
+
+quint64 IndexSearchSnapshot::nameHash(std::string_view name)
+{
+    // FNV-1a, 64 bits.
+    quint64 hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= quint8(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 std::vector<quint32> IndexSearchSnapshot::trigramCandidates(
     sqlite3 *connection, const QByteArray &folded) const
 {
+    // Only the shortest list is unpacked: intersecting every list costs
+    // more than checking the names of the shortest one's rows, which the
+    // caller does anyway.
     const auto statement = SQLiteIndexDatabase::prepare("SELECT rows FROM "
             + IndexSearchLayout::tableName(m_prefix.constData(), "trigram") + " WHERE gram = ?",
         connection);
-    std::vector<std::vector<quint32>> lists;
+    std::optional<QByteArray> shortest;
     for (const quint64 key : IndexTrigrams::of(folded)) {
         sqlite3_reset(statement);
         sqlite3_bind_int64(statement, 1, qint64(key));
         if (!SQLiteIndexDatabase::step(statement))
             return {};
-        lists.push_back(IndexSearchLayout::unpacked(
-            sqlite3_column_blob(statement, 0), sqlite3_column_bytes(statement, 0)));
+        const int bytes = sqlite3_column_bytes(statement, 0);
+        if (!shortest || bytes < shortest->size())
+            shortest = QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 0)), bytes);
     }
-    if (lists.empty())
+    if (!shortest)
         return {};
-    std::sort(lists.begin(), lists.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
-    std::vector<quint32> result = std::move(lists.front());
-    std::vector<quint32> next;
-    for (size_t i = 1; i < lists.size() && !result.empty(); ++i) {
-        next.clear();
-        std::set_intersection(
-            result.begin(), result.end(), lists[i].begin(), lists[i].end(), std::back_inserter(next));
-        result.swap(next);
-    }
-    return result;
+    return IndexSearchLayout::unpacked(shortest->constData(), shortest->size());
 }
 
 bool IndexSearchSnapshot::nameContains(quint32 rowid, const QByteArray &folded) const
@@ -206,13 +226,13 @@ std::vector<quint32> IndexSearchSnapshot::matchingRows(
 
 std::vector<quint32> IndexSearchSnapshot::rowsNamed(const QByteArray &folded) const
 {
-    std::vector<quint32> rows;
     const std::string_view name(folded.constData(), size_t(folded.size()));
-    for (size_t row = 0; row + 1 < m_nameOffsets.size(); ++row) {
-        const quint32 begin = m_nameOffsets[row];
-        const quint32 end = m_nameOffsets[row + 1];
-        if (end - begin == name.size() && std::string_view(m_names.constData() + begin, end - begin) == name)
-            rows.push_back(quint32(row + 1));
+    const quint64 hash = nameHash(name);
+    const auto first = std::lower_bound(m_nameKeys.begin(), m_nameKeys.end(), NameKey { hash, 0 });
+    std::vector<quint32> rows;
+    for (auto it = first; it != m_nameKeys.end() && it->hash == hash; ++it) {
+        if (nameOf(it->rowid) == name)
+            rows.push_back(it->rowid);
     }
     return rows;
 }

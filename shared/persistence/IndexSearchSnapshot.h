@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The search columns of one built film or series index file, read into
@@ -40,7 +41,8 @@ public:
     std::vector<quint32> matchingRows(
         sqlite3 *connection, const QByteArray &folded, const std::optional<QString> &categoryId) const;
 
-    // The rowids (ascending) of the rows whose folded name is `folded`.
+    // The rowids (ascending) of the rows whose folded name is `folded`;
+    // looked up by the name's hash, not by reading every name.
     std::vector<quint32> rowsNamed(const QByteArray &folded) const;
 
     // Distinct stream ids among the rows.
@@ -56,14 +58,30 @@ private:
     IndexSearchSnapshot() = default;
     static std::shared_ptr<const IndexSearchSnapshot> read(sqlite3 *connection, const char *prefix);
 
-    // The rows (ascending) holding every trigram of the text.
+    // The rows (ascending) of the text's trigram with the shortest list:
+    // every row whose name contains the text is among them; the caller
+    // checks the names themselves. None when a trigram of the text is in no
+    // name.
     std::vector<quint32> trigramCandidates(sqlite3 *connection, const QByteArray &folded) const;
     bool nameContains(quint32 rowid, const QByteArray &folded) const;
+    std::string_view nameOf(quint32 rowid) const;
+    static quint64 nameHash(std::string_view name);
 
     QByteArray m_prefix;
     QByteArray m_buildId;
     QByteArray m_names;
     std::vector<quint32> m_nameOffsets;
+    // (hash of the name, rowid) of every row, in that order.
+    struct NameKey
+    {
+        quint64 hash;
+        quint32 rowid;
+        friend bool operator<(const NameKey &a, const NameKey &b)
+        {
+            return a.hash != b.hash ? a.hash < b.hash : a.rowid < b.rowid;
+        }
+    };
+    std::vector<NameKey> m_nameKeys;
     std::vector<quint32> m_streams;
     std::vector<quint32> m_categories;
     std::vector<quint32> m_pairLeaders;
