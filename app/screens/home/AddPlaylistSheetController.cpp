@@ -198,6 +198,12 @@ void AddPlaylistSheetController::startImport()
     Q_UNUSED(task);
 }
 
+void AddPlaylistSheetController::releaseOffMainThread(M3UPlaylistData catalogue)
+{
+    // The task, and the catalogue with it, is deleted on the worker.
+    (void)QtConcurrent::run([dropped = std::move(catalogue)] { Q_UNUSED(dropped); });
+}
+
 QCoro::Task<> AddPlaylistSheetController::runImport(QString link, quint64 generation)
 {
     QPointer<AddPlaylistSheetController> self(this);
@@ -228,8 +234,11 @@ QCoro::Task<> AddPlaylistSheetController::runImport(QString link, quint64 genera
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !isCurrent(generation))
+    if (!self || !isCurrent(generation)) {
+        if (data)
+            releaseOffMainThread(std::move(*data));
         co_return;
+    }
     if (failure || !data) {
         const AnalyticsAddFailReason reason = failReason(failure);
         setLoading(false);
@@ -241,18 +250,20 @@ QCoro::Task<> AddPlaylistSheetController::runImport(QString link, quint64 genera
     // The name as it reads now: it may have been edited during the download.
     Playlist playlist = makePlaylist(PlaylistType::m3u);
     playlist.m3uURL = link;
-    // Encoding a large catalogue takes a while: off the main thread.
+    // Encoding a large catalogue takes a while, and so does freeing it: both
+    // off the main thread (the worker holds the last copy).
+    const qint64 channelCount = data->channels.size();
+    const qint64 movieCount = data->movies.size();
+    const qint64 seriesCount = data->series.size();
     StorageService *storage = &m_storage;
-    const QList<Channel> channels = data->channels;
-    const QList<Category> categories = data->channelCategories;
-    QFuture<void> saving = QtConcurrent::run([storage, channels, categories, playlist] {
-        storage->saveLiveData(channels, categories, playlist, true);
+    QFuture<void> saving = QtConcurrent::run([storage, catalogue = std::move(*data), playlist] {
+        storage->saveLiveData(catalogue.channels, catalogue.channelCategories, playlist, true);
     });
+    data.reset();
     co_await saving;
     if (!self || !isCurrent(generation))
         co_return;
-    finish(playlist, AnalyticsPlaylistType::m3u, data->channels.size(), data->movies.size(),
-        data->series.size());
+    finish(playlist, AnalyticsPlaylistType::m3u, channelCount, movieCount, seriesCount);
 }
 
 void AddPlaylistSheetController::finish(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/model/Playlist.h"
+#include "shared/providers/M3UPlaylistData.h"
 #include "shared/services/AnalyticsEvent.h"
 
 #include <QCoro/QCoroTask>
@@ -112,6 +113,9 @@ private:
     void saveAccount();
     void startImport();
     QCoro::Task<> runImport(QString link, quint64 generation);
+    // Lets a worker free a parsed catalogue; hundreds of thousands of
+    // entries take long to free.
+    static void releaseOffMainThread(M3UPlaylistData catalogue);
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
     void stopImport();
     void finish(
