@@ -46,6 +46,10 @@ class WatchHistoryController : public QObject
     Q_PROPERTY(bool showsSeries READ showsSeries NOTIFY contentChanged)
     Q_PROPERTY(bool showsClearButton READ showsClearButton NOTIFY contentChanged)
     Q_PROPERTY(bool clearPending READ clearPending NOTIFY clearPendingChanged)
+    Q_PROPERTY(QString clearQuestionTitle READ clearQuestionTitle NOTIFY turkishChanged)
+    Q_PROPERTY(QString clearQuestionMessage READ clearQuestionMessage NOTIFY turkishChanged)
+    Q_PROPERTY(QString clearConfirmTitle READ clearConfirmTitle NOTIFY turkishChanged)
+    Q_PROPERTY(QString clearCancelTitle READ clearCancelTitle NOTIFY turkishChanged)
 
 public:
     struct Dependencies
@@ -114,10 +118,10 @@ public:
     Q_INVOKABLE void confirmClear();
     Q_INVOKABLE void cancelClear();
     // The confirmation's texts.
-    Q_INVOKABLE QString clearQuestionTitle() const;
-    Q_INVOKABLE QString clearQuestionMessage() const;
-    Q_INVOKABLE QString clearConfirmTitle() const;
-    Q_INVOKABLE QString clearCancelTitle() const;
+    QString clearQuestionTitle() const;
+    QString clearQuestionMessage() const;
+    QString clearConfirmTitle() const;
+    QString clearCancelTitle() const;
 
     // Reads the history from the store again.
     Q_INVOKABLE void reload();

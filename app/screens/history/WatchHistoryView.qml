@@ -333,10 +333,10 @@ Item {
     }
     HistoryClearDialog {
         id: clearDialog
-        title: screen.controller.turkish, screen.controller.clearQuestionTitle()
-        message: screen.controller.turkish, screen.controller.clearQuestionMessage()
-        confirmTitle: screen.controller.turkish, screen.controller.clearConfirmTitle()
-        cancelTitle: screen.controller.turkish, screen.controller.clearCancelTitle()
+        title: screen.controller.clearQuestionTitle
+        message: screen.controller.clearQuestionMessage
+        confirmTitle: screen.controller.clearConfirmTitle
+        cancelTitle: screen.controller.clearCancelTitle
         onConfirmed: screen.controller.confirmClear()
         onCancelled: screen.controller.cancelClear()
     }
