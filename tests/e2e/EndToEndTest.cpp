@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -249,10 +250,12 @@ namespace {
 
 // Grabs in a row that must differ for a picture to count as playing: a
 // control fading in or out (a third of a second) spans at most two.
-constexpr int kChangesInARow = 3;
+constexpr int kChangesInARow = 4;
 
 // Whether the picture inside `region` plays: kChangesInARow successive
 // grabs each differ from the one before, tried until `timeoutMs` ran out.
+// Screens that come in move too: callers look once the playback position
+// has moved on, when they have settled.
 bool picturePlays(const std::function<QImage()> &grab, const QRect &region, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -260,7 +263,7 @@ bool picturePlays(const std::function<QImage()> &grab, const QRect &region, int 
     QImage previous = grab();
     int inARow = 0;
     while (timer.elapsed() < timeoutMs) {
-        QThread::msleep(250);
+        QThread::msleep(300);
         const QImage next = grab();
         const bool changed = !previous.isNull() && previous.size() == next.size()
             && ScreenPicture::changedShare(previous, next, region) > 0.02;
@@ -333,6 +336,21 @@ protected:
         return found ? found->value(QStringLiteral("text")).toString() : QString();
     }
 
+    // Waits until `name`, a shown playback position ("0:00"), is past the
+    // start; false with the reason in the test's output.
+    bool positionPassesTheStart(const QString &name, int timeoutMs)
+    {
+        static const QRegularExpression pastZero(QStringLiteral("^[0-9:]*[1-9][0-9:]*$"));
+        QString shown;
+        for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(200)) {
+            shown = textOf(name);
+            if (pastZero.match(shown).hasMatch())
+                return true;
+        }
+        ADD_FAILURE() << "the playback position stays at \"" << shown.toStdString() << "\"\n" << why();
+        return false;
+    }
+
     std::function<QImage()> mainWindow(const QString &pictureName)
     {
         return [this, pictureName] { return app.grab(pictureName); };
@@ -351,7 +369,8 @@ TEST_F(EndToEndMedia, AFilmOpensFromTheMoviesTabAndPlaysWithItsTracks)
     ASSERT_TRUE(app.click(QStringLiteral("watchNowButton"))) << why();
     const auto picture = app.waitForItem(QStringLiteral("moviePlayerPicture"), 60000);
     ASSERT_TRUE(picture) << why();
-    EXPECT_TRUE(picturePlays(mainWindow(QStringLiteral("film-player")), itemRect(*picture), 45000))
+    ASSERT_TRUE(positionPassesTheStart(QStringLiteral("playerElapsed"), 45000));
+    EXPECT_TRUE(picturePlays(mainWindow(QStringLiteral("film-player")), itemRect(*picture), 30000))
         << "no frames in the film player\n"
         << why();
     EXPECT_EQ(textOf(QStringLiteral("playerTitle")).toStdString(), title.toStdString());
