@@ -650,9 +650,12 @@ private:
         }
 
         if (!loadIsCurrent(self, generation, target)) {
-            // Another playlist (or load) took over: nothing is written.
-            m_context.runner.release(std::move(items));
-            m_context.runner.release(std::move(m3u));
+            // Another playlist (or load) took over: nothing is written. A
+            // view model that is gone has no runner left to free them on.
+            if (self) {
+                m_context.runner.release(std::move(items));
+                m_context.runner.release(std::move(m3u));
+            }
             co_return;
         }
         if (failure) {

@@ -577,6 +577,21 @@ TEST_F(FilmHistoryTest, ALookupEndingAfterTheScreenWentWritesNothing)
     SUCCEED();
 }
 
+TEST_F(HistoryScreenTest, LeavingWhileTheLibraryDownloadsIsSafe)
+{
+    // Nothing cached: the channel library downloads when the screen appears.
+    history({ live(1) });
+    auto controller = screen<ChannelHistoryController>();
+    controller->appear();
+    jobs.drain();
+    controller.reset();
+    // The download ends after the screen (and its view model) went.
+    provider.answer(u"live"_s, channels(2));
+    provider.answer(u"live_categories"_s, QList<Category> { category(u"1"_s) });
+    jobs.drain();
+    SUCCEED();
+}
+
 TEST_F(HistoryScreenTest, ChannelEntriesOpenLiveTVWithTheirChannel)
 {
     QList<Channel> list = channels(3);
