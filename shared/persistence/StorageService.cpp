@@ -1042,17 +1042,18 @@ void StorageService::saveTmdbMappings(const TmdbMappings &mappings)
     saveTmdbMappingsLocked(mappings);
 }
 
-std::optional<QString> StorageService::movieTmdbKey(qint64 movieId) const
+std::optional<QString> StorageService::tmdbMappingKey(TmdbKind kind, qint64 id) const
 {
     const std::optional<Playlist> playlist = currentPlaylist();
     if (!playlist)
         return std::nullopt;
-    return u"movie:"_s + QString::number(movieId) + u'@' + storageScopeKey(*playlist);
+    const QString prefix = kind == TmdbKind::movie ? u"movie:"_s : u"series:"_s;
+    return prefix + QString::number(id) + u'@' + storageScopeKey(*playlist);
 }
 
-std::optional<qint64> StorageService::tmdbIdForMovie(qint64 movieId)
+std::optional<qint64> StorageService::tmdbIdFor(TmdbKind kind, qint64 id)
 {
-    const std::optional<QString> key = movieTmdbKey(movieId);
+    const std::optional<QString> key = tmdbMappingKey(kind, id);
     if (!key)
         return std::nullopt;
     const TmdbMappings mappings = loadTmdbMappings();
@@ -1060,49 +1061,48 @@ std::optional<qint64> StorageService::tmdbIdForMovie(qint64 movieId)
     return it == mappings.end() ? std::nullopt : std::optional<qint64>(*it);
 }
 
+void StorageService::changeTmdbId(TmdbKind kind, qint64 id, std::optional<qint64> tmdbId)
+{
+    const std::optional<QString> key = tmdbMappingKey(kind, id);
+    if (!key)
+        return;
+    QMutexLocker lock(&m_mutex);
+    TmdbMappings mappings = loadTmdbMappingsLocked();
+    if (tmdbId)
+        mappings.insert(*key, *tmdbId);
+    else
+        mappings.remove(*key);
+    saveTmdbMappingsLocked(mappings);
+}
+
+std::optional<qint64> StorageService::tmdbIdForMovie(qint64 movieId)
+{
+    return tmdbIdFor(TmdbKind::movie, movieId);
+}
+
 std::optional<qint64> StorageService::tmdbIdForSeries(qint64 seriesId)
 {
-    const TmdbMappings mappings = loadTmdbMappings();
-    const auto it = mappings.find(u"series:"_s + QString::number(seriesId));
-    return it == mappings.end() ? std::nullopt : std::optional<qint64>(*it);
+    return tmdbIdFor(TmdbKind::series, seriesId);
 }
 
 void StorageService::setTmdbIdForMovie(qint64 tmdbId, qint64 movieId)
 {
-    const std::optional<QString> key = movieTmdbKey(movieId);
-    if (!key)
-        return;
-    QMutexLocker lock(&m_mutex);
-    TmdbMappings mappings = loadTmdbMappingsLocked();
-    mappings.insert(*key, tmdbId);
-    saveTmdbMappingsLocked(mappings);
+    changeTmdbId(TmdbKind::movie, movieId, tmdbId);
 }
 
 void StorageService::setTmdbIdForSeries(qint64 tmdbId, qint64 seriesId)
 {
-    QMutexLocker lock(&m_mutex);
-    TmdbMappings mappings = loadTmdbMappingsLocked();
-    mappings.insert(u"series:"_s + QString::number(seriesId), tmdbId);
-    saveTmdbMappingsLocked(mappings);
+    changeTmdbId(TmdbKind::series, seriesId, tmdbId);
 }
 
 void StorageService::removeTmdbIdForMovie(qint64 movieId)
 {
-    const std::optional<QString> key = movieTmdbKey(movieId);
-    if (!key)
-        return;
-    QMutexLocker lock(&m_mutex);
-    TmdbMappings mappings = loadTmdbMappingsLocked();
-    mappings.remove(*key);
-    saveTmdbMappingsLocked(mappings);
+    changeTmdbId(TmdbKind::movie, movieId, std::nullopt);
 }
 
 void StorageService::removeTmdbIdForSeries(qint64 seriesId)
 {
-    QMutexLocker lock(&m_mutex);
-    TmdbMappings mappings = loadTmdbMappingsLocked();
-    mappings.remove(u"series:"_s + QString::number(seriesId));
-    saveTmdbMappingsLocked(mappings);
+    changeTmdbId(TmdbKind::series, seriesId, std::nullopt);
 }
 
 // ---- playlists ----

@@ -81,7 +81,7 @@ public:
     using CategorySets = QMap<QString, QStringList>;
     // Position key -> position.
     using WatchPositions = QMap<QString, WatchPosition>;
-    // "movie:<id>" / "series:<id>" -> TMDB id.
+    // "movie:<id>@<scope key>" / "series:<id>@<scope key>" -> TMDB id.
     using TmdbMappings = QMap<QString, qint64>;
 
     struct LiveCatalogue
@@ -200,11 +200,11 @@ public:
     void clearAllCaches();
     TmdbMappings loadTmdbMappings();
     void saveTmdbMappings(const TmdbMappings &mappings);
-    // A film's TMDB id belongs to the active playlist: stream ids of two
-    // playlists (or an M3U list's generated ids) may name different films.
-    // Without an active playlist nothing is found, stored or removed.
-    // Entries of the earlier unscoped form ("movie:<id>") are not read, as
-    // nothing tells which playlist wrote them.
+    // A film's or series' TMDB id belongs to the active playlist: stream ids
+    // of two playlists (or an M3U list's generated ids) may name different
+    // titles. Without an active playlist nothing is found, stored or
+    // removed. Entries of the earlier unscoped form ("movie:<id>",
+    // "series:<id>") are not read, as nothing tells which playlist wrote them.
     std::optional<qint64> tmdbIdForMovie(qint64 movieId);
     std::optional<qint64> tmdbIdForSeries(qint64 seriesId);
     void setTmdbIdForMovie(qint64 tmdbId, qint64 movieId);
@@ -372,8 +372,13 @@ private:
     void toggleCategory(
         const char *key, CategoryCache &cache, const QString &categoryId, const QString &groupKey);
 
-    // "movie:<stream id>@<scope key of the active playlist>"; none without one.
-    std::optional<QString> movieTmdbKey(qint64 movieId) const;
+    enum class TmdbKind { movie, series };
+    // "movie:<stream id>@<scope key of the active playlist>" (or "series:…");
+    // none without an active playlist. One rule for films and series.
+    std::optional<QString> tmdbMappingKey(TmdbKind kind, qint64 id) const;
+    std::optional<qint64> tmdbIdFor(TmdbKind kind, qint64 id);
+    // Stores `tmdbId`, or removes the entry when it is none.
+    void changeTmdbId(TmdbKind kind, qint64 id, std::optional<qint64> tmdbId);
     TmdbMappings loadTmdbMappingsLocked();
     void saveTmdbMappingsLocked(const TmdbMappings &mappings);
 

@@ -6,8 +6,8 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <functional>
 #include <limits>
-
 #include <thread>
 #include <vector>
 
@@ -378,6 +378,24 @@ TEST_F(CatalogueCacheTest, ClearingRemovesTheDirectoryAndPreFileKeysButNotTheTmd
     EXPECT_FALSE(store->loadCachedLiveData().has_value());
 }
 
+// Films and series keep their TMDB ids under one rule.
+struct TmdbKindCase
+{
+    const char *prefix;
+    std::function<std::optional<qint64>(StorageService &, qint64)> get;
+    std::function<void(StorageService &, qint64, qint64)> set;
+    std::function<void(StorageService &, qint64)> remove;
+};
+
+const TmdbKindCase kTmdbKinds[] = {
+    { "movie:", [](StorageService &s, qint64 id) { return s.tmdbIdForMovie(id); },
+        [](StorageService &s, qint64 tmdb, qint64 id) { s.setTmdbIdForMovie(tmdb, id); },
+        [](StorageService &s, qint64 id) { s.removeTmdbIdForMovie(id); } },
+    { "series:", [](StorageService &s, qint64 id) { return s.tmdbIdForSeries(id); },
+        [](StorageService &s, qint64 tmdb, qint64 id) { s.setTmdbIdForSeries(tmdb, id); },
+        [](StorageService &s, qint64 id) { s.removeTmdbIdForSeries(id); } },
+};
+
 TEST_F(CatalogueCacheTest, TmdbIdsAreKeptPerKindAndItem)
 {
     EXPECT_FALSE(store->tmdbIdForMovie(42).has_value());
@@ -387,42 +405,54 @@ TEST_F(CatalogueCacheTest, TmdbIdsAreKeptPerKindAndItem)
     EXPECT_EQ(store->tmdbIdForSeries(42), 1399);
     const QJsonObject map = stored(u"tmdbIdMapping_v1"_s).object();
     EXPECT_EQ(map.value(u"movie:42@"_s + StorageService::storageScopeKey(playlist)), 603);
-    EXPECT_EQ(map.value(u"series:42"_s), 1399);
+    EXPECT_EQ(map.value(u"series:42@"_s + StorageService::storageScopeKey(playlist)), 1399);
     store->removeTmdbIdForMovie(42);
     EXPECT_FALSE(store->tmdbIdForMovie(42).has_value());
     EXPECT_EQ(makeStore()->tmdbIdForSeries(42), 1399);
+    store->removeTmdbIdForSeries(42);
+    EXPECT_FALSE(makeStore()->tmdbIdForSeries(42).has_value());
 }
 
-TEST_F(CatalogueCacheTest, FilmTmdbIdsBelongToThePlaylistThatFoundThem)
+TEST_F(CatalogueCacheTest, TmdbIdsBelongToThePlaylistThatFoundThem)
 {
-    // Stream id 42 of this provider and of an M3U list are different films.
-    store->setTmdbIdForMovie(603, 42);
     const Playlist other = m3u(u"http://lists.example/a.m3u"_s);
-    store->setCurrentPlaylist(other);
-    EXPECT_FALSE(store->tmdbIdForMovie(42).has_value());
-    store->setTmdbIdForMovie(550, 42);
-    EXPECT_EQ(store->tmdbIdForMovie(42), 550);
+    for (const TmdbKindCase &kind : kTmdbKinds) {
+        SCOPED_TRACE(kind.prefix);
+        store->setCurrentPlaylist(playlist);
+        // Stream id 42 of this provider and of an M3U list are different titles.
+        kind.set(*store, 603, 42);
+        store->setCurrentPlaylist(other);
+        EXPECT_FALSE(kind.get(*store, 42).has_value());
+        kind.set(*store, 550, 42);
+        EXPECT_EQ(kind.get(*store, 42), 550);
 
-    store->setCurrentPlaylist(playlist);
-    EXPECT_EQ(store->tmdbIdForMovie(42), 603);
-    EXPECT_EQ(makeStore()->tmdbIdForMovie(42), 603);
+        store->setCurrentPlaylist(playlist);
+        EXPECT_EQ(kind.get(*store, 42), 603);
+        EXPECT_EQ(kind.get(*makeStore(), 42), 603);
+        kind.remove(*store, 42);
+        store->setCurrentPlaylist(other);
+        EXPECT_EQ(kind.get(*store, 42), 550) << "removal reaches only the active playlist's entry";
+    }
 }
 
-TEST_F(CatalogueCacheTest, AnUnscopedFilmTmdbIdIsNotTakenForAnyPlaylist)
+TEST_F(CatalogueCacheTest, AnUnscopedTmdbIdIsNotTakenForAnyPlaylist)
 {
     prefs.setData(u"tmdbIdMapping_v1"_s, R"({"movie:42":603,"series:7":1399})");
     EXPECT_FALSE(makeStore()->tmdbIdForMovie(42).has_value());
-    EXPECT_EQ(makeStore()->tmdbIdForSeries(7), 1399);
+    EXPECT_FALSE(makeStore()->tmdbIdForSeries(7).has_value());
 }
 
-TEST_F(CatalogueCacheTest, WithoutAnActivePlaylistNoFilmTmdbIdIsKept)
+TEST_F(CatalogueCacheTest, WithoutAnActivePlaylistNoTmdbIdIsKept)
 {
-    store->setCurrentPlaylist(std::nullopt);
-    store->setTmdbIdForMovie(603, 42);
-    EXPECT_FALSE(store->tmdbIdForMovie(42).has_value());
-    EXPECT_FALSE(stored(u"tmdbIdMapping_v1"_s).object().contains(u"movie:42"_s));
-    store->setCurrentPlaylist(playlist);
-    EXPECT_FALSE(store->tmdbIdForMovie(42).has_value());
+    for (const TmdbKindCase &kind : kTmdbKinds) {
+        SCOPED_TRACE(kind.prefix);
+        store->setCurrentPlaylist(std::nullopt);
+        kind.set(*store, 603, 42);
+        EXPECT_FALSE(kind.get(*store, 42).has_value());
+        EXPECT_FALSE(stored(u"tmdbIdMapping_v1"_s).object().contains(QLatin1String(kind.prefix) + u"42"_s));
+        store->setCurrentPlaylist(playlist);
+        EXPECT_FALSE(kind.get(*store, 42).has_value());
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@ MouseArea {
     required property string metaLine
     required property string detail
 
+    objectName: "seriesRow_" + index
     implicitHeight: 66 + 22
     hoverEnabled: true
     cursorShape: Qt.PointingHandCursor

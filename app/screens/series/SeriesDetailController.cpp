@@ -296,6 +296,45 @@ int SeriesDetailController::currentSeasonEpisodeCount() const
     return m_currentSeason ? int(SeriesSeasons::episodeCount(*m_currentSeason)) : 0;
 }
 
+QString SeriesDetailController::episodesTitle() const
+{
+    if (!m_currentSeason)
+        return {};
+    return m_language == AppLanguage::turkish
+        ? QStringLiteral("%1. Sezon · Bölümler").arg(m_currentSeason->seasonNumber)
+        : QStringLiteral("Season %1 · Episodes").arg(m_currentSeason->seasonNumber);
+}
+
+QString SeriesDetailController::seasonCountText() const
+{
+    if (m_sortedSeasons.isEmpty())
+        return {};
+    return QString::number(m_sortedSeasons.size())
+        + (m_language == AppLanguage::turkish ? u" sezon"_s : u" seasons"_s);
+}
+
+QString SeriesDetailController::seasonsTitle() const
+{
+    return m_language == AppLanguage::turkish ? u"Sezonlar"_s : u"Seasons"_s;
+}
+
+QString SeriesDetailController::resumeKicker() const
+{
+    const bool tr = m_language == AppLanguage::turkish;
+    if (resumeHasProgress())
+        return tr ? u"DEVAM ET"_s : u"CONTINUE"_s;
+    return tr ? u"SIRADAKİ BÖLÜM"_s : u"NEXT EPISODE"_s;
+}
+
+QString SeriesDetailController::statusMessage() const
+{
+    if (m_isLoadingSeriesInfo)
+        return text(int(LocalizedKey::episodesLoading));
+    if (m_isLoadingTMDB)
+        return text(int(LocalizedKey::seriesInfoLoading));
+    return tmdbErrorText();
+}
+
 QString SeriesDetailController::episodeImageUrl(const Episode &episode) const
 {
     return SeriesArtwork::episode(episode, m_series);
@@ -388,8 +427,6 @@ QList<QVariantMap> SeriesDetailController::detailTileList() const
 void SeriesDetailController::rebuild()
 {
     m_sortedSeasons = sortedSeasons();
-    m_currentSeason = currentSeason();
-    m_currentEpisodes = m_currentSeason ? SeriesSeasons::episodesInOrder(*m_currentSeason) : QList<Episode>();
     m_resume = resumeTarget();
 
     m_infoRows.setRows(infoRowList());
@@ -403,9 +440,20 @@ void SeriesDetailController::rebuild()
                     { u"imageUrl"_s, addressOf(m_services->profileURL(member.profilePath)) } }));
     }
     m_cast.setRows(std::move(castRows));
+    rebuildSeasonViews();
+    emit changed();
+}
+
+void SeriesDetailController::rebuildSeasonViews()
+{
+    m_currentSeason = m_selectedSeason
+        ? m_selectedSeason
+        : (m_sortedSeasons.isEmpty() ? std::nullopt : std::optional<Season>(m_sortedSeasons.first()));
+    m_currentEpisodes = m_currentSeason ? SeriesSeasons::episodesInOrder(*m_currentSeason) : QList<Episode>();
 
     const bool tr = m_language == AppLanguage::turkish;
     QList<QVariantMap> seasonRows;
+    seasonRows.reserve(m_sortedSeasons.size());
     for (const Season &season : m_sortedSeasons) {
         const qint64 count = SeriesSeasons::episodeCount(season);
         seasonRows.append(row({ { u"number"_s, SeriesDetailText::twoDigits(season.seasonNumber) },
@@ -416,6 +464,7 @@ void SeriesDetailController::rebuild()
 
     QList<QVariantMap> episodeRows;
     if (m_currentSeason) {
+        episodeRows.reserve(m_currentEpisodes.size());
         const qint64 seasonNumber = m_currentSeason->seasonNumber;
         for (const Episode &episode : m_currentEpisodes) {
             episodeRows.append(
@@ -428,7 +477,7 @@ void SeriesDetailController::rebuild()
         }
     }
     m_episodes.setRows(std::move(episodeRows));
-    emit changed();
+    emit seasonChanged();
 }
 
 // ---- actions ----
@@ -550,7 +599,8 @@ void SeriesDetailController::selectSeason(int index)
     if (index < 0 || index >= m_sortedSeasons.size())
         return;
     m_selectedSeason = m_sortedSeasons.at(index);
-    rebuild();
+    // Only the chips and the episode cards follow a season switch.
+    rebuildSeasonViews();
 }
 
 void SeriesDetailController::toggleFavorite()
@@ -561,6 +611,13 @@ void SeriesDetailController::toggleFavorite()
         m_services->addFavoriteSeries(m_series);
     m_isFavorite = !m_isFavorite;
     emit changed();
+}
+
+void SeriesDetailController::openTrailer()
+{
+    const QString address = trailerUrl();
+    if (!address.isEmpty())
+        m_services->openInBrowser(QUrl(address));
 }
 
 void SeriesDetailController::openPerson(int index)

@@ -28,7 +28,8 @@ class SeriesDetailServices;
 // A load belongs to the series it was started for: a newer load, another
 // series or the end of the page leaves an older one without effect.
 //
-// For QML: `series` (the record, or its JSON form as a map), `navigation`, `language` ("tr"/"en") in;
+// For QML: `series` (the record, or its JSON form as a map), `navigation`,
+// `language` ("tr"/"en") in;
 // texts, flags and the row models `infoRows` (label, value, kind: "rating",
 // "text", "quality"), `detailTiles` (label, value), `cast` (name, subtitle,
 // imageUrl), `seasons` (number, countText, selected), `episodes` (title,
@@ -58,8 +59,11 @@ class SeriesDetailController : public QObject
     Q_PROPERTY(QString tagline READ tagline NOTIFY changed)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(QString trailerUrl READ trailerUrl NOTIFY changed)
+    Q_PROPERTY(bool hasTrailer READ hasTrailer NOTIFY changed)
     Q_PROPERTY(QStringList genreTags READ genreTags NOTIFY changed)
     Q_PROPERTY(int seasonCount READ seasonCount NOTIFY changed)
+    Q_PROPERTY(QString seasonCountText READ seasonCountText NOTIFY changed)
+    Q_PROPERTY(QString seasonsTitle READ seasonsTitle NOTIFY changed)
     Q_PROPERTY(qint64 totalEpisodeCount READ totalEpisodeCount NOTIFY changed)
     Q_PROPERTY(QString playButtonTitle READ playButtonTitle NOTIFY changed)
 
@@ -69,14 +73,18 @@ class SeriesDetailController : public QObject
     Q_PROPERTY(QString resumePositionLine READ resumePositionLine NOTIFY changed)
     Q_PROPERTY(QString resumeImageUrl READ resumeImageUrl NOTIFY changed)
     Q_PROPERTY(QString resumeBadge READ resumeBadge NOTIFY changed)
+    Q_PROPERTY(QString resumeKicker READ resumeKicker NOTIFY changed)
     Q_PROPERTY(double resumeProgress READ resumeProgress NOTIFY changed)
     Q_PROPERTY(int resumeSeasonNumber READ resumeSeasonNumber NOTIFY changed)
     Q_PROPERTY(int resumeEpisodeNumber READ resumeEpisodeNumber NOTIFY changed)
 
-    Q_PROPERTY(bool hasCurrentSeason READ hasCurrentSeason NOTIFY changed)
-    Q_PROPERTY(int currentSeasonNumber READ currentSeasonNumber NOTIFY changed)
-    Q_PROPERTY(int currentSeasonEpisodeCount READ currentSeasonEpisodeCount NOTIFY changed)
+    Q_PROPERTY(bool hasCurrentSeason READ hasCurrentSeason NOTIFY seasonChanged)
+    Q_PROPERTY(int currentSeasonNumber READ currentSeasonNumber NOTIFY seasonChanged)
+    Q_PROPERTY(int currentSeasonEpisodeCount READ currentSeasonEpisodeCount NOTIFY seasonChanged)
+    Q_PROPERTY(QString episodesTitle READ episodesTitle NOTIFY seasonChanged)
     Q_PROPERTY(bool showsEmptySeasons READ showsEmptySeasons NOTIFY changed)
+    Q_PROPERTY(bool showsStatusSpinner READ showsStatusSpinner NOTIFY changed)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
 
     Q_PROPERTY(SeriesRowsModel *infoRows READ infoRows CONSTANT)
     Q_PROPERTY(SeriesRowsModel *detailTiles READ detailTiles CONSTANT)
@@ -133,7 +141,12 @@ public:
     QString tagline() const;
     QString statusText() const;
     QString trailerUrl() const;
-    int seasonCount() const { return int(sortedSeasons().size()); }
+    int seasonCount() const { return int(m_sortedSeasons.size()); }
+    bool hasTrailer() const { return !trailerUrl().isEmpty(); }
+    // "3 seasons" / "3 sezon" (the same word for one); empty without seasons.
+    QString seasonCountText() const;
+    // "Seasons" / "Sezonlar".
+    QString seasonsTitle() const;
     std::optional<SeriesResumeTarget> resumeTarget() const;
     QString playButtonTitle() const;
 
@@ -143,6 +156,9 @@ public:
     QString resumePositionLine() const;
     QString resumeImageUrl() const;
     QString resumeBadge() const;
+    // "CONTINUE" / "DEVAM ET" with a watched fraction, else "NEXT EPISODE" /
+    // "SIRADAKİ BÖLÜM".
+    QString resumeKicker() const;
     double resumeProgress() const;
     int resumeSeasonNumber() const { return m_resume ? int(m_resume->season.seasonNumber) : 0; }
     int resumeEpisodeNumber() const { return m_resume ? int(m_resume->episode.num) : 0; }
@@ -150,6 +166,13 @@ public:
     bool hasCurrentSeason() const { return m_currentSeason.has_value(); }
     int currentSeasonNumber() const { return m_currentSeason ? int(m_currentSeason->seasonNumber) : 0; }
     int currentSeasonEpisodeCount() const;
+    // "Season 3 · Episodes" / "3. Sezon · Bölümler"; empty without a season.
+    QString episodesTitle() const;
+    // The status row: a spinner while either part loads, with "Loading
+    // episodes..." until the seasons are in, then "Loading series info...";
+    // afterwards the TMDB failure text, else nothing.
+    bool showsStatusSpinner() const { return m_isLoadingTMDB || m_isLoadingSeriesInfo; }
+    QString statusMessage() const;
     bool showsEmptySeasons() const { return m_sortedSeasons.isEmpty() && !m_isLoadingSeriesInfo; }
 
     SeriesRowsModel *infoRows() { return &m_infoRows; }
@@ -177,6 +200,8 @@ public:
     Q_INVOKABLE void playEpisodeAt(int row);
     Q_INVOKABLE void selectSeason(int index);
     Q_INVOKABLE void toggleFavorite();
+    // Opens the trailer's watch page in the browser; nothing without one.
+    Q_INVOKABLE void openTrailer();
     // The cast member at `index` of `cast`.
     Q_INVOKABLE void openPerson(int index);
     // Back button: closes the page (and shows a person it was opened from).
@@ -188,11 +213,15 @@ signals:
     void seriesChanged();
     void navigationChanged();
     void changed();
+    // The current season and its episodes (also raised with `changed`).
+    void seasonChanged();
 
 private:
     QCoro::Task<> loadDetails(quint64 generation, std::stop_token stop);
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
     void rebuild();
+    // The season chips and the current season's episodes only.
+    void rebuildSeasonViews();
     QString episodeImageUrl(const Episode &episode) const;
     QList<QVariantMap> infoRowList() const;
     QList<QVariantMap> detailTileList() const;

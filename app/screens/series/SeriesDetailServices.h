@@ -15,7 +15,8 @@
 // What the series page reads and writes outside itself: favourites, saved
 // episode positions, the TMDB id remembered for a provider series, the
 // provider's series information, the TMDB lookup and image addresses, and
-// the preferences that hand the start position to the episode player.
+// the preferences that hand the start position to the episode player, and
+// the browser for trailers.
 class SeriesDetailServices
 {
 public:
@@ -42,6 +43,8 @@ public:
     virtual std::optional<double> episodeDuration(qint64 streamId, qint64 season, qint64 episode) = 0;
 
     virtual void setPreference(const QString &key, const QVariant &value) = 0;
+    // Opens a web page (a trailer) in the default browser.
+    virtual void openInBrowser(const QUrl &url) = 0;
 
     // TMDB image addresses: posters "large", backdrops "original", cast "w185".
     virtual std::optional<QUrl> posterURL(const QString &path) = 0;

@@ -13,6 +13,8 @@ Item {
     property var navigation
     property bool isPagePresented: false
 
+    objectName: "seriesLibrary"
+
     readonly property SeriesLibraryController controller: SeriesLibraryController {
         navigation: screen.navigation ?? null
         language: LocalizationManager.language

@@ -20,6 +20,7 @@ Item {
     property bool isFavorite: false
     readonly property bool isHovered: hover.hovered
 
+    objectName: "seriesTile_" + index
     implicitHeight: column.implicitHeight
     Component.onCompleted: {
         isFavorite = controller.isFavorite(index)

@@ -1,5 +1,7 @@
 #include "SeriesRowsModel.h"
 
+#include <algorithm>
+
 SeriesRowsModel::SeriesRowsModel(QByteArrayList roles, QObject *parent)
     : QAbstractListModel(parent)
     , m_roles(std::move(roles))
@@ -9,11 +11,34 @@ void SeriesRowsModel::setRows(QList<QVariantMap> rows)
 {
     if (rows == m_rows)
         return;
-    const bool countChanges = rows.size() != m_rows.size();
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    if (countChanges)
+    const int oldCount = int(m_rows.size());
+    const int newCount = int(rows.size());
+    const int common = std::min(oldCount, newCount);
+
+    // Rows both lists have change in place, so their delegates stay.
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (int i = 0; i < common; ++i) {
+        if (m_rows.at(i) != rows.at(i)) {
+            m_rows[i] = rows.at(i);
+            firstChanged = firstChanged < 0 ? i : firstChanged;
+            lastChanged = i;
+        }
+    }
+    if (firstChanged >= 0)
+        emit dataChanged(index(firstChanged), index(lastChanged));
+
+    if (newCount > oldCount) {
+        beginInsertRows(QModelIndex(), oldCount, newCount - 1);
+        for (int i = oldCount; i < newCount; ++i)
+            m_rows.append(rows.at(i));
+        endInsertRows();
+    } else if (newCount < oldCount) {
+        beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
+        m_rows.resize(newCount);
+        endRemoveRows();
+    }
+    if (newCount != oldCount)
         emit countChanged();
 }
 

@@ -7,8 +7,10 @@
 
 // A small list model of ready-made rows for the series page's views: each
 // row is a map whose keys are the model's role names (fixed when it is
-// made). Replacing the rows resets the model; an unchanged list is left
-// alone so views keep their delegates.
+// made). Replacing the rows changes the rows both lists have in place and
+// inserts or removes only the difference at the end, so views keep their
+// delegates (a season switch rebinds the episode cards instead of building
+// them anew); an unchanged list is left alone.
 class SeriesRowsModel : public QAbstractListModel
 {
     Q_OBJECT

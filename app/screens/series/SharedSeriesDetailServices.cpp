@@ -6,6 +6,9 @@
 #include "shared/platform/Preferences.h"
 #include "shared/providers/XtreamAPIService.h"
 
+#include <QDebug>
+#include <QDesktopServices>
+
 SharedSeriesDetailServices::SharedSeriesDetailServices()
     : m_storage(StorageService::shared())
     , m_provider(XtreamAPIService::shared())
@@ -70,6 +73,12 @@ std::optional<double> SharedSeriesDetailServices::episodeDuration(
 void SharedSeriesDetailServices::setPreference(const QString &key, const QVariant &value)
 {
     m_preferences.setValue(key, value);
+}
+
+void SharedSeriesDetailServices::openInBrowser(const QUrl &url)
+{
+    if (!QDesktopServices::openUrl(url))
+        qWarning().noquote() << "[SeriesDetail] the browser could not open" << url.toString();
 }
 
 std::optional<QUrl> SharedSeriesDetailServices::posterURL(const QString &path)

@@ -26,6 +26,7 @@ public:
     std::optional<double> episodePosition(qint64 streamId, qint64 season, qint64 episode) override;
     std::optional<double> episodeDuration(qint64 streamId, qint64 season, qint64 episode) override;
     void setPreference(const QString &key, const QVariant &value) override;
+    void openInBrowser(const QUrl &url) override;
     std::optional<QUrl> posterURL(const QString &path) override;
     std::optional<QUrl> backdropURL(const QString &path) override;
     std::optional<QUrl> profileURL(const std::optional<QString> &path) override;

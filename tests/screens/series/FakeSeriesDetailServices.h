@@ -40,6 +40,7 @@ public:
     QHash<QString, double> positions; // "<season>_<episode>"
     QHash<QString, double> durations;
     QHash<QString, QVariant> preferences;
+    QList<QUrl> opened;
 
     void save(qint64 season, qint64 episode, double position, std::optional<double> duration)
     {
@@ -126,6 +127,7 @@ public:
         return durations.contains(key) ? std::optional<double>(durations.value(key)) : std::nullopt;
     }
     void setPreference(const QString &key, const QVariant &value) override { preferences.insert(key, value); }
+    void openInBrowser(const QUrl &url) override { opened.append(url); }
     std::optional<QUrl> posterURL(const QString &path) override
     {
         return QUrl(QStringLiteral("https://img.test/w500") + path);

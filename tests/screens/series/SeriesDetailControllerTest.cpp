@@ -5,6 +5,9 @@
 #include "SeriesDetailFixtures.h"
 #include "tests/support/AsyncTest.h"
 
+#include <QSignalSpy>
+#include <QUrlQuery>
+
 #include <gtest/gtest.h>
 
 using namespace SeriesDetailFixtures;
@@ -490,6 +493,128 @@ TEST_F(SeriesDetailTest, BackAndBottomNavigationCloseThePage)
     navigation.setPresentedSeries(opened);
     controller->dismiss();
     EXPECT_FALSE(navigation.presentedSeries());
+}
+
+TEST_F(SeriesDetailTest, StatusRowFollowsTheLoadAndEndsInTheTmdbFailure)
+{
+    controller->setSeries(withSeasons(series(40), { season(3, 2) }));
+    controller->appear();
+    EXPECT_TRUE(controller->showsStatusSpinner());
+    EXPECT_EQ(controller->statusMessage(), u"Loading episodes...");
+    ASSERT_TRUE(infoAsked(1));
+    services->answerInfo(0, withSeasons(series(40), { season(3, 2) }));
+    ASSERT_TRUE(tmdbAsked(1));
+    EXPECT_TRUE(controller->showsStatusSpinner());
+    EXPECT_EQ(controller->statusMessage(), u"Loading series info...");
+    controller->setLanguage(AppLanguage::turkish);
+    EXPECT_EQ(controller->statusMessage(), u"Dizi bilgileri yükleniyor...");
+    services->failTmdb(0, "TMDB is down");
+    ASSERT_TRUE(tmdbDone());
+    EXPECT_FALSE(controller->showsStatusSpinner());
+    EXPECT_EQ(controller->statusMessage(), u"TMDB is down");
+
+    // Found without a failure: nothing is left to report.
+    controller->appear();
+    ASSERT_TRUE(infoAsked(2));
+    services->answerInfo(1, withSeasons(series(40), { season(3, 2) }));
+    ASSERT_TRUE(tmdbAsked(2));
+    services->answerTmdb(1, std::nullopt);
+    ASSERT_TRUE(tmdbDone());
+    EXPECT_TRUE(controller->statusMessage().isEmpty());
+}
+
+TEST_F(SeriesDetailTest, HeadingsBadgesAndTheNextEpisodeKickerInBothLanguages)
+{
+    struct Case
+    {
+        AppLanguage language;
+        std::optional<double> watched; // of S3E1, out of 100
+        const char *kicker;
+        const char *seasons;
+        const char *episodes;
+        const char *count;
+    };
+    const Case cases[] = {
+        { AppLanguage::english, std::nullopt, "NEXT EPISODE", "Seasons", "Season 3 · Episodes", "2 seasons" },
+        { AppLanguage::english, 50, "CONTINUE", "Seasons", "Season 3 · Episodes", "2 seasons" },
+        { AppLanguage::english, 95, "NEXT EPISODE", "Seasons", "Season 3 · Episodes", "2 seasons" },
+        { AppLanguage::turkish, std::nullopt, "SIRADAKİ BÖLÜM", "Sezonlar", "3. Sezon · Bölümler",
+            "2 sezon" },
+        { AppLanguage::turkish, 50, "DEVAM ET", "Sezonlar", "3. Sezon · Bölümler", "2 sezon" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kicker) + " " + c.count);
+        services->positions.clear();
+        services->durations.clear();
+        if (c.watched)
+            services->save(3, 1, *c.watched, 100);
+        controller->setLanguage(c.language);
+        controller->setSeries(withSeasons(series(41), { season(4, 1), season(3, 2) }));
+        ASSERT_TRUE(controller->hasResumeTarget());
+        EXPECT_EQ(controller->resumeKicker(), QString::fromUtf8(c.kicker));
+        EXPECT_EQ(controller->seasonsTitle(), QString::fromUtf8(c.seasons));
+        EXPECT_EQ(controller->episodesTitle(), QString::fromUtf8(c.episodes));
+        EXPECT_EQ(controller->seasonCountText(), QString::fromUtf8(c.count));
+    }
+    controller->setSeries(series(42));
+    EXPECT_TRUE(controller->seasonCountText().isEmpty()); // no seasons: no badge
+    EXPECT_TRUE(controller->episodesTitle().isEmpty());
+}
+
+TEST_F(SeriesDetailTest, ASeasonSwitchChangesTheCardsInPlace)
+{
+    controller->setSeries(withSeasons(series(43), { season(1, 3), season(2, 5), season(3, 5) }));
+    SeriesRowsModel *cards = controller->episodes();
+    SeriesRowsModel *chips = controller->seasons();
+    QSignalSpy cardResets(cards, &QAbstractItemModel::modelReset);
+    QSignalSpy chipResets(chips, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(cards, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(cards, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy chipChanges(chips, &QAbstractItemModel::dataChanged);
+    QSignalSpy seasonSignals(controller.get(), &SeriesDetailController::seasonChanged);
+
+    controller->selectSeason(1);
+    EXPECT_EQ(cards->count(), 5);
+    EXPECT_EQ(cards->value(4, QStringLiteral("badge")).toString(), u"S02 · E05");
+    ASSERT_EQ(inserted.count(), 1); // the two more episodes, the first three rebound
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 4);
+    ASSERT_EQ(chipChanges.count(), 1); // the first two chips change their mark
+    EXPECT_EQ(chipChanges.at(0).at(0).value<QModelIndex>().row(), 0);
+    EXPECT_EQ(chipChanges.at(0).at(1).value<QModelIndex>().row(), 1);
+    controller->selectSeason(2);
+    controller->selectSeason(0);
+    EXPECT_EQ(cards->count(), 3);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(removed.at(0).at(2).toInt(), 4);
+    EXPECT_EQ(cardResets.count(), 0);
+    EXPECT_EQ(chipResets.count(), 0);
+    EXPECT_EQ(seasonSignals.count(), 3);
+    EXPECT_EQ(controller->episodesTitle(), u"Season 1 · Episodes");
+}
+
+TEST_F(SeriesDetailTest, TrailerOpensItsWatchPageOnlyWhenTmdbHasOne)
+{
+    services->m3u = true;
+    controller->setSeries(series(44));
+    controller->openTrailer();
+    EXPECT_TRUE(services->opened.isEmpty()); // no TMDB record yet
+    controller->appear();
+    ASSERT_TRUE(tmdbAsked(1));
+    TMDBSeriesDetail detail = tmdb(9, QStringLiteral("T"));
+    TMDBVideo clip;
+    clip.key = QStringLiteral("abc 1&2");
+    clip.site = QStringLiteral("YouTube");
+    clip.type = QStringLiteral("Trailer");
+    detail.videos = TMDBVideosResponse { QList<TMDBVideo> { clip } };
+    services->answerTmdb(0, detail);
+    ASSERT_TRUE(tmdbDone());
+    EXPECT_TRUE(controller->hasTrailer());
+    controller->openTrailer();
+    ASSERT_EQ(services->opened.size(), 1);
+    EXPECT_EQ(services->opened.first().host(), u"www.youtube.com");
+    EXPECT_EQ(QUrlQuery(services->opened.first()).queryItemValue(u"v"_s, QUrl::FullyDecoded), u"abc 1&2");
 }
 
 TEST(SeriesDetailText, StatusDatesAndEpisodeTitles)
