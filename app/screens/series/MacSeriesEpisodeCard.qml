@@ -26,20 +26,24 @@ MouseArea {
         anchors.fill: parent
         radius: 12
         color: Qt.rgba(1, 1, 1, card.isHovered ? 0.045 : 0.026)
-        border.width: 1
-        border.color: card.isHovered ? SeriesText.alpha(Colors.seriesAccent, 0.36) : Qt.rgba(1, 1, 1, 0.06)
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.InOutQuad } }
-        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.InOutQuad } }
     }
     MacSeriesEpisodeThumbnail {
         id: thumbnail
-        x: 1
-        y: 1
-        width: card.width - 2
+        width: card.width
         height: card.width / 1.6
         url: card.imageUrl
         badge: card.badge
         progress: card.progress
+    }
+    // The outline, over the picture's edge.
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: "transparent"
+        border.width: 1
+        border.color: card.isHovered ? SeriesText.alpha(Colors.seriesAccent, 0.36) : Qt.rgba(1, 1, 1, 0.06)
+        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.InOutQuad } }
     }
     Column {
         x: 14

@@ -14,7 +14,7 @@ Item {
     // The watched fraction; a negative value draws no bar.
     property real progress: -1
     // The colour around the picture (its rounded corners are painted with it).
-    property color surroundColor: Colors.seriesBackground
+    property color surroundColor: SeriesText.pageSurround
 
     clip: true
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
 // The category rail: caption and title, then the all-series row and one
@@ -35,13 +36,13 @@ Rectangle {
                 font.bold: true
                 font.family: "monospace"
                 font.letterSpacing: 1.5
-                color: Colors.themeTextMuted
+                color: DetailStyle.textMuted
             }
             Text {
                 text: SeriesText.pick("Kategoriler", "Categories")
                 font.pixelSize: 22
                 font.weight: Font.Black
-                color: Colors.themeTextPrimary
+                color: DetailStyle.textPrimary
             }
         }
 

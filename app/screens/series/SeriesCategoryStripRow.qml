@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
 // One row of the category rail: symbol, folder, name in capitals and count;
@@ -51,12 +52,12 @@ MouseArea {
             name: row.icon
             size: 14
             font.weight: Font.DemiBold
-            color: row.selected ? Colors.seriesAccent : SeriesText.alpha(Colors.themeTextMuted, 0.75)
+            color: row.selected ? Colors.seriesAccent : SeriesText.alpha(DetailStyle.textMuted, 0.75)
         }
         SymbolIcon {
             name: "folder"
             size: 12
-            color: row.selected ? Colors.seriesAccent : SeriesText.alpha(Colors.themeTextMuted, 0.55)
+            color: row.selected ? Colors.seriesAccent : SeriesText.alpha(DetailStyle.textMuted, 0.55)
         }
         Text {
             Layout.fillWidth: true
@@ -67,7 +68,7 @@ MouseArea {
             font.pixelSize: 13
             font.weight: row.selected ? Font.Bold : Font.DemiBold
             font.letterSpacing: 0.5
-            color: row.selected || row.containsMouse ? Colors.themeTextPrimary : Colors.themeTextMuted
+            color: row.selected || row.containsMouse ? DetailStyle.textPrimary : DetailStyle.textMuted
         }
         Text {
             text: row.count
@@ -76,7 +77,7 @@ MouseArea {
             font.family: "monospace"
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 8
-            color: row.selected ? Colors.seriesAccent : SeriesText.alpha(Colors.themeTextMuted, 0.78)
+            color: row.selected ? Colors.seriesAccent : SeriesText.alpha(DetailStyle.textMuted, 0.78)
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
 // One line of the list mode: small poster, name and summary, rating, a
@@ -70,7 +71,7 @@ MouseArea {
                 maximumLineCount: 1
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
-                color: Colors.themeTextPrimary
+                color: DetailStyle.textPrimary
             }
             Text {
                 Layout.fillWidth: true
@@ -79,7 +80,7 @@ MouseArea {
                 maximumLineCount: 1
                 font.pixelSize: 11
                 font.weight: Font.Medium
-                color: Colors.themeTextMuted
+                color: DetailStyle.textMuted
             }
         }
         Row {
@@ -101,13 +102,13 @@ MouseArea {
             font.pixelSize: 11
             font.weight: Font.Medium
             font.family: "monospace"
-            color: Colors.themeTextMuted
+            color: DetailStyle.textMuted
         }
         SymbolIcon {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             name: "play.fill"; size: 13; font.bold: true
-            color: Colors.themeTextMuted
+            color: DetailStyle.textMuted
         }
     }
 }

@@ -45,12 +45,11 @@ Column {
         width: parent.width
         spacing: 16
         MacDetailSectionHeading { title: Texts.details }
-        AdaptiveGrid {
+        SeriesAdaptiveGrid {
             id: tiles
             objectName: "seriesDetailTiles"
             width: parent.width
             minimumColumn: 210
-            maximumColumn: 100000
             columnSpacing: 16
             rowSpacing: 16
             model: main.controller.detailTiles
@@ -97,6 +96,7 @@ Column {
                     subtitle: castButton.subtitle
                     imageURL: castButton.imageUrl
                     accent: Colors.seriesAccent
+                    surroundColor: SeriesText.pageSurround
                 }
             }
         }
@@ -111,12 +111,11 @@ Column {
             title: main.controller.seasonsTitle
             count: main.controller.seasonCount
         }
-        AdaptiveGrid {
+        SeriesAdaptiveGrid {
             id: seasonGrid
             objectName: "seriesSeasonGrid"
             width: parent.width
             minimumColumn: 150
-            maximumColumn: 100000
             columnSpacing: 12
             rowSpacing: 12
             model: main.controller.seasons

@@ -23,11 +23,11 @@ Item {
     // The part of the page in view, in the grid's coordinates.
     readonly property real viewTop: {
         if (!flickable)
-            return -Infinity
+            return 0
         flickable.contentY; flickable.contentHeight; flickable.height; grid.y // re-read on these
         return flickable.contentItem.mapToItem(grid, 0, flickable.contentY).y
     }
-    readonly property real viewHeight: flickable ? flickable.height : Infinity
+    readonly property real viewHeight: flickable ? flickable.height : 0
 
     implicitHeight: rows > 0 ? rows * cellHeight + (rows - 1) * spacing : 0
 
@@ -51,8 +51,8 @@ Item {
 
             Loader {
                 anchors.fill: parent
-                active: slot.y + slot.height >= grid.viewTop - grid.viewHeight
-                        && slot.y <= grid.viewTop + 2 * grid.viewHeight
+                active: !grid.flickable || (slot.y + slot.height >= grid.viewTop - grid.viewHeight
+                                            && slot.y <= grid.viewTop + 2 * grid.viewHeight)
                 sourceComponent: MacSeriesEpisodeCard {
                     title: slot.title
                     label: slot.label

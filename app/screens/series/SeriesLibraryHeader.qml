@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
 // Above the series: the featured hero, then the caption and title beside
@@ -34,7 +35,7 @@ ColumnLayout {
                 font.bold: true
                 font.family: "monospace"
                 font.letterSpacing: 1.5
-                color: Colors.themeTextMuted
+                color: DetailStyle.textMuted
             }
             Text {
                 objectName: "seriesTitle"
@@ -44,7 +45,7 @@ ColumnLayout {
                 maximumLineCount: 1
                 font.pixelSize: 28
                 font.weight: Font.Black
-                color: Colors.themeTextPrimary
+                color: DetailStyle.textPrimary
             }
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 18 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
 // The card over the library while it loads, fails or finds nothing: a
@@ -60,7 +61,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     text: state.title
                     font.pixelSize: 22; font.bold: true
-                    color: Colors.themeTextPrimary
+                    color: DetailStyle.textPrimary
                 }
                 Text {
                     objectName: "seriesStateMessage"
@@ -71,7 +72,7 @@ Item {
                     maximumLineCount: 4
                     elide: Text.ElideRight
                     font.pixelSize: 14; font.weight: Font.Medium
-                    color: Colors.themeTextMuted
+                    color: DetailStyle.textMuted
                 }
             }
             Button {

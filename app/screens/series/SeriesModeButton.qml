@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
 // One square button of the grid / list switch; white when it is the mode.
@@ -23,6 +24,6 @@ MouseArea {
         name: button.icon
         size: 13
         font.bold: true
-        color: button.isSelected ? Colors.seriesBackground : Colors.themeTextMuted
+        color: button.isSelected ? Colors.seriesBackground : DetailStyle.textMuted
     }
 }

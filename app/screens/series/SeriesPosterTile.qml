@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Services
 import ZumliTV.Series
 
@@ -153,7 +154,7 @@ Item {
                     maximumLineCount: 1
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
-                    color: Colors.themeTextPrimary
+                    color: DetailStyle.textPrimary
                 }
                 Text {
                     Layout.fillWidth: true
@@ -162,7 +163,7 @@ Item {
                     maximumLineCount: 1
                     font.pixelSize: 11
                     font.weight: Font.Medium
-                    color: Colors.themeTextMuted
+                    color: DetailStyle.textMuted
                 }
             }
         }

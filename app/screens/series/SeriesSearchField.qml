@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
 // The library's search box: magnifier, the field and, while it holds any
@@ -27,7 +28,7 @@ Rectangle {
             name: "magnifyingglass"
             size: 14
             font.bold: true
-            color: input.activeFocus ? Colors.seriesAccent : Colors.themeTextMuted
+            color: input.activeFocus ? Colors.seriesAccent : DetailStyle.textMuted
         }
         TextInput {
             id: input
@@ -37,7 +38,7 @@ Rectangle {
             clip: true
             font.pixelSize: 13
             font.weight: Font.Medium
-            color: Colors.themeTextPrimary
+            color: DetailStyle.textPrimary
             selectByMouse: true
             onTextEdited: field.edited(text)
             Text {
@@ -45,7 +46,7 @@ Rectangle {
                 visible: input.text.length === 0
                 text: Texts.search + "..."
                 font: input.font
-                color: Colors.themeTextMuted
+                color: DetailStyle.textMuted
             }
         }
         MouseArea {
@@ -60,7 +61,7 @@ Rectangle {
                 name: "xmark.circle.fill"
                 size: 13
                 font.bold: true
-                color: Colors.themeTextMuted
+                color: DetailStyle.textMuted
             }
         }
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
 // The sort pull-down: the current order's short title on the face; one
@@ -27,15 +28,15 @@ MouseArea {
         id: face
         anchors.centerIn: parent
         spacing: 8
-        SymbolIcon { name: "arrow.up.arrow.down"; size: 13; font.bold: true; color: Colors.themeTextPrimary }
+        SymbolIcon { name: "arrow.up.arrow.down"; size: 13; font.bold: true; color: DetailStyle.textPrimary }
         Text {
             objectName: "seriesSortShortTitle"
             text: sort.controller.sortShortTitle
             font.pixelSize: 12
             font.bold: true
-            color: Colors.themeTextPrimary
+            color: DetailStyle.textPrimary
         }
-        SymbolIcon { name: "chevron.down"; size: 10; font.bold: true; color: Colors.themeTextPrimary }
+        SymbolIcon { name: "chevron.down"; size: 10; font.bold: true; color: DetailStyle.textPrimary }
     }
 
     Menu {
