@@ -45,11 +45,12 @@ Column {
         width: parent.width
         spacing: 16
         MacDetailSectionHeading { title: Texts.details }
-        SeriesAdaptiveGrid {
+        AdaptiveGrid {
             id: tiles
             objectName: "seriesDetailTiles"
             width: parent.width
             minimumColumn: 210
+            maximumColumn: 100000
             columnSpacing: 16
             rowSpacing: 16
             model: main.controller.detailTiles
@@ -111,11 +112,12 @@ Column {
             title: main.controller.seasonsTitle
             count: main.controller.seasonCount
         }
-        SeriesAdaptiveGrid {
+        AdaptiveGrid {
             id: seasonGrid
             objectName: "seriesSeasonGrid"
             width: parent.width
             minimumColumn: 150
+            maximumColumn: 100000
             columnSpacing: 12
             rowSpacing: 12
             model: main.controller.seasons
