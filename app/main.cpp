@@ -9,6 +9,8 @@
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/startup/AppDelegate.h"
 #include "shared/platform/ApplicationInfo.h"
+#include "shared/platform/Keychain.h"
+#include "shared/platform/Preferences.h"
 #ifdef ZUMLI_AUTOMATION
 #include "app/automation/AutomationChannel.h"
 #endif
@@ -61,5 +63,10 @@ int main(int argc, char *argv[])
 #ifdef ZUMLI_AUTOMATION
     AutomationChannel::startFromEnvironment();
 #endif
-    return app.exec();
+    const int status = app.exec();
+    // Changes are stored in the background: store what is still on its way
+    // (the keychain gives up on a Secret Service that does not answer).
+    Preferences::shared().flush();
+    Keychain::flushShared(Keychain::sharedTimeLimit * 2);
+    return status;
 }

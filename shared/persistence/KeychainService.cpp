@@ -25,6 +25,11 @@ std::optional<QString> KeychainService::load(const QString &account) const
     return m_keychain.load(serviceName, account);
 }
 
+void KeychainService::prefetch(const QString &account) const
+{
+    m_keychain.prefetch(serviceName, account);
+}
+
 void KeychainService::remove(const QString &account) const
 {
     if (!m_keychain.remove(serviceName, account))

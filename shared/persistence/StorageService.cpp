@@ -356,9 +356,17 @@ StorageService::StorageService(Preferences &preferences, Keychain &keychain,
 {
     m_rebuildPool.setMaxThreadCount(2);
     m_rebuildPool.setThreadPriority(QThread::LowPriority);
-    // The stored active playlist, published first as stored (without its
-    // password) by the load itself, then with its password.
-    assignCurrentPlaylist(loadCurrentPlaylist());
+    // The stored active playlist, published at once without its password;
+    // the keychain reads the password in the background, and the first
+    // read of the active playlist takes it (so no start waits for the
+    // keychain before the window shows).
+    const std::optional<Playlist> stored = readCurrentPlaylist(false);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_currentPlaylist = stored;
+        m_passwordPending = stored && stored->password.isEmpty();
+    }
+    publish(&StorageService::currentPlaylistChanged);
 }
 
 StorageService::~StorageService()
@@ -401,7 +409,26 @@ void StorageService::assignCurrentPlaylist(const std::optional<Playlist> &playli
 std::optional<Playlist> StorageService::currentPlaylist() const
 {
     QMutexLocker lock(&m_mutex);
+    takePendingPasswordLocked();
     return m_currentPlaylist;
+}
+
+bool StorageService::hasCurrentPlaylist() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_currentPlaylist.has_value();
+}
+
+void StorageService::takePendingPasswordLocked() const
+{
+    if (!m_passwordPending)
+        return;
+    m_passwordPending = false;
+    if (!m_currentPlaylist)
+        return;
+    const auto password = m_keychain.load(KeychainService::playlistAccount(m_currentPlaylist->id));
+    if (password && !password->isEmpty())
+        m_currentPlaylist->password = *password;
 }
 
 void StorageService::setCategoriesVersion(int value)
@@ -1164,6 +1191,7 @@ void StorageService::setCurrentPlaylist(const std::optional<Playlist> &playlist)
             m_preferences.remove(kCurrentPlaylist);
         }
         m_currentPlaylist = playlist;
+        m_passwordPending = false;
         // The next history and position reads come from the new scope.
         m_cachedWatchHistoryKey.reset();
         m_cachedWatchHistory.reset();
@@ -1186,6 +1214,11 @@ std::optional<Playlist> StorageService::getCurrentPlaylist()
 
 std::optional<Playlist> StorageService::loadCurrentPlaylist()
 {
+    return readCurrentPlaylist(true);
+}
+
+std::optional<Playlist> StorageService::readCurrentPlaylist(bool withPassword)
+{
     const auto bytes = m_preferences.data(kCurrentPlaylist);
     if (!bytes)
         return std::nullopt;
@@ -1201,6 +1234,10 @@ std::optional<Playlist> StorageService::loadCurrentPlaylist()
         m_keychain.save(playlist->password, account);
     // Rewrites the stored form (moving an older value's password out of it).
     setCurrentPlaylist(playlist);
+    if (!withPassword) {
+        m_keychain.prefetch(account);
+        return playlist;
+    }
     const auto password = m_keychain.load(account);
     if (password && !password->isEmpty())
         playlist->password = *password;

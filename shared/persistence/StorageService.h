@@ -136,6 +136,8 @@ public:
 
     // ---- published state ----
     std::optional<Playlist> currentPlaylist() const;
+    // Whether a playlist is active (without waiting for its password).
+    bool hasCurrentPlaylist() const;
     int categoriesVersion() const { return m_categoriesVersion.load(); }
     int favoritesVersion() const { return m_favoritesVersion.load(); }
     int historyVersion() const { return m_historyVersion.load(); }
@@ -320,6 +322,11 @@ private:
     void publish(void (StorageService::*signal)());
     void raise(std::atomic<int> &counter, void (StorageService::*signal)());
     void assignCurrentPlaylist(const std::optional<Playlist> &playlist);
+    // The stored active playlist, its stored form rewritten; with its
+    // password, or with the keychain told to start reading it.
+    std::optional<Playlist> readCurrentPlaylist(bool withPassword);
+    // Fills in the password of the active playlist read at construction.
+    void takePendingPasswordLocked() const;
 
     std::optional<QString> cacheDirectoryFor(const QString &scopeKey);
     void migrateLegacyCacheFiles(const QString &directory);
@@ -396,7 +403,9 @@ private:
     // Guards the active playlist, the memory caches and the read-change-write
     // sequences of stored values.
     mutable QRecursiveMutex m_mutex;
-    std::optional<Playlist> m_currentPlaylist;
+    // Its password is filled in by the first read after construction.
+    mutable std::optional<Playlist> m_currentPlaylist;
+    mutable bool m_passwordPending = false;
     std::optional<TmdbMappings> m_cachedTmdbMappings;
     std::optional<QString> m_cachedWatchHistoryKey;
     std::optional<QList<WatchHistoryItem>> m_cachedWatchHistory;

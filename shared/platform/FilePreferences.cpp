@@ -212,39 +212,76 @@ void FilePreferences::load()
     m_values = std::move(values);
 }
 
-void FilePreferences::persist(quint64 generation)
+FilePreferences::~FilePreferences()
 {
-    if (!m_writable)
-        return;
-    QMutexLocker writeLock(&m_writeMutex);
-    if (m_written >= generation)
-        return; // a later writer already stored this change
-
-    // Take the newest state: it holds this change and every one before it.
-    QHash<QString, QVariant> snapshot;
-    quint64 snapshotGeneration = 0;
     {
         QMutexLocker lock(&m_mutex);
-        snapshot = m_values;
-        snapshotGeneration = m_generation;
+        m_stopping = true;
+        m_wake.wakeAll();
     }
+    // The writer stores the newest state before it ends.
+    if (m_writer.joinable())
+        m_writer.join();
+}
 
+void FilePreferences::flush()
+{
+    QMutexLocker lock(&m_mutex);
+    const quint64 target = m_generation;
+    while (m_writer.joinable() && m_written < target)
+        m_caughtUp.wait(&m_mutex);
+}
+
+void FilePreferences::changedLocked()
+{
+    ++m_generation;
+    if (!m_writable) {
+        m_written = m_generation;
+        return;
+    }
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { writeLoop(); });
+    m_wake.wakeAll();
+}
+
+void FilePreferences::writeLoop()
+{
+    QMutexLocker lock(&m_mutex);
+    for (;;) {
+        while (m_written >= m_generation && !m_stopping)
+            m_wake.wait(&m_mutex);
+        if (m_written >= m_generation)
+            return; // stopping, and the file is up to date
+        // The newest state holds every change made so far.
+        const QHash<QString, QVariant> snapshot = m_values;
+        const quint64 generation = m_generation;
+        lock.unlock();
+        write(snapshot);
+        lock.relock();
+        // A failed write is reported; the next change tries again.
+        m_written = generation;
+        m_caughtUp.wakeAll();
+    }
+}
+
+bool FilePreferences::write(const QHash<QString, QVariant> &values) const
+{
     QJsonObject root;
-    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
         root.insert(it.key(), encode(it.value()));
 
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning().noquote() << "preferences: cannot write" << m_filePath << ':' << file.errorString();
-        return;
+        return false;
     }
     file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
     if (!file.commit()) {
         qWarning().noquote() << "preferences: cannot write" << m_filePath << ':' << file.errorString();
-        return;
+        return false;
     }
-    m_written = snapshotGeneration;
+    return true;
 }
 
 QVariant FilePreferences::value(const QString &key) const
@@ -261,28 +298,20 @@ void FilePreferences::setValue(const QString &key, const QVariant &value)
                              << key;
         return;
     }
-    quint64 generation = 0;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (stored.isValid())
-            m_values.insert(key, stored);
-        else if (!m_values.remove(key))
-            return;
-        generation = ++m_generation;
-    }
-    persist(generation);
+    QMutexLocker lock(&m_mutex);
+    if (stored.isValid())
+        m_values.insert(key, stored);
+    else if (!m_values.remove(key))
+        return;
+    changedLocked();
 }
 
 void FilePreferences::remove(const QString &key)
 {
-    quint64 generation = 0;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (!m_values.remove(key))
-            return;
-        generation = ++m_generation;
-    }
-    persist(generation);
+    QMutexLocker lock(&m_mutex);
+    if (!m_values.remove(key))
+        return;
+    changedLocked();
 }
 
 bool FilePreferences::contains(const QString &key) const

@@ -1,33 +1,51 @@
 #include "Keychain.h"
 
 #include "FileKeychain.h"
+#include "GuardedKeychain.h"
 #include "SecretServiceKeychain.h"
 #include "StandardDirectories.h"
 
 #include <QAtomicPointer>
-#include <QDebug>
 
 namespace {
 QAtomicPointer<Keychain> g_override;
-
-Keychain *makeDefault()
-{
-    if (SecretServiceKeychain::isAvailable())
-        return new SecretServiceKeychain;
-    const QString path = Keychain::fallbackFilePath();
-    qWarning().noquote() << "keychain: no Secret Service answers; secrets are kept in" << path
-                         << "(readable only by you)";
-    return new FileKeychain(path);
-}
+QAtomicPointer<Keychain> g_default; // once made
 } // namespace
 
 Keychain &Keychain::shared()
 {
     if (Keychain *k = g_override.loadAcquire())
         return *k;
-    // Probed once; never destroyed (it may be used while the program exits).
-    static Keychain *keychain = makeDefault();
+    // Never destroyed: it may be used while the program exits, and a call
+    // that the Secret Service never answers may still hold it.
+    static Keychain *keychain = [] {
+        Keychain *made = createDefault(sharedTimeLimit).release();
+        g_default.storeRelease(made);
+        return made;
+    }();
     return *keychain;
+}
+
+std::unique_ptr<Keychain> Keychain::createDefault(std::chrono::milliseconds timeLimit)
+{
+    const QString path = fallbackFilePath();
+    return std::make_unique<GuardedKeychain>(
+        []() -> std::shared_ptr<Keychain> {
+            // The probe runs on the keychain's worker, within the time limit.
+            if (SecretServiceKeychain::isAvailable())
+                return std::make_shared<SecretServiceKeychain>();
+            return nullptr;
+        },
+        std::make_shared<FileKeychain>(path), path, timeLimit);
+}
+
+bool Keychain::flushShared(std::chrono::milliseconds timeout)
+{
+    if (Keychain *k = g_override.loadAcquire())
+        return k->flush(timeout);
+    if (Keychain *k = g_default.loadAcquire())
+        return k->flush(timeout);
+    return true;
 }
 
 void Keychain::setShared(Keychain *keychain)

@@ -33,6 +33,9 @@ public:
     virtual void remove(const QString &key) = 0;
     virtual bool contains(const QString &key) const = 0;
     virtual QStringList keys() const = 0;
+    // Waits until every change made so far is stored (a store that writes
+    // in the background; at quit).
+    virtual void flush() { }
 
     // Typed reads: none when absent or stored with another type. A double
     // read also accepts a whole number.

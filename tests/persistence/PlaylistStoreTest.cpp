@@ -104,6 +104,34 @@ TEST_F(PlaylistStoreTest, OlderValuesWithPasswordsAreMovedIntoTheKeychain)
     EXPECT_EQ(started->historyVersion(), 1);
 }
 
+// A store that starts does not wait for the keychain: the active playlist is
+// there at once (for the start-up gates), its password is asked for in the
+// background and taken by the first read of the playlist.
+TEST_F(PlaylistStoreTest, AStartingStoreAsksForThePasswordWithoutWaitingForIt)
+{
+    const Playlist active = xtream(u"http://a"_s, u"u"_s, u"pw"_s);
+    store->savePlaylists({ active });
+    store->setCurrentPlaylist(active);
+    const QString item = KeychainService::serviceName + u'|' + account(active);
+
+    auto started = makeStore();
+    EXPECT_TRUE(started->hasCurrentPlaylist());
+    EXPECT_EQ(keychain.prefetches(), QStringList { item });
+    EXPECT_TRUE(keychain.loads().isEmpty()) << "the keychain was waited for while the store started";
+
+    ASSERT_TRUE(started->getCurrentPlaylist().has_value());
+    EXPECT_EQ(started->getCurrentPlaylist()->password, u"pw"_s);
+    EXPECT_EQ(started->currentPlaylist()->password, u"pw"_s);
+    EXPECT_EQ(keychain.loads(), QStringList { item }) << "the password is read once";
+
+    // A playlist made active before the first read keeps its own password.
+    auto other = makeStore();
+    Playlist next = xtream(u"http://b"_s, u"v"_s, u"pw2"_s);
+    other->setCurrentPlaylist(next);
+    EXPECT_EQ(other->currentPlaylist()->password, u"pw2"_s);
+    EXPECT_EQ(keychain.loads().size(), 1);
+}
+
 TEST_F(PlaylistStoreTest, SettingTheActivePlaylistPublishesItThenRaisesFavouritesThenHistory)
 {
     Playlist first = xtream(u"http://a"_s, u"u"_s, u"pw"_s);

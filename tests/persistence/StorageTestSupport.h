@@ -30,7 +30,14 @@ public:
     }
     std::optional<QString> load(const QString &service, const QString &account) override
     {
+        QMutexLocker lock(&m_mutex);
+        m_loads.append(service + u'|' + account);
         return m_items.load(service, account);
+    }
+    void prefetch(const QString &service, const QString &account) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_prefetches.append(service + u'|' + account);
     }
     bool remove(const QString &service, const QString &account) override
     {
@@ -49,6 +56,16 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_removes;
     }
+    QStringList loads() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_loads;
+    }
+    QStringList prefetches() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_prefetches;
+    }
     // The item of the playlist service, or none.
     std::optional<QString> item(const QString &account)
     {
@@ -60,6 +77,8 @@ private:
     MemoryKeychain m_items;
     QStringList m_saves;
     QStringList m_removes;
+    QStringList m_loads;
+    QStringList m_prefetches;
 };
 
 // A store over its own preferences, keychain, folders, clock, usage-event

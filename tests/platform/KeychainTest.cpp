@@ -1,5 +1,6 @@
 #include "shared/platform/Keychain.h"
 #include "shared/platform/FileKeychain.h"
+#include "shared/platform/GuardedKeychain.h"
 #include "shared/platform/MemoryKeychain.h"
 #include "shared/platform/SecretServiceKeychain.h"
 #include "tests/support/MessageCapture.h"
@@ -158,9 +159,68 @@ TEST(Keychain, SecretServiceKeychainStoresInTheRealSecretService)
     EXPECT_EQ(SecretServiceKeychain().load(service, QStringLiteral("acc")), QStringLiteral("shared"));
     EXPECT_TRUE(keychain.remove(service, QStringLiteral("acc")));
 
-    // The shared keychain of a session with a Secret Service is that service.
-    EXPECT_NE(dynamic_cast<SecretServiceKeychain *>(&Keychain::shared()), nullptr);
+    // The shared keychain of a session with a Secret Service stores there.
+    const QString sharedService = uniqueService();
+    ASSERT_TRUE(Keychain::shared().save(sharedService, QStringLiteral("acc"), QStringLiteral("via shared")));
+    ASSERT_TRUE(Keychain::flushShared(std::chrono::seconds(30)));
+    auto *guarded = dynamic_cast<GuardedKeychain *>(&Keychain::shared());
+    ASSERT_NE(guarded, nullptr);
+    EXPECT_EQ(guarded->store(), GuardedKeychain::Store::primary);
+    EXPECT_EQ(
+        SecretServiceKeychain().load(sharedService, QStringLiteral("acc")), QStringLiteral("via shared"));
+    EXPECT_FALSE(QFile::exists(Keychain::fallbackFilePath()));
+    EXPECT_TRUE(keychain.remove(sharedService, QStringLiteral("acc")));
 }
+
+namespace {
+
+struct ProbeResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+    // "<name> <ms>" lines of the probe.
+    qint64 ms(const QString &name) const
+    {
+        for (const QString &line : out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(name + QLatin1Char(' ')))
+                return line.section(QLatin1Char(' '), 1).toLongLong();
+        }
+        return -1;
+    }
+};
+
+ProbeResult runProbe(const QString &busAddress, const QString &config, const QStringList &arguments)
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(ZUMLI_KEYCHAIN_PROBE), arguments);
+    ProbeResult result;
+    if (!probe.waitForFinished(60000)) {
+        probe.kill();
+        probe.waitForFinished();
+        result.err = QStringLiteral("the probe did not end");
+        return result;
+    }
+    result.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+    result.out = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(probe.readAllStandardError());
+    return result;
+}
+
+void expectItemsInFile(const QString &path)
+{
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(fileMode(path), 0600);
+    FileKeychain file(path);
+    EXPECT_EQ(file.load(QStringLiteral("svc"), QStringLiteral("acc")), QStringLiteral("one"));
+    EXPECT_EQ(file.load(QStringLiteral("svc"), QStringLiteral("acc2")), QStringLiteral("two"));
+}
+
+} // namespace
 
 // Without a Secret Service the shared keychain is the 0600 file in the
 // configuration directory, announced once on the console. Checked in a
@@ -168,26 +228,54 @@ TEST(Keychain, SecretServiceKeychainStoresInTheRealSecretService)
 TEST(Keychain, SharedKeychainFallsBackToAPrivateFile)
 {
     TestDirectories dirs;
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-        QStringLiteral("unix:path=") + dirs.root() + QStringLiteral("/no-bus"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dirs.config());
-    probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(ZUMLI_KEYCHAIN_PROBE));
-    ASSERT_TRUE(probe.waitForFinished(60000));
-    const QString err = QString::fromLocal8Bit(probe.readAllStandardError());
-    const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
-    ASSERT_EQ(probe.exitCode(), 0) << out.toStdString() << err.toStdString();
-    EXPECT_EQ(out, QStringLiteral("file\n"));
+    const ProbeResult probe
+        = runProbe(QStringLiteral("unix:path=") + dirs.root() + QStringLiteral("/no-bus"), dirs.config(), {});
+    ASSERT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
+    EXPECT_TRUE(probe.out.endsWith(QStringLiteral("file\n"))) << probe.out.toStdString();
 
-    const QString path = dirs.config() + QStringLiteral("/zumlitv/keychain.json");
     EXPECT_EQ(
         Keychain::fallbackFilePath().section(QLatin1Char('/'), -2), QStringLiteral("zumlitv/keychain.json"));
-    ASSERT_TRUE(QFile::exists(path));
-    EXPECT_EQ(fileMode(path), 0600);
-    EXPECT_EQ(err.count(QStringLiteral("no Secret Service answers")), 1) << err.toStdString();
-    FileKeychain file(path);
-    EXPECT_EQ(file.load(QStringLiteral("svc"), QStringLiteral("acc")), QStringLiteral("one"));
-    EXPECT_EQ(file.load(QStringLiteral("svc"), QStringLiteral("acc2")), QStringLiteral("two"));
+    expectItemsInFile(dirs.config() + QStringLiteral("/zumlitv/keychain.json"));
+    EXPECT_EQ(probe.err.count(QStringLiteral("no Secret Service answers")), 1) << probe.err.toStdString();
+}
+
+// A Secret Service that owns its bus name but never answers (a locked
+// keyring prompting where nobody sees it) holds no caller beyond the time
+// limit; the items go to the private file, said once.
+TEST(Keychain, ASecretServiceThatNeverAnswersHoldsNoCallerBeyondTheLimit)
+{
+    TestDirectories dirs;
+    // A bus of its own with the silent service on it.
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+            QStringLiteral("--address=unix:path=") + dirs.root() + QStringLiteral("/bus") });
+    ASSERT_TRUE(bus.waitForReadyRead(20000)) << "dbus-daemon did not start";
+    const QString address = QString::fromLocal8Bit(bus.readLine()).trimmed();
+    QProcess silent;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    silent.setProcessEnvironment(env);
+    silent.start(QStringLiteral(ZUMLI_SILENT_SECRET_SERVICE));
+    ASSERT_TRUE(silent.waitForReadyRead(20000)) << silent.readAllStandardError().toStdString();
+    ASSERT_EQ(silent.readLine().trimmed(), "ready");
+
+    constexpr int kLimitMs = 500;
+    const ProbeResult probe = runProbe(address, dirs.config(), { QString::number(kLimitMs) });
+    silent.kill();
+    bus.kill();
+    silent.waitForFinished();
+    bus.waitForFinished();
+
+    ASSERT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
+    EXPECT_TRUE(probe.out.endsWith(QStringLiteral("file\n"))) << probe.out.toStdString();
+    // Saves are queued; the load and the flush wait for the stuck call for
+    // at most the limit (plus scheduling on a loaded machine).
+    EXPECT_GE(probe.ms(QStringLiteral("save-ms")), 0);
+    EXPECT_LT(probe.ms(QStringLiteral("save-ms")), 200);
+    EXPECT_GE(probe.ms(QStringLiteral("load-ms")), 0);
+    EXPECT_LT(probe.ms(QStringLiteral("load-ms")), kLimitMs * 2 + 1000);
+    EXPECT_LT(probe.ms(QStringLiteral("flush-ms")), kLimitMs * 2 + 1000);
+    expectItemsInFile(dirs.config() + QStringLiteral("/zumlitv/keychain.json"));
+    EXPECT_EQ(probe.err.count(QStringLiteral("did not answer within")), 1) << probe.err.toStdString();
 }

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QThread>
 #include <QTimeZone>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -178,6 +180,7 @@ TEST_F(FilePreferencesTest, AValueOfAnUnsupportedTypeIsRefusedAndKeepsTheOldValu
         EXPECT_EQ(prefs->string(QStringLiteral("k")), QStringLiteral("before"));
         EXPECT_EQ(messages.count(QStringLiteral("cannot be stored")), 1);
     }
+    file.flush();
     EXPECT_EQ(FilePreferences(path()).string(QStringLiteral("k")), QStringLiteral("before"));
 }
 
@@ -269,6 +272,7 @@ TEST_F(FilePreferencesTest, ACorruptFileIsKeptAsideAndReportedOnce)
         // The store goes on working; the next write makes a fresh file and
         // leaves the kept-aside one alone. No second report.
         prefs.setString(QStringLiteral("after"), QStringLiteral("yes"));
+        prefs.flush();
         EXPECT_EQ(FilePreferences(path()).string(QStringLiteral("after")), QStringLiteral("yes"));
         aside.seek(0);
         EXPECT_EQ(aside.readAll(), c.bytes);
@@ -302,4 +306,90 @@ TEST_F(FilePreferencesTest, TheSharedStoreLivesInTheConfigurationDirectory)
     auto *file = dynamic_cast<FilePreferences *>(&Preferences::shared());
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->filePath().endsWith(QStringLiteral("/zumlitv/preferences.json")));
+}
+
+// Changes are written by the store's own thread: the caller never waits for
+// the disk, and the file moves only forward through the states the changes
+// made. A reader watching the file while two keys are changed in turn must
+// never see the second key ahead of the first, nor a value go back.
+TEST_F(FilePreferencesTest, TheFileFollowsTheChangesInTheirOrder)
+{
+    // Rounds go on until the reader has seen enough states of the file.
+    constexpr qint64 kMaxRounds = 20000;
+    qint64 rounds = 0;
+    std::atomic_bool done { false };
+    std::atomic_int snapshots { 0 };
+    std::atomic_int disorder { 0 };
+    QString firstProblem;
+    QThread *reader = QThread::create([&] {
+        qint64 lastA = 0;
+        while (!done.load()) {
+            const QJsonObject root = QJsonDocument::fromJson(fileBytes()).object();
+            if (root.isEmpty())
+                continue;
+            const qint64 a = root.value(QStringLiteral("a"))
+                                 .toObject()
+                                 .value(QStringLiteral("v"))
+                                 .toString()
+                                 .toLongLong();
+            const qint64 b = root.value(QStringLiteral("b"))
+                                 .toObject()
+                                 .value(QStringLiteral("v"))
+                                 .toString()
+                                 .toLongLong();
+            ++snapshots;
+            // After round i the file holds a = i and b = i, or a = i + 1
+            // and b = i while the next round is under way.
+            if (a < lastA || b > a || a > b + 1) {
+                if (disorder++ == 0)
+                    firstProblem = QStringLiteral("a=%1 b=%2 after a=%3").arg(a).arg(b).arg(lastA);
+            }
+            lastA = a;
+        }
+    });
+    reader->start();
+    {
+        FilePreferences prefs(path());
+        while (rounds < kMaxRounds && (rounds < 200 || snapshots.load() < 50)) {
+            ++rounds;
+            prefs.setInteger(QStringLiteral("a"), rounds);
+            prefs.setInteger(QStringLiteral("b"), rounds);
+            if (rounds % 8 == 0)
+                QThread::usleep(200); // lets the writer and the reader in
+        }
+        prefs.flush();
+        done = true;
+        ASSERT_TRUE(reader->wait(30000));
+        delete reader;
+        EXPECT_GE(snapshots.load(), 50);
+        EXPECT_EQ(disorder.load(), 0) << firstProblem.toStdString();
+        // Once flushed the file holds the last change.
+        FilePreferences copy(path());
+        EXPECT_EQ(copy.integer(QStringLiteral("a")), rounds);
+        EXPECT_EQ(copy.integer(QStringLiteral("b")), rounds);
+        // Changes after the flush reach the file when the store goes away.
+        prefs.setInteger(QStringLiteral("b"), rounds + 1);
+        prefs.remove(QStringLiteral("a"));
+    }
+    FilePreferences again(path());
+    EXPECT_FALSE(again.contains(QStringLiteral("a")));
+    EXPECT_EQ(again.integer(QStringLiteral("b")), rounds + 1);
+}
+
+// A program that changes its preferences and quits at once (returning from
+// main, as the application does when its window closes) loses nothing.
+TEST_F(FilePreferencesTest, ChangesMadeRightBeforeTheProgramQuitsAreKept)
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dirs.config());
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(ZUMLI_PREFERENCES_PROBE), { QStringLiteral("3000") });
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    FilePreferences again(path());
+    EXPECT_EQ(again.keys().size(), 3001);
+    EXPECT_EQ(again.integer(QStringLiteral("counter")), 3000);
+    EXPECT_EQ(again.string(QStringLiteral("k2999")), QStringLiteral("v2999"));
+    EXPECT_EQ(again.string(QStringLiteral("k0")), QStringLiteral("v0"));
 }

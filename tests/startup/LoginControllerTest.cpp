@@ -1,16 +1,15 @@
-#include "app/services/ObservablePreferences.h"
 #include "app/shell/startup/LoginController.h"
 #include "StartupFakes.h"
+#include "app/services/ObservablePreferences.h"
 #include "app/shell/startup/OnboardingFlag.h"
 #include "app/shell/startup/RootContentController.h"
 #include "shared/model/AppConstants.h"
 #include "shared/persistence/KeychainService.h"
 #include "shared/persistence/SQLiteIndexRebuilder.h"
 #include "shared/persistence/StorageService.h"
-#include "shared/platform/FileKeychain.h"
 #include "shared/platform/FilePreferences.h"
+#include "shared/platform/Keychain.h"
 #include "shared/platform/NotificationCenter.h"
-#include "shared/platform/SecretServiceKeychain.h"
 #include "shared/providers/M3UParserService.h"
 #include "shared/providers/XtreamAPIService.h"
 #include "shared/services/LocalizationManager.h"
@@ -36,11 +35,9 @@ const QByteArray kPlaylist = "#EXTM3U\n"
 
 // The keychain the program would use here: the session's Secret Service
 // (the test session starts one), else the user-only file.
-std::unique_ptr<Keychain> realKeychain(const TestDirectories &dirs)
+std::unique_ptr<Keychain> realKeychain(const TestDirectories &)
 {
-    if (SecretServiceKeychain::isAvailable())
-        return std::make_unique<SecretServiceKeychain>();
-    return std::make_unique<FileKeychain>(dirs.config() + QStringLiteral("/zumlitv/keychain.json"));
+    return Keychain::createDefault(Keychain::sharedTimeLimit);
 }
 
 // A login screen over the real state store in a temporary folder, the real

@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 RootContentController::RootContentController(QObject *parent)
-    : RootContentController([] { return StorageService::shared().getCurrentPlaylist().has_value(); },
+    : RootContentController([] { return StorageService::shared().hasCurrentPlaylist(); },
         RemoteForceUpdateService::shared(), OnboardingFlag::shared(), parent)
 { }
 

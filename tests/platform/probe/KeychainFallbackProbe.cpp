@@ -1,26 +1,50 @@
-// Started by the keychain tests in a session without a Secret Service:
-// uses the shared keychain twice and reports what it chose.
-#include "shared/platform/FileKeychain.h"
+// Started by the keychain tests in a session whose Secret Service is missing
+// or never answers: uses the program's keychain and reports where the items
+// went and how long its calls took.
+//
+//   zumli_keychain_probe [TIME_LIMIT_MS]
+//
+// Without an argument the shared keychain is used (default time limit).
+#include "shared/platform/GuardedKeychain.h"
 #include "shared/platform/Keychain.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    Keychain &keychain = Keychain::shared();
-    if (&Keychain::shared() != &keychain) {
+    std::unique_ptr<Keychain> own;
+    Keychain *keychain = &Keychain::shared();
+    if (argc > 1) {
+        own = Keychain::createDefault(std::chrono::milliseconds(QByteArray(argv[1]).toInt()));
+        keychain = own.get();
+    } else if (&Keychain::shared() != keychain) {
         out << "shared keychain changed between calls\n";
         return 1;
     }
-    out << (dynamic_cast<FileKeychain *>(&keychain) ? "file" : "other") << '\n';
-    if (!keychain.save(QStringLiteral("svc"), QStringLiteral("acc"), QStringLiteral("one"))
-        || !Keychain::shared().save(QStringLiteral("svc"), QStringLiteral("acc2"), QStringLiteral("two"))
-        || Keychain::shared().load(QStringLiteral("svc"), QStringLiteral("acc")) != QStringLiteral("one")) {
+
+    QElapsedTimer timer;
+    timer.start();
+    const bool saved = keychain->save(QStringLiteral("svc"), QStringLiteral("acc"), QStringLiteral("one"))
+        && keychain->save(QStringLiteral("svc"), QStringLiteral("acc2"), QStringLiteral("two"));
+    out << "save-ms " << timer.elapsed() << '\n';
+    timer.restart();
+    const std::optional<QString> unknown = keychain->load(QStringLiteral("svc"), QStringLiteral("unknown"));
+    out << "load-ms " << timer.elapsed() << '\n';
+    timer.restart();
+    const bool flushed = keychain->flush(std::chrono::seconds(30));
+    out << "flush-ms " << timer.elapsed() << '\n';
+    if (auto *guarded = dynamic_cast<GuardedKeychain *>(keychain))
+        out << (guarded->store() == GuardedKeychain::Store::fallback ? "file" : "other") << '\n';
+    if (!saved || !flushed || unknown
+        || keychain->load(QStringLiteral("svc"), QStringLiteral("acc")) != QStringLiteral("one")) {
         out << "save or load failed\n";
         return 1;
     }
+    // Leaves at once, like a program that quits right after storing.
+    std::fflush(stdout);
     return 0;
 }
