@@ -22,11 +22,32 @@
 
 namespace ApplicationQmlTypes {
 
+namespace {
+
+// A singleton made when QML first uses it, not when the types are
+// registered: what the first frame does not show waits until after it.
+template<typename T> void registerLazySingleton(const char *uri, const char *name, T &(*make)())
+{
+    static T &(*const factory)() = make;
+    qmlRegisterSingletonType<T>(uri, 1, 0, name, [](QQmlEngine *, QJSEngine *) -> QObject * {
+        QObject *object = &factory();
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+        return object;
+    });
+}
+
+StorageServiceFace &storageFace()
+{
+    static auto *const face = new StorageServiceFace(StorageService::shared());
+    return *face;
+}
+
+} // namespace
+
 void registerSharedTypes()
 {
     qmlRegisterType<CachedImageLoader>("ZumliTV.Metadata", 1, 0, "CachedImageLoader");
-    qmlRegisterSingletonInstance<ImageCacheManager>(
-        "ZumliTV.Metadata", 1, 0, "ImageCache", &ImageCacheManager::shared());
+    registerLazySingleton<ImageCacheManager>("ZumliTV.Metadata", "ImageCache", &ImageCacheManager::shared);
     qmlRegisterType<ScreenTrackingModifier>("ZumliTV.Services", 1, 0, "ScreenTracking");
 }
 
@@ -36,10 +57,8 @@ void registerServiceTypes()
     qmlRegisterSingletonInstance<ThemeManager>(uri, 1, 0, "ThemeManager", &ThemeManager::shared());
     qmlRegisterSingletonInstance<LocalizationManager>(
         uri, 1, 0, "LocalizationManager", &LocalizationManager::shared());
-    static auto *storage = new StorageServiceFace(StorageService::shared());
-    qmlRegisterSingletonInstance<StorageServiceFace>(uri, 1, 0, "StorageService", storage);
-    qmlRegisterSingletonInstance<AutoRefreshManager>(
-        uri, 1, 0, "AutoRefreshManager", &AutoRefreshManager::shared());
+    registerLazySingleton<StorageServiceFace>(uri, "StorageService", &storageFace);
+    registerLazySingleton<AutoRefreshManager>(uri, "AutoRefreshManager", &AutoRefreshManager::shared);
     static auto *notifications = new NotificationBridge(NotificationCenter::shared());
     qmlRegisterSingletonInstance<NotificationBridge>(uri, 1, 0, "NotificationCenter", notifications);
     qmlRegisterSingletonInstance<ObservablePreferences>(

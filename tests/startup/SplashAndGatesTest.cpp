@@ -139,10 +139,15 @@ TEST(RootGates, TheFirstFrameIsBuiltBeforeThePlaylistIsRead)
     Gates gates(true, true);
     EXPECT_EQ(gates.root->gate(), Gate::login) << "under the splash, before the root is on screen";
     EXPECT_EQ(gates.playlistReads, 0);
+    EXPECT_FALSE(gates.root->hasAppeared()) << "nothing is built under the splash before the first frame";
     QSignalSpy gateChanged(gates.root.get(), &RootContentController::gateChanged);
+    QSignalSpy appeared(gates.root.get(), &RootContentController::appearedChanged);
     gates.root->appeared();
     EXPECT_EQ(gates.root->gate(), Gate::mainNavigation);
     EXPECT_EQ(gateChanged.count(), 1);
+    EXPECT_TRUE(gates.root->hasAppeared());
+    gates.root->appeared();
+    EXPECT_EQ(appeared.count(), 1);
 }
 
 TEST(RootGates, FirstRunWalksFromOnboardingThroughLoginToTheMainNavigation)

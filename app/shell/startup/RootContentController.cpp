@@ -69,6 +69,7 @@ void RootContentController::appeared()
         m_hasPlaylist = true;
         emit gateChanged();
     }
+    emit appearedChanged();
     QCoro::Task<> check = checkVersion();
     Q_UNUSED(check);
 }

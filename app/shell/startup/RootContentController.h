@@ -29,6 +29,9 @@ class RootContentController : public QObject
     // The version carried by the check's outcome (empty when up to date).
     Q_PROPERTY(QString updateVersion READ updateVersion NOTIFY gateChanged)
     Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY gateChanged)
+    // True once the root has been on screen: the content under the splash
+    // is built after the first frame, which shows the splash alone.
+    Q_PROPERTY(bool hasAppeared READ hasAppeared NOTIFY appearedChanged)
     // The window the root is shown in: `appeared` runs after its first frame.
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
 
@@ -49,6 +52,7 @@ public:
     bool showSplash() const { return m_showSplash; }
     bool showOptionalUpdate() const { return m_showOptionalUpdate; }
     bool hasPlaylist() const { return m_hasPlaylist; }
+    bool hasAppeared() const { return m_appeared; }
     UpdateStatus updateStatus() const { return m_updateStatus; }
     QString updateVersion() const { return m_updateStatus.version(); }
     QQuickWindow *window() const { return m_window; }
@@ -69,6 +73,7 @@ signals:
     void showSplashChanged();
     void showOptionalUpdateChanged();
     void windowChanged();
+    void appearedChanged();
 
 private:
     QCoro::Task<> checkVersion();

@@ -19,10 +19,12 @@ Item {
         window: root.Window.window
     }
 
+    // Built once the first frame (the splash alone) is on screen.
     Loader {
         id: content
         objectName: "gatedContent"
         anchors.fill: parent
+        active: gates.hasAppeared
         sourceComponent: {
             switch (gates.gate) {
             case "forceUpdate": return forceUpdate
