@@ -25,7 +25,7 @@ const QString kApp = QStringLiteral(ZUMLI_APP_PATH);
 struct ShellContent
 {
     int shellBackgroundPixels = 0; // the shell's near-black background
-    int accentPixels = 0; // the lit bar entry
+    int accentPixels = 0; // the lit bar entry (near the lower edge)
     QRect accentBounds;
     int barTextPixels = 0; // symbols and titles of the unlit entries
     QRect barBounds;
@@ -47,7 +47,9 @@ ShellContent analyse(const QImage &image)
             const QRgb px = line[x];
             if (near(px, 0x07, 0x08, 0x0C, 3)) {
                 ++content.shellBackgroundPixels;
-            } else if (near(px, 0x22, 0xB8, 0xD4, 12)) {
+            } else if (y > 650 && near(px, 0x22, 0xB8, 0xD4, 12)) {
+                // The bar's lit entry; the home screen above it may use the
+                // same accent.
                 ++content.accentPixels;
                 content.accentBounds |= QRect(x, y, 1, 1);
             } else if (y > 650 && qGray(px) > 120) {
@@ -61,7 +63,9 @@ ShellContent analyse(const QImage &image)
 
 bool showsTheShell(const ShellContent &c)
 {
-    return c.shellBackgroundPixels > 300000 && c.accentPixels > 800 && c.barTextPixels > 100;
+    // The background shows around the bar and beside the section's own
+    // content (the home dashboard covers much of it with its own backdrop).
+    return c.shellBackgroundPixels > 150000 && c.accentPixels > 800 && c.barTextPixels > 100;
 }
 
 // Leaves an active playlist and a finished onboarding in the preferences of
