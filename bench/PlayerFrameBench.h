@@ -7,6 +7,7 @@
 
 #include "app/playback/mpv/MPVPlaybackService.h"
 #include "app/playback/platform/PlaybackService.h"
+#include "app/shell/ApplicationQmlTypes.h"
 #include "shared/persistence/StorageService.h"
 #include "tools/demo-provider/DemoCatalogue.h"
 #include "tools/demo-provider/DemoMedia.h"
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVideoFrame>
@@ -24,6 +27,54 @@
 #include <optional>
 
 namespace PlayerFrameBench {
+
+// The command line: `--smoke` (then one round) and `countOption` N rounds.
+struct Rounds
+{
+    bool smoke = false;
+    int count = 10;
+};
+inline Rounds parseRounds(int argc, char **argv, const char *countOption)
+{
+    Rounds rounds;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--smoke")
+            rounds.smoke = true;
+        else if (arg == countOption && i + 1 < argc)
+            rounds.count = std::max(1, atoi(argv[++i]));
+    }
+    if (rounds.smoke)
+        rounds.count = 1;
+    return rounds;
+}
+
+// Before the application is made: the program's files in `home`, OpenGL
+// for libmpv's view, GStreamer for the platform engine.
+inline void prepareProcess(const QTemporaryDir &home)
+{
+    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
+        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+}
+
+// Once the application is made: the types the player screens use.
+inline void registerPlayerTypes()
+{
+    ApplicationQmlTypes::registerSharedTypes();
+    ApplicationQmlTypes::registerServiceTypes();
+    ApplicationQmlTypes::registerPlaybackTypes();
+}
+
+// The engines measured, as the settings name them.
+struct Engine
+{
+    AppSettings::PlayerEngine setting;
+    PlayerKind kind;
+};
+inline constexpr Engine kEngines[] = { { AppSettings::PlayerEngine::avplayer, PlayerKind::avplayer },
+    { AppSettings::PlayerEngine::mpv, PlayerKind::mpv } };
 
 // The demo provider on a free loopback port with an empty catalogue (it
 // serves a film or an episode under any id), made the active Xtream

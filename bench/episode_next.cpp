@@ -57,22 +57,11 @@ Series demoSeries(int episodes)
 
 int main(int argc, char **argv)
 {
-    bool smoke = false;
-    int switches = 10;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--smoke")
-            smoke = true;
-        else if (arg == "--switches" && i + 1 < argc)
-            switches = std::max(1, atoi(argv[++i]));
-    }
-    if (smoke)
-        switches = 1;
+    const PlayerFrameBench::Rounds rounds = PlayerFrameBench::parseRounds(argc, argv, "--switches");
+    const bool smoke = rounds.smoke;
+    const int switches = rounds.count;
     QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    PlayerFrameBench::prepareProcess(home);
     ZapBench::TimedApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QTextStream out(stdout);
@@ -80,9 +69,7 @@ int main(int argc, char **argv)
         out << "episode next: needs a display with OpenGL; nothing measured" << Qt::endl;
         return 0;
     }
-    ApplicationQmlTypes::registerSharedTypes();
-    ApplicationQmlTypes::registerServiceTypes();
-    ApplicationQmlTypes::registerPlaybackTypes();
+    PlayerFrameBench::registerPlayerTypes();
 
     PlayerFrameBench::DemoPlaylist demo;
     if (!demo.start()) {
@@ -91,14 +78,8 @@ int main(int argc, char **argv)
     }
 
     const Series series = demoSeries(switches + 2);
-    const struct
-    {
-        AppSettings::PlayerEngine setting;
-        PlayerKind kind;
-    } engines[] = { { AppSettings::PlayerEngine::avplayer, PlayerKind::avplayer },
-        { AppSettings::PlayerEngine::mpv, PlayerKind::mpv } };
     bool allMet = true;
-    for (const auto &engine : engines) {
+    for (const auto &engine : PlayerFrameBench::kEngines) {
         PlayerFrameBench::useEngine(engine.setting);
 
         NavigationManager navigation;
