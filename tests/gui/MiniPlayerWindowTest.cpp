@@ -6,7 +6,6 @@
 #include "VirtualDisplay.h"
 
 #include <QMap>
-#include <QProcess>
 #include <QRect>
 #include <gtest/gtest.h>
 
@@ -27,23 +26,11 @@ TEST(MiniPlayerWindowOnX11, OpensFramelessOnTopAtTheBottomRightResizesByItsHandl
     VirtualDisplay display;
     ASSERT_TRUE(display.isValid()) << display.error().toStdString();
 
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display.name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(ZUMLI_MINIPLAYER_PROBE), {});
-    ASSERT_TRUE(probe.waitForFinished(60000));
-    const QString errors = QString::fromUtf8(probe.readAllStandardError());
-    ASSERT_EQ(probe.exitCode(), 0) << errors.toStdString();
-
-    QMap<QString, QString> facts;
-    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            facts.insert(line.left(equals), line.mid(equals + 1));
-    }
+    const ProbeReport report = display.runProbe(QStringLiteral(ZUMLI_MINIPLAYER_PROBE), {}, 60000);
+    const QString &errors = report.errors;
+    ASSERT_TRUE(report.finished) << errors.toStdString();
+    ASSERT_EQ(report.exitCode, 0) << errors.toStdString();
+    const QMap<QString, QString> &facts = report.facts;
 
     // Opened at the bottom-right of the available area, 24 from its edges,
     // at 460 x 259, and the X server has it there.

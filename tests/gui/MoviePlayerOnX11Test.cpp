@@ -4,8 +4,6 @@
 
 #include "VirtualDisplay.h"
 
-#include <QMap>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 TEST(MoviePlayerOnX11, PlaysTracksResizesSubtitlesFloatsAndSavesOnClose)
@@ -13,24 +11,12 @@ TEST(MoviePlayerOnX11, PlaysTracksResizesSubtitlesFloatsAndSavesOnClose)
     VirtualDisplay display;
     ASSERT_TRUE(display.isValid()) << display.error().toStdString();
 
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display.name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(ZUMLI_MOVIEPLAYER_PROBE), {});
-    ASSERT_TRUE(probe.waitForFinished(150000));
-    const std::string errors = QString::fromUtf8(probe.readAllStandardError()).right(3000).toStdString();
-    QMap<QString, QString> facts;
-    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            facts.insert(line.left(equals), line.mid(equals + 1));
-    }
-    ASSERT_EQ(probe.exitCode(), 0) << errors;
-    const auto fact = [&](const char *key) { return facts.value(QString::fromLatin1(key)); };
-    const auto number = [&](const char *key) { return facts.value(QString::fromLatin1(key)).toDouble(); };
+    const ProbeReport report = display.runProbe(QStringLiteral(ZUMLI_MOVIEPLAYER_PROBE), {}, 150000);
+    const std::string errors = report.errors.toStdString();
+    ASSERT_TRUE(report.finished) << errors;
+    ASSERT_EQ(report.exitCode, 0) << errors;
+    const auto fact = [&](const char *key) { return report.fact(key); };
+    const auto number = [&](const char *key) { return report.number(key); };
 
     // Played by libvlc through the coordinator; frames change under the
     // controls, which are shown with the side panel.

@@ -68,3 +68,34 @@ bool VirtualDisplay::grab(const QString &pngPath, QString *error) const
         *error = QString::fromLocal8Bit(ffmpeg.readAll());
     return ok;
 }
+
+ProbeReport VirtualDisplay::runProbe(
+    const QString &program, const QStringList &arguments, int timeoutMs, const QProcessEnvironment &extra) const
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_name);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const QString &key : extra.keys())
+        env.insert(key, extra.value(key));
+    probe.setProcessEnvironment(env);
+    probe.start(program, arguments);
+
+    ProbeReport report;
+    report.finished = probe.waitForFinished(timeoutMs);
+    if (!report.finished) {
+        probe.kill();
+        probe.waitForFinished();
+    }
+    report.exitCode = report.finished && probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+    report.errors = QString::fromUtf8(probe.readAllStandardError()).right(4000);
+    if (!report.finished)
+        report.errors.append(QStringLiteral("\n(the probe did not finish within %1 ms)").arg(timeoutMs));
+    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            report.facts.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return report;
+}

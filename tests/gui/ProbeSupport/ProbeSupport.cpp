@@ -1,8 +1,10 @@
 #include "ProbeSupport.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTextStream>
@@ -43,6 +45,21 @@ double changedShare(const QImage &a, const QImage &b, const QRect &area)
         }
     }
     return all ? double(changed) / all : 0;
+}
+
+QByteArray ringPicture(const QColor &colour, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::white, 6));
+    painter.drawEllipse(QRect(width / 4, height / 3, width / 2, width / 2));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 void shoot(QQuickWindow *window, const QString &name)

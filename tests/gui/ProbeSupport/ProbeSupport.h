@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <functional>
 
+class QColor;
 class QQuickWindow;
 
 // Small helpers of the probe programs that the GUI tests start.
@@ -24,6 +26,10 @@ double changedShare(const QImage &a, const QImage &b, const QRect &area);
 // With ZUMLI_PLAYER_SHOTS set, saves the window's picture there as
 // "<name>.png".
 void shoot(QQuickWindow *window, const QString &name);
+
+// A PNG of `width` x `height` in one colour with a white ring, for fake
+// posters, stills and portraits.
+QByteArray ringPicture(const QColor &colour, int width, int height);
 
 // Points the XDG data, cache and configuration folders below `home`.
 void isolateIn(const QString &home);

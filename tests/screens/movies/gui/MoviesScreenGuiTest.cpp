@@ -5,37 +5,9 @@
 #include "tests/gui/VirtualDisplay.h"
 
 #include <QDir>
-#include <QMap>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-
-QMap<QString, QString> runProbe(const VirtualDisplay &display, const QString &theme, QString *errors)
-{
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display.name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    probe.setProcessEnvironment(env);
-    const QString out = QStringLiteral(ZUMLI_GUI_OUTPUT_DIR);
-    QDir().mkpath(out);
-    probe.start(QStringLiteral(ZUMLI_MOVIES_PROBE), { out, theme });
-    QMap<QString, QString> facts;
-    if (!probe.waitForFinished(120000)) {
-        probe.kill();
-        probe.waitForFinished();
-    }
-    *errors = QString::fromUtf8(probe.readAllStandardError());
-    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            facts.insert(line.left(equals), line.mid(equals + 1));
-    }
-    facts.insert(QStringLiteral("exit"), QString::number(probe.exitCode()));
-    return facts;
-}
 
 class MoviesScreenOnX11 : public ::testing::TestWithParam<const char *>
 {
@@ -45,10 +17,13 @@ TEST_P(MoviesScreenOnX11, LibraryHeartsListAndDetailWithTmdbResumeAndPersonPage)
 {
     VirtualDisplay display;
     ASSERT_TRUE(display.isValid()) << display.error().toStdString();
-    QString errors;
-    const QMap<QString, QString> f = runProbe(display, QString::fromLatin1(GetParam()), &errors);
-    const auto is = [&f](const char *key) { return f.value(QString::fromLatin1(key)); };
-    ASSERT_EQ(is("exit"), QStringLiteral("0")) << errors.toStdString();
+    const QString out = QStringLiteral(ZUMLI_GUI_OUTPUT_DIR);
+    QDir().mkpath(out);
+    const ProbeReport report
+        = display.runProbe(QStringLiteral(ZUMLI_MOVIES_PROBE), { out, QString::fromLatin1(GetParam()) }, 120000);
+    const auto is = [&report](const char *key) { return report.fact(key); };
+    ASSERT_TRUE(report.finished) << report.errors.toStdString();
+    ASSERT_EQ(report.exitCode, 0) << report.errors.toStdString();
 
     // Grid with its cached posters, counts with grouping, thirteen rows.
     EXPECT_EQ(is("library.tiles"), QStringLiteral("true"));

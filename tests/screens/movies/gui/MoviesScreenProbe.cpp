@@ -11,6 +11,8 @@
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/MemoryPreferences.h"
 #include "shared/services/LocalizationManager.h"
+#include "tests/gui/ProbeSupport/ProbeSupport.h"
+#include "tests/gui/ProbeSupport/ProbeWindow.h"
 #include "tests/support/FakeTmdbServer.h"
 #include "tests/support/TestDirectories.h"
 
@@ -47,82 +49,11 @@ public:
     QStringList startPositions;
 };
 
-QByteArray picture(const QColor &colour, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QPainter painter(&image);
-    painter.setPen(QPen(Qt::white, 6));
-    painter.drawEllipse(QRect(width / 4, height / 3, width / 2, width / 2));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
-class Probe
-{
-public:
-    Probe(QQuickWindow *window, const QString &outDir)
-        : m_window(window)
-        , m_outDir(outDir)
-    { }
-
-    // The first visible item of that name in the visual tree (views and
-    // loaders make items whose object parent is not their visual parent).
-    QQuickItem *find(const QString &name, QQuickItem *below = nullptr) const
-    {
-        QList<QQuickItem *> queue { below ? below : m_window->contentItem() };
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == name && item != below)
-                return item;
-            queue.append(item->childItems());
-        }
-        return nullptr;
-    }
-
-    static bool waitFor(const std::function<bool()> &predicate, int ms = 15000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!predicate()) {
-            if (deadline.hasExpired())
-                return predicate();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QTest::qWait(10);
-        }
-        return true;
-    }
-
-    bool click(QQuickItem *item, QPointF at = QPointF(-1, -1)) const
-    {
-        if (!item)
-            return false;
-        if (at.x() < 0)
-            at = QPointF(item->width() / 2, item->height() / 2);
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(at).toPoint());
-        QTest::qWait(50);
-        return true;
-    }
-
-    void grab(const QString &name) const
-    {
-        QTest::qWait(400); // let animations settle
-        m_window->grabWindow().save(QDir(m_outDir).filePath(name + u".png"_s));
-    }
-
-private:
-    QQuickWindow *m_window;
-    QString m_outDir;
-};
 
 void fact(const QString &key, const QVariant &value)
 {
-    QTextStream(stdout) << key << '=' << value.toString() << '\n';
+    ProbeSupport::report(key, value);
 }
 
 } // namespace
@@ -181,7 +112,7 @@ int main(int argc, char *argv[])
         movie.plot = u"A harbour city lit in neon, and the people who keep it awake."_s;
         movie.cover = tmdb.origin() + u"/t/p/w342/poster%1.png"_s.arg(i);
         tmdb.addImage(u"w342"_s, u"/poster%1.png"_s.arg(i),
-            picture(QColor::fromHsv((i * 37) % 360, 160, 150), 200, 300));
+            ProbeSupport::ringPicture(QColor::fromHsv((i * 37) % 360, 160, 150), 200, 300));
         movies.append(movie);
     }
     storage.saveMovieData(movies, categories, playlist, false);
@@ -215,9 +146,9 @@ int main(int argc, char *argv[])
             QJsonArray { QJsonObject { { u"id"_s, u"v1"_s }, { u"name"_s, u"Trailer"_s },
                 { u"key"_s, u"abc123"_s }, { u"site"_s, u"YouTube"_s }, { u"type"_s, u"Trailer"_s } } } } });
     tmdb.addMovie(detail);
-    tmdb.addImage(u"w500"_s, u"/tmdb-poster.png"_s, picture(QColor(0x33, 0x66, 0x99), 250, 375));
-    tmdb.addImage(u"original"_s, u"/tmdb-backdrop.png"_s, picture(QColor(0x20, 0x40, 0x50), 640, 360));
-    tmdb.addImage(u"w185"_s, u"/mira.png"_s, picture(QColor(0x99, 0x55, 0x33), 120, 120));
+    tmdb.addImage(u"w500"_s, u"/tmdb-poster.png"_s, ProbeSupport::ringPicture(QColor(0x33, 0x66, 0x99), 250, 375));
+    tmdb.addImage(u"original"_s, u"/tmdb-backdrop.png"_s, ProbeSupport::ringPicture(QColor(0x20, 0x40, 0x50), 640, 360));
+    tmdb.addImage(u"w185"_s, u"/mira.png"_s, ProbeSupport::ringPicture(QColor(0x99, 0x55, 0x33), 120, 120));
     // Half watched.
     storage.saveMoviePosition(movies.first(), 3600, 7200);
 
@@ -242,20 +173,20 @@ int main(int argc, char *argv[])
     auto *navigation = window->property("navigation").value<NavigationManager *>();
     if (!navigation)
         return 3;
-    Probe probe(window, outDir);
+    ProbeWindow probe(window, outDir);
     const QString theme = dark ? u"dark"_s : u"light"_s;
 
     // ---- the library, grid ----
     navigation->setSelectedItem(NavigationItem::movies);
-    const bool tiles = Probe::waitFor([&] { return probe.find(u"posterTile_0"_s) != nullptr; });
+    const bool tiles = ProbeSupport::waitFor([&] { return probe.find(u"posterTile_0"_s) != nullptr; });
     fact(u"library.tiles"_s, tiles);
     if (!tiles)
-        probe.grab(u"failure-library-"_s + (dark ? u"dark"_s : u"light"_s));
+        probe.grab(u"failure-library-"_s + (dark ? u"dark"_s : u"light"_s), 400);
     QQuickItem *library = probe.find(u"movieLibrary"_s);
     QObject *controller = library ? library->property("controller").value<QObject *>() : nullptr;
     if (!controller)
         return 4;
-    const bool postersReady = Probe::waitFor([&] {
+    const bool postersReady = ProbeSupport::waitFor([&] {
         QQuickItem *tile = probe.find(u"posterTile_3"_s);
         QQuickItem *image = tile ? probe.find(u"tilePoster"_s, tile) : nullptr;
         return image && image->property("ready").toBool();
@@ -264,50 +195,50 @@ int main(int argc, char *argv[])
     fact(u"banner.shown"_s, probe.find(u"movieHero"_s) != nullptr);
     fact(u"library.count"_s, probe.find(u"movieCountLabel"_s)->property("text"));
     fact(u"library.railCount"_s, probe.find(u"railCount"_s)->property("text"));
-    probe.grab(u"library-grid-"_s + theme);
+    probe.grab(u"library-grid-"_s + theme, 400);
 
     // ---- a heart on a tile reaches the banner ----
     QQuickItem *firstTile = probe.find(u"posterTile_0"_s);
     probe.click(probe.find(u"tileHeart"_s, firstTile));
-    Probe::waitFor([&] { return controller->property("featuredIsFavorite").toBool(); }, 3000);
+    ProbeSupport::waitFor([&] { return controller->property("featuredIsFavorite").toBool(); }, 3000);
     fact(u"banner.favoriteAfterTileHeart"_s, controller->property("featuredIsFavorite"));
     fact(u"tile.favoriteAfterTileHeart"_s, firstTile->property("isFavorite"));
     probe.click(probe.find(u"heroHeart"_s));
-    Probe::waitFor([&] { return !firstTile->property("isFavorite").toBool(); }, 3000);
+    ProbeSupport::waitFor([&] { return !firstTile->property("isFavorite").toBool(); }, 3000);
     fact(u"tile.favoriteAfterBannerHeart"_s, firstTile->property("isFavorite"));
     fact(u"store.favoriteAfterBannerHeart"_s, storage.isFavoriteMovie(movies.first()));
 
     // ---- list mode ----
     probe.click(probe.find(u"listModeButton"_s));
-    fact(u"list.rows"_s, Probe::waitFor([&] { return probe.find(u"compactRow_0"_s) != nullptr; }));
-    probe.grab(u"library-list-"_s + theme);
+    fact(u"list.rows"_s, ProbeSupport::waitFor([&] { return probe.find(u"compactRow_0"_s) != nullptr; }));
+    probe.grab(u"library-list-"_s + theme, 400);
 
     // ---- nothing matches ----
     controller->setProperty("searchText", u"no such film"_s);
     fact(u"empty.panel"_s,
-        Probe::waitFor([&] { return controller->property("panelKind").toString() == u"empty"_s; }));
-    probe.grab(u"library-empty-"_s + theme);
+        ProbeSupport::waitFor([&] { return controller->property("panelKind").toString() == u"empty"_s; }));
+    probe.grab(u"library-empty-"_s + theme, 400);
     controller->setProperty("searchText", QString());
     controller->setProperty("viewMode", u"grid"_s);
-    Probe::waitFor([&] { return probe.find(u"posterTile_0"_s) != nullptr; });
+    ProbeSupport::waitFor([&] { return probe.find(u"posterTile_0"_s) != nullptr; });
 
     // ---- the film page ----
     probe.click(probe.find(u"posterTile_0"_s), QPointF(40, 40));
-    const bool detailShown = Probe::waitFor([&] { return probe.find(u"movieDetail"_s) != nullptr; });
+    const bool detailShown = ProbeSupport::waitFor([&] { return probe.find(u"movieDetail"_s) != nullptr; });
     fact(u"detail.shown"_s, detailShown);
     QQuickItem *page = probe.find(u"movieDetail"_s);
     QObject *detail0 = page ? page->property("controller").value<QObject *>() : nullptr;
     if (!detail0)
         return 5;
-    Probe::waitFor([&] { return !detail0->property("isLoadingTMDB").toBool(); });
-    Probe::waitFor([&] {
+    ProbeSupport::waitFor([&] { return !detail0->property("isLoadingTMDB").toBool(); });
+    ProbeSupport::waitFor([&] {
         QQuickItem *poster = probe.find(u"detailPoster"_s);
         return poster && poster->property("imageReady").toBool();
     });
     fact(u"detail.title"_s, detail0->property("title"));
     fact(u"detail.trailer"_s, detail0->property("hasTrailer"));
     fact(u"detail.cast"_s, detail0->property("cast").toList().size());
-    probe.grab(u"detail-"_s + theme);
+    probe.grab(u"detail-"_s + theme, 400);
 
     // ---- a cast card opens the person page; closing it comes back ----
     QQuickItem *scroll = probe.find(u"detailScroll"_s);
@@ -317,28 +248,28 @@ int main(int argc, char *argv[])
             = castCard->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
         scroll->setProperty("contentY", std::max(0.0, at.y() - 300));
         QTest::qWait(100);
-        probe.grab(u"detail-lower-"_s + theme);
+        probe.grab(u"detail-lower-"_s + theme, 400);
     }
     probe.click(probe.find(u"castCard_0"_s));
-    fact(u"person.opened"_s, Probe::waitFor([&] { return navigation->presentedPerson().has_value(); }, 3000));
+    fact(u"person.opened"_s, ProbeSupport::waitFor([&] { return navigation->presentedPerson().has_value(); }, 3000));
     fact(u"person.id"_s, navigation->presentedPerson() ? navigation->presentedPerson()->id : -1);
     navigation->closePerson();
-    fact(u"person.backOnDetail"_s, Probe::waitFor([&] { return probe.find(u"movieDetail"_s) != nullptr; }));
+    fact(u"person.backOnDetail"_s, ProbeSupport::waitFor([&] { return probe.find(u"movieDetail"_s) != nullptr; }));
     page = probe.find(u"movieDetail"_s);
     QObject *detail1 = page ? page->property("controller").value<QObject *>() : nullptr;
     if (!detail1)
         return 6;
-    Probe::waitFor([&] { return !detail1->property("isLoadingTMDB").toBool(); });
+    ProbeSupport::waitFor([&] { return !detail1->property("isLoadingTMDB").toBool(); });
     QTest::qWait(800); // the page's entrance
 
     // ---- watch: the resume prompt, continue ----
     probe.click(probe.find(u"watchNowButton"_s));
-    const bool prompt = Probe::waitFor([&] { return probe.find(u"resumeContinue"_s) != nullptr; }, 3000);
+    const bool prompt = ProbeSupport::waitFor([&] { return probe.find(u"resumeContinue"_s) != nullptr; }, 3000);
     fact(u"resume.prompt"_s, prompt);
     if (prompt)
-        probe.grab(u"detail-resume-"_s + theme);
+        probe.grab(u"detail-resume-"_s + theme, 400);
     probe.click(probe.find(u"resumeContinue"_s));
-    fact(u"player.opened"_s, Probe::waitFor([&] { return navigation->playingMovie().has_value(); }, 3000));
+    fact(u"player.opened"_s, ProbeSupport::waitFor([&] { return navigation->playingMovie().has_value(); }, 3000));
     fact(u"player.movie"_s, navigation->playingMovie() ? navigation->playingMovie()->id : QString());
     fact(u"player.startPositions"_s, preferences.startPositions.join(u','));
     return 0;

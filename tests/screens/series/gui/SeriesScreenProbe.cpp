@@ -12,6 +12,8 @@
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/MemoryPreferences.h"
 #include "shared/services/LocalizationManager.h"
+#include "tests/gui/ProbeSupport/ProbeSupport.h"
+#include "tests/gui/ProbeSupport/ProbeWindow.h"
 #include "tests/support/FakeTmdbServer.h"
 #include "tests/support/FakeXtreamPanel.h"
 #include "tests/support/TestDirectories.h"
@@ -53,20 +55,6 @@ public:
     QStringList startPositions;
 };
 
-QByteArray picture(const QColor &colour, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QPainter painter(&image);
-    painter.setPen(QPen(Qt::white, 6));
-    painter.drawEllipse(QRect(width / 4, height / 3, width / 2, width / 2));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // "get_series_info" of the opened series: three seasons of six episodes,
 // sent in the panel's shape (seasons as object keys, numbers as texts).
@@ -133,77 +121,14 @@ QJsonObject tmdbSeries()
     return detail;
 }
 
-class Probe
+bool waitFor(const std::function<bool()> &predicate, int ms = 20000)
 {
-public:
-    Probe(QQuickWindow *window, const QString &outDir)
-        : m_window(window)
-        , m_outDir(outDir)
-    { }
-
-    // The first visible item of that name in the visual tree.
-    QQuickItem *find(const QString &name, QQuickItem *below = nullptr) const
-    {
-        QList<QQuickItem *> queue { below ? below : m_window->contentItem() };
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == name && item != below)
-                return item;
-            queue.append(item->childItems());
-        }
-        return nullptr;
-    }
-
-    static bool waitFor(const std::function<bool()> &predicate, int ms = 20000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!predicate()) {
-            if (deadline.hasExpired())
-                return predicate();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QTest::qWait(10);
-        }
-        return true;
-    }
-
-    bool click(QQuickItem *item, QPointF at = QPointF(-1, -1)) const
-    {
-        if (!item)
-            return false;
-        if (at.x() < 0)
-            at = QPointF(item->width() / 2, item->height() / 2);
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(at).toPoint());
-        QTest::qWait(50);
-        return true;
-    }
-
-    // Scrolls `scroller` so that `item` (below its content) sits `margin`
-    // below the top of the view.
-    void scrollTo(QQuickItem *scroller, QQuickItem *item, qreal margin = 160) const
-    {
-        auto *contentItem = scroller->property("contentItem").value<QQuickItem *>();
-        const qreal top = item->mapToItem(contentItem, QPointF(0, 0)).y();
-        const qreal most = std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height());
-        scroller->setProperty("contentY", std::clamp(top - margin, 0.0, most));
-        QTest::qWait(100);
-    }
-
-    void grab(const QString &name) const
-    {
-        QTest::qWait(500); // let animations settle
-        m_window->grabWindow().save(QDir(m_outDir).filePath(name + u".png"_s));
-    }
-
-private:
-    QQuickWindow *m_window;
-    QString m_outDir;
-};
+    return ProbeSupport::waitFor(predicate, ms);
+}
 
 void fact(const QString &key, const QVariant &value)
 {
-    QTextStream(stdout) << key << '=' << value.toString() << Qt::endl;
+    ProbeSupport::report(key, value);
 }
 
 } // namespace
@@ -263,7 +188,7 @@ int main(int argc, char *argv[])
         series.plot = u"A story of a small town and the people who never leave it."_s;
         series.cover = tmdb.origin() + u"/t/p/w342/series%1.png"_s.arg(i);
         tmdb.addImage(u"w342"_s, u"/series%1.png"_s.arg(i),
-            picture(QColor::fromHsv((i * 41) % 360, 150, 150), 200, 300));
+            ProbeSupport::ringPicture(QColor::fromHsv((i * 41) % 360, 150, 150), 200, 300));
         catalogue.append(series);
     }
     storage.saveSeriesData(catalogue, categories, playlist, false);
@@ -275,12 +200,12 @@ int main(int argc, char *argv[])
     panel.setAnswer(u"get_series_info"_s, seriesInfo(tmdb.origin()));
     for (int n = 1; n <= 6; ++n)
         tmdb.addImage(
-            u"w300"_s, u"/still%1.png"_s.arg(n), picture(QColor::fromHsv(n * 50, 120, 120), 320, 200));
+            u"w300"_s, u"/still%1.png"_s.arg(n), ProbeSupport::ringPicture(QColor::fromHsv(n * 50, 120, 120), 320, 200));
     storage.setTmdbIdForSeries(1399, kStreamId);
     tmdb.addSeries(tmdbSeries());
-    tmdb.addImage(u"w500"_s, u"/tmdb-poster.png"_s, picture(QColor(0x99, 0x66, 0x22), 250, 375));
-    tmdb.addImage(u"original"_s, u"/tmdb-backdrop.png"_s, picture(QColor(0x40, 0x30, 0x18), 640, 360));
-    tmdb.addImage(u"w185"_s, u"/actor1.png"_s, picture(QColor(0x55, 0x77, 0x99), 120, 120));
+    tmdb.addImage(u"w500"_s, u"/tmdb-poster.png"_s, ProbeSupport::ringPicture(QColor(0x99, 0x66, 0x22), 250, 375));
+    tmdb.addImage(u"original"_s, u"/tmdb-backdrop.png"_s, ProbeSupport::ringPicture(QColor(0x40, 0x30, 0x18), 640, 360));
+    tmdb.addImage(u"w185"_s, u"/actor1.png"_s, ProbeSupport::ringPicture(QColor(0x55, 0x77, 0x99), 120, 120));
     storage.saveEpisodePosition(kStreamId, 2, 3, 600, 2400);
 
     ApplicationQmlTypes::registerSharedTypes();
@@ -304,17 +229,17 @@ int main(int argc, char *argv[])
     auto *navigation = window->property("navigation").value<NavigationManager *>();
     if (!navigation)
         return 3;
-    Probe probe(window, outDir);
+    ProbeWindow probe(window, outDir);
 
     // ---- the series tab ----
     navigation->setSelectedItem(NavigationItem::series);
-    const bool tiles = Probe::waitFor([&] { return probe.find(u"seriesTile_0"_s) != nullptr; });
+    const bool tiles = waitFor([&] { return probe.find(u"seriesTile_0"_s) != nullptr; });
     fact(u"library.tiles"_s, tiles);
     if (!tiles) {
         probe.grab(u"failure-library-"_s + theme);
         return 4;
     }
-    Probe::waitFor([&] {
+    waitFor([&] {
         QQuickItem *tile = probe.find(u"seriesTile_3"_s);
         return tile && tile->property("poster").toString().size() > 0;
     });
@@ -325,17 +250,17 @@ int main(int argc, char *argv[])
 
     // ---- the series page ----
     probe.click(probe.find(u"seriesTile_0"_s), QPointF(40, 60));
-    const bool shown = Probe::waitFor([&] { return probe.find(u"seriesDetail"_s) != nullptr; });
+    const bool shown = waitFor([&] { return probe.find(u"seriesDetail"_s) != nullptr; });
     fact(u"detail.shown"_s, shown);
     QQuickItem *page = probe.find(u"seriesDetail"_s);
     QObject *detail = page ? page->property("controller").value<QObject *>() : nullptr;
     if (!detail)
         return 5;
-    Probe::waitFor([&] {
+    waitFor([&] {
         return !detail->property("isLoadingTMDB").toBool()
             && !detail->property("isLoadingSeriesInfo").toBool();
     });
-    Probe::waitFor([&] {
+    waitFor([&] {
         QQuickItem *poster = probe.find(u"seriesDetailPoster"_s);
         return poster && poster->property("imageReady").toBool();
     });
@@ -363,7 +288,7 @@ int main(int argc, char *argv[])
     probe.scrollTo(scroll, chip);
     probe.click(probe.find(u"seasonChip_2"_s));
     fact(u"detail.episodesTitle"_s,
-        Probe::waitFor(
+        waitFor(
             [&] { return detail->property("episodesTitle").toString() == u"Season 3 · Episodes"_s; }, 3000)
             ? detail->property("episodesTitle")
             : QVariant(u"not switched"_s));
@@ -373,12 +298,12 @@ int main(int argc, char *argv[])
     if (!card)
         return 7;
     probe.scrollTo(scroll, card, 120);
-    Probe::waitFor([&] { return probe.find(u"episodeTitle"_s, probe.find(u"episodeCard_0"_s)) != nullptr; });
+    waitFor([&] { return probe.find(u"episodeTitle"_s, probe.find(u"episodeCard_0"_s)) != nullptr; });
     fact(u"card.title"_s, probe.find(u"episodeTitle"_s, probe.find(u"episodeCard_0"_s))->property("text"));
     fact(u"card.label"_s, probe.find(u"episodeLabel"_s, probe.find(u"episodeCard_0"_s))->property("text"));
     probe.grab(u"detail-episodes-"_s + theme);
     probe.click(probe.find(u"episodeCard_0"_s), QPointF(60, 40));
-    const bool firstPlayer = Probe::waitFor([&] { return probe.find(u"episodePlayerView"_s) != nullptr; });
+    const bool firstPlayer = waitFor([&] { return probe.find(u"episodePlayerView"_s) != nullptr; });
     fact(u"card.playerOpened"_s, firstPlayer);
     fact(u"card.playing"_s,
         navigation->playingEpisode() ? u"S%1E%2"_s.arg(navigation->playingEpisode()->season.seasonNumber)
@@ -387,15 +312,15 @@ int main(int argc, char *argv[])
 
     // ---- back to the page: the play button resumes S02E03 at 600 s ----
     navigation->closeEpisodePlayer();
-    Probe::waitFor([&] { return probe.find(u"seriesDetail"_s) != nullptr; });
+    waitFor([&] { return probe.find(u"seriesDetail"_s) != nullptr; });
     page = probe.find(u"seriesDetail"_s);
     detail = page ? page->property("controller").value<QObject *>() : nullptr;
     if (!detail)
         return 8;
-    Probe::waitFor([&] { return !detail->property("isLoadingSeriesInfo").toBool(); });
+    waitFor([&] { return !detail->property("isLoadingSeriesInfo").toBool(); });
     QTest::qWait(800); // the page's entrance
     probe.click(probe.find(u"seriesPlayButton"_s));
-    const bool player = Probe::waitFor([&] { return probe.find(u"episodePlayerView"_s) != nullptr; });
+    const bool player = waitFor([&] { return probe.find(u"episodePlayerView"_s) != nullptr; });
     fact(u"play.playerOpened"_s, player);
     fact(u"play.playing"_s,
         navigation->playingEpisode() ? u"S%1E%2"_s.arg(navigation->playingEpisode()->season.seasonNumber)
@@ -405,7 +330,7 @@ int main(int argc, char *argv[])
         navigation->playingEpisode() ? navigation->playingEpisode()->series.name : QString());
     // The player reads and removes the hand-off key.
     const QString key = u"episode_start_position_%1_2_3"_s.arg(kStreamId);
-    fact(u"play.keyTaken"_s, Probe::waitFor([&] { return !preferences.contains(key); }, 10000));
+    fact(u"play.keyTaken"_s, waitFor([&] { return !preferences.contains(key); }, 10000));
     fact(u"startPositions"_s, preferences.startPositions.join(u','));
     if (player)
         probe.grab(u"player-"_s + theme);
