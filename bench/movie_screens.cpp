@@ -36,6 +36,8 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
 
 // Answers every GET with one small poster, on its own thread.
@@ -226,6 +228,37 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         return done();
     };
+    // Waits until `shown` holds and then for the first frame synchronised
+    // after that: the render thread may still be swapping an older frame
+    // when the item appears, and that one does not show it.
+    std::atomic<bool> armed = false;
+    std::atomic<bool> syncedArmed = false;
+    std::atomic<bool> shownSwapped = false;
+    QObject::connect(
+        &view, &QQuickWindow::afterSynchronizing, &view,
+        [&] {
+            if (armed)
+                syncedArmed = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::frameSwapped, &view,
+        [&] {
+            if (syncedArmed)
+                shownSwapped = true;
+        },
+        Qt::DirectConnection);
+    const auto waitForFrameShowing = [&](const std::function<bool()> &shown) {
+        armed = false;
+        syncedArmed = false;
+        shownSwapped = false;
+        if (!waitFor(shown, 5000))
+            return false;
+        armed = true;
+        const bool swappedAfter = waitFor([&] { return shownSwapped.load(); }, 5000);
+        armed = false;
+        return swappedAfter;
+    };
 
     // ---- first screen of posters ----
     navigation->setSelectedItem(NavigationItem::movies);
@@ -242,9 +275,8 @@ int main(int argc, char **argv)
     });
     if (!waitFor([&] { return publishedAt >= 0; }, 60000))
         qFatal("bench_movie_screens: no first page");
-    swapped = false;
-    waitFor([&] { return swapped && findItem(view.rootObject(), "posterTile_0"); }, 5000);
-    const double firstScreenMs = (clock.nsecsElapsed() - publishedAt) / 1e6;
+    const bool tilesSwapped = waitForFrameShowing([&] { return findItem(view.rootObject(), "posterTile_0"); });
+    const double firstScreenMs = tilesSwapped ? (clock.nsecsElapsed() - publishedAt) / 1e6 : 1e9;
     out << "first screen of posters: " << firstScreenMs << " ms after the first page (target 100)"
         << Qt::endl;
 
@@ -284,12 +316,13 @@ int main(int argc, char **argv)
         << " tiles on the first frame without their poster (target 0)" << Qt::endl;
 
     // ---- the film page ----
-    swapped = false;
     QElapsedTimer open;
     open.start();
     navigation->setPresentedMovie(movies.at(count / 2));
-    waitFor([&] { return swapped && findItem(view.rootObject(), "movieDetail"); }, 5000);
-    const double detailMs = open.nsecsElapsed() / 1e6;
+    const double madeMs = open.nsecsElapsed() / 1e6;
+    const bool pageSwapped = waitForFrameShowing([&] { return findItem(view.rootObject(), "movieDetail"); });
+    const double detailMs = pageSwapped ? open.nsecsElapsed() / 1e6 : 1e9;
+    out << "film page made in " << madeMs << " ms" << Qt::endl;
     out << "film page to its first frame: " << detailMs << " ms (target 50)" << Qt::endl;
 
     const bool met = firstScreenMs <= 100 && scrollWorkMs <= 16 && missing == 0 && detailMs <= 50;
