@@ -15,6 +15,7 @@
 // --smoke runs over 2,000 films. Runs on the platform Qt picks
 // (QT_QPA_PLATFORM; offscreen in the smoke run).
 #include "EventTimingApplication.h"
+#include "FrameShowing.h"
 #include "ZapBench.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
@@ -36,7 +37,6 @@
 #include <QTextStream>
 #include <QThread>
 
-#include <atomic>
 
 namespace {
 
@@ -228,37 +228,7 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         return done();
     };
-    // Waits until `shown` holds and then for the first frame synchronised
-    // after that: the render thread may still be swapping an older frame
-    // when the item appears, and that one does not show it.
-    std::atomic<bool> armed = false;
-    std::atomic<bool> syncedArmed = false;
-    std::atomic<bool> shownSwapped = false;
-    QObject::connect(
-        &view, &QQuickWindow::afterSynchronizing, &view,
-        [&] {
-            if (armed)
-                syncedArmed = true;
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        &view, &QQuickWindow::frameSwapped, &view,
-        [&] {
-            if (syncedArmed)
-                shownSwapped = true;
-        },
-        Qt::DirectConnection);
-    const auto waitForFrameShowing = [&](const std::function<bool()> &shown) {
-        armed = false;
-        syncedArmed = false;
-        shownSwapped = false;
-        if (!waitFor(shown, 5000))
-            return false;
-        armed = true;
-        const bool swappedAfter = waitFor([&] { return shownSwapped.load(); }, 5000);
-        armed = false;
-        return swappedAfter;
-    };
+    FrameShowing frames(view);
 
     // ---- first screen of posters ----
     navigation->setSelectedItem(NavigationItem::movies);
@@ -275,7 +245,7 @@ int main(int argc, char **argv)
     });
     if (!waitFor([&] { return publishedAt >= 0; }, 60000))
         qFatal("bench_movie_screens: no first page");
-    const bool tilesSwapped = waitForFrameShowing([&] { return findItem(view.rootObject(), "posterTile_0"); });
+    const bool tilesSwapped = frames.waitFor([&] { return findItem(view.rootObject(), "posterTile_0"); });
     const double firstScreenMs = tilesSwapped ? (clock.nsecsElapsed() - publishedAt) / 1e6 : 1e9;
     out << "first screen of posters: " << firstScreenMs << " ms after the first page (target 100)"
         << Qt::endl;
@@ -320,7 +290,7 @@ int main(int argc, char **argv)
     open.start();
     navigation->setPresentedMovie(movies.at(count / 2));
     const double madeMs = open.nsecsElapsed() / 1e6;
-    const bool pageSwapped = waitForFrameShowing([&] { return findItem(view.rootObject(), "movieDetail"); });
+    const bool pageSwapped = frames.waitFor([&] { return findItem(view.rootObject(), "movieDetail"); });
     const double detailMs = pageSwapped ? open.nsecsElapsed() / 1e6 : 1e9;
     out << "film page made in " << madeMs << " ms" << Qt::endl;
     out << "film page to its first frame: " << detailMs << " ms (target 50)" << Qt::endl;

@@ -17,6 +17,7 @@
 // --smoke runs over 2,000 series. Runs on the platform Qt picks
 // (QT_QPA_PLATFORM; offscreen in the smoke run and without a display).
 #include "EventTimingApplication.h"
+#include "FrameShowing.h"
 #include "ZapBench.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
@@ -169,8 +170,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    bool swapped = false;
-    QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    FrameShowing frames(view);
     const auto waitFor = [](const std::function<bool()> &done, int ms) {
         QElapsedTimer timer;
         timer.start();
@@ -201,21 +201,21 @@ int main(int argc, char **argv)
         qFatal("bench_series_detail: the first page came before it could be timed");
     if (!waitFor([&] { return publishedAt >= 0; }, 60000))
         qFatal("bench_series_detail: no first page");
-    swapped = false;
-    waitFor([&] { return swapped && findItem(view.rootObject(), QStringLiteral("seriesTile_0")); }, 5000);
-    const double firstScreenMs = (clock.nsecsElapsed() - publishedAt) / 1e6;
+    const bool tilesShown
+        = frames.waitFor([&] { return findItem(view.rootObject(), QStringLiteral("seriesTile_0")); });
+    const double firstScreenMs = tilesShown ? (clock.nsecsElapsed() - publishedAt) / 1e6 : 1e9;
     out << "library, first screen of posters: " << firstScreenMs << " ms after the first page (target 100)"
         << Qt::endl;
     ZapBench::runEvents(500, 5);
 
     // ---- the series page from the record's own seasons ----
     const Series series = longSeries();
-    swapped = false;
     QElapsedTimer open;
     open.start();
     navigation->setPresentedSeries(series);
-    waitFor([&] { return swapped && findItem(view.rootObject(), QStringLiteral("seasonChip_19")); }, 5000);
-    const double openMs = open.nsecsElapsed() / 1e6;
+    const bool pageShown
+        = frames.waitFor([&] { return findItem(view.rootObject(), QStringLiteral("seasonChip_19")); });
+    const double openMs = pageShown ? open.nsecsElapsed() / 1e6 : 1e9;
     out << "series page (20 seasons x 30 episodes) to its first frame: " << openMs << " ms (target 100)"
         << Qt::endl;
     QQuickItem *page = findItem(view.rootObject(), QStringLiteral("seriesDetail"));
@@ -246,11 +246,10 @@ int main(int argc, char **argv)
         const QString wanted = QStringLiteral("Season %1 · Episodes").arg(index + 1);
         ZapBench::runEvents(150, 5);
         app.reset();
-        swapped = false;
         const qint64 cpuStart = threadCpuNs();
         // What the chip's click runs, as one event of its own.
         QMetaObject::invokeMethod(detail, "selectSeason", Qt::QueuedConnection, Q_ARG(int, index));
-        waitFor([&] { return swapped && detail->property("episodesTitle").toString() == wanted; }, 3000);
+        frames.waitFor([&] { return detail->property("episodesTitle").toString() == wanted; }, 3000);
         const double cpuMs = (threadCpuNs() - cpuStart) / 1e6;
         if (detail->property("episodesTitle").toString() != wanted)
             qFatal("bench_series_detail: the season did not switch");
