@@ -10,11 +10,13 @@
 // memory cache; the disk cache is off). --disk writes the parsed guide as
 // the service's cache file and reads it back (what a restart costs).
 // --smoke generates a small guide,
-// plain and gzip, and runs once on each.
+// plain and gzip, and runs once on each. A PATH that does not exist is
+// written first: 3,000 channels x 7 days from yesterday on (about 506,000
+// programmes; gzip when it ends in ".gz"); run again to measure.
 //
-// Targets: plain <= 1.0 s, gzip <= 1.3 s (median of the runs), peak memory
-// <= 400 MB (measure with /usr/bin/time -v; the program also prints its own
-// peak resident size).
+// Targets: plain <= 1.0 s, gzip <= 1.3 s (median of the runs), peak resident
+// size <= 250 MB (the program prints its own; /usr/bin/time -v says the
+// same).
 
 #include "bench/generator/BenchGenerator.h"
 #include "shared/providers/XMLTVDiskCache.h"
@@ -23,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -166,12 +169,18 @@ int runBenchmark(const QString &path, int runs, bool service, bool disk)
     if (disk)
         diskRoundTrip(path, pool);
     const double peak = peakMegabytes();
-    out << QStringLiteral("median parse: %1 s (target <= %2 s); peak resident: %3 MB (target <= 400 MB)\n")
+    constexpr double peakTarget = 250;
+    out << QStringLiteral("median parse: %1 s (target <= %2 s); peak resident: %3 MB (target <= %4 MB)\n")
                .arg(parseMedian, 0, 'f', 3)
                .arg(target, 0, 'f', 1)
-               .arg(peak, 0, 'f', 0);
+               .arg(peak, 0, 'f', 0)
+               .arg(peakTarget, 0, 'f', 0);
+    if (parseMedian > target)
+        out << "MISSED: time\n";
+    if (peak > peakTarget)
+        out << "MISSED: memory\n";
     out.flush();
-    return (parseMedian <= target && peak <= 400) ? 0 : 1;
+    return (parseMedian <= target && peak <= peakTarget) ? 0 : 1;
 }
 
 int runSmoke()
@@ -225,6 +234,15 @@ int main(int argc, char **argv)
         if (path.isEmpty()) {
             out << "usage: bench_xmltv_parse [--smoke] [--runs N] [--service] [--disk] PATH\n";
             return 2;
+        }
+        if (!QFileInfo::exists(path)) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            out << "writing a 3,000-channel, 7-day guide to " << path << "\n";
+            out.flush();
+            BenchGenerator::writeXmltv(
+                path, 3000, 7, path.endsWith(QLatin1String(".gz")), 6, QDate::currentDate().addDays(-1));
+            out << "written; run again to measure (the writer's memory would count)\n";
+            return 0;
         }
         return runBenchmark(path, runs, service, disk);
     } catch (const std::exception &e) {

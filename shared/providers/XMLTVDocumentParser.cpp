@@ -167,6 +167,7 @@ XMLTVSegmentParser::Limits XMLTVDocumentParser::limits()
     limits.endedBeforeDropped = m_options.endedBeforeDropped;
     limits.programmeCount = &m_programmeCount;
     limits.maxProgrammes = m_options.maxProgrammes;
+    limits.texts = &m_texts;
     return limits;
 }
 

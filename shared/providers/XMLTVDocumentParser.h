@@ -128,5 +128,6 @@ private:
     int m_running = 0;
     bool m_failed = false; // a piece failed: later bytes are not read
     std::atomic<qint64> m_programmeCount { 0 };
+    XMLTVTextPool m_texts; // the texts the programmes of the document repeat
     bool m_finished = false;
 };

@@ -292,6 +292,8 @@ const XMLTVSegmentParser::TimeText &XMLTVSegmentParser::timeFor(QStringView raw)
     time.raw = raw.toString();
     time.instant = parseXmltvTime(raw);
     time.text = time.instant ? localDateTimeText(*time.instant) : time.raw;
+    if (m_limits.texts && !time.text.isEmpty())
+        time.text = m_limits.texts->intern(time.text);
     // What the entry's initialiser reads back from the text (0 when the
     // text is not "yyyy-MM-dd HH:mm:ss").
     time.timestamp = EPGItem::wallClockTimestamp(time.text);
@@ -316,6 +318,8 @@ qsizetype XMLTVSegmentParser::channelIndexFor(QStringView channel)
 
 QString XMLTVSegmentParser::internedTitle(QStringView title)
 {
+    if (m_limits.texts)
+        return m_limits.texts->intern(title);
     auto it = m_titles.constFind(title);
     if (it != m_titles.constEnd())
         return it.value();
@@ -351,7 +355,7 @@ void XMLTVSegmentParser::finishProgramme()
     item.start = start.text;
     item.end = stop.text;
     if (m_descTaken && !description.isEmpty())
-        item.description = description.toString();
+        item.description = m_limits.texts ? m_limits.texts->intern(description) : description.toString();
     item.epgId = channel.channelId;
     item.channelId = channel.channelId;
     item.startTimestamp = start.timestamp;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/model/EPGItem.h"
+#include "shared/providers/XMLTVTextPool.h"
 #include "shared/providers/XMLTVUtf8Check.h"
 
 #include <QByteArrayView>
@@ -54,6 +55,10 @@ public:
         // None: counted by this parser alone.
         std::atomic<qint64> *programmeCount = nullptr;
         qint64 maxProgrammes = std::numeric_limits<qint64>::max();
+        // Where the titles, descriptions and times of every parser of the
+        // document are pooled. None: titles and times are pooled by this
+        // parser alone.
+        XMLTVTextPool *texts = nullptr;
     };
 
     // `nowSeconds` (since 1970) decides `nowPlaying`.

@@ -8,6 +8,7 @@
 #include "shared/providers/XMLTVGzipInflater.h"
 #include "shared/providers/XMLTVSegmentParser.h"
 #include "shared/providers/XMLTVService.h"
+#include "shared/providers/XMLTVTextPool.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -406,6 +407,83 @@ TEST(XMLTVParserTest, ReadingInPiecesGivesWhatOneReaderGives)
         }
         expectSameEntries(single, parser.finish());
     }
+}
+
+TEST(XMLTVParserTest, TextsThatProgrammesRepeatAreHeldOnceAcrossPieces)
+{
+    const ScopedTimeZone zone("Europe/Istanbul");
+    QByteArray body;
+    for (int c = 0; c < 20; ++c) {
+        const QByteArray channel = "ch" + QByteArray::number(c) + ".tr";
+        for (int p = 0; p < 12; ++p) {
+            const QByteArray start = QString::asprintf("20250106%02d0000 +0300", p).toLatin1();
+            const QByteArray stop = QString::asprintf("20250106%02d0000 +0300", p + 1).toLatin1();
+            body += programme(channel, start, stop,
+                "<title>Haberler " + QByteArray::number(p % 3) + "</title><desc>Bölüm "
+                    + QByteArray::number(p % 2) + " &amp; konuklar</desc>");
+        }
+    }
+    const QByteArray doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n" + body + "</tv>\n";
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    const auto pieces = parse(doc, &pool, 600);
+    expectSameEntries(parse(doc), pieces);
+
+    // Equal texts share one buffer, whichever piece read them.
+    QHash<QString, const QChar *> buffers;
+    const auto sameBuffer = [&](const QString &text) {
+        const auto it = buffers.constFind(text);
+        if (it == buffers.constEnd()) {
+            buffers.insert(text, text.constData());
+            return true;
+        }
+        return it.value() == text.constData();
+    };
+    qsizetype entries = 0;
+    for (const QList<EPGItem> &list : pieces) {
+        for (const EPGItem &item : list) {
+            ++entries;
+            EXPECT_TRUE(sameBuffer(item.title)) << item.title.toStdString();
+            ASSERT_TRUE(item.description.has_value());
+            EXPECT_TRUE(sameBuffer(*item.description)) << item.description->toStdString();
+            EXPECT_TRUE(sameBuffer(item.start)) << item.start.toStdString();
+            EXPECT_TRUE(sameBuffer(item.end)) << item.end.toStdString();
+        }
+    }
+    EXPECT_EQ(entries, 20 * 12);
+    EXPECT_EQ(buffers.size(), 3 + 2 + 13); // titles, descriptions, hours
+    EXPECT_EQ(only(pieces, u"ch7.tr"_s).value(4).description, u"Bölüm 0 & konuklar"_s);
+}
+
+TEST(XMLTVTextPoolTest, EqualTextsFromManyThreadsShareOneCopy)
+{
+    XMLTVTextPool pool;
+    QList<QStringList> results(4);
+    QThreadPool threads;
+    threads.setMaxThreadCount(4);
+    for (int t = 0; t < 4; ++t) {
+        threads.start([&pool, &results, t] {
+            for (int i = 0; i < 2000; ++i) {
+                // Each thread builds its own texts, in its own order.
+                const int n = (i * (t + 1) * 7919) % 2000;
+                results[t].append(pool.intern(QString(u"metin %1"_s.arg(n))));
+            }
+        });
+    }
+    threads.waitForDone();
+    EXPECT_EQ(pool.size(), 2000);
+    QHash<QString, const QChar *> buffers;
+    for (const QStringList &texts : std::as_const(results)) {
+        ASSERT_EQ(texts.size(), 2000);
+        for (const QString &text : texts) {
+            const QChar *&buffer = buffers[text];
+            if (!buffer)
+                buffer = text.constData();
+            EXPECT_EQ(buffer, text.constData()) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(buffers.size(), 2000);
+    EXPECT_EQ(pool.intern(u"metin 5"), u"metin 5"_s);
 }
 
 TEST(XMLTVParserTest, DocumentsThatCannotBeCutAreReadWhole)
