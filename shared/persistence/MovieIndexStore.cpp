@@ -39,6 +39,19 @@ const SQLiteIndexDatabase::Schema kSchema {
     {
         "CREATE INDEX IF NOT EXISTS idx_movie_stream ON movie_index(stream_id)",
     },
+    // A built file holds each key once (the build keeps the last row of a
+    // key), so its table needs no index on the key.
+    "CREATE TABLE movie_index (\n"
+    "    id TEXT NOT NULL,\n"
+    "    stream_id INTEGER NOT NULL,\n"
+    "    position INTEGER NOT NULL,\n"
+    "    name TEXT NOT NULL,\n"
+    "    normalized_name TEXT NOT NULL,\n"
+    "    category_id TEXT,\n"
+    "    rating REAL NOT NULL DEFAULT 0,\n"
+    "    added TEXT,\n"
+    "    payload BLOB NOT NULL\n"
+    ")",
 };
 
 const char *const kInsert
@@ -135,4 +148,12 @@ std::optional<Movie> MovieIndexStore::findByTitle(
     return kQueries.findByTitle(
         [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
         title, year);
+}
+
+QList<std::optional<Movie>> MovieIndexStore::findByTitles(
+    const QList<std::pair<QString, std::optional<QString>>> &titles) const
+{
+    return kQueries.findByTitles(
+        [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
+        titles);
 }

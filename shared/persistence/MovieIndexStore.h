@@ -47,6 +47,12 @@ public:
     // released in `year` (four digits); none when nothing matches.
     std::optional<Movie> findByTitle(
         const QString &title, const std::optional<QString> &year = std::nullopt) const;
+    // findByTitle for each (title, year), in that order, reading the file
+    // once: for many titles at a time (a person's credits). A title whose
+    // stored record no longer decodes gives none; a file that cannot be read
+    // throws.
+    QList<std::optional<Movie>> findByTitles(
+        const QList<std::pair<QString, std::optional<QString>>> &titles) const;
 
     const SQLiteIndexDatabase &database() const { return m_database; }
 

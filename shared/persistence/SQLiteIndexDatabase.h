@@ -203,6 +203,10 @@ public:
         // The indexes a built file gets when its reads need fewer (none
         // given: createIndexes).
         std::vector<const char *> builtIndexes = {};
+        // The table of a built file when it differs from createTable (e.g.
+        // without a key index that the build's own de-duplication makes
+        // needless); none given: createTable.
+        const char *builtTable = nullptr;
     };
     // Runs the schema statements; the first failure is thrown. A file whose
     // user_version is `completeFileVersion` was built whole and is left as
@@ -319,7 +323,7 @@ void SQLiteIndexDatabase::buildFile(const Schema &schema, const char *insertSql,
         {
             Connection connection(openForBuild(builtPath));
             execute("BEGIN", connection.handle);
-            execute(schema.createTable, connection.handle);
+            execute(schema.builtTable ? schema.builtTable : schema.createTable, connection.handle);
             {
                 Statement statement = prepare(insertSql, connection.handle);
                 QList<Row> current = prepareChunk(0);

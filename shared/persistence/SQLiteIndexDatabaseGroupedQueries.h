@@ -123,24 +123,9 @@ public:
 
         // Which rows are written (the last of each key), and the rowid each
         // gets (its place among the written rows).
-        std::vector<qsizetype> firstRow(size_t(recordCount) + 1, 0);
+        std::vector<qsizetype> firstRow;
         std::vector<qsizetype> rowids;
-        qsizetype writtenRows = 0;
-        {
-            QHash<QString, qsizetype> lastRow;
-            lastRow.reserve(recordCount);
-            for (qsizetype i = 0; i < recordCount; ++i) {
-                const QStringList keys = rowKeys(i);
-                firstRow[size_t(i) + 1] = firstRow[size_t(i)] + keys.size();
-                for (qsizetype k = 0; k < keys.size(); ++k)
-                    lastRow.insert(keys.at(k), firstRow[size_t(i)] + k);
-            }
-            rowids.assign(size_t(firstRow.back()), 0);
-            for (const qsizetype row : std::as_const(lastRow))
-                rowids[size_t(row)] = 1;
-            for (qsizetype &rowid : rowids)
-                rowid = rowid ? ++writtenRows : 0;
-        }
+        const qsizetype writtenRows = lastRowsOfKeys(recordCount, rowKeys, firstRow, rowids);
         described.waitForFinished();
         if (describeError)
             std::rethrow_exception(describeError);
@@ -353,46 +338,99 @@ public:
     std::optional<Record> findByTitle(
         Opener &&opener, const QString &title, const std::optional<QString> &year) const
     {
-        const QString folded = SQLiteIndexDatabase::normalizedIndexName(title);
-        const QString key = normalizeTitle(title);
-        if (folded.isEmpty() || key.isEmpty())
+        const TitleQuery query = titleQuery(title, year);
+        if (!query.searchable())
             return std::nullopt;
+        return opener(
+            [&](sqlite3 *connection, const QString &file) { return findByTitle(connection, file, query); });
+    }
 
+    // findByTitle for each (title, year), on one connection (opened once,
+    // when one of the titles can be looked up). A lookup whose rows do not
+    // decode gives none for its title alone; any other failure is thrown.
+    template<typename Opener>
+    QList<std::optional<Record>> findByTitles(
+        Opener &&opener, const QList<std::pair<QString, std::optional<QString>>> &titles) const
+    {
+        QList<TitleQuery> queries;
+        queries.reserve(titles.size());
+        bool any = false;
+        for (const auto &[title, year] : titles) {
+            queries.append(titleQuery(title, year));
+            any = any || queries.constLast().searchable();
+        }
+        QList<std::optional<Record>> found(titles.size());
+        if (!any)
+            return found;
+        opener([&](sqlite3 *connection, const QString &file) {
+            for (qsizetype i = 0; i < queries.size(); ++i) {
+                if (!queries.at(i).searchable())
+                    continue;
+                try {
+                    found[i] = findByTitle(connection, file, queries.at(i));
+                } catch (const JsonDecodeError &) {
+                    // A stored record that no longer decodes costs its title.
+                }
+            }
+            return 0;
+        });
+        return found;
+    }
+
+private:
+    struct TitleQuery
+    {
+        QString folded;
+        QString key;
+        std::optional<QString> year;
+        Filter search;
+
+        bool searchable() const { return !folded.isEmpty() && !key.isEmpty(); }
+    };
+
+    static TitleQuery titleQuery(const QString &title, const std::optional<QString> &year)
+    {
+        TitleQuery query { SQLiteIndexDatabase::normalizedIndexName(title), normalizeTitle(title), year, {} };
+        if (query.searchable())
+            addSearch(query.search, title);
+        return query;
+    }
+
+    std::optional<Record> findByTitle(sqlite3 *connection, const QString &file, const TitleQuery &query) const
+    {
+        const QString &folded = query.folded;
+        const QString &key = query.key;
+        const std::optional<QString> &year = query.year;
+        const Filter &search = query.search;
+        const auto candidates = [&](const QString &sql, const QString &parameter) {
+            const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
+            SQLiteIndexDatabase::bind({ SQLiteIndexBinding::text(parameter) }, statement);
+            return SQLiteIndexDatabase::decodePayloads<Record>(SQLiteIndexDatabase::readPayloads(statement));
+        };
+        if (IndexSearchSnapshot::hasSearchTables(connection)) {
+            const auto found = snapshot(connection, file);
+            const auto records = [&](const std::vector<quint32> &rows, qint64 limit) {
+                return SQLiteIndexDatabase::decodePayloads<Record>(SQLiteIndexDatabase::readPayloadsByRowid(
+                    connection, m_table.toLatin1().constData(), found->page(rows, 0, limit, 0)));
+            };
+            if (auto chosen = choose(records(found->rowsNamed(folded.toUtf8()), 20), key, year))
+                return chosen;
+            // The first 40 entries in saved order, each by its first
+            // matching row.
+            return choose(records(matchingRows(connection, search, file), 40), key, year);
+        }
         const QString exact = QStringLiteral("SELECT payload\nFROM ") + m_table
             + QStringLiteral(
                 "\nWHERE normalized_name = ?\nGROUP BY stream_id\nORDER BY MIN(position) ASC\nLIMIT 20");
-        Filter search;
-        addSearch(search, title);
+        if (auto chosen = choose(candidates(exact, folded), key, year))
+            return chosen;
         const QString like = QStringLiteral("SELECT payload\nFROM ") + source(search)
             + QStringLiteral("\nWHERE ") + search.conditions.join(QString())
             + QStringLiteral("\nGROUP BY stream_id\nORDER BY MIN(position) ASC\nLIMIT 40");
-
-        return opener([&](sqlite3 *connection, const QString &file) -> std::optional<Record> {
-            const auto candidates = [&](const QString &sql, const QString &parameter) {
-                const auto statement = SQLiteIndexDatabase::prepare(sql.toUtf8(), connection);
-                SQLiteIndexDatabase::bind({ SQLiteIndexBinding::text(parameter) }, statement);
-                return SQLiteIndexDatabase::decodePayloads<Record>(
-                    SQLiteIndexDatabase::readPayloads(statement));
-            };
-            if (IndexSearchSnapshot::hasSearchTables(connection)) {
-                const auto found = snapshot(connection, file);
-                const auto records = [&](const std::vector<quint32> &rows, qint64 limit) {
-                    return SQLiteIndexDatabase::decodePayloads<Record>(
-                        SQLiteIndexDatabase::readPayloadsByRowid(
-                            connection, m_table.toLatin1().constData(), found->page(rows, 0, limit, 0)));
-                };
-                if (auto chosen = choose(records(found->rowsNamed(folded.toUtf8()), 20), key, year))
-                    return chosen;
-                // The first 40 entries in saved order, each by its first
-                // matching row.
-                return choose(records(matchingRows(connection, search, file), 40), key, year);
-            }
-            if (auto chosen = choose(candidates(exact, folded), key, year))
-                return chosen;
-            return choose(candidates(like, search.bindings.at(0).textValue()), key, year);
-        });
+        return choose(candidates(like, search.bindings.at(0).textValue()), key, year);
     }
 
+public:
     static std::optional<Record> choose(
         const QList<Record> &candidates, const QString &key, const std::optional<QString> &year)
     {
@@ -412,6 +450,64 @@ public:
     }
 
 private:
+    // Lays the rows of the records out (record i's rows start at
+    // firstRow[i]) and finds the last row of each key: its rowid (1, 2, 3,
+    // ... in row order) in `rowids`, 0 for a row that a later one with the
+    // same key replaces. Returns the number of rows written. The keys and
+    // their hashes are made on the thread pool; one pass here then finds
+    // the repeats in an open-addressing table of row numbers.
+    static qsizetype lastRowsOfKeys(qsizetype recordCount,
+        const std::function<QStringList(qsizetype)> &rowKeys, std::vector<qsizetype> &firstRow,
+        std::vector<qsizetype> &rowids)
+    {
+        std::vector<QStringList> keys(static_cast<size_t>(recordCount));
+        SQLiteIndexDatabase::runInParallel(
+            0, recordCount, [&](qsizetype i) { keys[size_t(i)] = rowKeys(i); }, 1024);
+        firstRow.assign(size_t(recordCount) + 1, 0);
+        for (qsizetype i = 0; i < recordCount; ++i)
+            firstRow[size_t(i) + 1] = firstRow[size_t(i)] + keys[size_t(i)].size();
+        const size_t rowCount = size_t(firstRow.back());
+        std::vector<const QString *> rowKey(rowCount);
+        std::vector<size_t> hashes(rowCount);
+        SQLiteIndexDatabase::runInParallel(
+            0, recordCount,
+            [&](qsizetype i) {
+                const QStringList &own = keys[size_t(i)];
+                for (qsizetype k = 0; k < own.size(); ++k) {
+                    const size_t row = size_t(firstRow[size_t(i)] + k);
+                    rowKey[row] = &own.at(k);
+                    hashes[row] = qHash(own.at(k));
+                }
+            },
+            1024);
+
+        // Slots hold a row number + 1 (0: empty); at most half full.
+        size_t slotCount = 16;
+        while (slotCount < rowCount * 2)
+            slotCount *= 2;
+        std::vector<quint32> table(slotCount, 0);
+        rowids.assign(rowCount, 1);
+        for (size_t row = 0; row < rowCount; ++row) {
+            size_t slot = hashes[row] & (slotCount - 1);
+            for (;; slot = (slot + 1) & (slotCount - 1)) {
+                const quint32 held = table[slot];
+                if (held == 0) {
+                    table[slot] = quint32(row + 1);
+                    break;
+                }
+                if (hashes[held - 1] == hashes[row] && *rowKey[held - 1] == *rowKey[row]) {
+                    rowids[held - 1] = 0; // replaced by this row
+                    table[slot] = quint32(row + 1);
+                    break;
+                }
+            }
+        }
+        qsizetype written = 0;
+        for (qsizetype &rowid : rowids)
+            rowid = rowid ? ++written : 0;
+        return written;
+    }
+
     // The search condition of a search text whose fold is not empty: a LIKE
     // of the escaped pattern for files read with SQL, the folded text for
     // the snapshot.

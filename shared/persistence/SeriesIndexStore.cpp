@@ -42,6 +42,20 @@ const SQLiteIndexDatabase::Schema kSchema {
     {
         "CREATE INDEX IF NOT EXISTS idx_series_stream ON series_index(stream_id)",
     },
+    // A built file holds each key once (the build keeps the last row of a
+    // key), so its table needs no index on the key.
+    "CREATE TABLE series_index (\n"
+    "    row_key TEXT NOT NULL,\n"
+    "    id TEXT NOT NULL,\n"
+    "    stream_id INTEGER NOT NULL,\n"
+    "    position INTEGER NOT NULL,\n"
+    "    name TEXT NOT NULL,\n"
+    "    normalized_name TEXT NOT NULL,\n"
+    "    category_id TEXT,\n"
+    "    rating REAL NOT NULL DEFAULT 0,\n"
+    "    added TEXT,\n"
+    "    payload BLOB NOT NULL\n"
+    ")",
 };
 
 const char *const kInsert
@@ -163,4 +177,12 @@ std::optional<Series> SeriesIndexStore::findByTitle(
     return kQueries.findByTitle(
         [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
         title, year);
+}
+
+QList<std::optional<Series>> SeriesIndexStore::findByTitles(
+    const QList<std::pair<QString, std::optional<QString>>> &titles) const
+{
+    return kQueries.findByTitles(
+        [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
+        titles);
 }

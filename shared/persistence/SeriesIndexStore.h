@@ -55,6 +55,12 @@ public:
     // released in `year` (four digits); none when nothing matches.
     std::optional<Series> findByTitle(
         const QString &title, const std::optional<QString> &year = std::nullopt) const;
+    // findByTitle for each (title, year), in that order, reading the file
+    // once: for many titles at a time (a person's credits). A title whose
+    // stored record no longer decodes gives none; a file that cannot be read
+    // throws.
+    QList<std::optional<Series>> findByTitles(
+        const QList<std::pair<QString, std::optional<QString>>> &titles) const;
 
     const SQLiteIndexDatabase &database() const { return m_database; }
 

@@ -141,6 +141,32 @@ TEST_F(MovieIndexStoreTest, FilmsSharingAStreamIdAreOneEntryAndCountOnce)
     EXPECT_EQ(store.fetchByStreamIds({ 8, 7 }).value(1).streamId, 7);
 }
 
+TEST_F(MovieIndexStoreTest, AFilmWithTheIdOfAnEarlierOneReplacesIt)
+{
+    // The later film takes the place of the earlier one at its own
+    // position, among many ids (the build finds repeats through a table of
+    // hashes).
+    QList<FilmFields> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.append({ u"f%1"_s.arg(i), 1000 + i, u"Film %1"_s.arg(i), u"1"_s, 1.0 });
+    entries.append({ u"f5"_s, 5, u"Film five again"_s, u"2"_s, 2.0 });
+    entries.append({ u"f2999"_s, 7, u"Last again"_s, u"2"_s, 3.0 });
+    entries.append({ u"f5"_s, 55, u"Film five, third"_s, u"2"_s, 4.0 });
+    store.replaceAll(films(entries));
+
+    EXPECT_EQ(store.count(std::nullopt, QString()), 3000);
+    EXPECT_EQ(store.count(u"2"_s, QString()), 2);
+    EXPECT_EQ(store.count(std::nullopt, u"film five"_s), 1);
+    const QList<Movie> last = store.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 3, 2998);
+    ASSERT_EQ(last.size(), 2);
+    EXPECT_EQ(last.at(0).name, u"Last again"_s);
+    EXPECT_EQ(last.at(1).name, u"Film five, third"_s);
+    EXPECT_EQ(last.at(1).streamId, 55);
+    EXPECT_TRUE(store.fetchByStreamIds({ 5, 1005, 3999 }).isEmpty());
+    EXPECT_EQ(
+        store.fetchPage(std::nullopt, QString(), MovieQuerySort::recommended, 1, 5).value(0).id, u"f6"_s);
+}
+
 TEST_F(MovieIndexStoreTest, OnlyTheCategoryIdIsIndexed)
 {
     Movie listed = film({ u"listed"_s, 1, u"Listed"_s });
@@ -239,18 +265,36 @@ TEST_F(MovieIndexStoreTest, FindByTitleUsesTheTitleKeys)
         { u"Günlüğü"_s, std::nullopt, std::nullopt }, // contained, but not a key
         { u"Inception"_s, std::nullopt, std::nullopt },
     };
+    // One by one, and all in one read (with titles that cannot be looked
+    // up among them): the same films.
+    QList<std::pair<QString, std::optional<QString>>> titles;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         const std::optional<Movie> found = store.findByTitle(c.title, c.year);
         EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, c.expected);
+        titles.append({ c.title, c.year });
+        titles.append({ u"[HD]"_s, std::nullopt });
+    }
+    const QList<std::optional<Movie>> all = store.findByTitles(titles);
+    ASSERT_EQ(all.size(), titles.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases.at(i).title.toStdString());
+        const std::optional<Movie> &found = all.at(2 * i);
+        EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, cases.at(i).expected);
+        EXPECT_FALSE(all.at(2 * i + 1).has_value());
     }
 
     // Titles without a folded name or a title key: none, and the database
     // is not opened (its folder is gone, which would be an error).
     QDir(QFileInfo(path()).path()).removeRecursively();
-    for (const QString &title : { u" \n "_s, u"[HD]"_s, u"[TR] - Film"_s, u""_s })
+    const QStringList unsearchable { u" \n "_s, u"[HD]"_s, u"[TR] - Film"_s, u""_s };
+    for (const QString &title : unsearchable)
         EXPECT_EQ(store.findByTitle(title, std::nullopt), std::nullopt) << title.toStdString();
+    EXPECT_EQ(store.findByTitles({ { unsearchable.at(0), std::nullopt }, { unsearchable.at(1), u"2001"_s } }),
+        (QList<std::optional<Movie>>(2)));
     EXPECT_THROW(store.findByTitle(u"Dune"_s, std::nullopt), SQLiteIndexDatabase::StoreError);
+    EXPECT_THROW(store.findByTitles({ { u"[HD]"_s, std::nullopt }, { u"Dune"_s, std::nullopt } }),
+        SQLiteIndexDatabase::StoreError);
 }
 
 TEST_F(MovieIndexStoreTest, FilmsByStreamIdFollowTheGivenOrder)

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -233,9 +234,15 @@ TEST_F(IndexDatabaseTest, TheSchemaIsMadeOnFirstOpenAndKeptOnReopen)
         EXPECT_TRUE(kind.hasData(path));
         EXPECT_EQ(kind.count(path, QString()), 2);
         EXPECT_EQ(kind.pageNames(path, QString()), (QStringList { u"One"_s, u"Two"_s }));
+        // The same columns; a built film or series file holds each key once
+        // (the build keeps the last row of a key), so its key column is not
+        // indexed as a primary key.
+        QStringList builtColumns = kind.columns;
+        if (table != "channel_index")
+            builtColumns.replaceInStrings(QRegularExpression(u"\\|0\\|1$"_s), u"|1|0"_s);
         EXPECT_EQ(
             rows(database, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('" + table + "')"),
-            kind.columns);
+            builtColumns);
     }
 }
 
