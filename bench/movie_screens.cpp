@@ -14,6 +14,7 @@
 //
 // --smoke runs over 2,000 films. Runs on the platform Qt picks
 // (QT_QPA_PLATFORM; offscreen in the smoke run).
+#include "BenchHome.h"
 #include "EventTimingApplication.h"
 #include "FrameShowing.h"
 #include "ZapBench.h"
@@ -171,8 +172,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    BenchHome::isolateUserFolders(home.path());
     // TMDB answers nothing: the film page's first frame comes before it.
     qputenv("ZUMLI_TMDB_API_BASE", "http://127.0.0.1:9");
     qputenv("ZUMLI_TMDB_IMAGE_BASE", "http://127.0.0.1:9");

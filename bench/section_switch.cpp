@@ -15,6 +15,7 @@
 //
 // Runs on the platform Qt picks (QT_QPA_PLATFORM; offscreen in the smoke
 // run). Sections whose screens are not built yet show their placeholder.
+#include "BenchHome.h"
 #include "ZapBench.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
@@ -71,8 +72,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The user folders of this run only: no playlist, nothing refreshed.
     QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    BenchHome::isolateUserFolders(home.path());
 
     QGuiApplication app(argc, argv);
     ApplicationQmlTypes::registerSharedTypes();

@@ -16,6 +16,7 @@
 //
 // --smoke runs over 2,000 series. Runs on the platform Qt picks
 // (QT_QPA_PLATFORM; offscreen in the smoke run and without a display).
+#include "BenchHome.h"
 #include "EventTimingApplication.h"
 #include "FrameShowing.h"
 #include "ZapBench.h"
@@ -132,8 +133,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    BenchHome::isolateUserFolders(home.path());
     // Neither TMDB nor the provider answers: what is measured comes first.
     qputenv("ZUMLI_TMDB_API_BASE", "http://127.0.0.1:9");
     qputenv("ZUMLI_TMDB_IMAGE_BASE", "http://127.0.0.1:9");

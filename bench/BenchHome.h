@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QtGlobal>
+
+// The application's user folders (data, cache, configuration) of one
+// benchmark run, below `home`, so that no earlier run's playlist, catalogue
+// or settings changes what is measured. The graphics driver's compiled
+// shaders stay in the user's own cache: a real user has them from the second
+// start on, and compiling them again on every run would time the driver,
+// not the screen. A MESA_SHADER_CACHE_DIR given by the caller is kept, so a
+// cold run stays possible.
+namespace BenchHome {
+
+inline void isolateUserFolders(const QString &home)
+{
+    if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DIR")) {
+        const QString cache = qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"));
+        qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(cache + QStringLiteral("/mesa_shader_cache")));
+    }
+    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
+        qputenv(variable, QFile::encodeName(home + QLatin1Char('/') + QString::fromLatin1(variable)));
+}
+
+} // namespace BenchHome
