@@ -78,8 +78,10 @@ protected:
     // counts as done.
     bool waitForTheCatalogue()
     {
-        const auto overlayShown = [](const QJsonObject &item) { return item.value(QStringLiteral("visible")).toBool(); };
-        const auto overlayGone = [](const QJsonObject &item) { return !item.value(QStringLiteral("visible")).toBool(); };
+        const auto overlayShown
+            = [](const QJsonObject &item) { return item.value(QStringLiteral("visible")).toBool(); };
+        const auto overlayGone
+            = [](const QJsonObject &item) { return !item.value(QStringLiteral("visible")).toBool(); };
         app.waitForItem(QStringLiteral("refreshCard"), 10000, overlayShown);
         return bool(app.waitForItem(QStringLiteral("refreshCard"), 120000, overlayGone));
     }
@@ -319,8 +321,8 @@ protected:
     // plays: a click on the picture (`picture`) brings them back, but not
     // while the central play button (`centre`) takes clicks, as that would
     // pause. Stops early, with true, once `done` holds.
-    bool clickAmongControls(const QString &target, const QString &picture, const QString &centre, int timeoutMs,
-        const std::function<bool()> &done = {})
+    bool clickAmongControls(const QString &target, const QString &picture, const QString &centre,
+        int timeoutMs, const std::function<bool()> &done = {})
     {
         for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(300)) {
             if (done && done())
@@ -342,7 +344,8 @@ protected:
     std::function<QImage()> wholeScreen(const QString &name)
     {
         return [this, name] {
-            const QString path = QDir(QStringLiteral(ZUMLI_E2E_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
+            const QString path
+                = QDir(QStringLiteral(ZUMLI_E2E_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
             return display.grab(path) ? QImage(path) : QImage();
         };
     }
@@ -446,10 +449,9 @@ protected:
         const auto sheetOpen = [this] { return shownAndEnabled(app.item(QStringLiteral("audioTab"))); };
         clickAmongControls(QStringLiteral("playerTracksButton"), QStringLiteral("moviePlayerPicture"),
             QStringLiteral("playerBigPlay"), 30000, sheetOpen);
-        ASSERT_TRUE(app.waitForItem(QStringLiteral("audioTab"), 10000, [](const QJsonObject &item) {
-            return item.value(QStringLiteral("visible")).toBool() && item.value(QStringLiteral("enabled")).toBool();
-        })) << "no track sheet\n"
-            << why();
+        for (QDeadlineTimer deadline(10000); !sheetOpen() && !deadline.hasExpired();)
+            QThread::msleep(200);
+        ASSERT_TRUE(sheetOpen()) << "no track sheet\n" << why();
 
         // The engine lists the film's tracks by title and language, beside
         // an entry that turns them off.
@@ -472,13 +474,15 @@ protected:
         ASSERT_TRUE(app.click(QStringLiteral("subtitleTab"))) << why();
         const QStringList subtitles = listed({ QStringLiteral("English") });
         app.grab(QStringLiteral("film-subtitle-tracks"));
-        EXPECT_EQ(subtitles.filter(QStringLiteral("English")).size(), 1) << subtitles.join(u'|').toStdString();
+        EXPECT_EQ(subtitles.filter(QStringLiteral("English")).size(), 1)
+            << subtitles.join(u'|').toStdString();
         EXPECT_LE(subtitles.size(), 2) << subtitles.join(u'|').toStdString();
 
         // Back: the sheet closes, the player leaves (for the film's page,
         // when it is still open, and from there) for the tab.
         ASSERT_TRUE(app.click(QStringLiteral("sheetClose"))) << why();
-        const auto closed = [this] { return !shownAndEnabled(app.item(QStringLiteral("moviePlayerPicture"))); };
+        const auto closed
+            = [this] { return !shownAndEnabled(app.item(QStringLiteral("moviePlayerPicture"))); };
         ASSERT_TRUE(clickAmongControls(QStringLiteral("playerBack"), QStringLiteral("moviePlayerPicture"),
             QStringLiteral("playerBigPlay"), 30000, closed))
             << "the film player did not close\n"
@@ -516,9 +520,8 @@ protected:
         EXPECT_TRUE(picturePlays(mainWindow(QStringLiteral("episode-player")), itemRect(*stage), 30000))
             << "no frames in the episode player\n"
             << why();
-        const auto episodeTitle = [this] {
-            return property(QStringLiteral("episodeTitle"), QStringLiteral("text")).toString();
-        };
+        const auto episodeTitle
+            = [this] { return property(QStringLiteral("episodeTitle"), QStringLiteral("text")).toString(); };
         const QString first = episodeTitle();
         // The demo names its episodes after the series, which the player
         // leaves out: the episode's place is its title.
