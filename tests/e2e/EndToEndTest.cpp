@@ -58,7 +58,7 @@ protected:
     }
 
     // From a fresh home to the login screen, as a new user: past the
-    // welcome screen, Xtream Codes chosen, a playlist name and the account
+    // welcome screen, "API Login" chosen, a playlist name and the account
     // typed, submitted.
     void logInWithXtream(const QString &password)
     {
