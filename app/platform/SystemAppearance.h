@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QObject>
@@ -21,7 +23,8 @@ public:
 
     // The portal is asked on `connection` at `service`/`path`; tests give a
     // fake one. The answer arrives asynchronously: construction never blocks.
-    explicit SystemAppearance(const QDBusConnection &connection = QDBusConnection::sessionBus(),
+    // Without a running session bus the palette alone decides.
+    explicit SystemAppearance(const QDBusConnection &connection = SessionBus::connectionIfRunning(),
         const QString &service = QStringLiteral("org.freedesktop.portal.Desktop"),
         const QString &path = QStringLiteral("/org/freedesktop/portal/desktop"), QObject *parent = nullptr);
 
