@@ -1,10 +1,17 @@
-// Cold start and idle memory of the application.
+// Start-up time and idle memory of the application.
 //
 // Starts the built application (build/<preset>/app/zumlitv) on a virtual X
 // display of its own, with fresh user folders in which the onboarding is
 // done and no playlist exists (so the window settles on the login screen),
 // and with the remote configuration and the analytics collector pointed at
-// a loopback listener of this program. It measures:
+// a loopback listener of this program. Two kinds of start are measured
+// apart:
+//   - cold: a cache folder of its own for every start, as on the very first
+//     start of a user (the OpenGL shader caches of Qt and of Mesa are empty);
+//   - warm: one cache folder shared by the starts, filled by a start before
+//     them, as on every later start of that user.
+// Settings and data folders are fresh for every start. For each kind it
+// measures:
 //   - the time from starting the process to the first frame of the root
 //     view (the application reports that frame on its standard error when
 //     ZUMLI_REPORT_FIRST_FRAME is set), target at most 400 ms (median);
@@ -22,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -71,11 +79,20 @@ std::optional<double> residentMb(qint64 pid)
     return std::nullopt;
 }
 
-Run runOnce(const QString &app, bool measureIdle)
+// Variables that would turn off the shader caches the application relies
+// on: the figures are those of a user's environment, where they are unset.
+const char *const kCacheSwitches[]
+    = { "MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE", "MESA_SHADER_CACHE_DIR",
+          "MESA_GLSL_CACHE_DIR", "QT_DISABLE_SHADER_DISK_CACHE", "QML_DISABLE_DISK_CACHE" };
+
+// `cacheFolder` is the user's cache folder (XDG_CACHE_HOME); empty: a fresh
+// one for this start alone.
+Run runOnce(const QString &app, const QString &cacheFolder, bool measureIdle)
 {
     Run run;
     QTemporaryDir home;
     const QString config = home.path() + QStringLiteral("/config");
+    const QString cache = cacheFolder.isEmpty() ? home.path() + QStringLiteral("/cache") : cacheFolder;
     {
         // Onboarding done, nothing else: the window ends on the login screen.
         FilePreferences preferences(config + QStringLiteral("/zumlitv/preferences.json"));
@@ -98,7 +115,10 @@ Run runOnce(const QString &app, bool measureIdle)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char *name : kCacheSwitches)
+        env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("ZUMLI_REMOTE_CONFIG_URL"), loopback + QStringLiteral("/config.json"));
     env.insert(QStringLiteral("ZUMLI_ANALYTICS_COLLECTOR_URL"), loopback + QStringLiteral("/collect"));
@@ -144,6 +164,59 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// What a cache folder holds: each entry with the bytes below it.
+QString cacheContents(const QString &folder)
+{
+    QStringList entries;
+    const QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+        qint64 bytes = entry.isFile() ? entry.size() : 0;
+        QDirIterator files(entry.filePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            bytes += files.fileInfo().size();
+        }
+        entries.append(QStringLiteral("%1 (%2 kB)").arg(entry.fileName()).arg(bytes / 1024));
+    }
+    return entries.isEmpty() ? QStringLiteral("nothing") : entries.join(QStringLiteral(", "));
+}
+
+struct Series
+{
+    QString kind;
+    QList<double> firstFrames;
+    QList<double> memory;
+    bool networkBeforeFrame = false;
+    QString failure;
+};
+
+Series runSeries(QTextStream &out, const QString &kind, const QString &app, const QString &cacheFolder,
+    int runs, bool measureIdle)
+{
+    Series series;
+    series.kind = kind;
+    for (int i = 0; i < runs; ++i) {
+        const Run run = runOnce(app, cacheFolder, measureIdle);
+        if (!run.failure.isEmpty()) {
+            series.failure = run.failure;
+            out << "bench_startup: " << run.failure << "\n";
+            return series;
+        }
+        series.firstFrames.append(*run.firstFrameMs);
+        if (run.idleResidentMb)
+            series.memory.append(*run.idleResidentMb);
+        const bool early = run.firstConnectionMs && *run.firstConnectionMs < *run.firstFrameMs;
+        series.networkBeforeFrame = series.networkBeforeFrame || early;
+        out << kind << " run " << (i + 1) << ": first frame " << *run.firstFrameMs << " ms, first connection "
+            << (run.firstConnectionMs ? QString::number(*run.firstConnectionMs) + QStringLiteral(" ms")
+                                      : QStringLiteral("none"))
+            << ", idle resident " << (run.idleResidentMb ? QString::number(*run.idleResidentMb, 'f', 1) : "?")
+            << " MB\n";
+        out.flush();
+    }
+    return series;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -186,44 +259,47 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QList<double> firstFrames;
-    QList<double> memory;
-    bool networkBeforeFrame = false;
     // A first start warms the file cache; it is reported but not counted.
-    const Run warm = runOnce(app, false);
-    if (!warm.failure.isEmpty()) {
-        out << "bench_startup: " << warm.failure << "\n";
+    const Run warmUp = runOnce(app, {}, false);
+    if (!warmUp.failure.isEmpty()) {
+        out << "bench_startup: " << warmUp.failure << "\n";
         return 1;
     }
-    out << "warm-up start: first frame " << *warm.firstFrameMs << " ms\n";
-    for (int i = 0; i < runs; ++i) {
-        const Run run = runOnce(app, !smoke);
-        if (!run.failure.isEmpty()) {
-            out << "bench_startup: " << run.failure << "\n";
-            return 1;
-        }
-        firstFrames.append(*run.firstFrameMs);
-        if (run.idleResidentMb)
-            memory.append(*run.idleResidentMb);
-        const bool early = run.firstConnectionMs && *run.firstConnectionMs < *run.firstFrameMs;
-        networkBeforeFrame = networkBeforeFrame || early;
-        out << "run " << (i + 1) << ": first frame " << *run.firstFrameMs << " ms, first connection "
-            << (run.firstConnectionMs ? QString::number(*run.firstConnectionMs) + QStringLiteral(" ms")
-                                      : QStringLiteral("none"))
-            << ", idle resident " << (run.idleResidentMb ? QString::number(*run.idleResidentMb, 'f', 1) : "?")
-            << " MB\n";
+    out << "file cache warm-up start: first frame " << *warmUp.firstFrameMs << " ms\n";
+
+    QTemporaryDir sharedCache;
+    const Series cold = runSeries(out, QStringLiteral("cold"), app, {}, runs, !smoke);
+    if (!cold.failure.isEmpty())
+        return 1;
+    // The start that fills the shared cache folder is the user's first one.
+    const Run filling = runOnce(app, sharedCache.path(), false);
+    if (!filling.failure.isEmpty()) {
+        out << "bench_startup: " << filling.failure << "\n";
+        return 1;
     }
+    out << "start that fills the cache folder: first frame " << *filling.firstFrameMs << " ms; it holds "
+        << cacheContents(sharedCache.path()) << "\n";
+    const Series warm = runSeries(out, QStringLiteral("warm"), app, sharedCache.path(), runs, !smoke);
+    if (!warm.failure.isEmpty())
+        return 1;
     if (smoke)
         return 0;
 
-    const double frame = median(firstFrames);
-    const double resident = memory.isEmpty() ? 1e9 : median(memory);
-    out << "cold start to first frame (median of " << runs << "): " << frame
-        << " ms, target <= " << kFirstFrameTargetMs << " ms\n";
-    out << "network before the first frame: " << (networkBeforeFrame ? "yes" : "no") << ", target no\n";
-    out << "resident at idle on the login screen (median): " << QString::number(resident, 'f', 1)
-        << " MB, target <= " << kIdleMemoryTargetMb << " MB\n";
-    const bool met = frame <= kFirstFrameTargetMs && !networkBeforeFrame && resident <= kIdleMemoryTargetMb;
+    bool met = true;
+    for (const Series *series : { &cold, &warm }) {
+        const double frame = median(series->firstFrames);
+        const double resident = series->memory.isEmpty() ? 1e9 : median(series->memory);
+        out << series->kind << " start to first frame (median of " << runs << "): " << frame
+            << " ms, target <= " << kFirstFrameTargetMs << " ms\n";
+        out << series->kind
+            << " network before the first frame: " << (series->networkBeforeFrame ? "yes" : "no")
+            << ", target no\n";
+        out << series->kind
+            << " resident at idle on the login screen (median): " << QString::number(resident, 'f', 1)
+            << " MB, target <= " << kIdleMemoryTargetMb << " MB\n";
+        met = met && frame <= kFirstFrameTargetMs && !series->networkBeforeFrame
+            && resident <= kIdleMemoryTargetMb;
+    }
     out << (met ? "targets met\n" : "TARGET MISSED\n");
     return met ? 0 : 1;
 }
