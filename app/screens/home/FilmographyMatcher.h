@@ -40,9 +40,10 @@ public:
     static QList<TMDBPersonCredit> newestFirst(QList<TMDBPersonCredit> cast);
 
     // "movie" credits are looked up in the film index, "tv" credits in the
-    // series index (exact, case-sensitive media types; others skipped). A
-    // missing index skips its kind; a lookup that fails costs only its
-    // credit.
+    // series index (exact, case-sensitive media types; others skipped), each
+    // index read once for all its credits. A missing index skips its kind,
+    // an index that cannot be read costs its kind's credits, a stored record
+    // that no longer decodes costs its credit alone.
     static Result match(const QList<TMDBPersonCredit> &cast, const std::optional<QString> &movieIndex,
         const std::optional<QString> &seriesIndex);
 };
