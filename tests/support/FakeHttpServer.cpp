@@ -338,8 +338,10 @@ FakeHttpServer::FakeHttpServer()
     d->server.Options(any, dispatch);
     d->server.new_task_queue = [] { return new httplib::ThreadPool(8); };
     // A client that stops reading an endless answer holds a writer at most
-    // this long (the server's stop waits for its writers).
-    d->server.set_write_timeout(1, 0);
+    // this long (the server's stop waits for its writers). A client busy
+    // parsing on a loaded machine can stop reading for a second or more, and
+    // an earlier close would turn its own verdict into a transfer failure.
+    d->server.set_write_timeout(4, 0);
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())
