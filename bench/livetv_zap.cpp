@@ -13,7 +13,14 @@
 // printed is the longest main-thread stall and the longest event (target:
 // no stall over 16 ms).
 //
-//   bench_livetv_zap [--zaps N] [--smoke]
+// --trace prints each zap's steps: the play call, the engine's load, the
+// engine reporting the stream open (libmpv: file loaded; the platform
+// player: playing) and the first frame. --engine platform|mpv runs one
+// engine only, --no-scroll skips the scroll, --scroll-only runs only it;
+// --mpv-option name=value adds a libmpv option after the engine's own.
+//
+//   bench_livetv_zap [--zaps N] [--trace] [--engine platform|mpv] [--no-scroll | --scroll-only]
+//                    [--mpv-option name=value]... [--smoke]
 
 #include "app/playback/PlaybackCoordinator.h"
 #include "app/playback/mpv/MPVPlaybackService.h"
@@ -104,6 +111,20 @@ bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
+// Milliseconds since the press of the zap being timed, for --trace.
+struct ZapTrace
+{
+    QElapsedTimer *clock = nullptr;
+    std::optional<double> load;
+    std::optional<double> open;
+
+    void mark(std::optional<double> &step)
+    {
+        if (clock && clock->isValid() && !step)
+            step = clock->nsecsElapsed() / 1e6;
+    }
+};
+
 struct ZapResult
 {
     std::vector<double> pressToPlayCpu;
@@ -116,7 +137,7 @@ struct ZapResult
 // clears) the engine's first-frame flag.
 ZapResult zap(LiveTVScreenController &screen, LiveTVPlayerController &player,
     PlaybackCoordinator &coordinator, int zaps, const std::function<bool()> &frameSeen,
-    const std::function<void()> &clearFrame)
+    const std::function<void()> &clearFrame, ZapTrace *trace)
 {
     ZapResult result;
     player.appear();
@@ -133,6 +154,11 @@ ZapResult zap(LiveTVScreenController &screen, LiveTVPlayerController &player,
         qint64 playCpu = 0;
         qint64 playWall = 0;
         QElapsedTimer wall;
+        if (trace) {
+            trace->clock = &wall;
+            trace->load.reset();
+            trace->open.reset();
+        }
         const qint64 cpuStart = threadCpuNs();
         const QMetaObject::Connection watch
             = QObject::connect(&coordinator, &PlaybackCoordinator::currentRequestChanged, &coordinator, [&] {
@@ -151,9 +177,20 @@ ZapResult zap(LiveTVScreenController &screen, LiveTVPlayerController &player,
             result.failed = true;
             break;
         }
+        const double frameMs = wall.nsecsElapsed() / 1e6;
         result.pressToPlayCpu.push_back(playCpu / 1e6);
         result.pressToPlayWall.push_back(playWall / 1e6);
-        result.pressToFrame.push_back(wall.nsecsElapsed() / 1e6);
+        result.pressToFrame.push_back(frameMs);
+        if (trace) {
+            const auto text = [](const std::optional<double> &ms) {
+                return ms ? QString::number(*ms, 'f', 1) : QStringLiteral("-");
+            };
+            out << "  zap " << i << ": play call " << QString::number(playWall / 1e6, 'f', 1)
+                << " ms (CPU " << QString::number(playCpu / 1e6, 'f', 1) << "), engine load "
+                << text(trace->load) << ", stream open " << text(trace->open) << ", first frame "
+                << QString::number(frameMs, 'f', 1) << Qt::endl;
+            trace->clock = nullptr;
+        }
     }
     player.disappear();
     return result;
@@ -170,6 +207,21 @@ int main(int argc, char **argv)
     if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--zaps"));
         at > 0 && at + 1 < app.arguments().size())
         zaps = std::max(1, app.arguments().at(at + 1).toInt());
+    const bool tracing = app.arguments().contains(QStringLiteral("--trace"));
+    QString onlyEngine;
+    if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--engine"));
+        at > 0 && at + 1 < app.arguments().size())
+        onlyEngine = app.arguments().at(at + 1);
+    const bool scrollOnly = app.arguments().contains(QStringLiteral("--scroll-only"));
+    const bool zapping = !scrollOnly;
+    const bool scrolling = !app.arguments().contains(QStringLiteral("--no-scroll"));
+    QList<MPVOption> mpvOptions { { QStringLiteral("ao"), QStringLiteral("null") } };
+    for (qsizetype i = 1; i + 1 < app.arguments().size(); ++i) {
+        if (app.arguments().at(i) == QStringLiteral("--mpv-option")) {
+            const QString pair = app.arguments().at(++i);
+            mpvOptions << MPVOption { pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1) };
+        }
+    }
     const int channelTotal = smoke ? 600 : 45000;
 
     QTemporaryDir dir;
@@ -242,25 +294,43 @@ int main(int argc, char **argv)
     };
 
     // Zaps through the listed channels with the engine the settings force.
+    // `whenOpen` calls its argument whenever the engine may have opened the
+    // stream; `isOpen` tells whether it has.
+    using Hook = std::function<QMetaObject::Connection(std::function<void()>)>;
     const auto measure = [&](const char *label, PlaybackCoordinator::Engines engines,
-                             AppSettings::PlayerEngine forced, bool &frame) {
+                             AppSettings::PlayerEngine forced, bool &frame, const Hook &whenOpen,
+                             const std::function<bool()> &isOpen) {
         AppSettings settings;
         settings.playerEngine = forced;
         settings.autoFallbackEnabled = false;
         PlaybackCoordinator coordinator(
             engines, [settings] { return settings; }, analytics);
+        ZapTrace trace;
+        if (tracing) {
+            QObject::connect(&coordinator, &PlaybackCoordinator::stateChanged, &coordinator, [&] {
+                if (coordinator.state().kind() == PlaybackCoordinator::CoordinatorState::Kind::loading)
+                    trace.mark(trace.load);
+            });
+        }
+        const QMetaObject::Connection openWatch = tracing ? whenOpen([&] {
+            if (isOpen())
+                trace.mark(trace.open);
+        })
+                                                          : QMetaObject::Connection();
         LiveTVPlayerController player(coordinator, address, PlaybackClock::system());
         QObject::connect(&screen, &LiveTVScreenController::stateChanged, &player,
             [&] { player.setChannelValue(screen.selectedChannelValue()); });
         player.setChannelValue(screen.selectedChannelValue());
         report(label,
             zap(
-                screen, player, coordinator, zaps, [&] { return frame; }, [&] { frame = false; }));
+                screen, player, coordinator, zaps, [&] { return frame; }, [&] { frame = false; },
+                tracing ? &trace : nullptr));
         coordinator.stop();
+        QObject::disconnect(openWatch);
     };
 
     // The platform player, its frames reaching a video sink.
-    {
+    if (zapping && (onlyEngine.isEmpty() || onlyEngine == QStringLiteral("platform"))) {
         PlaybackService engine(std::make_shared<PlaybackServiceQtPlayer::Factory>());
         QVideoSink sink;
         engine.setVideoSink(&sink);
@@ -270,14 +340,19 @@ int main(int argc, char **argv)
                 frame = true;
         });
         IdleEngine vlc(PlayerKind::vlc), mpv(PlayerKind::mpv);
-        measure("platform player (Qt Multimedia)", { &engine, &vlc, &mpv },
-            AppSettings::PlayerEngine::avplayer, frame);
+        measure(
+            "platform player (Qt Multimedia)", { &engine, &vlc, &mpv }, AppSettings::PlayerEngine::avplayer,
+            frame,
+            [&](std::function<void()> call) {
+                return QObject::connect(&engine, &PlaybackService::isPlayingChanged, &engine, std::move(call));
+            },
+            [&] { return engine.isPlaying(); });
     }
 
     // libmpv, drawing into its headless renderer.
-    {
+    if (zapping && (onlyEngine.isEmpty() || onlyEngine == QStringLiteral("mpv"))) {
         MPVPlaybackService engine([] { return AppSettings {}; }, [] { return QStringLiteral("Off"); },
-            PlaybackClock::system(), { { QStringLiteral("ao"), QStringLiteral("null") } });
+            PlaybackClock::system(), mpvOptions);
         MPVSoftwareRenderer renderer(QSize(640, 360));
         engine.attachView(&renderer);
         bool frame = false;
@@ -286,11 +361,17 @@ int main(int argc, char **argv)
                 frame = true;
         });
         IdleEngine avplayer(PlayerKind::avplayer), vlc(PlayerKind::vlc);
-        measure("libmpv", { &avplayer, &vlc, &engine }, AppSettings::PlayerEngine::mpv, frame);
+        measure(
+            "libmpv", { &avplayer, &vlc, &engine }, AppSettings::PlayerEngine::mpv, frame,
+            [&](std::function<void()> call) {
+                return QObject::connect(
+                    &engine, &MPVPlaybackService::isPlayingChanged, &engine, std::move(call));
+            },
+            [&] { return engine.isPlaying(); });
     }
 
     // Scrolling the column through the whole catalogue while pages load.
-    {
+    if (scrolling) {
         ApplicationQmlTypes::registerSharedTypes();
         ApplicationQmlTypes::registerServiceTypes();
         ApplicationQmlTypes::registerPlaybackTypes();

@@ -115,7 +115,8 @@ Item {
         model: rail.rows
         delegate: LiveTVCategoryStripRow {
             width: ListView.view.width
-            title: model.categoryId === "" ? (rail.tr ? "Tümü" : "All") : model.title
+            // Upper case by the language's rules: Turkish "i" is "İ".
+            title: LiveTVFormat.upper(model.categoryId === "" ? (rail.tr ? "Tümü" : "All") : model.title, rail.tr)
             icon: model.icon
             countText: LiveTVFormat.count(model.count)
             isSelected: model.selected

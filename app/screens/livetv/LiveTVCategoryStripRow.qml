@@ -6,6 +6,7 @@ Item {
     id: row
 
     property string icon
+    // Shown as given (already in upper case).
     property string title
     property string countText
     property bool isSelected
@@ -60,7 +61,6 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: content.width - 18 - 14 - 3 * content.spacing - countLabel.width - 8
             text: row.title
-            font.capitalization: Font.AllUppercase
             font.pixelSize: 13
             font.weight: row.isSelected ? Font.Bold : Font.DemiBold
             font.letterSpacing: 0.5

@@ -8,6 +8,7 @@ Item {
     id: placeholder
 
     property string name
+    // Shown as given (already in upper case).
     property string categoryText
     property string logo
 
@@ -65,7 +66,7 @@ Item {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: placeholder.categoryText.toUpperCase()
+            text: placeholder.categoryText
             font.family: "monospace"
             font.pixelSize: 11
             font.bold: true

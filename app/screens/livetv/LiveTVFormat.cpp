@@ -1,5 +1,7 @@
 #include "LiveTVFormat.h"
 
+#include "app/screens/settings/SettingsSection.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -105,4 +107,9 @@ QString LiveTVFormat::clockTime(double timestamp, const QLocale &locale)
     if (locale.language() == QLocale::C)
         return time.toString(QStringLiteral("HH:mm"));
     return locale.toString(time, QLocale::ShortFormat);
+}
+
+QString LiveTVFormat::upper(const QString &text, bool turkish) const
+{
+    return SettingsSections::upperCased(text, turkish);
 }

@@ -36,7 +36,8 @@ Item {
         anchors.fill: parent
         visible: !(content.showVideo && (content.player.streamURL !== "" || content.forceSurface))
         name: content.player.channelName
-        categoryText: content.player.channelCategoryName ?? Texts.live
+        categoryText: LiveTVFormat.upper(content.player.channelCategoryName ?? Texts.live,
+                                         LocalizationManager.language === "tr")
         logo: content.player.channelLogo
     }
 

@@ -44,6 +44,27 @@ TEST(LiveTVFormat, InitialsDropTheHDMarkAndFallBackToTheNameItself)
         EXPECT_EQ(LiveTVFormat::initials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;
 }
 
+TEST(LiveTVFormat, UpperCaseTextsFollowTheInterfaceLanguage)
+{
+    // Initials stay language-independent; shown titles follow the language.
+    const struct
+    {
+        const char *text;
+        bool turkish;
+        const char *upper;
+    } cases[] = {
+        { "Sinema", true, "SİNEMA" },
+        { "Sinema", false, "SINEMA" },
+        { "Çocuk ışık", true, "ÇOCUK IŞIK" },
+        { "Haber İzmir", true, "HABER İZMİR" },
+        { "", true, "" },
+    };
+    LiveTVFormat format;
+    for (const auto &c : cases)
+        EXPECT_EQ(format.upper(QString::fromUtf8(c.text), c.turkish), QString::fromUtf8(c.upper)) << c.text;
+    EXPECT_EQ(LiveTVFormat::initials(QStringLiteral("istanbul iz")), QStringLiteral("II"));
+}
+
 TEST(LiveTVFormat, CategoryIconsFollowTheFirstKeywordFound)
 {
     const struct
