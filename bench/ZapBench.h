@@ -181,20 +181,33 @@ public:
         }
         QElapsedTimer timer;
         timer.start();
+        // Read before the event is handled: handling may delete either.
+        const char *receiverClass = receiver ? receiver->metaObject()->className() : "none";
+        const int type = int(event->type());
         const bool handled = QGuiApplication::notify(receiver, event);
         --m_depth;
-        note(timer.nsecsElapsed());
+        const qint64 elapsed = timer.nsecsElapsed();
+        if (elapsed > m_longestStepNs)
+            m_longestStep = QStringLiteral("event %1 to %2").arg(type).arg(QLatin1String(receiverClass));
+        note(elapsed);
         return handled;
     }
 
     // A step the program ran outside an event (a call it made itself).
     void note(qint64 nanoseconds) { m_longestStepNs = std::max(m_longestStepNs, nanoseconds); }
     double longestStepMs() const { return m_longestStepNs / 1e6; }
-    void resetSteps() { m_longestStepNs = 0; }
+    // What the longest step was ("event <type> to <receiver class>").
+    QString longestStep() const { return m_longestStep; }
+    void resetSteps()
+    {
+        m_longestStepNs = 0;
+        m_longestStep.clear();
+    }
 
 private:
     int m_depth = 0;
     qint64 m_longestStepNs = 0;
+    QString m_longestStep;
 };
 
 // The two channel addresses zapped between (the same stream).

@@ -416,7 +416,8 @@ int main(int argc, char **argv)
         out << "scrolling " << screen.viewModel()->visibleItems().size() << " of " << total << " channels in "
             << timer.elapsed() << " ms: longest main-thread stall " << stall << " ms, longest event "
             << QString::number(app.longestStepMs(), 'f', 1)
-            << " ms (target: no stall over 16 ms: " << (app.longestStepMs() <= 16 ? "met" : "MISSED") << ")"
+            << " ms (" << app.longestStep() << ")"
+            << " (target: no stall over 16 ms: " << (app.longestStepMs() <= 16 ? "met" : "MISSED") << ")"
             << Qt::endl;
         missed = missed || app.longestStepMs() > 16;
     }
