@@ -185,9 +185,9 @@ ZapResult zap(LiveTVScreenController &screen, LiveTVPlayerController &player,
             const auto text = [](const std::optional<double> &ms) {
                 return ms ? QString::number(*ms, 'f', 1) : QStringLiteral("-");
             };
-            out << "  zap " << i << ": play call " << QString::number(playWall / 1e6, 'f', 1)
-                << " ms (CPU " << QString::number(playCpu / 1e6, 'f', 1) << "), engine load "
-                << text(trace->load) << ", stream open " << text(trace->open) << ", first frame "
+            out << "  zap " << i << ": play call " << QString::number(playWall / 1e6, 'f', 1) << " ms (CPU "
+                << QString::number(playCpu / 1e6, 'f', 1) << "), engine load " << text(trace->load)
+                << ", stream open " << text(trace->open) << ", first frame "
                 << QString::number(frameMs, 'f', 1) << Qt::endl;
             trace->clock = nullptr;
         }
@@ -219,7 +219,8 @@ int main(int argc, char **argv)
     for (qsizetype i = 1; i + 1 < app.arguments().size(); ++i) {
         if (app.arguments().at(i) == QStringLiteral("--mpv-option")) {
             const QString pair = app.arguments().at(++i);
-            mpvOptions << MPVOption { pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1) };
+            mpvOptions << MPVOption { pair.section(QLatin1Char('='), 0, 0),
+                pair.section(QLatin1Char('='), 1) };
         }
     }
     const int channelTotal = smoke ? 600 : 45000;
@@ -297,37 +298,37 @@ int main(int argc, char **argv)
     // `whenOpen` calls its argument whenever the engine may have opened the
     // stream; `isOpen` tells whether it has.
     using Hook = std::function<QMetaObject::Connection(std::function<void()>)>;
-    const auto measure = [&](const char *label, PlaybackCoordinator::Engines engines,
-                             AppSettings::PlayerEngine forced, bool &frame, const Hook &whenOpen,
-                             const std::function<bool()> &isOpen) {
-        AppSettings settings;
-        settings.playerEngine = forced;
-        settings.autoFallbackEnabled = false;
-        PlaybackCoordinator coordinator(
-            engines, [settings] { return settings; }, analytics);
-        ZapTrace trace;
-        if (tracing) {
-            QObject::connect(&coordinator, &PlaybackCoordinator::stateChanged, &coordinator, [&] {
-                if (coordinator.state().kind() == PlaybackCoordinator::CoordinatorState::Kind::loading)
-                    trace.mark(trace.load);
-            });
-        }
-        const QMetaObject::Connection openWatch = tracing ? whenOpen([&] {
-            if (isOpen())
-                trace.mark(trace.open);
-        })
-                                                          : QMetaObject::Connection();
-        LiveTVPlayerController player(coordinator, address, PlaybackClock::system());
-        QObject::connect(&screen, &LiveTVScreenController::stateChanged, &player,
-            [&] { player.setChannelValue(screen.selectedChannelValue()); });
-        player.setChannelValue(screen.selectedChannelValue());
-        report(label,
-            zap(
-                screen, player, coordinator, zaps, [&] { return frame; }, [&] { frame = false; },
-                tracing ? &trace : nullptr));
-        coordinator.stop();
-        QObject::disconnect(openWatch);
-    };
+    const auto measure
+        = [&](const char *label, PlaybackCoordinator::Engines engines, AppSettings::PlayerEngine forced,
+              bool &frame, const Hook &whenOpen, const std::function<bool()> &isOpen) {
+              AppSettings settings;
+              settings.playerEngine = forced;
+              settings.autoFallbackEnabled = false;
+              PlaybackCoordinator coordinator(
+                  engines, [settings] { return settings; }, analytics);
+              ZapTrace trace;
+              if (tracing) {
+                  QObject::connect(&coordinator, &PlaybackCoordinator::stateChanged, &coordinator, [&] {
+                      if (coordinator.state().kind() == PlaybackCoordinator::CoordinatorState::Kind::loading)
+                          trace.mark(trace.load);
+                  });
+              }
+              const QMetaObject::Connection openWatch = tracing ? whenOpen([&] {
+                  if (isOpen())
+                      trace.mark(trace.open);
+              })
+                                                                : QMetaObject::Connection();
+              LiveTVPlayerController player(coordinator, address, PlaybackClock::system());
+              QObject::connect(&screen, &LiveTVScreenController::stateChanged, &player,
+                  [&] { player.setChannelValue(screen.selectedChannelValue()); });
+              player.setChannelValue(screen.selectedChannelValue());
+              report(label,
+                  zap(
+                      screen, player, coordinator, zaps, [&] { return frame; }, [&] { frame = false; },
+                      tracing ? &trace : nullptr));
+              coordinator.stop();
+              QObject::disconnect(openWatch);
+          };
 
     // The platform player, its frames reaching a video sink.
     if (zapping && (onlyEngine.isEmpty() || onlyEngine == QStringLiteral("platform"))) {
@@ -344,7 +345,8 @@ int main(int argc, char **argv)
             "platform player (Qt Multimedia)", { &engine, &vlc, &mpv }, AppSettings::PlayerEngine::avplayer,
             frame,
             [&](std::function<void()> call) {
-                return QObject::connect(&engine, &PlaybackService::isPlayingChanged, &engine, std::move(call));
+                return QObject::connect(
+                    &engine, &PlaybackService::isPlayingChanged, &engine, std::move(call));
             },
             [&] { return engine.isPlaying(); });
     }
@@ -415,8 +417,7 @@ int main(int argc, char **argv)
         const qint64 stall = stalls.longestMs();
         out << "scrolling " << screen.viewModel()->visibleItems().size() << " of " << total << " channels in "
             << timer.elapsed() << " ms: longest main-thread stall " << stall << " ms, longest event "
-            << QString::number(app.longestStepMs(), 'f', 1)
-            << " ms (" << app.longestStep() << ")"
+            << QString::number(app.longestStepMs(), 'f', 1) << " ms (" << app.longestStep() << ")"
             << " (target: no stall over 16 ms: " << (app.longestStepMs() <= 16 ? "met" : "MISSED") << ")"
             << Qt::endl;
         missed = missed || app.longestStepMs() > 16;
