@@ -164,12 +164,17 @@ private:
     void followSink()
     {
         QObject::disconnect(m_sinkConnection);
-        if (QVideoSink *sink = PlaybackService::shared().videoSink())
-            m_sinkConnection = QObject::connect(
-                sink, &QVideoSink::videoFrameChanged, sink, [this](const QVideoFrame &frame) {
-                    if (frame.isValid() && PlaybackService::shared().hasItem())
-                        seen();
-                });
+        QVideoSink *sink = PlaybackService::shared().videoSink();
+        if (!sink)
+            return;
+        m_sinkConnection
+            = QObject::connect(sink, &QVideoSink::videoFrameChanged, sink, [this](const QVideoFrame &frame) {
+                  if (frame.isValid() && PlaybackService::shared().hasItem())
+                      seen();
+              });
+        // A sink given the playing item's last frame as it was taken.
+        if (sink->videoFrame().isValid() && PlaybackService::shared().hasItem())
+            seen();
     }
     void seen()
     {

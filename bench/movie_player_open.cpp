@@ -3,12 +3,16 @@
 // address and starts it on the engine of the settings. Measured from the
 // moment the screen starts to be made to the first frame of the film served
 // by the loopback demo provider: the platform engine's first decoded frame
-// reaching its video sink, libmpv's first frame drawn into its view. Each
-// open makes a new screen and takes it down afterwards, as leaving the
-// player does. Per engine: median, minimum and maximum. Target: at most
-// 300 ms (the median).
+// reaching its video sink, libmpv's first frame drawn into its view. The
+// screen is loaded into a page loader of a window that stays, as the main
+// window loads its pages; each open makes a new screen and takes it down
+// afterwards, as leaving the player does. Per engine: median, minimum and
+// maximum. Target: at most 300 ms (the median).
 //
-//   bench_movie_player_open [--opens N] [--smoke]
+//   bench_movie_player_open [--opens N] [--pause-ms MS] [--smoke]
+//
+// --pause-ms: time between leaving the player and opening the next film
+// (default 1000; 6000 and more open libmpv on a new handle each time).
 //
 // With BENCH_TRACE set it also prints how long making the screen took (the
 // part of each figure spent before the engine is asked to play).
@@ -21,6 +25,7 @@
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -33,6 +38,21 @@
 namespace {
 
 constexpr double kTargetMs = 300;
+
+// The window's page loader, loaded and emptied as the main window does.
+const char *kHost = R"(
+import QtQuick
+
+Item {
+    function open(url, properties) { page.setSource(url, properties) }
+    function close() { page.source = "" }
+    readonly property var loaded: page.item
+    Loader {
+        id: page
+        anchors.fill: parent
+    }
+}
+)";
 
 // A film of the demo provider; it serves the same test film under any id.
 Movie demoMovie(int number)
@@ -52,6 +72,12 @@ int main(int argc, char **argv)
     const PlayerFrameBench::Rounds rounds = PlayerFrameBench::parseRounds(argc, argv, "--opens");
     const bool smoke = rounds.smoke;
     const int opens = rounds.count;
+    // The time between leaving the player and opening it again; past the
+    // few seconds libmpv keeps a stopped handle, every open makes a new one.
+    int pauseMs = 1000;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--pause-ms")
+            pauseMs = std::max(1000, atoi(argv[i + 1]));
     QTemporaryDir home;
     PlayerFrameBench::prepareProcess(home);
     ZapBench::TimedApplication app(argc, argv);
@@ -69,6 +95,16 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    QQuickView view;
+    ApplicationQmlTypes::prepareEngine(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    QQmlComponent host(view.engine());
+    host.setData(kHost, QUrl(QStringLiteral("qrc:/bench/PageHost.qml")));
+    view.setContent(QUrl(QStringLiteral("qrc:/bench/PageHost.qml")), &host, host.create());
+    if (!view.rootObject())
+        qFatal("bench_movie_player_open: %s", qPrintable(host.errorString()));
+    view.resize(1280, 800);
+    view.show();
     bool allMet = true;
     int filmNumber = 0;
     for (const auto &engine : PlayerFrameBench::kEngines) {
@@ -82,18 +118,15 @@ int main(int argc, char **argv)
         std::optional<double> firstOpen;
         for (int i = 0; i <= opens; ++i) {
             const Movie movie = demoMovie(++filmNumber);
-            auto view = std::make_unique<QQuickView>();
-            ApplicationQmlTypes::prepareEngine(*view->engine());
-            view->setResizeMode(QQuickView::SizeRootObjectToView);
-            view->resize(1280, 800);
-            view->show();
             ZapBench::runEvents(300, 5);
 
             frame.arm();
-            view->setInitialProperties({ { QStringLiteral("navigation"), QVariant::fromValue(&navigation) },
-                { QStringLiteral("movie"), QVariant::fromValue(movie) } });
-            view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Player/MoviePlayerView.qml")));
-            if (view->status() != QQuickView::Ready)
+            const QVariantMap properties { { QStringLiteral("navigation"), QVariant::fromValue(&navigation) },
+                { QStringLiteral("movie"), QVariant::fromValue(movie) } };
+            QMetaObject::invokeMethod(view.rootObject(), "open",
+                Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Player/MoviePlayerView.qml"))),
+                Q_ARG(QVariant, properties));
+            if (!view.rootObject()->property("loaded").value<QObject *>())
                 qFatal("bench_movie_player_open: the film player did not load");
             if (qEnvironmentVariableIsSet("BENCH_TRACE"))
                 out << "made in " << frame.sinceArm() << " ms" << Qt::endl;
@@ -111,8 +144,8 @@ int main(int argc, char **argv)
                     times.push_back(*shown);
             }
             // Leaving the player: the screen goes, the engine stops.
-            view.reset();
-            ZapBench::runEvents(700, 5);
+            QMetaObject::invokeMethod(view.rootObject(), "close");
+            ZapBench::runEvents(pauseMs - 300, 5);
         }
         if (firstOpen)
             out << QStringLiteral("film player open to first frame, %1, engine made on the way: %2 ms\n")
@@ -125,7 +158,7 @@ int main(int argc, char **argv)
         out << QStringLiteral(
             "film player open to first frame, %1: %2 over %3 opens (target: at most %4 ms)\n")
                    .arg(toRaw(engine.kind), ZapBench::range(times))
-                   .arg(times.size())
+                   .arg(QStringLiteral("%1 (%2 ms apart)").arg(times.size()).arg(pauseMs))
                    .arg(kTargetMs, 0, 'f', 0);
         out.flush();
     }

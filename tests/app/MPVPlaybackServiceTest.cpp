@@ -87,11 +87,9 @@ protected:
         server.serveDirectory(QStringLiteral("/long"), QFileInfo(longClip()).absolutePath());
     }
 
-    void TearDown() override
-    {
-        if (engine)
-            engine->stop();
-    }
+    // Gone before a test's own clock: a stopped engine would keep its
+    // handle on a timer of that clock.
+    void TearDown() override { engine.reset(); }
 
     // Makes the engine (after the test set up its settings and clock).
     MPVPlaybackService &makeEngine(PlaybackClock &clock = PlaybackClock::system())
@@ -419,6 +417,63 @@ TEST_F(MPVEngineTest, StartPositionCheckLeavesALaterStreamAlone)
     EXPECT_LT(engine->currentTime(), 5) << "the first stream's check moved the second";
 }
 
+// ---- a stopped handle kept for the next stream ----
+
+TEST_F(MPVEngineTest, AStoppedHandleStartsTheNextStreamAsANewOneWouldAndGoesAfterAWhile)
+{
+    ManualPlaybackClock clock;
+    makeEngine(clock);
+    engine->attachView(&renderer);
+
+    // A stream left paused, sped up and on its second audio track.
+    engine->load(longUrl(), 20.5);
+    ASSERT_TRUE(waitUntil([&] { return engine->isPlaying() && engine->currentTime() > 20.6; }, 8000));
+    engine->setRate(1.5f);
+    engine->setPaused(true);
+    ASSERT_TRUE(waitUntil([&] { return !engine->isPlaying() && engine->playbackRate() == 1.5f; }));
+    engine->stop();
+    EXPECT_TRUE(engine->hasHandle());
+    EXPECT_TRUE(engine->hasRenderContext());
+    EXPECT_FALSE(engine->isPlaying());
+    EXPECT_EQ(engine->currentTime(), 0);
+
+    // The next stream: from its own start, playing at normal speed; the
+    // last one's time is not published as this one's.
+    double highest = 0;
+    QObject scope; // ends the connections with the test
+    QObject::connect(engine.get(), &MPVPlaybackService::currentTimeChanged, &scope,
+        [&] { highest = std::max(highest, engine->currentTime()); });
+    const int framesBefore = renderer.frameCount();
+    engine->load(mkvUrl());
+    EXPECT_TRUE(engine->isBuffering());
+    EXPECT_FALSE(engine->hasProducedPlaybackOutput());
+    ASSERT_TRUE(waitPlayingPast(0.5)) << engine->errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return engine->hasProducedPlaybackOutput(); }));
+    EXPECT_GT(renderer.frameCount(), framesBefore);
+    EXPECT_LT(highest, 10) << "the stopped stream's time was published";
+    EXPECT_FLOAT_EQ(engine->playbackRate(), 1.0f);
+    EXPECT_EQ(engine->audioTracks().size(), 2);
+    EXPECT_FALSE(engine->error().has_value()) << engine->errorMessage().toStdString();
+
+    // Kept idle only for a while.
+    engine->stop();
+    clock.advance(4s);
+    EXPECT_TRUE(engine->hasHandle());
+    clock.advance(2s);
+    EXPECT_FALSE(engine->hasHandle());
+    EXPECT_FALSE(engine->isPlaying());
+
+    // A new buffering level needs a new handle: the next load makes one.
+    engine->load(tsUrl());
+    ASSERT_TRUE(waitPlayingPast(0.2));
+    engine->stop();
+    settings.bufferLevel = AppSettings::BufferLevel::high;
+    engine->reloadSettings();
+    engine->load(tsUrl());
+    EXPECT_FALSE(engine->hasRenderContext()) << "the kept handle was used with the old cache size";
+    ASSERT_TRUE(waitPlayingPast(0.2)) << engine->errorMessage().toStdString();
+}
+
 // ---- tracks and subtitle style ----
 
 TEST_F(MPVEngineTest, TrackListsOfAFileWithTwoAudioLanguagesAndSubtitles)
@@ -666,7 +721,7 @@ TEST_F(MPVEngineTest, ObserversMayStopOrReloadFromInsideANotification)
     EXPECT_FALSE(engine->isPlaying());
     EXPECT_EQ(engine->currentTime(), 0);
     EXPECT_TRUE(engine->audioTracks().isEmpty()) << "tracks read after the stop";
-    EXPECT_FALSE(engine->hasHandle());
+    EXPECT_FALSE(engine->hasProducedPlaybackOutput());
 
     // Load another stream from the failure notification of the first.
     bool reloadOnce = true;

@@ -1,6 +1,7 @@
 // The platform-player engine on Qt Multimedia playing generated media over
 // loopback HTTP, headless: time advances, a film's duration is known, seek
-// and pause work, and a missing stream or a stream of random bytes ends in
+// and pause work, a surface given late shows the last frame at once, and a
+// missing stream or a stream of random bytes ends in
 // the coordinator's failure path at the engine's start limit.
 
 #include "app/playback/platform/PlaybackService.h"
@@ -137,6 +138,27 @@ TEST_F(PlatformEngineMediaTest, FilmsPlaySeekPauseAndResume)
         EXPECT_LT(stopping.elapsed(), 100);
         EXPECT_EQ(engine.player(), nullptr);
     }
+}
+
+TEST_F(PlatformEngineMediaTest, ASurfaceMadeAfterTheFirstFrameShowsTheLastFrameAtOnce)
+{
+    // The picture's surface is made (or made anew) after the film decoded
+    // its first frame, and while it is paused no new frame comes.
+    engine.setVideoSink(nullptr);
+    load(mediaUrl(MediaFixtures::mp4()), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine.isActivelyPlaying(); }, 8000));
+    engine.pause();
+    pumpEvents(300);
+    EXPECT_EQ(counter.frames, 0);
+
+    FrameCounter later;
+    engine.setVideoSink(&later.sink);
+    EXPECT_EQ(later.frames, 1);
+    EXPECT_TRUE(later.sink.videoFrame().isValid());
+    pumpEvents(300);
+    EXPECT_EQ(later.frames, 1) << "a paused film decoded on";
+    engine.setVideoSink(&counter.sink);
+    EXPECT_EQ(counter.frames, 1);
 }
 
 TEST_F(PlatformEngineMediaTest, LiveHlsChannelStarts)

@@ -177,6 +177,18 @@ TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
     EXPECT_EQ(engine.attachedView(), engine.sharedVideoView());
     EXPECT_EQ(engine.sharedVideoView()->parentItem(), first->wrapper.get());
 
+    // A stream slow to answer: the view draws (black) with its render
+    // context, but no frame of the stream has been drawn yet.
+    FakeResponse slow;
+    slow.filePath = MediaFixtures::mpegTs();
+    slow.delayMs = 2500;
+    server.onGet(QStringLiteral("/slow.ts"), slow);
+    engine.load(server.url(QStringLiteral("/slow.ts")));
+    // The view draws as soon as it has made the context.
+    ASSERT_TRUE(waitUntil([&] { return engine.hasRenderContext(); }, 10000));
+    pumpEvents(300);
+    EXPECT_FALSE(engine.hasProducedPlaybackOutput()) << "a black picture counted as the stream's output";
+
     engine.load(server.url(QStringLiteral("/media/") + QFileInfo(MediaFixtures::mpegTs()).fileName()));
     ASSERT_TRUE(
         waitUntil([&] { return engine.hasProducedPlaybackOutput() && engine.currentTime() > 0.5; }, 20000))
@@ -227,5 +239,6 @@ TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
     pumpEvents(200);
     second.reset();
     pumpEvents(200);
-    EXPECT_FALSE(engine.hasHandle());
+    // The stopped handle is kept a few seconds for a next stream.
+    EXPECT_TRUE(waitUntil([&] { return !engine.hasHandle(); }, 15000));
 }

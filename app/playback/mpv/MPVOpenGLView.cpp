@@ -18,6 +18,8 @@
 
 #include <optional>
 
+#include <mpv/render.h>
+
 // What the item and its renderers share. The item (main thread) leaves
 // requests and releases here; the renderer of the window the item is in
 // picks them up while the main thread waits in the scene graph's
@@ -146,14 +148,18 @@ public:
             gl->glClear(GL_COLOR_BUFFER_BIT);
             return;
         }
-        context->update();
+        // Drawn also without a frame of the stream (black before the first
+        // one, the last one again on a resize); only a frame the stream
+        // delivered counts as its output.
+        const bool newFrame = context->update() & MPV_RENDER_UPDATE_FRAME;
         // Qt's framebuffer object is already the right way up for libmpv.
         const int result = context->renderOpenGL(int(fbo->handle()), fbo->size(), false);
         QQuickOpenGLUtils::resetOpenGLState();
         if (result < 0)
             return; // skipped; the next update tries again
         context->reportSwap();
-        context->target()->postFrameRendered();
+        if (newFrame)
+            context->target()->postFrameRendered();
     }
 
 private:

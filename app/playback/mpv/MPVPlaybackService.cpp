@@ -9,6 +9,7 @@
 #include "shared/persistence/StorageService.h"
 #include "shared/services/LocalizationManager.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QQmlEngine>
 #include <QScopedValueRollback>
@@ -89,6 +90,9 @@ bool nodeFlag(const mpv_node_list *map, const char *key)
     return false;
 }
 constexpr auto startSeekCheckDelay = 600ms;
+// How long a stopped handle (and its render context) is kept idle for the
+// next stream: the next episode, the next channel, another film soon after.
+constexpr auto parkedHandleLifetime = 5s;
 
 QVariantList toVariantList(const QList<PlaybackTrack> &tracks)
 {
@@ -119,6 +123,12 @@ MPVPlaybackService &MPVPlaybackService::shared()
     if (!sharedInstance) {
         sharedInstance = new MPVPlaybackService([] { return StorageService::shared().loadSettings(); },
             [] { return LocalizationManager::shared().string(LocalizedKey::subtitleOff); });
+        // A handle kept idle after the last stream goes with the application.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, sharedInstance, [] {
+                if (sharedInstance->m_parked)
+                    sharedInstance->release();
+            });
     }
     return *sharedInstance;
 }
@@ -161,7 +171,7 @@ MPVPlaybackService::MPVPlaybackService(SettingsSource settings, TextSource subti
 
 MPVPlaybackService::~MPVPlaybackService()
 {
-    stop();
+    release();
     delete m_sharedVideoView;
 }
 
@@ -174,7 +184,11 @@ void MPVPlaybackService::load(const PlaybackRequest &request)
 
 void MPVPlaybackService::load(const QString &url, std::optional<double> startPosition)
 {
-    stop();
+    if (m_parked && m_handle && !m_eventLoopEnded && m_handleBufferLevel == m_currentBufferLevel) {
+        loadOnParkedHandle(url, startPosition);
+        return;
+    }
+    release();
 
     setError(std::nullopt);
     setIsBuffering(true);
@@ -197,6 +211,8 @@ void MPVPlaybackService::load(const QString &url, std::optional<double> startPos
     m_handle = handle;
     ++m_handleGeneration;
     m_eventLoopEnded = false;
+    m_awaitingStart = false;
+    m_handleBufferLevel = m_currentBufferLevel;
     applyOptions(handle->get());
 
     const int initialized = mpv_initialize(handle->get());
@@ -216,8 +232,69 @@ void MPVPlaybackService::load(const QString &url, std::optional<double> startPos
     loadPendingFile();
 }
 
+void MPVPlaybackService::loadOnParkedHandle(const QString &url, std::optional<double> startPosition)
+{
+    m_parked = false;
+    m_parkExpiry.cancel();
+    // Queued drains and start-seek checks of the last stream see a newer
+    // generation; what libmpv still tells of it is passed over until this
+    // stream starts.
+    ++m_handleGeneration;
+    m_awaitingStart = true;
+    startEventLoop();
+
+    setError(std::nullopt);
+    setIsBuffering(true);
+    setIsPlaying(false);
+    m_hasStartedPlaying = false;
+    setHasProducedPlaybackOutput(false);
+    m_failedToLoad = false;
+    m_pendingLoad = PendingLoad { url, startPosition };
+    m_pendingSeekPosition
+        = (startPosition && *startPosition > startSeekMinimum) ? startPosition : std::nullopt;
+
+    // What the last stream changed while it played starts over, as on a
+    // new handle: playing, at normal speed, libmpv's own track choice.
+    for (const auto &[name, value] : { std::pair { "pause", "no" }, std::pair { "speed", "1" },
+             std::pair { "aid", "auto" }, std::pair { "sid", "auto" }, std::pair { "vid", "auto" } }) {
+        const char *text = value;
+        mpv_set_property_async(m_handle->get(), noReply, name, MPV_FORMAT_STRING, &text);
+    }
+    if (MPVRenderSurface *surface = attachedView())
+        createRenderContext(surface);
+    loadPendingFile();
+}
+
 void MPVPlaybackService::stop()
 {
+    if (!m_handle || m_eventLoopEnded || m_isShuttingDown) {
+        release();
+        return;
+    }
+    // The handle and its render context stay for the next stream a while;
+    // libmpv stops the file and waits idle.
+    m_pendingLoad.reset();
+    m_pendingSeekPosition.reset();
+    if (!m_parked)
+        commandAsync({ QStringLiteral("stop") });
+    m_parked = true;
+    ++m_handleGeneration;
+    m_awaitingStart = true;
+    startEventLoop();
+    resetStreamState();
+    m_parkExpiry.cancel();
+    QPointer<MPVPlaybackService> self(this);
+    m_parkExpiry = m_clock.schedule(parkedHandleLifetime, [self] {
+        if (self && self->m_parked)
+            self->release();
+    });
+}
+
+void MPVPlaybackService::release()
+{
+    m_parked = false;
+    m_awaitingStart = false;
+    m_parkExpiry.cancel();
     m_pendingLoad.reset();
     m_pendingSeekPosition.reset();
     m_isShuttingDown = true;
@@ -245,7 +322,11 @@ void MPVPlaybackService::stop()
     // Destroyed here, or right after its render context is freed.
     m_handle.reset();
     m_isShuttingDown = false;
+    resetStreamState();
+}
 
+void MPVPlaybackService::resetStreamState()
+{
     m_fileLoadIssued = false;
     m_failedToLoad = false;
     m_trackReadPending = false;
@@ -349,6 +430,10 @@ void MPVPlaybackService::startEventLoop()
         return;
     const quint64 generation = m_handleGeneration;
     m_handle->setWakeupHandler(this, [this, generation] { drainEvents(generation); });
+    // A handle kept from the last stream may hold events already signalled.
+    if (m_awaitingStart)
+        QMetaObject::invokeMethod(
+            this, [this, generation] { drainEvents(generation); }, Qt::QueuedConnection);
 }
 
 void MPVPlaybackService::drainEvents(quint64 generation)
@@ -392,8 +477,11 @@ void MPVPlaybackService::handleEvent(const mpv_event &event)
 {
     if (m_isShuttingDown)
         return;
+    if (m_awaitingStart && passesOver(event))
+        return;
     switch (event.event_id) {
     case MPV_EVENT_START_FILE:
+        m_awaitingStart = false;
         setIsBuffering(true);
         break;
     case MPV_EVENT_END_FILE:
@@ -444,6 +532,27 @@ void MPVPlaybackService::handleEvent(const mpv_event &event)
         break;
     default:
         break;
+    }
+}
+
+bool MPVPlaybackService::passesOver(const mpv_event &event) const
+{
+    // Of a parked handle, only what outlives a stream is taken in: the
+    // volume, muting and speed the screen set.
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        return m_parked; // the stopped stream's own start, seen late
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        if (!property || !property->name)
+            return true;
+        return qstrcmp(property->name, "volume") != 0 && qstrcmp(property->name, "mute") != 0
+            && qstrcmp(property->name, "speed") != 0;
+    }
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -596,7 +705,10 @@ void MPVPlaybackService::loadPendingFile()
         return;
     const QString url = m_pendingLoad->url;
     m_pendingLoad.reset();
-    const int result = command({ QStringLiteral("loadfile"), url, QStringLiteral("replace") });
+    // A handle kept from the last stream may still be taking that stream
+    // down: not waited for (a failure to open comes as the file's end).
+    const QStringList loadFile { QStringLiteral("loadfile"), url, QStringLiteral("replace") };
+    const int result = m_awaitingStart ? commandAsync(loadFile) : command(loadFile);
     if (result < 0) {
         setError(QStringLiteral("mpv loadfile hatası: ") + errorText(result));
         setIsBuffering(false);
@@ -745,7 +857,8 @@ void MPVPlaybackService::createRenderContext(MPVRenderSurface *surface)
         [this, raw](int code) { renderContextFailed(raw, code); });
     connect(raw, &MPVRenderCallbackTarget::released, this, [this, raw] { renderContextReleased(raw); });
     connect(raw, &MPVRenderCallbackTarget::frameRendered, this, [this, raw] {
-        if (raw == m_renderCallbackTarget.get())
+        // A frame of a stopped stream drawn late is not this stream's.
+        if (raw == m_renderCallbackTarget.get() && !m_awaitingStart && !m_parked)
             setHasProducedPlaybackOutput(true);
     });
     connect(raw, &MPVRenderCallbackTarget::updateRequested, this, [this, raw] {

@@ -29,10 +29,13 @@ class MPVRenderCallbackTarget;
 class MPVRenderContext;
 class MPVRenderSurface;
 
-// The libmpv engine ("mpv"). Every load makes a fresh libmpv handle, gives
-// it the fixed option list with the cache options of the buffering level and
+// The libmpv engine ("mpv"). A load makes a fresh libmpv handle, gives it
+// the fixed option list with the cache options of the buffering level and
 // the subtitle style of the settings, initialises it and observes a few
-// properties. The file itself is loaded once the handle and a render
+// properties. A stopped handle is kept idle, with its render context, for
+// a few seconds: a load in that time (the next episode, the next channel)
+// starts on it, with its per-stream choices (pause, speed, tracks) back to
+// a new handle's, unless the buffering level changed. The file itself is loaded once the handle and a render
 // context both exist, so a stream may be loaded before its video view is on
 // screen. A start position above 10 s is sought once the file is loaded and
 // checked again 0.6 s later. Every failure becomes a Turkish text in
@@ -209,6 +212,14 @@ private:
     void startEventLoop();
     void drainEvents(quint64 generation);
     void handleEvent(const mpv_event &event);
+    // True for an event of the stream before the one now starting.
+    bool passesOver(const mpv_event &event) const;
+    // Starts `url` on the handle kept from the last stream.
+    void loadOnParkedHandle(const QString &url, std::optional<double> startPosition);
+    // Destroys the handle (after its render context) and resets everything.
+    void release();
+    // The published values and flags of a stream, back to none.
+    void resetStreamState();
     void handleEndFile(const mpv_event_end_file &endFile);
     void handleDoubleProperty(const QString &name, double value);
     void handleFlagProperty(const QString &name, bool value);
@@ -267,6 +278,14 @@ private:
     int m_currentSubtitleTrackIndex = 0;
 
     std::shared_ptr<MPVHandle> m_handle;
+    // The handle is idle after a stop, kept a few seconds with its render
+    // context for the next stream, and made with this buffering level.
+    bool m_parked = false;
+    ScheduledCall m_parkExpiry;
+    AppSettings::BufferLevel m_handleBufferLevel = AppSettings::BufferLevel::medium;
+    // Loaded on a kept handle: events of the last stream are passed over
+    // until the new one starts.
+    bool m_awaitingStart = false;
     // Moves on with every handle and every stop: queued event drains and
     // start-seek checks of an older handle see it and do nothing.
     quint64 m_handleGeneration = 0;

@@ -389,7 +389,11 @@ void PlaybackServiceQtPlayer::seek(double seconds, double, double, std::function
 
 void PlaybackServiceQtPlayer::setVideoSink(QVideoSink *sink)
 {
+    if (m_sink == sink)
+        return;
     m_sink = sink;
+    if (m_sink && m_lastFrame.isValid())
+        m_sink->setVideoFrame(m_lastFrame);
 }
 
 void PlaybackServiceQtPlayer::applySnapshot(int mediaStatus, int playbackState, qint64 position, qint64 duration,
@@ -450,6 +454,7 @@ void PlaybackServiceQtPlayer::handleFrame(const QVideoFrame &frame)
         return;
     const bool hadData = hasLoadedData();
     ++m_frameCount;
+    m_lastFrame = frame;
     if (m_sink)
         m_sink->setVideoFrame(frame);
     if (m_frameCount == 1)

@@ -138,6 +138,9 @@ private:
     float m_volume = 1.0f;
     int m_frameCount = 0;
     QPointer<QVideoSink> m_sink;
+    // The last decoded frame: a sink given later (a surface made after the
+    // first frame, or made anew) shows it at once, also while paused.
+    QVideoFrame m_lastFrame;
     int m_nextSeekId = 0;
     QHash<int, std::function<void(bool)>> m_seekCompletions;
     struct PendingSeek

@@ -12,6 +12,7 @@
 #include "app/playback/PlaybackCoordinator.h"
 #include "app/playback/vlc/VLCPlaybackService.h"
 #include "app/screens/player/MoviePlayerController.h"
+#include "app/services/ThemeManager.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/persistence/StorageService.h"
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#include <functional>
 
 using ProbeSupport::changedShare;
 using ProbeSupport::report;
@@ -98,6 +101,32 @@ int main(int argc, char **argv)
     QTest::qWait(300);
     shoot(window, QStringLiteral("player-subtitles"));
     controller->setShowTrackSelector(false);
+
+    // Pictures only (when asked for): the other sheets, and the player with
+    // its sheets in the light appearance.
+    if (!qEnvironmentVariableIsEmpty("ZUMLI_PLAYER_SHOTS")) {
+        const auto sheet = [&](const QString &name, const std::function<void(bool)> &show) {
+            show(true);
+            QTest::qWait(600);
+            shoot(window, name);
+            show(false);
+            QTest::qWait(400);
+        };
+        for (const QString &mode : { QStringLiteral("dark"), QStringLiteral("light") }) {
+            ThemeManager::shared().setThemeModeName(mode);
+            QTest::qWait(300);
+            shoot(window, QStringLiteral("player-controls-") + mode);
+            sheet(QStringLiteral("player-tracks-") + mode, [&](bool on) { controller->setShowTrackSelector(on); });
+            sheet(QStringLiteral("player-video-info-") + mode, [&](bool on) { controller->setShowVideoInfo(on); });
+            sheet(QStringLiteral("player-online-subtitles-") + mode, [&](bool on) {
+                if (on)
+                    controller->openOnlineSubtitleSearch();
+                else
+                    controller->setShowOnlineSubtitleSheet(false);
+            });
+        }
+        ThemeManager::shared().setThemeModeName(QStringLiteral("dark"));
+    }
 
     // A subtitle size change keeps the film where it was.
     QTest::qWait(1500);

@@ -233,6 +233,16 @@ TEST_F(EpisodePlayerOnScreen, PlaysInTheStageAndInTheMovedMiniPlayerWithEveryEng
         controller->closeMiniPlayer();
         EXPECT_TRUE(advancesFrom(beforeClose, 8000));
         EXPECT_GT(controller->currentTime(), beforeClose) << "closing the mini player restarted the episode";
+        // The picture is back in the stage.
+        QImage back;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                back = m_window->grabWindow();
+                return litShare(back, QRect(100, 250, 700, 250)) > 0.2;
+            },
+            8000))
+            << "no picture in the stage after the mini player closed";
+        back.save(outputPath(QStringLiteral("episode-stage-after-mini-") + QString::fromLatin1(e.kind)));
         TearDown();
     }
 }
