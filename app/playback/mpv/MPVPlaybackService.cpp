@@ -260,6 +260,7 @@ void MPVPlaybackService::loadOnParkedHandle(const QString &url, std::optional<do
         const char *text = value;
         mpv_set_property_async(m_handle->get(), noReply, name, MPV_FORMAT_STRING, &text);
     }
+    setPlaybackRate(1.0f);
     if (MPVRenderSurface *surface = attachedView())
         createRenderContext(surface);
     loadPendingFile();
