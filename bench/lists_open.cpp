@@ -1,40 +1,304 @@
-// Main-thread stall of the lists screen with one long list.
+// The lists screen with one long personal list, in a 1280 x 800 window.
 //
-// Stores one personal list of 2,000 films (and 200 channels), shows the
-// lists section in a 1280 x 800 window, and measures with the stall meter's
-// 5 ms heartbeat the longest main-thread gap while the screen opens and
-// then while its page is scrolled from top to bottom and back in steps of
-// 120 points, one step per frame. No playlist is active, so every entry
-// shows its "not found" tile (same size as a found one; its image is the
-// only thing such a tile lacks). Target: no gap over 16 ms.
+// The store holds a list of 2,000 entries (1,700 films, 100 series and 200
+// channels) and a short one. The active playlist's indexes hold every entry
+// but each twentieth, which shows its "not found" tile; posters and logos
+// come from a loopback server, so pictures are downloaded and decoded while
+// the screen works. Phases:
+// - open: the screen made as the shell makes a section, until the first
+//   frame that shows found tiles, then one second while the pictures arrive;
+// - switch: the short list chosen in the rail, then the long one again;
+// - scroll: the page scrolled from top to bottom and back, 120 points a
+//   frame (a fast flick), while pictures keep arriving;
+// - jump: the page moved far at once (the scroll bar dragged), five times.
+// Each phase reports the longest main-thread event (its thread CPU time:
+// what the program itself holds the thread for), the longest gap of a 5 ms
+// heartbeat and the longest gap between frames; the last two also grow with
+// the machine's load. Target: no main-thread event over 16 ms.
+// The run fails as well when nothing was measured: no tile made or found,
+// no picture shown, the page not scrolled to its end, the far tiles never
+// made, or every tile of the list made at once.
 //
 //   bench_lists_open [--smoke]
+//
+// --smoke: 200 entries, no target. Runs on the platform Qt picks
+// (QT_QPA_PLATFORM; offscreen in the smoke run).
+#include "EventTimingApplication.h"
 #include "ZapBench.h"
 #include "app/screens/lists/MacListStore.h"
 #include "app/shell/ApplicationQmlTypes.h"
-#include "shared/platform/Preferences.h"
+#include "app/shell/NavigationManager.h"
+#include "shared/persistence/ChannelIndexStore.h"
+#include "shared/persistence/MovieIndexStore.h"
+#include "shared/persistence/SeriesIndexStore.h"
+#include "shared/persistence/StorageService.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+#include <QUuid>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
-constexpr qint64 kStallTargetMs = 16;
+constexpr double kTargetMs = 16;
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
+// Answers every GET with one small picture, on its own thread.
+class PictureServer
 {
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
+public:
+    PictureServer()
+    {
+        QImage image(300, 450, QImage::Format_RGB32);
+        image.fill(QColor(30, 70, 110));
+        QPainter painter(&image);
+        painter.fillRect(QRect(30, 60, 240, 180), QColor(210, 130, 60));
+        painter.end();
+        QBuffer buffer(&m_jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 85);
+
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this] {
+                m_server = new QTcpServer;
+                m_server->listen(QHostAddress::LocalHost, 0);
+                m_port = m_server->serverPort();
+                QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
+                    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+                        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                            if (!socket->readAll().contains("\r\n\r\n"))
+                                return;
+                            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: "
+                                + QByteArray::number(m_jpeg.size()) + "\r\nConnection: close\r\n\r\n"
+                                + m_jpeg);
+                            socket->disconnectFromHost();
+                        });
+                        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                    }
+                });
+            },
+            Qt::BlockingQueuedConnection);
     }
-    return nullptr;
+    ~PictureServer()
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2.jpg").arg(m_port).arg(path);
+    }
+
+private:
+    QByteArray m_jpeg;
+    QThread m_thread;
+    QObject m_context; // lives on m_thread; the server's calls run there
+    QTcpServer *m_server = nullptr;
+    quint16 m_port = 0;
+};
+
+struct Entries
+{
+    int films = 0;
+    int shows = 0;
+    int channels = 0;
+    int total() const { return films + shows + channels; }
+};
+
+// Every twentieth entry is missing from the indexes.
+bool inIndex(int i)
+{
+    return i % 20 != 0;
+}
+
+void fillIndexes(StorageService &storage, const Entries &entries, const PictureServer &pictures)
+{
+    QList<Movie> movies;
+    for (int i = 1; i <= entries.films; ++i) {
+        if (!inIndex(i))
+            continue;
+        Movie movie;
+        movie.id = QString::number(i);
+        movie.num = i;
+        movie.streamId = i;
+        movie.streamType = QStringLiteral("movie");
+        movie.name = QStringLiteral("Film %1").arg(i);
+        movie.releaseDate = QStringLiteral("20%1-05-01").arg(10 + i % 14);
+        movie.genre = QStringLiteral("Drama");
+        movie.duration = QStringLiteral("01:45:00");
+        movie.cover = pictures.url(QStringLiteral("m%1").arg(i));
+        movies.append(movie);
+    }
+    MovieIndexStore(*storage.movieIndexURL()).replaceAll(movies);
+
+    QList<Series> series;
+    for (int i = 1; i <= entries.shows; ++i) {
+        if (!inIndex(i))
+            continue;
+        Series show;
+        show.id = QString::number(i);
+        show.streamId = i;
+        show.name = QStringLiteral("Show %1").arg(i);
+        show.genre = QStringLiteral("Comedy");
+        show.cover = pictures.url(QStringLiteral("s%1").arg(i));
+        series.append(show);
+    }
+    SeriesIndexStore(*storage.seriesIndexURL()).replaceAll(series);
+
+    QList<Channel> channels;
+    for (int i = 1; i <= entries.channels; ++i) {
+        if (!inIndex(i))
+            continue;
+        Channel channel;
+        channel.id = QStringLiteral("channel-%1").arg(i);
+        channel.streamId = i;
+        channel.name = QStringLiteral("Kanal %1 HD").arg(i);
+        channel.categoryName = QStringLiteral("Haber");
+        channel.streamIcon = pictures.url(QStringLiteral("c%1").arg(i));
+        channels.append(channel);
+    }
+    ChannelIndexStore(*storage.channelIndexURL()).replaceAll(channels);
+}
+
+// The long list is stored last, so it is the newest and shown first.
+QUuid storeLists(const Entries &entries, QUuid *shortListId)
+{
+    MacListStore &store = MacListStore::shared();
+    MacUserList small = MacUserList::makeNew(store.now());
+    small.name = QStringLiteral("Short list");
+    small.movieIds = { 1, 2, 3 };
+    *shortListId = store.upsert(small).id;
+
+    MacUserList list = MacUserList::makeNew(store.now());
+    list.name = QStringLiteral("Long list");
+    for (int i = 1; i <= entries.films; ++i)
+        list.movieIds.append(i);
+    for (int i = 1; i <= entries.shows; ++i)
+        list.seriesIds.append(i);
+    for (int i = 1; i <= entries.channels; ++i)
+        list.channelIds.append(QStringLiteral("channel-%1").arg(i));
+    return store.upsert(list).id;
+}
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    QList<QQuickItem *> queue { root };
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->objectName() == name)
+            found.append(item);
+        queue.append(item->childItems());
+    }
+    return found;
+}
+
+// What the screen has made of the long list at one moment.
+struct Tiles
+{
+    int made = 0; // poster and channel tiles alive
+    int found = 0; // of those, found in the indexes
+    int pictures = 0; // shown pictures
+    int lastFilm = -1; // highest film row made
+    int lastChannel = -1; // highest channel row made
+};
+
+Tiles countTiles(QQuickItem *root)
+{
+    Tiles tiles;
+    const auto note = [&](const QString &name, int *last) {
+        for (QQuickItem *tile : itemsNamed(root, name)) {
+            ++tiles.made;
+            if (tile->property("found").toBool())
+                ++tiles.found;
+            if (last)
+                *last = std::max(*last, tile->property("index").toInt());
+        }
+    };
+    note(QStringLiteral("listMovieTile"), &tiles.lastFilm);
+    note(QStringLiteral("listSeriesTile"), nullptr);
+    note(QStringLiteral("listChannelTile"), &tiles.lastChannel);
+    for (QQuickItem *image : itemsNamed(root, QStringLiteral("listTileImage"))) {
+        if (image->property("ready").toBool())
+            ++tiles.pictures;
+    }
+    return tiles;
+}
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return done();
+}
+
+// The three figures of one phase.
+struct Phase
+{
+    double eventMs = 0;
+    qint64 heartbeatMs = 0;
+    qint64 frameGapMs = 0;
+};
+
+class Meters
+{
+public:
+    Meters(EventTimingOf<QGuiApplication> &app, QQuickWindow &window)
+        : m_app(app)
+    {
+        m_clock.start();
+        QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_frameGap = std::max(m_frameGap, now - m_lastSwap);
+            m_lastSwap = now;
+            ++m_frames;
+        });
+    }
+    void start()
+    {
+        m_app.reset();
+        m_heartbeat.reset();
+        m_frameGap = 0;
+        m_lastSwap = m_clock.elapsed();
+    }
+    Phase stop() const { return { m_app.longestEventMs(), m_heartbeat.longestMs(), m_frameGap }; }
+    int frames() const { return m_frames; }
+
+private:
+    EventTimingOf<QGuiApplication> &m_app;
+    ZapBench::StallMeter m_heartbeat;
+    QElapsedTimer m_clock;
+    qint64 m_lastSwap = 0;
+    qint64 m_frameGap = 0;
+    int m_frames = 0;
+};
+
+// Runs `step` as an event of its own (as input would), so its work counts
+// as one main-thread event, and waits for the next frame.
+void stepAndWaitForFrame(Meters &meters, const std::function<void()> &step)
+{
+    const int before = meters.frames();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), step, Qt::QueuedConnection);
+    waitFor([&] { return meters.frames() > before; }, 2000);
 }
 
 } // namespace
@@ -52,15 +316,27 @@ int main(int argc, char **argv)
     for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
         qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
 
-    QGuiApplication app(argc, argv);
-    const int films = smoke ? 200 : 2000;
-    MacUserList list = MacUserList::makeNew(QDateTime::currentDateTimeUtc());
-    list.name = QStringLiteral("Long list");
-    for (int i = 1; i <= films; ++i)
-        list.movieIds.append(i);
-    for (int i = 1; i <= films / 10; ++i)
-        list.channelIds.append(QStringLiteral("channel-%1").arg(i));
-    MacListStore::shared().upsert(list);
+    EventTimingOf<QGuiApplication> app(argc, argv);
+    QTextStream out(stdout);
+    const Entries entries = smoke ? Entries { 170, 10, 20 } : Entries { 1700, 100, 200 };
+    PictureServer pictures;
+
+    StorageService &storage = StorageService::shared();
+    Playlist playlist;
+    playlist.id = QUuid::createUuid();
+    playlist.name = QStringLiteral("Bench");
+    playlist.serverURL = QStringLiteral("http://127.0.0.1:9");
+    playlist.username = QStringLiteral("bench");
+    playlist.playlistType = PlaylistType::xtreamCodes;
+    playlist.createdAt = QDateTime::currentDateTimeUtc();
+    storage.savePlaylists({ playlist });
+    storage.setCurrentPlaylist(playlist);
+    fillIndexes(storage, entries, pictures);
+    QUuid shortListId;
+    const QUuid longListId = storeLists(entries, &shortListId);
+    out << "lists screen: one list of " << entries.total() << " entries (" << entries.films << " films, "
+        << entries.shows << " series, " << entries.channels << " channels; every 20th not in the playlist)"
+        << Qt::endl;
 
     ApplicationQmlTypes::registerSharedTypes();
     ApplicationQmlTypes::registerServiceTypes();
@@ -69,51 +345,123 @@ int main(int argc, char **argv)
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1280, 800);
     view.show();
+    NavigationManager navigation;
+    Meters meters(app, view);
+    const QUrl screenUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Lists/MacListsView.qml"));
+    const QVariantMap properties { { QStringLiteral("navigation"), QVariant::fromValue(&navigation) } };
 
-    ZapBench::StallMeter stalls;
+    // Made once beforehand: the first showing also loads the QML types.
+    view.setInitialProperties(properties);
+    view.setSource(screenUrl);
+    if (view.status() != QQuickView::Ready)
+        qFatal("bench_lists_open: the lists screen did not load");
+    ZapBench::runEvents(300, 5);
+    view.setSource(QUrl());
+    ZapBench::runEvents(300, 5);
+
+    // ---- open ----
+    meters.start();
     QElapsedTimer opening;
     opening.start();
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Lists/MacListsView.qml")));
-    if (view.status() != QQuickView::Ready) {
-        QTextStream(stderr) << "lists screen did not load\n";
-        return 1;
-    }
-    ZapBench::runEvents(300, 5);
-    const qint64 openMs = stalls.longestMs();
-    auto *flick = findItem(view.rootObject(), QStringLiteral("listDetailScroll"));
-    if (!flick) {
-        QTextStream(stderr) << "no detail page found\n";
-        return 1;
-    }
+    view.setInitialProperties(properties);
+    stepAndWaitForFrame(meters, [&] { view.setSource(screenUrl); });
+    if (view.status() != QQuickView::Ready)
+        qFatal("bench_lists_open: the lists screen did not load");
+    const bool shown = waitFor([&] { return countTiles(view.rootObject()).found > 0; }, 20000);
+    const qint64 shownMs = opening.elapsed();
+    ZapBench::runEvents(1000, 5);
+    const Phase open = meters.stop();
+    const Tiles opened = countTiles(view.rootObject());
 
-    auto *grid = findItem(view.rootObject(), QStringLiteral("listSectionGrid"));
-    const auto madeTiles = [&] {
-        auto *content = grid ? grid->property("contentItem").value<QQuickItem *>() : nullptr;
-        return content ? content->childItems().size() : 0;
+    QQuickItem *page = itemsNamed(view.rootObject(), QStringLiteral("listDetailScroll")).value(0);
+    auto *controller = view.rootObject()->property("controller").value<QObject *>();
+    if (!page || !controller)
+        qFatal("bench_lists_open: no detail page or controller");
+
+    // ---- switch ----
+    meters.start();
+    const auto choose = [&](const QUuid &id) {
+        QMetaObject::invokeMethod(
+            controller, "selectList", Q_ARG(QString, id.toString(QUuid::WithoutBraces)));
     };
-    const qsizetype openedTiles = madeTiles();
+    stepAndWaitForFrame(meters, [&] { choose(shortListId); });
+    waitFor([&] { return countTiles(view.rootObject()).made <= 3; }, 5000);
+    ZapBench::runEvents(300, 5);
+    stepAndWaitForFrame(meters, [&] { choose(longListId); });
+    const bool switchedBack = waitFor([&] { return countTiles(view.rootObject()).found > 3; }, 20000);
+    ZapBench::runEvents(300, 5);
+    const Phase switching = meters.stop();
 
-    stalls.reset();
-    const qreal bottom = flick->property("contentHeight").toReal() - flick->height();
+    // ---- scroll ----
+    const qreal bottom = page->property("contentHeight").toReal() - page->height();
     int steps = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (qreal y = 0; y <= bottom; y += 120) {
-            flick->setProperty("contentY", pass == 0 ? y : bottom - y);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
-            ++steps;
-        }
-    }
-    ZapBench::runEvents(100, 5);
-    const qint64 scrollMs = stalls.longestMs();
-    const qsizetype endTiles = madeTiles();
+    int mostMade = 0;
+    int lastFilm = -1;
+    int lastChannel = -1;
+    qreal deepest = 0;
+    const auto scrollTo = [&](qreal y) {
+        stepAndWaitForFrame(meters, [&, y] { page->setProperty("contentY", y); });
+        const Tiles now = countTiles(view.rootObject());
+        mostMade = std::max(mostMade, now.made);
+        lastFilm = std::max(lastFilm, now.lastFilm);
+        lastChannel = std::max(lastChannel, now.lastChannel);
+        deepest = std::max(deepest, page->property("contentY").toReal());
+        ++steps;
+    };
+    meters.start();
+    for (qreal y = 120; y < bottom; y += 120)
+        scrollTo(y);
+    scrollTo(bottom);
+    for (qreal y = bottom - 120; y > 0; y -= 120)
+        scrollTo(y);
+    scrollTo(0);
+    ZapBench::runEvents(500, 5);
+    const Phase scroll = meters.stop();
+    const int scrollSteps = steps;
 
-    QTextStream out(stdout);
-    out << "lists screen, " << films << " films + " << films / 10 << " channels in one list\n";
-    out << "  film tiles made: " << openedTiles << " after opening, " << endTiles << " after scrolling\n";
-    out << "  open: longest main-thread gap " << openMs << " ms (target <= " << kStallTargetMs << ")\n";
-    out << "  scroll (" << steps << " steps over " << qRound(bottom) << " pt): longest gap " << scrollMs
-        << " ms (target <= " << kStallTargetMs << ")\n";
-    if (smoke)
-        return 0;
-    return openMs <= kStallTargetMs && scrollMs <= kStallTargetMs ? 0 : 1;
+    // ---- jump (the scroll bar dragged far at once) ----
+    meters.start();
+    for (const qreal share : { 0.33, 0.66, 1.0, 0.5, 0.0 }) {
+        scrollTo(qRound(bottom * share));
+        ZapBench::runEvents(300, 5);
+    }
+    const Phase jump = meters.stop();
+
+    const auto report = [&](const char *name, const Phase &phase) {
+        out << "  " << name << ": longest main-thread event " << QString::number(phase.eventMs, 'f', 1)
+            << " ms (target <= " << kTargetMs << "), longest heartbeat gap " << phase.heartbeatMs
+            << " ms, longest gap between frames " << phase.frameGapMs << " ms" << Qt::endl;
+    };
+    out << "  open: first found tiles on screen after " << shownMs << " ms; " << opened.made
+        << " tiles made (" << opened.found << " found), " << opened.pictures << " pictures shown" << Qt::endl;
+    report("open", open);
+    report("switch", switching);
+    out << "  scroll: " << scrollSteps << " steps of 120 pt over " << qRound(bottom)
+        << " pt and back; at most " << mostMade << " of " << entries.total()
+        << " tiles alive; last film row made " << lastFilm << ", last channel row made " << lastChannel
+        << Qt::endl;
+    report("scroll", scroll);
+    report("jump", jump);
+
+    QStringList faults;
+    if (!shown || opened.made == 0 || opened.found == 0)
+        faults << QStringLiteral("no found tile after opening");
+    if (opened.pictures == 0)
+        faults << QStringLiteral("no picture shown");
+    if (!switchedBack)
+        faults << QStringLiteral("the long list did not come back after switching");
+    if (bottom <= page->height() || deepest < bottom - 1)
+        faults << QStringLiteral("the page was not scrolled through the list");
+    if (lastFilm != entries.films - 1 || lastChannel != entries.channels - 1)
+        faults << QStringLiteral("the last tiles were never made");
+    if (mostMade >= entries.total() / 2)
+        faults << QStringLiteral("the tiles are not made lazily");
+    for (const QString &fault : faults)
+        out << "  fault: " << fault << Qt::endl;
+    const bool met = open.eventMs <= kTargetMs && switching.eventMs <= kTargetMs
+        && scroll.eventMs <= kTargetMs && jump.eventMs <= kTargetMs;
+    out << (met ? "target met" : "target missed") << Qt::endl;
+    if (!faults.isEmpty())
+        return 2;
+    return smoke || met ? 0 : 1;
 }

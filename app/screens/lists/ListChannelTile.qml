@@ -55,6 +55,7 @@ Item {
             }
             CachedImage {
                 id: logo
+                objectName: "listTileImage"
                 anchors.fill: parent
                 anchors.margins: 6
                 visible: tile.found && tile.imageURL !== ""

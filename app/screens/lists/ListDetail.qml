@@ -84,6 +84,7 @@ Flickable {
                     emptyMessage: ListsText.pick("Bu listeye eklenen filmler burada görünür.",
                                                  "Movies added to this list appear here.")
                     delegate: ListPosterTile {
+                        objectName: "listMovieTile"
                         accent: flick.accent
                         fallbackIcon: "film.fill"
                         badge: ListsText.pick("FİLM", "MOVIE")
@@ -104,6 +105,7 @@ Flickable {
                     emptyMessage: ListsText.pick("Bu listeye eklenen diziler burada görünür.",
                                                  "Series added to this list appear here.")
                     delegate: ListPosterTile {
+                        objectName: "listSeriesTile"
                         accent: flick.accent
                         fallbackIcon: "tv.fill"
                         badge: ListsText.pick("DİZİ", "SERIES")
@@ -130,6 +132,7 @@ Flickable {
                     cellAspect: 0
                     fixedCellHeight: 86
                     delegate: ListChannelTile {
+                        objectName: "listChannelTile"
                         accent: flick.accent
                         missingTitle: ListsText.pick("Kanal bulunamadı", "Channel not found")
                         onOpen: flick.controller.openChannel(index)

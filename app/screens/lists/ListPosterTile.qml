@@ -71,6 +71,7 @@ Item {
                 }
                 CachedImage {
                     id: image
+                    objectName: "listTileImage"
                     anchors.fill: parent
                     visible: tile.found && tile.imageURL !== ""
                     source: tile.found ? tile.imageURL : ""
