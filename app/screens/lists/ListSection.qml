@@ -76,14 +76,22 @@ ColumnLayout {
         model: section.model
         cellWidth: section.tileWidth + section.columnSpacing
         cellHeight: section.tileHeight + section.rowSpacing
-        // The page scrolls, not the grid: keep the made tiles to the page's
-        // window (plus a screen of margin) so a long list stays light.
+        // The page scrolls, not the grid. The tiles inside the page's window
+        // are made at once; those up to a screen above and below it are made
+        // ahead, a few at a time between frames, and tiles that leave are
+        // handed the next entries instead of being made anew. So a long list
+        // costs no more per frame than a short one.
+        reuseItems: true
+        cacheBuffer: Math.max(1, section.flickable.height)
         readonly property real topInPage: {
-            section.flickable.contentY // re-evaluated while the page scrolls
+            // Re-evaluated while the page scrolls or the sections above move.
+            section.flickable.contentY
+            section.flickable.height
+            section.y
+            section.parent.y
             return grid.mapToItem(section.flickable.contentItem, 0, 0).y
         }
-        readonly property real windowMargin: section.flickable.height
-        displayMarginBeginning: -Math.max(0, section.flickable.contentY - windowMargin - topInPage)
-        displayMarginEnd: -Math.max(0, topInPage + height - (section.flickable.contentY + section.flickable.height + windowMargin))
+        displayMarginBeginning: -Math.max(0, section.flickable.contentY - topInPage)
+        displayMarginEnd: -Math.max(0, topInPage + height - (section.flickable.contentY + section.flickable.height))
     }
 }
