@@ -17,6 +17,16 @@ TestCase {
         MacAddToListSheet {}
     }
 
+    Component {
+        id: statCardComponent
+        ListsStatCard {}
+    }
+
+    Component {
+        id: fieldComponent
+        ListsField { objectName: "field" }
+    }
+
     function init() {
         LocalizationManager.language = "en"
     }
@@ -85,5 +95,24 @@ TestCase {
         compare(ListsText.pick("Bitti", "Done"), "Done")
         mouseClick(done)
         tryCompare(sheet, "opened", false)
+    }
+
+    // Captions are upper-cased by the rules of the shown language: Turkish
+    // keeps the dot of "i" ("FİLM", not "FILM").
+    function test_captionsAreUpperCasedByTheLanguage_data() {
+        return [
+            { tag: "tr film", language: "tr", text: "Film", expected: "FİLM" },
+            { tag: "tr dotless", language: "tr", text: "Liste Adı", expected: "LİSTE ADI" },
+            { tag: "en film", language: "en", text: "Film", expected: "FILM" },
+            { tag: "en name", language: "en", text: "List Name", expected: "LIST NAME" },
+        ]
+    }
+
+    function test_captionsAreUpperCasedByTheLanguage(data) {
+        LocalizationManager.language = data.language
+        const card = createTemporaryObject(statCardComponent, testCase, { title: data.text, value: 0 })
+        compare(findObject(card, "statCardTitle").text, data.expected)
+        const field = createTemporaryObject(fieldComponent, testCase, { label: data.text })
+        compare(findObject(field, "fieldCaption").text, data.expected)
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
+import ZumliTV.Lists
 
 // A captioned one-line text field of the list editor.
 ColumnLayout {
@@ -15,8 +16,8 @@ ColumnLayout {
     spacing: 8
 
     ListsCaption {
-        // Locale-independent upper case of the label.
-        text: field.label.toUpperCase()
+        objectName: field.objectName + "Caption"
+        text: ListsText.upper(field.label)
     }
     TextField {
         id: input

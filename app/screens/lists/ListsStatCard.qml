@@ -49,7 +49,8 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: card.title.toUpperCase()
+                objectName: "statCardTitle"
+                text: ListsText.upper(card.title)
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.family: "monospace"
