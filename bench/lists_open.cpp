@@ -23,6 +23,7 @@
 //
 // --smoke: 200 entries, no target. Runs on the platform Qt picks
 // (QT_QPA_PLATFORM; offscreen in the smoke run).
+#include "BenchHome.h"
 #include "EventTimingApplication.h"
 #include "ZapBench.h"
 #include "app/screens/lists/MacListStore.h"
@@ -313,8 +314,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    BenchHome::isolateUserFolders(home.path());
 
     EventTimingOf<QGuiApplication> app(argc, argv);
     QTextStream out(stdout);
