@@ -378,6 +378,8 @@ int main(int argc, char **argv)
     if (!page || !controller)
         qFatal("bench_lists_open: no detail page or controller");
 
+    const qreal openedHeight = page->property("contentHeight").toReal();
+
     // ---- switch ----
     meters.start();
     const auto choose = [&](const QUuid &id) {
@@ -393,7 +395,8 @@ int main(int argc, char **argv)
     const Phase switching = meters.stop();
 
     // ---- scroll ----
-    const qreal bottom = page->property("contentHeight").toReal() - page->height();
+    const qreal switchedHeight = page->property("contentHeight").toReal();
+    const qreal bottom = switchedHeight - page->height();
     int steps = 0;
     int mostMade = 0;
     int lastFilm = -1;
@@ -444,6 +447,10 @@ int main(int argc, char **argv)
     report("jump", jump);
 
     QStringList faults;
+    if (!qFuzzyCompare(openedHeight, switchedHeight))
+        faults << QStringLiteral("the page is %1 pt long after switching back, %2 pt after opening")
+                      .arg(qRound(switchedHeight))
+                      .arg(qRound(openedHeight));
     if (!shown || opened.made == 0 || opened.found == 0)
         faults << QStringLiteral("no found tile after opening");
     if (opened.pictures == 0)
@@ -454,7 +461,8 @@ int main(int argc, char **argv)
         faults << QStringLiteral("the page was not scrolled through the list");
     if (lastFilm != entries.films - 1 || lastChannel != entries.channels - 1)
         faults << QStringLiteral("the last tiles were never made");
-    if (mostMade >= entries.total() / 2)
+    // A window and a screen before and after it hold about a hundred tiles.
+    if (mostMade > 150)
         faults << QStringLiteral("the tiles are not made lazily");
     for (const QString &fault : faults)
         out << "  fault: " << fault << Qt::endl;

@@ -25,8 +25,8 @@ ColumnLayout {
     property real cellAspect: 1.5
     property real fixedCellHeight: 0
 
-    readonly property int columns: Math.max(1, Math.floor((width + columnSpacing) / (minimumCell + columnSpacing)))
-    readonly property real tileWidth: Math.min(maximumCell, (width - (columns - 1) * columnSpacing) / columns)
+    readonly property int columns: AdaptiveColumns.count(width, minimumCell, columnSpacing)
+    readonly property real tileWidth: AdaptiveColumns.width(width, minimumCell, maximumCell, columnSpacing)
     readonly property real tileHeight: cellAspect > 0 ? tileWidth * cellAspect + 52 : fixedCellHeight
 
     spacing: 16
@@ -66,32 +66,42 @@ ColumnLayout {
         accent: section.accent
     }
 
-    GridView {
-        id: grid
-        objectName: "listSectionGrid"
+    // The grid's cells hold a tile and the spacing after it, so it is one
+    // spacing wider than the section, and centred as a full line of columns
+    // would be when the columns reach their widest.
+    Item {
         visible: section.model.count > 0
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.ceil(count / section.columns) * cellHeight
-        interactive: false
-        model: section.model
-        cellWidth: section.tileWidth + section.columnSpacing
-        cellHeight: section.tileHeight + section.rowSpacing
-        // The page scrolls, not the grid. The tiles inside the page's window
-        // are made at once; those up to a screen above and below it are made
-        // ahead, a few at a time between frames, and tiles that leave are
-        // handed the next entries instead of being made anew. So a long list
-        // costs no more per frame than a short one.
-        reuseItems: true
-        cacheBuffer: Math.max(1, section.flickable.height)
-        readonly property real topInPage: {
-            // Re-evaluated while the page scrolls or the sections above move.
-            section.flickable.contentY
-            section.flickable.height
-            section.y
-            section.parent.y
-            return grid.mapToItem(section.flickable.contentItem, 0, 0).y
+        Layout.preferredHeight: grid.height
+
+        GridView {
+            id: grid
+            objectName: "listSectionGrid"
+            x: Math.max(0, (section.width - section.columns * section.tileWidth
+                            - (section.columns - 1) * section.columnSpacing) / 2)
+            width: section.columns * cellWidth
+            height: Math.ceil(count / section.columns) * cellHeight
+            interactive: false
+            model: section.model
+            cellWidth: section.tileWidth + section.columnSpacing
+            cellHeight: section.tileHeight + section.rowSpacing
+            // The page scrolls, not the grid. The tiles inside the page's
+            // window are made at once; those up to a screen above and below
+            // it are made ahead, a few at a time between frames, and tiles
+            // that leave are handed the next entries instead of being made
+            // anew. So a long list costs no more per frame than a short one.
+            reuseItems: true
+            cacheBuffer: Math.max(1, section.flickable.height)
+            readonly property real topInPage: {
+                // Re-evaluated while the page scrolls or the sections above move.
+                section.flickable.contentY
+                section.flickable.height
+                section.y
+                section.parent.y
+                return grid.mapToItem(section.flickable.contentItem, 0, 0).y
+            }
+            displayMarginBeginning: -Math.max(0, section.flickable.contentY - topInPage)
+            displayMarginEnd: -Math.max(0, topInPage + height - (section.flickable.contentY + section.flickable.height))
         }
-        displayMarginBeginning: -Math.max(0, section.flickable.contentY - topInPage)
-        displayMarginEnd: -Math.max(0, topInPage + height - (section.flickable.contentY + section.flickable.height))
     }
 }
