@@ -130,10 +130,7 @@ bool firstScreenFilled(EPGScreenController &controller, int rows)
     if (grid->rowCount() < rows)
         return false;
     for (int row = 0; row < rows; ++row) {
-        const QVariantList cells = grid->data(grid->index(row), EPGGridModel::CellsRole).toList();
-        const bool any = std::any_of(cells.cbegin(), cells.cend(),
-            [](const QVariant &cell) { return cell.toMap().value(QStringLiteral("hasItem")).toBool(); });
-        if (!any)
+        if (grid->data(grid->index(row), EPGGridModel::FilledHoursRole).toInt() == 0)
             return false;
     }
     return true;

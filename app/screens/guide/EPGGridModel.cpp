@@ -47,8 +47,16 @@ QVariant EPGGridModel::data(const QModelIndex &index, int role) const
         return EPGChannelLabels::initials(channel.name);
     case CategoryNameRole:
         return channel.categoryName.value_or(QString());
-    case CellsRole:
-        return cells(channel.id);
+    case TitlesRole:
+        return cells(channel.id).titles;
+    case TimeRangesRole:
+        return cells(channel.id).timeRanges;
+    case FilledHoursRole:
+        return cells(channel.id).filledHours;
+    case CurrentHourRole: {
+        const int hour = m_clock().toLocalTime().time().hour();
+        return EPGDaySchedule::isCurrentHour(m_selectedDate, m_clock(), hour) ? hour : -1;
+    }
     case LoadingRowRole: {
         const EPGProgrammeLoader::RowState state = m_loader.state(channel.id);
         return state.isLoading && state.items.isEmpty();
@@ -69,7 +77,10 @@ QHash<int, QByteArray> EPGGridModel::roleNames() const
         { LogoRole, "logo" },
         { InitialsRole, "initials" },
         { CategoryNameRole, "categoryName" },
-        { CellsRole, "cells" },
+        { TitlesRole, "titles" },
+        { TimeRangesRole, "timeRanges" },
+        { FilledHoursRole, "filledHours" },
+        { CurrentHourRole, "currentHour" },
         { LoadingRowRole, "loadingRow" },
         { ErrorRowRole, "errorRow" },
     };
@@ -78,8 +89,9 @@ QHash<int, QByteArray> EPGGridModel::roleNames() const
 void EPGGridModel::setSelectedDate(const QDateTime &date)
 {
     m_selectedDate = date;
+    m_cells.clear();
     if (rowCount() > 0)
-        emit dataChanged(index(0), index(rowCount() - 1), { CellsRole });
+        emit dataChanged(index(0), index(rowCount() - 1), cellRoles());
 }
 
 std::optional<Channel> EPGGridModel::channel(const QString &channelId) const
@@ -106,30 +118,43 @@ void EPGGridModel::rowShown(const QString &channelId)
 
 void EPGGridModel::rowHidden(const QString &channelId)
 {
+    m_cells.remove(channelId);
     m_loader.rowHidden(channelId);
 }
 
-QVariantList EPGGridModel::cells(const QString &channelId) const
+EPGGridModel::DayCells EPGGridModel::cells(const QString &channelId) const
 {
+    if (const auto kept = m_cells.constFind(channelId); kept != m_cells.cend())
+        return kept.value();
     const EPGDaySchedule schedule(m_selectedDate);
     const QList<EPGItem> day = schedule.programsForDay(m_loader.state(channelId).items);
-    const QDateTime now = m_clock();
-    QVariantList list;
-    list.reserve(EPGDaySchedule::hoursPerDay);
+    DayCells cells;
+    cells.titles.reserve(EPGDaySchedule::hoursPerDay);
+    cells.timeRanges.reserve(EPGDaySchedule::hoursPerDay);
+    // A programme usually fills several hours and ends when the next starts:
+    // each instant is written once.
+    QHash<double, QString> clockTexts;
+    const auto clockText = [&clockTexts](double timestamp, const QDateTime &date) {
+        auto found = clockTexts.find(timestamp);
+        if (found == clockTexts.end())
+            found = clockTexts.insert(timestamp, formattedString(date, QStringLiteral("HH:mm")));
+        return found.value();
+    };
     for (int hour = 0; hour < EPGDaySchedule::hoursPerDay; ++hour) {
-        QVariantMap cell;
         const std::optional<EPGItem> item = schedule.programForHour(day, hour);
-        cell.insert(QStringLiteral("hasItem"), item.has_value());
-        cell.insert(QStringLiteral("current"), EPGDaySchedule::isCurrentHour(m_selectedDate, now, hour));
-        if (item) {
-            cell.insert(QStringLiteral("title"), item->title);
-            cell.insert(QStringLiteral("timeRange"),
-                formattedString(item->startDate(), QStringLiteral("HH:mm")) + QStringLiteral(" - ")
-                    + formattedString(item->endDate(), QStringLiteral("HH:mm")));
+        if (!item) {
+            cells.titles.append(QString());
+            cells.timeRanges.append(QString());
+            continue;
         }
-        list.append(cell);
+        cells.filledHours |= 1 << hour;
+        cells.titles.append(item->title);
+        cells.timeRanges.append(clockText(item->startTimestamp, item->startDate()) + QStringLiteral(" - ")
+            + clockText(item->endTimestamp, item->endDate()));
     }
-    return list;
+    if (m_loader.isShown(channelId))
+        m_cells.insert(channelId, cells);
+    return cells;
 }
 
 void EPGGridModel::rebuildRows()
@@ -137,6 +162,7 @@ void EPGGridModel::rebuildRows()
     beginResetModel();
     m_channels = m_viewModel.channels();
     m_rowOf.clear();
+    m_cells.clear();
     for (int row = 0; row < m_channels.size(); ++row)
         m_rowOf.insert(m_channels.at(row).id, row);
     m_loader.retainOnly(m_channels);
@@ -161,7 +187,16 @@ void EPGGridModel::appendRows(int first)
 
 void EPGGridModel::onRowChanged(const QString &channelId)
 {
+    m_cells.remove(channelId);
     const int row = m_rowOf.value(channelId, -1);
-    if (row >= 0)
-        emit dataChanged(index(row), index(row), { CellsRole, LoadingRowRole, ErrorRowRole });
+    if (row >= 0) {
+        QList<int> roles = cellRoles();
+        roles << LoadingRowRole << ErrorRowRole;
+        emit dataChanged(index(row), index(row), roles);
+    }
+}
+
+QList<int> EPGGridModel::cellRoles()
+{
+    return { TitlesRole, TimeRangesRole, FilledHoursRole, CurrentHourRole };
 }

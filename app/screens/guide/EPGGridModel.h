@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -18,9 +19,15 @@ class EPGViewModel;
 // channel cell's texts and the row's 24 hour cells for the selected day.
 //
 // Roles: channelId, number ("007"), name, logo (address, empty when none),
-// initials, categoryName (empty when none), cells (24 maps, hour 0 first:
-// hasItem, title, timeRange "HH:mm - HH:mm", current), loadingRow (first
-// load running: every empty hour shows a placeholder), errorRow.
+// initials, categoryName (empty when none), the row's 24 hour cells (hour 0
+// first) as titles (empty where no programme), timeRanges ("HH:mm - HH:mm",
+// empty where no programme) and filledHours (bit h set: hour h shows a
+// programme), currentHour (the hour of the clock when the selected day is
+// today, else -1), loadingRow (first load running: every empty hour shows a
+// placeholder), errorRow.
+//
+// A row's cells are worked out when first asked for and kept while the row
+// is on screen; a new load of the row, another day or other rows drop them.
 class EPGGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -36,7 +43,10 @@ public:
         LogoRole,
         InitialsRole,
         CategoryNameRole,
-        CellsRole,
+        TitlesRole,
+        TimeRangesRole,
+        FilledHoursRole,
+        CurrentHourRole,
         LoadingRowRole,
         ErrorRowRole,
     };
@@ -63,7 +73,16 @@ signals:
     void countChanged();
 
 private:
-    QVariantList cells(const QString &channelId) const;
+    // The hour cells of one row for the selected day.
+    struct DayCells
+    {
+        QStringList titles;
+        QStringList timeRanges;
+        int filledHours = 0;
+    };
+
+    DayCells cells(const QString &channelId) const;
+    static QList<int> cellRoles();
     void rebuildRows();
     void appendRows(int first);
     void onRowChanged(const QString &channelId);
@@ -75,4 +94,6 @@ private:
     // The rows as last announced to the views.
     QList<Channel> m_channels;
     QHash<QString, int> m_rowOf;
+    // The cells of rows on screen (only), by channel id.
+    mutable QHash<QString, DayCells> m_cells;
 };

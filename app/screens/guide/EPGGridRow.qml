@@ -16,7 +16,10 @@ Item {
     required property string logo
     required property string initials
     required property string categoryName
-    required property var cells
+    required property var titles
+    required property var timeRanges
+    required property int filledHours
+    required property int currentHour
     required property bool loadingRow
     required property bool errorRow
     property real scrollX: 0
@@ -51,7 +54,12 @@ Item {
             x: -line.scrollX
             height: parent.height
             hourWidth: line.controller.hourWidth
-            cells: line.cells
+            viewX: line.scrollX
+            viewWidth: line.timelineWidth
+            titles: line.titles
+            timeRanges: line.timeRanges
+            filledHours: line.filledHours
+            currentHour: line.currentHour
             loadingRow: line.loadingRow
             errorRow: line.errorRow
             onProgramTapped: hour => line.controller.selectProgram(line.channelId, hour)

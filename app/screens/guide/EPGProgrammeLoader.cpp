@@ -26,6 +26,7 @@ EPGProgrammeLoader::~EPGProgrammeLoader()
 
 void EPGProgrammeLoader::rowShown(const Channel &channel)
 {
+    m_hidden.removeOne(channel.id);
     m_shown.insert(channel.id, channel);
     load(channel);
 }
@@ -36,10 +37,15 @@ void EPGProgrammeLoader::rowHidden(const QString &channelId)
         return;
     m_tokens.remove(channelId);
     const auto row = m_rows.find(channelId);
-    if (row != m_rows.end() && row->isLoading) {
+    if (row == m_rows.end())
+        return;
+    if (row->isLoading) {
         row->isLoading = false;
         emit rowLoadingChanged(channelId);
     }
+    m_hidden.append(channelId);
+    while (m_hidden.size() > keptHiddenRows)
+        m_rows.remove(m_hidden.takeFirst());
 }
 
 void EPGProgrammeLoader::reloadShownRows()
@@ -64,6 +70,7 @@ void EPGProgrammeLoader::retainOnly(const QList<Channel> &channels)
             it = m_rows.erase(it);
         }
     }
+    m_hidden.removeIf([&](const QString &channelId) { return !m_rows.contains(channelId); });
 }
 
 void EPGProgrammeLoader::load(const Channel &channel)

@@ -20,6 +20,10 @@ class StorageService;
 // the refresh. Only the newest load of a row lands, and only while the row
 // is on screen: a row scrolled away drops its running load (its delegate
 // may already show another channel) and keeps what it had loaded before.
+// Of the rows off screen only the most recently hidden keep their lists
+// (keptHiddenRows of them); the others are forgotten and load afresh when
+// they come back, so that scrolling through a long guide holds no more than
+// a few pages of programmes.
 class EPGProgrammeLoader : public QObject
 {
     Q_OBJECT
@@ -33,6 +37,9 @@ public:
         bool isLoading = false;
         bool hasError = false;
     };
+
+    // How many rows off screen keep their programmes.
+    static constexpr int keptHiddenRows = 240;
 
     EPGProgrammeLoader(StorageService &storage, Resolve resolve, QObject *parent = nullptr);
     // Over the shared store and the shared resolver.
@@ -69,6 +76,8 @@ private:
     QHash<QString, RowState> m_rows;
     // Rows on screen and the channel each shows.
     QHash<QString, Channel> m_shown;
+    // Rows off screen that still have a state, the most recently hidden last.
+    QList<QString> m_hidden;
     // The token of each row's newest load; a load lands only with its own.
     QHash<QString, quint64> m_tokens;
     quint64 m_nextToken = 0;

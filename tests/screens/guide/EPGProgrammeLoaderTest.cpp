@@ -115,4 +115,53 @@ TEST_F(EPGProgrammeLoaderTest, RowsNoLongerListedAreForgotten)
     EXPECT_FALSE(refreshRecorded());
 }
 
+// Scrolling through a long guide keeps the programmes of the rows on screen
+// and of the most recently hidden ones only; a forgotten row loads again
+// when it comes back.
+TEST_F(EPGProgrammeLoaderTest, OnlyTheMostRecentlyHiddenRowsKeepTheirProgrammes)
+{
+    const int count = EPGProgrammeLoader::keptHiddenRows + 3;
+    const auto id = [](int n) { return QStringLiteral("c%1").arg(n); };
+    for (int n = 1; n <= count; ++n) {
+        loader.rowShown(channel(n));
+        ASSERT_TRUE(resolver.answer(id(n), { programmeFromNow(QStringLiteral("p%1").arg(n), 0) }));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        for (int n = 1; n <= count; ++n) {
+            if (loader.state(id(n)).isLoading)
+                return false;
+        }
+        return true;
+    }));
+
+    // Row 1 stays on screen. Rows 2 to keptHiddenRows + 1 go (all kept),
+    // row 2 comes back and goes again (now the newest hidden; the load it
+    // started is dropped), then the last two rows go: the two oldest hidden,
+    // rows 3 and 4, are forgotten.
+    const int bound = EPGProgrammeLoader::keptHiddenRows;
+    for (int n = 2; n <= bound + 1; ++n)
+        loader.rowHidden(id(n));
+    EXPECT_EQ(idsOf(id(2)), QStringList { QStringLiteral("p2") });
+    loader.rowShown(channel(2));
+    loader.rowHidden(id(2));
+    ASSERT_TRUE(resolver.answer(id(2), {}));
+    loader.rowHidden(id(bound + 2));
+    loader.rowHidden(id(bound + 3));
+    pumpEvents(10);
+
+    EXPECT_EQ(idsOf(id(1)), QStringList { QStringLiteral("p1") });
+    EXPECT_EQ(idsOf(id(2)), QStringList { QStringLiteral("p2") });
+    EXPECT_TRUE(idsOf(id(3)).isEmpty());
+    EXPECT_TRUE(idsOf(id(4)).isEmpty());
+    EXPECT_EQ(idsOf(id(5)), QStringList { QStringLiteral("p5") });
+    EXPECT_EQ(idsOf(id(count)), QStringList { QStringLiteral("p%1").arg(count) });
+
+    // A forgotten row shows its first-load state again and loads afresh.
+    loader.rowShown(channel(3));
+    EXPECT_TRUE(loader.state(id(3)).isLoading);
+    ASSERT_TRUE(resolver.answer(id(3), { programmeFromNow(QStringLiteral("back"), 0) }));
+    ASSERT_TRUE(waitUntil([&] { return !loader.state(id(3)).isLoading; }));
+    EXPECT_EQ(idsOf(id(3)), QStringList { QStringLiteral("back") });
+}
+
 } // namespace

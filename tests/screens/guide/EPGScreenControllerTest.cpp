@@ -148,6 +148,66 @@ TEST_F(EPGScreenControllerTest, SteppingADayClosesTheProgrammeAndReloadsTheRowsO
     EXPECT_FALSE(navigation.liveTVSelectedChannel().has_value());
 }
 
+// A row's hour cells: each hour shows the first programme running in it,
+// with its times; the clock's hour is marked on today only. Another day and
+// every landed load show what the row now holds.
+TEST_F(EPGScreenControllerTest, ARowsHourCellsShowTheProgrammesOfTheSelectedDay)
+{
+    const QDate today = QDate::currentDate();
+    now = QDateTime(today, QTime(13, 30));
+    auto controller = makeController();
+    controller->appear();
+    jobs.drain();
+    EPGGridModel &grid = *controller->grid();
+    const auto at
+        = [&](int day, int hour, int minute) { return QDateTime(today.addDays(day), QTime(hour, minute)); };
+    const auto programme = [](const QString &title, const QDateTime &start, const QDateTime &end) {
+        EPGItem item;
+        item.id = title;
+        item.title = title;
+        item.startTimestamp = double(start.toSecsSinceEpoch());
+        item.endTimestamp = double(end.toSecsSinceEpoch());
+        return item;
+    };
+    const auto role = [&](EPGGridModel::Role role) { return grid.data(grid.index(0), role); };
+    const EPGItem late = programme(QStringLiteral("Late"), at(0, 23, 0), at(1, 1, 0));
+
+    ASSERT_EQ(role(EPGGridModel::ChannelIdRole).toString(), QStringLiteral("c1"));
+    controller->rowShown(QStringLiteral("c1"));
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"),
+        { programme(QStringLiteral("Morning"), at(0, 10, 0), at(0, 12, 30)),
+            programme(QStringLiteral("Noon"), at(0, 12, 30), at(0, 14, 0)), late }));
+    ASSERT_TRUE(waitUntil([&] { return !role(EPGGridModel::LoadingRowRole).toBool(); }));
+
+    QStringList titles(24);
+    QStringList ranges(24);
+    for (int hour : { 10, 11, 12 }) {
+        titles[hour] = QStringLiteral("Morning");
+        ranges[hour] = QStringLiteral("10:00 - 12:30");
+    }
+    titles[13] = QStringLiteral("Noon");
+    ranges[13] = QStringLiteral("12:30 - 14:00");
+    titles[23] = QStringLiteral("Late");
+    ranges[23] = QStringLiteral("23:00 - 01:00");
+    EXPECT_EQ(role(EPGGridModel::TitlesRole).toStringList(), titles);
+    EXPECT_EQ(role(EPGGridModel::TimeRangesRole).toStringList(), ranges);
+    EXPECT_EQ(role(EPGGridModel::FilledHoursRole).toInt(), 0b1000'0000'0011'1100'0000'0000);
+    EXPECT_EQ(role(EPGGridModel::CurrentHourRole).toInt(), 13);
+
+    // Tomorrow, while the row loads again: the programme past midnight.
+    controller->stepDay(1);
+    QStringList tomorrow(24);
+    tomorrow[0] = QStringLiteral("Late");
+    EXPECT_EQ(role(EPGGridModel::TitlesRole).toStringList(), tomorrow);
+    EXPECT_EQ(role(EPGGridModel::FilledHoursRole).toInt(), 1);
+    EXPECT_EQ(role(EPGGridModel::CurrentHourRole).toInt(), -1);
+    ASSERT_TRUE(resolver.answer(
+        QStringLiteral("c1"), { late, programme(QStringLiteral("News"), at(1, 6, 0), at(1, 7, 0)) }));
+    ASSERT_TRUE(waitUntil([&] { return role(EPGGridModel::FilledHoursRole).toInt() == (1 | 1 << 6); }));
+    EXPECT_EQ(role(EPGGridModel::TitlesRole).toStringList().at(6), QStringLiteral("News"));
+    EXPECT_EQ(role(EPGGridModel::TimeRangesRole).toStringList().at(6), QStringLiteral("06:00 - 07:00"));
+}
+
 TEST_F(EPGScreenControllerTest, OpeningTheChosenProgrammesChannelHandsItToLiveTV)
 {
     now = QDateTime::currentDateTime();
