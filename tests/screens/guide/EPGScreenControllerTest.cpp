@@ -169,7 +169,7 @@ TEST_F(EPGScreenControllerTest, ARowsHourCellsShowTheProgrammesOfTheSelectedDay)
         item.endTimestamp = double(end.toSecsSinceEpoch());
         return item;
     };
-    const auto role = [&](EPGGridModel::Role role) { return grid.data(grid.index(0), role); };
+    const auto role = [&](EPGGridModel::Role which) { return grid.data(grid.index(0), which); };
     const EPGItem late = programme(QStringLiteral("Late"), at(0, 23, 0), at(1, 1, 0));
 
     ASSERT_EQ(role(EPGGridModel::ChannelIdRole).toString(), QStringLiteral("c1"));
