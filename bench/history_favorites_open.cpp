@@ -10,7 +10,9 @@
 // 500 series). No index is filled and no image address answers, so every
 // tile shows its placeholder. Screens: the favourites on "all", the history
 // hub and the channel, film and series history.
-// --smoke: 200 of each, one run.
+// --smoke: 200 of each, one run. With BENCH_TRACE set it also prints how
+// long making each screen took (the rest, to the first frame, is layout,
+// the scene graph and the render).
 // Target: median opening at most 50 ms for every screen.
 
 #include "app/shell/ApplicationQmlTypes.h"
@@ -130,6 +132,8 @@ double open(QQuickView &view, NavigationManager &navigation, const QString &file
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/") + file + QStringLiteral(".qml")));
     if (view.status() != QQuickView::Ready)
         qFatal("%s did not load", qPrintable(file));
+    if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+        QTextStream(stdout) << file << ": made in " << timer.nsecsElapsed() / 1e6 << " ms" << Qt::endl;
     view.update();
     while (!swapped) {
         if (timer.elapsed() > 30000)

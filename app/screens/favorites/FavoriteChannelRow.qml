@@ -6,12 +6,14 @@ import ZumliTV.Kit
 // remove button and the play badge. A click anywhere else opens it.
 AbstractButton {
     id: row
+    objectName: "favoriteChannelRow"
 
-    required property int index
-    required property string name
-    required property string image
-    required property string initials
-    required property string categoryLine
+    // The row's texts as FavoriteRowsModel.at gives them.
+    property var entry: ({})
+    readonly property string name: entry.name ?? ""
+    readonly property string image: entry.image ?? ""
+    readonly property string initials: entry.initials ?? ""
+    readonly property string categoryLine: entry.categoryLine ?? ""
 
     signal remove()
 

@@ -6,13 +6,15 @@ import ZumliTV.Kit
 // removes it (and the season badge of a series), the title and meta line.
 Item {
     id: tile
+    objectName: "favoritePosterTile"
 
-    required property int index
-    required property string name
-    required property string image
-    required property string metaLine
-    required property string rating
-    required property string seasonBadge
+    // The tile's texts as FavoriteRowsModel.at gives them.
+    property var entry: ({})
+    readonly property string name: entry.name ?? ""
+    readonly property string image: entry.image ?? ""
+    readonly property string metaLine: entry.metaLine ?? ""
+    readonly property string rating: entry.rating ?? ""
+    readonly property string seasonBadge: entry.seasonBadge ?? ""
     property string placeholderSymbol: "film.fill"
     property bool turkish: false
 

@@ -5,27 +5,33 @@ FavoriteRowsModel::FavoriteRowsModel(QList<QByteArray> roles, QObject *parent)
     , m_roles(std::move(roles))
 { }
 
-void FavoriteRowsModel::reset(QList<QVariantMap> rows)
+void FavoriteRowsModel::reset(int count, RowMaker make)
 {
-    const bool countChanges = rows.size() != m_rows.size();
+    const bool countChanges = count != m_count;
     beginResetModel();
-    m_rows = std::move(rows);
+    m_count = std::max(0, count);
+    m_make = std::move(make);
     endResetModel();
     if (countChanges)
         emit countChanged();
 }
 
+QVariantMap FavoriteRowsModel::at(int row) const
+{
+    return row >= 0 && row < m_count && m_make ? m_make(row) : QVariantMap();
+}
+
 int FavoriteRowsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_count;
 }
 
 QVariant FavoriteRowsModel::data(const QModelIndex &index, int role) const
 {
     const int column = role - Qt::UserRole - 1;
-    if (!index.isValid() || index.row() >= m_rows.size() || column < 0 || column >= m_roles.size())
+    if (!index.isValid() || column < 0 || column >= m_roles.size())
         return {};
-    return m_rows.at(index.row()).value(QString::fromLatin1(m_roles.at(column)));
+    return at(index.row()).value(QString::fromLatin1(m_roles.at(column)));
 }
 
 QHash<int, QByteArray> FavoriteRowsModel::roleNames() const

@@ -79,36 +79,32 @@ void FavoritesController::reload()
 
 void FavoritesController::rebuildRows()
 {
-    const AppLanguage lang = language(m_turkish);
-    QList<QVariantMap> movies;
-    movies.reserve(m_movies.size());
-    for (const Movie &movie : std::as_const(m_movies)) {
-        movies.append({ { QStringLiteral("name"), movie.name },
+    // The maps are made from the lists held here when a tile asks; every
+    // reload or change of language resets the models with the new lists.
+    m_movieRows.reset(int(m_movies.size()), [this](int row) {
+        const Movie &movie = m_movies.at(row);
+        return QVariantMap { { QStringLiteral("name"), movie.name },
             { QStringLiteral("image"), FavoriteTileText::posterAddress(movie.cover, movie.streamIcon) },
-            { QStringLiteral("metaLine"), TitleSummary::metaLine(movie, lang) },
+            { QStringLiteral("metaLine"), TitleSummary::metaLine(movie, language(m_turkish)) },
             { QStringLiteral("rating"), FavoriteTileText::ratingText(movie.rating5based) },
-            { QStringLiteral("seasonBadge"), QString() } });
-    }
-    QList<QVariantMap> series;
-    series.reserve(m_series.size());
-    for (const Series &show : std::as_const(m_series)) {
-        series.append({ { QStringLiteral("name"), show.name },
+            { QStringLiteral("seasonBadge"), QString() } };
+    });
+    m_seriesRows.reset(int(m_series.size()), [this](int row) {
+        const Series &show = m_series.at(row);
+        const AppLanguage lang = language(m_turkish);
+        return QVariantMap { { QStringLiteral("name"), show.name },
             { QStringLiteral("image"), FavoriteTileText::posterAddress(show.cover, show.streamIcon) },
             { QStringLiteral("metaLine"), TitleSummary::metaLine(show, lang) },
             { QStringLiteral("rating"), FavoriteTileText::ratingText(show.rating5based) },
-            { QStringLiteral("seasonBadge"), TitleSummary::seasonBadgeText(show, lang) } });
-    }
-    QList<QVariantMap> channels;
-    channels.reserve(m_channels.size());
-    for (const Channel &channel : std::as_const(m_channels)) {
-        channels.append({ { QStringLiteral("name"), channel.name },
+            { QStringLiteral("seasonBadge"), TitleSummary::seasonBadgeText(show, lang) } };
+    });
+    m_channelRows.reset(int(m_channels.size()), [this](int row) {
+        const Channel &channel = m_channels.at(row);
+        return QVariantMap { { QStringLiteral("name"), channel.name },
             { QStringLiteral("image"), FavoriteTileText::posterAddress(std::nullopt, channel.streamIcon) },
             { QStringLiteral("initials"), FavoriteTileText::initials(channel.name) },
-            { QStringLiteral("categoryLine"), FavoriteTileText::categoryLine(channel, m_turkish) } });
-    }
-    m_movieRows.reset(std::move(movies));
-    m_seriesRows.reset(std::move(series));
-    m_channelRows.reset(std::move(channels));
+            { QStringLiteral("categoryLine"), FavoriteTileText::categoryLine(channel, m_turkish) } };
+    });
 }
 
 bool FavoritesController::showsKind(FavoriteTab kind) const

@@ -22,7 +22,37 @@ Item {
     }
     readonly property bool tr: controller.turkish
     readonly property real sidebarWidth: controller.sidebarWidth(width)
-    readonly property real contentPadding: controller.contentPadding(controller.contentWidth(width))
+    readonly property real contentWidth: controller.contentWidth(width)
+    readonly property real contentPadding: controller.contentPadding(contentWidth)
+    readonly property real innerWidth: Math.max(0, contentWidth - 2 * contentPadding)
+
+    function sectionTitle(section) {
+        return section === "movies" ? (tr ? "Filmler" : "Movies")
+             : section === "series" ? (tr ? "Diziler" : "Series")
+             : (tr ? "Canlı Kanallar" : "Live Channels")
+    }
+    function section(key, entries, shown, channels) {
+        return shown ? [{ key: key, entries: entries, header: true,
+                          minimumColumn: channels ? 280 : 132, maximumColumn: channels ? 360 : 178,
+                          columnSpacing: channels ? 12 : 16, rowSpacing: channels ? 12 : 22 }] : []
+    }
+
+    // The sections shown: films, series, channels.
+    AdaptiveGridRows {
+        id: gridRows
+        width: screen.innerWidth
+        headerSpacing: 16
+        sectionSpacing: 34
+        sections: screen.section("movies", screen.controller.movieCount, screen.controller.showsMovies, false)
+                  .concat(screen.section("series", screen.controller.seriesCount, screen.controller.showsSeries, false))
+                  .concat(screen.section("channels", screen.controller.channelCount, screen.controller.showsChannels, true))
+    }
+    // The entries may change while their counts stay (another language, a
+    // favourite replaced): the lines are made again.
+    Connections {
+        target: screen.controller
+        function onContentChanged() { gridRows.relayout() }
+    }
 
     clip: true
     Component.onCompleted: didReveal = true
@@ -99,19 +129,23 @@ Item {
             color: Colors.favoritesHairline
         }
 
-        // The content column.
-        ScrollView {
-            id: scroll
+        // The content column: one list whose rows are the sections' headers
+        // and lines of tiles, so only the lines in sight are made.
+        ListView {
+            id: page
             objectName: "favoritesScroll"
-            width: screen.controller.contentWidth(screen.width)
+            width: screen.contentWidth
             height: parent.height
-            contentWidth: availableWidth
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            boundsBehavior: Flickable.StopAtBounds
+            model: gridRows
+            cacheBuffer: 400
 
-            Column {
+            header: Column {
                 x: screen.contentPadding
-                width: scroll.availableWidth - 2 * screen.contentPadding
+                width: screen.innerWidth
                 topPadding: 28
-                bottomPadding: 132
+                bottomPadding: gridRows.count > 0 || screen.controller.showsTabEmpty ? 34 : 132
                 spacing: 34
 
                 Column {
@@ -159,18 +193,21 @@ Item {
                     width: parent.width
                     spacing: 12
                     FavoritesStatCard {
+                        objectName: "favoritesStat_movies"
                         width: (parent.width - 24) / 3
                         icon: "film"
                         title: screen.tr ? "Film" : "Movies"
                         value: screen.controller.movieCount
                     }
                     FavoritesStatCard {
+                        objectName: "favoritesStat_series"
                         width: (parent.width - 24) / 3
                         icon: "tv"
                         title: screen.tr ? "Dizi" : "Series"
                         value: screen.controller.seriesCount
                     }
                     FavoritesStatCard {
+                        objectName: "favoritesStat_channels"
                         width: (parent.width - 24) / 3
                         icon: "dot.radiowaves.left.and.right"
                         title: screen.tr ? "Kanal" : "Channels"
@@ -213,83 +250,92 @@ Item {
                         font.weight: Font.Medium
                     }
                 }
+            }
 
-                Column {
-                    visible: screen.controller.showsMovies
-                    width: parent.width
-                    spacing: 16
-                    FavoritesSectionHeader {
-                        width: parent.width
-                        title: screen.tr ? "Filmler" : "Movies"
-                        count: screen.controller.movieCount
-                        turkish: screen.tr
-                        onSeeAll: screen.controller.seeAll("movies")
-                    }
-                    AdaptiveGrid {
-                        id: movieGrid
-                        objectName: "favoritesGrid_movies"
-                        width: parent.width
-                        model: screen.controller.movies
-                        delegate: FavoritePosterTile {
-                            width: movieGrid.cellWidth
+            delegate: Loader {
+                id: rowLoader
+                required property string rowKind
+                required property string section
+                required property int first
+                required property int count
+                required property int columns
+                required property real cellWidth
+                required property real columnSpacing
+                required property real gapAfter
+
+                x: screen.contentPadding
+                width: screen.innerWidth
+                sourceComponent: rowKind === "header" ? sectionHeader
+                               : section === "channels" ? channelLine : posterLine
+
+                Component {
+                    id: sectionHeader
+                    Item {
+                        objectName: "favoritesSection_" + rowLoader.section
+                        height: header.implicitHeight + rowLoader.gapAfter
+                        FavoritesSectionHeader {
+                            id: header
+                            width: parent.width
+                            title: screen.sectionTitle(rowLoader.section)
+                            count: rowLoader.count
                             turkish: screen.tr
-                            onOpen: screen.controller.openMovie(index)
-                            onRemove: screen.controller.removeMovie(index)
+                            onSeeAll: screen.controller.seeAll(rowLoader.section)
                         }
                     }
                 }
-                Column {
-                    visible: screen.controller.showsSeries
-                    width: parent.width
-                    spacing: 16
-                    FavoritesSectionHeader {
-                        width: parent.width
-                        title: screen.tr ? "Diziler" : "Series"
-                        count: screen.controller.seriesCount
-                        turkish: screen.tr
-                        onSeeAll: screen.controller.seeAll("series")
-                    }
-                    AdaptiveGrid {
-                        id: seriesGrid
-                        objectName: "favoritesGrid_series"
-                        width: parent.width
-                        model: screen.controller.series
+                Component {
+                    id: posterLine
+                    AdaptiveGridLine {
+                        id: line
+                        objectName: "favoritesGrid_" + rowLoader.section
+                        readonly property bool films: rowLoader.section === "movies"
+                        first: rowLoader.first
+                        count: rowLoader.count
+                        columns: rowLoader.columns
+                        cellWidth: rowLoader.cellWidth
+                        columnSpacing: rowLoader.columnSpacing
+                        gapAfter: rowLoader.gapAfter
+                        contentWidth: screen.innerWidth
                         delegate: FavoritePosterTile {
-                            width: seriesGrid.cellWidth
-                            placeholderSymbol: "play.tv.fill"
+                            required property int index
+                            width: line.cellWidth
+                            entry: (line.films ? screen.controller.movies : screen.controller.series).at(line.first + index)
+                            placeholderSymbol: line.films ? "film.fill" : "play.tv.fill"
                             turkish: screen.tr
-                            onOpen: screen.controller.openSeries(index)
-                            onRemove: screen.controller.removeSeries(index)
+                            onOpen: line.films ? screen.controller.openMovie(line.first + index)
+                                               : screen.controller.openSeries(line.first + index)
+                            onRemove: line.films ? screen.controller.removeMovie(line.first + index)
+                                                 : screen.controller.removeSeries(line.first + index)
                         }
                     }
                 }
-                Column {
-                    visible: screen.controller.showsChannels
-                    width: parent.width
-                    spacing: 16
-                    FavoritesSectionHeader {
-                        width: parent.width
-                        title: screen.tr ? "Canlı Kanallar" : "Live Channels"
-                        count: screen.controller.channelCount
-                        turkish: screen.tr
-                        onSeeAll: screen.controller.seeAll("channels")
-                    }
-                    AdaptiveGrid {
-                        id: channelGrid
+                Component {
+                    id: channelLine
+                    AdaptiveGridLine {
+                        id: line
                         objectName: "favoritesGrid_channels"
-                        width: parent.width
-                        minimumColumn: 280
-                        maximumColumn: 360
-                        columnSpacing: 12
-                        rowSpacing: 12
-                        model: screen.controller.channels
+                        first: rowLoader.first
+                        count: rowLoader.count
+                        columns: rowLoader.columns
+                        cellWidth: rowLoader.cellWidth
+                        columnSpacing: rowLoader.columnSpacing
+                        gapAfter: rowLoader.gapAfter
+                        contentWidth: screen.innerWidth
                         delegate: FavoriteChannelRow {
-                            width: channelGrid.cellWidth
-                            onClicked: screen.controller.openChannel(index)
-                            onRemove: screen.controller.removeChannel(index)
+                            required property int index
+                            width: line.cellWidth
+                            entry: screen.controller.channels.at(line.first + index)
+                            onClicked: screen.controller.openChannel(line.first + index)
+                            onRemove: screen.controller.removeChannel(line.first + index)
                         }
                     }
                 }
+            }
+
+            footer: Column {
+                x: screen.contentPadding
+                width: screen.innerWidth
+                bottomPadding: gridRows.count > 0 || screen.controller.showsTabEmpty ? 132 : 0
 
                 // Favourites exist, but none of the chosen kind.
                 Item {
@@ -315,6 +361,7 @@ Item {
                             color: Colors.favoritesTextTertiary
                         }
                         Text {
+                            objectName: "favoritesTabEmptyText"
                             text: screen.controller.tabEmptyText
                             color: Colors.favoritesTextPrimary
                             font.pixelSize: 20

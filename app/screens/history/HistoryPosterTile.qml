@@ -7,6 +7,7 @@ import ZumliTV.Kit
 // A click on the poster or the caption opens it.
 Item {
     id: tile
+    objectName: "historyPosterTile"
 
     // The entry as HistoryRowsModel.at gives it.
     property var entry: ({})

@@ -30,7 +30,7 @@ Item {
 
     HistoryBackground { anchors.fill: parent }
 
-    HistoryGridRows {
+    AdaptiveGridRows {
         id: gridRows
         width: screen.contentWidth
         sectionSpacing: 0

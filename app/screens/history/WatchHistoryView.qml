@@ -34,7 +34,7 @@ Item {
     }
 
     // The sections shown, in the order of the filters.
-    HistoryGridRows {
+    AdaptiveGridRows {
         id: gridRows
         width: screen.innerWidth
         headerSpacing: 16

@@ -190,6 +190,50 @@ TEST_F(FavoritesControllerTest, ChangesAnywhereShowAtOnceAndRemovingEmptiesTheSc
     EXPECT_EQ(controller.totalCount(), 0);
 }
 
+TEST_F(FavoritesControllerTest, RowsGiveEachTileItsTextsInStoredOrderAndFollowTheLanguage)
+{
+    Movie dated = film(2);
+    dated.releaseDate = u"2019-05-01"_s;
+    dated.genre = u"Drama"_s;
+    dated.rating5based = 3.5;
+    dated.cover = u"http://img.example/f2.jpg"_s;
+    store.addFavoriteMovie(film(1));
+    store.addFavoriteMovie(dated);
+    store.addFavoriteSeries(show(7));
+    Channel channel = live(4);
+    channel.name = u"Spor Haber HD"_s;
+    channel.categoryName = u"Spor"_s;
+    store.addFavoriteChannel(channel);
+    FavoritesController controller(store);
+
+    const QVariantMap plain = controller.movies()->at(0);
+    EXPECT_EQ(plain.value(u"name"_s), u"Film 1"_s);
+    EXPECT_EQ(plain.value(u"metaLine"_s), u"Movie"_s);
+    EXPECT_EQ(plain.value(u"rating"_s), QString());
+    const QVariantMap full = controller.movies()->at(1);
+    EXPECT_EQ(full.value(u"name"_s), u"Film 2"_s);
+    EXPECT_EQ(full.value(u"image"_s), u"http://img.example/f2.jpg"_s);
+    EXPECT_EQ(full.value(u"metaLine"_s), u"2019 · Drama"_s);
+    EXPECT_EQ(full.value(u"rating"_s), u"3.5"_s);
+    EXPECT_EQ(controller.movies()->data(controller.movies()->index(1), Qt::UserRole + 1), u"Film 2"_s)
+        << "the roles give the same texts";
+    EXPECT_EQ(controller.series()->at(0).value(u"seasonBadge"_s), u"SERIES"_s);
+    EXPECT_EQ(controller.channels()->at(0).value(u"initials"_s), u"SH"_s);
+    EXPECT_EQ(controller.channels()->at(0).value(u"categoryLine"_s), u"Spor"_s);
+    for (const int row : { -1, 2 })
+        EXPECT_TRUE(controller.movies()->at(row).isEmpty()) << row;
+
+    controller.setTurkish(true);
+    EXPECT_EQ(controller.movies()->at(0).value(u"metaLine"_s), u"Film"_s);
+    EXPECT_EQ(controller.series()->at(0).value(u"seasonBadge"_s), u"DİZİ"_s);
+
+    // The rows follow the store: the first film gone, the second is first.
+    controller.removeMovie(0);
+    EXPECT_EQ(controller.movies()->count(), 1);
+    EXPECT_EQ(controller.movies()->at(0).value(u"name"_s), u"Film 2"_s);
+    EXPECT_TRUE(controller.movies()->at(1).isEmpty());
+}
+
 TEST_F(FavoritesControllerTest, OpeningAndSeeingAll)
 {
     store.addFavoriteMovie(film(1));

@@ -1,21 +1,21 @@
-#include "HistoryGridRows.h"
+#include "AdaptiveGridRows.h"
 
-#include "app/kit/AdaptiveColumns.h"
+#include "AdaptiveColumns.h"
 
 #include <QVariantMap>
 
-HistoryGridRows::HistoryGridRows(QObject *parent)
+AdaptiveGridRows::AdaptiveGridRows(QObject *parent)
     : QAbstractListModel(parent)
 { }
 
-void HistoryGridRows::setSections(const QVariantList &sections)
+void AdaptiveGridRows::setSections(const QVariantList &sections)
 {
     m_sections = sections;
     emit sectionsChanged();
     layOut();
 }
 
-void HistoryGridRows::setWidth(qreal width)
+void AdaptiveGridRows::setWidth(qreal width)
 {
     if (qFuzzyCompare(width + 1, m_width + 1))
         return;
@@ -24,19 +24,19 @@ void HistoryGridRows::setWidth(qreal width)
     layOut();
 }
 
-void HistoryGridRows::setHeaderSpacing(qreal spacing)
+void AdaptiveGridRows::setHeaderSpacing(qreal spacing)
 {
     m_headerSpacing = spacing;
     layOut();
 }
 
-void HistoryGridRows::setSectionSpacing(qreal spacing)
+void AdaptiveGridRows::setSectionSpacing(qreal spacing)
 {
     m_sectionSpacing = spacing;
     layOut();
 }
 
-void HistoryGridRows::layOut()
+void AdaptiveGridRows::layOut()
 {
     const int before = count();
     QList<Row> rows;
@@ -69,12 +69,12 @@ void HistoryGridRows::layOut()
         emit countChanged();
 }
 
-int HistoryGridRows::rowCount(const QModelIndex &parent) const
+int AdaptiveGridRows::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();
 }
 
-QVariant HistoryGridRows::data(const QModelIndex &index, int role) const
+QVariant AdaptiveGridRows::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return {};
@@ -101,7 +101,7 @@ QVariant HistoryGridRows::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> HistoryGridRows::roleNames() const
+QHash<int, QByteArray> AdaptiveGridRows::roleNames() const
 {
     return {
         { RowKindRole, "rowKind" },

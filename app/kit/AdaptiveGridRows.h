@@ -18,7 +18,7 @@
 // and `gapAfter` (the space below the row: the row spacing within a
 // section, `headerSpacing` below a header, `sectionSpacing` after a
 // section's last row, none after the last section).
-class HistoryGridRows : public QAbstractListModel
+class AdaptiveGridRows : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -52,7 +52,7 @@ public:
         qreal gapAfter = 0;
     };
 
-    explicit HistoryGridRows(QObject *parent = nullptr);
+    explicit AdaptiveGridRows(QObject *parent = nullptr);
 
     QVariantList sections() const { return m_sections; }
     // Always lays the rows out again (the entries behind them may have changed).
