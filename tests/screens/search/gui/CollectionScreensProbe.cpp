@@ -241,7 +241,8 @@ int main(int argc, char *argv[])
     // The catalogue: "deniz" is in one film, one series and one channel.
     const QList<Movie> films { film(11, u"Deniz Feneri"_s), film(12, u"Dağ Evi"_s), film(13, u"Son Yaz"_s) };
     const QList<Series> shows { show(21, u"Deniz Yıldızı"_s), show(22, u"Kuzey Rüzgarı"_s) };
-    const QList<Channel> channels { live(31, u"Deniz TV"_s), live(32, u"Spor HD"_s), live(33, u"Haber 24"_s) };
+    const QList<Channel> channels { live(31, u"Deniz TV"_s), live(32, u"Spor HD"_s),
+        live(33, u"Haber 24"_s) };
     MovieIndexStore(*storage.movieIndexURL()).replaceAll(films);
     SeriesIndexStore(*storage.seriesIndexURL()).replaceAll(shows);
     ChannelIndexStore(*storage.channelIndexURL()).replaceAll(channels);
@@ -295,7 +296,8 @@ int main(int argc, char *argv[])
     Probe::waitFor([&] { return count && count->property("text").toString() == u"3 results"_s; });
     fact(u"search.count"_s, count ? count->property("text") : QVariant());
     probe.grab(u"search-results-"_s + theme);
-    openAndReport(probe, *navigation, u"search.film"_s, probe.waitForItem(u"searchMovieCard"_s), QPointF(40, 60));
+    openAndReport(
+        probe, *navigation, u"search.film"_s, probe.waitForItem(u"searchMovieCard"_s), QPointF(40, 60));
     openAndReport(
         probe, *navigation, u"search.series"_s, probe.waitForItem(u"searchSeriesCard"_s), QPointF(40, 60));
     openAndReport(probe, *navigation, u"search.channel"_s, probe.waitForItem(u"searchChannelCard"_s));
@@ -340,8 +342,7 @@ int main(int argc, char *argv[])
         }
         probe.click(hubCard, QPointF(40, 40));
         QQuickItem *card = probe.waitForItem(QLatin1StringView(kind.card), u"historyKindGrid"_s);
-        fact(u"history."_s + QLatin1StringView(kind.kind) + u".screen"_s,
-            toRaw(navigation->selectedItem()));
+        fact(u"history."_s + QLatin1StringView(kind.kind) + u".screen"_s, toRaw(navigation->selectedItem()));
         openAndReport(probe, *navigation, u"history."_s + QLatin1StringView(kind.kind) + u".open"_s, card,
             QPointF(40, 40));
     }
