@@ -9,7 +9,8 @@
 
 // The query behind the search screen, over the active playlist's three
 // index databases. Synchronous and without state: run it off the main
-// thread (the kinds are read side by side on the thread pool). It never fails: a kind whose index is absent, cannot be opened or
+// thread (the kinds' counts and pages are read side by side on the thread
+// pool). It never fails: a kind whose index is absent, cannot be opened or
 // fails its query gives an empty list and a count of 0, and the other kinds
 // are still searched.
 //

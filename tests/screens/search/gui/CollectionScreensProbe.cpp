@@ -97,7 +97,11 @@ public:
         return true;
     }
 
-    void type(const QString &text) const { QTest::keyClicks(m_window, text); }
+    void type(const QString &text) const
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
 
     void grab(const QString &name) const
     {
