@@ -123,6 +123,28 @@ Item {
         onClicked: page.controller.back()
     }
 
-    MovieResumeDialog { controller: page.controller }
-    MacAddToListSheet { id: listSheet }
+    // The resume prompt is made the first time the controller asks for it.
+    Loader {
+        id: resumePrompt
+        active: false
+        sourceComponent: Component {
+            Item {
+                MovieResumeDialog {
+                    controller: page.controller
+                    Component.onCompleted: {
+                        if (page.controller.showResumePrompt)
+                            open()
+                    }
+                }
+            }
+        }
+    }
+    Connections {
+        target: page.controller
+        function onResumeChanged() {
+            if (page.controller.showResumePrompt)
+                resumePrompt.active = true
+        }
+    }
+    AddToListSheetOnDemand { id: listSheet }
 }

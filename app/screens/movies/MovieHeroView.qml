@@ -205,5 +205,5 @@ Item {
         border.width: 1
         border.color: MovieStyle.white(0.07)
     }
-    MacAddToListSheet { id: listSheet }
+    AddToListSheetOnDemand { id: listSheet }
 }

@@ -123,5 +123,5 @@ Item {
         onClicked: page.controller.dismiss()
     }
 
-    MacAddToListSheet { id: listSheet }
+    AddToListSheetOnDemand { id: listSheet }
 }

@@ -218,5 +218,5 @@ Item {
         border.color: Qt.rgba(1, 1, 1, 0.07)
     }
 
-    MacAddToListSheet { id: listSheet }
+    AddToListSheetOnDemand { id: listSheet }
 }
