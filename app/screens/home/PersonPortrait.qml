@@ -35,6 +35,7 @@ Item {
             color: "white"
         }
         CachedImage {
+            id: picture
             anchors.fill: parent
             source: portrait.source
             fillMode: Image.PreserveAspectCrop
@@ -43,9 +44,11 @@ Item {
         }
     }
     // The picture's corners are covered with the page's base colour: the
-    // square outside the circle, filled.
+    // square outside the circle, filled. The initials' disc is round by
+    // itself, so without a picture nothing covers the glow behind it.
     Shape {
         anchors.fill: parent
+        visible: picture.visible
         ShapePath {
             strokeWidth: -1
             fillColor: Colors.personBase

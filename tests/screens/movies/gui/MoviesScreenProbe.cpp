@@ -253,6 +253,8 @@ int main(int argc, char *argv[])
     probe.click(probe.find(u"castCard_0"_s));
     fact(u"person.opened"_s, ProbeSupport::waitFor([&] { return navigation->presentedPerson().has_value(); }, 3000));
     fact(u"person.id"_s, navigation->presentedPerson() ? navigation->presentedPerson()->id : -1);
+    if (ProbeSupport::waitFor([&] { return probe.find(u"personDetailView"_s) != nullptr; }, 3000))
+        probe.grab(u"person-"_s + theme, 400);
     navigation->closePerson();
     fact(u"person.backOnDetail"_s, ProbeSupport::waitFor([&] { return probe.find(u"movieDetail"_s) != nullptr; }));
     page = probe.find(u"movieDetail"_s);
