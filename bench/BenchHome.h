@@ -1,8 +1,13 @@
 #pragma once
 
+#include "shared/model/Playlist.h"
+#include "shared/persistence/StorageService.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QUuid>
 #include <QtGlobal>
 
 // The application's user folders (data, cache, configuration) of one
@@ -22,6 +27,23 @@ inline void isolateUserFolders(const QString &home)
     }
     for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
         qputenv(variable, QFile::encodeName(home + QLatin1Char('/') + QString::fromLatin1(variable)));
+}
+
+// Saves an account playlist named "Bench" whose panel answers nothing and
+// makes it the active one, so the screens read the indexes a benchmark
+// writes into its cache folder and no download replaces them.
+inline Playlist activateSilentAccount(StorageService &storage)
+{
+    Playlist playlist;
+    playlist.id = QUuid::createUuid();
+    playlist.name = QStringLiteral("Bench");
+    playlist.serverURL = QStringLiteral("http://127.0.0.1:9");
+    playlist.username = QStringLiteral("bench");
+    playlist.playlistType = PlaylistType::xtreamCodes;
+    playlist.createdAt = QDateTime::currentDateTimeUtc();
+    storage.savePlaylists({ playlist });
+    storage.setCurrentPlaylist(playlist);
+    return playlist;
 }
 
 } // namespace BenchHome

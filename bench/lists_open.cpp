@@ -25,6 +25,7 @@
 // (QT_QPA_PLATFORM; offscreen in the smoke run).
 #include "BenchHome.h"
 #include "EventTimingApplication.h"
+#include "LoopbackPictureServer.h"
 #include "ZapBench.h"
 #include "app/screens/lists/MacListStore.h"
 #include "app/shell/ApplicationQmlTypes.h"
@@ -56,65 +57,6 @@ namespace {
 
 constexpr double kTargetMs = 16;
 
-// Answers every GET with one small picture, on its own thread.
-class PictureServer
-{
-public:
-    PictureServer()
-    {
-        QImage image(300, 450, QImage::Format_RGB32);
-        image.fill(QColor(30, 70, 110));
-        QPainter painter(&image);
-        painter.fillRect(QRect(30, 60, 240, 180), QColor(210, 130, 60));
-        painter.end();
-        QBuffer buffer(&m_jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG", 85);
-
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            &m_context,
-            [this] {
-                m_server = new QTcpServer;
-                m_server->listen(QHostAddress::LocalHost, 0);
-                m_port = m_server->serverPort();
-                QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
-                    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-                        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                            if (!socket->readAll().contains("\r\n\r\n"))
-                                return;
-                            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: "
-                                + QByteArray::number(m_jpeg.size()) + "\r\nConnection: close\r\n\r\n"
-                                + m_jpeg);
-                            socket->disconnectFromHost();
-                        });
-                        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                    }
-                });
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~PictureServer()
-    {
-        QMetaObject::invokeMethod(
-            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/%2.jpg").arg(m_port).arg(path);
-    }
-
-private:
-    QByteArray m_jpeg;
-    QThread m_thread;
-    QObject m_context; // lives on m_thread; the server's calls run there
-    QTcpServer *m_server = nullptr;
-    quint16 m_port = 0;
-};
-
 struct Entries
 {
     int films = 0;
@@ -129,7 +71,7 @@ bool inIndex(int i)
     return i % 20 != 0;
 }
 
-void fillIndexes(StorageService &storage, const Entries &entries, const PictureServer &pictures)
+void fillIndexes(StorageService &storage, const Entries &entries, const LoopbackPictureServer &pictures)
 {
     QList<Movie> movies;
     for (int i = 1; i <= entries.films; ++i) {
@@ -319,18 +261,10 @@ int main(int argc, char **argv)
     EventTimingOf<QGuiApplication> app(argc, argv);
     QTextStream out(stdout);
     const Entries entries = smoke ? Entries { 170, 10, 20 } : Entries { 1700, 100, 200 };
-    PictureServer pictures;
+    LoopbackPictureServer pictures(QSize(300, 450), "JPG");
 
     StorageService &storage = StorageService::shared();
-    Playlist playlist;
-    playlist.id = QUuid::createUuid();
-    playlist.name = QStringLiteral("Bench");
-    playlist.serverURL = QStringLiteral("http://127.0.0.1:9");
-    playlist.username = QStringLiteral("bench");
-    playlist.playlistType = PlaylistType::xtreamCodes;
-    playlist.createdAt = QDateTime::currentDateTimeUtc();
-    storage.savePlaylists({ playlist });
-    storage.setCurrentPlaylist(playlist);
+    BenchHome::activateSilentAccount(storage);
     fillIndexes(storage, entries, pictures);
     QUuid shortListId;
     const QUuid longListId = storeLists(entries, &shortListId);

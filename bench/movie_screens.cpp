@@ -17,6 +17,7 @@
 #include "BenchHome.h"
 #include "EventTimingApplication.h"
 #include "FrameShowing.h"
+#include "LoopbackPictureServer.h"
 #include "ZapBench.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
@@ -41,65 +42,7 @@
 
 namespace {
 
-// Answers every GET with one small poster, on its own thread.
-class PosterServer
-{
-public:
-    PosterServer()
-    {
-        QImage image(200, 300, QImage::Format_RGB32);
-        image.fill(QColor(40, 90, 120));
-        QPainter painter(&image);
-        painter.fillRect(QRect(20, 40, 160, 120), QColor(200, 120, 60));
-        painter.end();
-        QBuffer buffer(&m_png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            &m_context,
-            [this] {
-                m_server = new QTcpServer;
-                m_server->listen(QHostAddress::LocalHost, 0);
-                m_port = m_server->serverPort();
-                QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
-                    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-                        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                            if (!socket->readAll().contains("\r\n\r\n"))
-                                return;
-                            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: "
-                                + QByteArray::number(m_png.size()) + "\r\nConnection: close\r\n\r\n" + m_png);
-                            socket->disconnectFromHost();
-                        });
-                        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                    }
-                });
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~PosterServer()
-    {
-        QMetaObject::invokeMethod(
-            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    QString url(int n) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/poster/%2.png").arg(m_port).arg(n);
-    }
-
-private:
-    QByteArray m_png;
-    QThread m_thread;
-    QObject m_context; // lives on m_thread; the server's calls run there
-    QTcpServer *m_server = nullptr;
-    quint16 m_port = 0;
-};
-
-QList<Movie> films(int count, const PosterServer &posters)
+QList<Movie> films(int count, const LoopbackPictureServer &posters)
 {
     QList<Movie> movies;
     movies.reserve(count);
@@ -115,7 +58,7 @@ QList<Movie> films(int count, const PosterServer &posters)
         movie.releaseDate = QStringLiteral("20%1-01-01").arg(10 + i % 14);
         movie.genre = QStringLiteral("Drama");
         movie.duration = QStringLiteral("01:45:00");
-        movie.cover = posters.url(i);
+        movie.cover = posters.url(QStringLiteral("poster/%1").arg(i));
         movies.append(movie);
     }
     return movies;
@@ -179,19 +122,11 @@ int main(int argc, char **argv)
 
     EventTimingOf<QGuiApplication> app(argc, argv);
     QTextStream out(stdout);
-    PosterServer posters;
+    LoopbackPictureServer posters;
 
     // The catalogue in the index of an active playlist.
     StorageService &storage = StorageService::shared();
-    Playlist playlist;
-    playlist.id = QUuid::createUuid();
-    playlist.name = QStringLiteral("Bench");
-    playlist.serverURL = QStringLiteral("http://127.0.0.1:9");
-    playlist.username = QStringLiteral("bench");
-    playlist.playlistType = PlaylistType::xtreamCodes;
-    playlist.createdAt = QDateTime::currentDateTimeUtc();
-    storage.savePlaylists({ playlist });
-    storage.setCurrentPlaylist(playlist);
+    BenchHome::activateSilentAccount(storage);
     const QList<Movie> movies = films(count, posters);
     MovieIndexStore(QDir(*storage.cacheDirectory()).filePath(QStringLiteral("movie_index.sqlite")))
         .replaceAll(movies);

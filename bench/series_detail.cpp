@@ -142,15 +142,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     StorageService &storage = StorageService::shared();
-    Playlist playlist;
-    playlist.id = QUuid::createUuid();
-    playlist.name = QStringLiteral("Bench");
-    playlist.serverURL = QStringLiteral("http://127.0.0.1:9");
-    playlist.username = QStringLiteral("bench");
-    playlist.playlistType = PlaylistType::xtreamCodes;
-    playlist.createdAt = QDateTime::currentDateTimeUtc();
-    storage.savePlaylists({ playlist });
-    storage.setCurrentPlaylist(playlist);
+    BenchHome::activateSilentAccount(storage);
     SeriesIndexStore(QDir(*storage.cacheDirectory()).filePath(QStringLiteral("series_index.sqlite")))
         .replaceAll(catalogue(count));
     out << "catalogue: " << count << " series in the index" << Qt::endl;
