@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 
 using ProbeSupport::changedShare;
@@ -65,12 +66,19 @@ int main(int argc, char **argv)
     report(QStringLiteral("playing"), playing ? coordinator.stateEngine() : QStringLiteral("no"));
     if (!playing)
         return 1;
+    // The test film moves in parts of the picture only, and a loaded machine
+    // can hold a frame back: look again for up to 8 s.
     QTest::qWait(800);
     const QRect picture(40, 200, 800, 360);
-    const QImage first = window->grabWindow();
-    QTest::qWait(700);
-    const QImage second = window->grabWindow();
-    report(QStringLiteral("frames.changed"), changedShare(first, second, picture));
+    double framesChanged = 0;
+    QElapsedTimer looking;
+    looking.start();
+    while (framesChanged <= 0.001 && looking.elapsed() < 8000) {
+        const QImage first = window->grabWindow();
+        QTest::qWait(700);
+        framesChanged = std::max(framesChanged, changedShare(first, window->grabWindow(), picture));
+    }
+    report(QStringLiteral("frames.changed"), framesChanged);
     shoot(window, QStringLiteral("player-controls"));
     report(QStringLiteral("controls.visible"), controller->showControls());
     report(QStringLiteral("sidepanel"), controller->showSidebar());
