@@ -189,17 +189,7 @@ void MPVPlaybackService::load(const QString &url, std::optional<double> startPos
         return;
     }
     release();
-
-    setError(std::nullopt);
-    setIsBuffering(true);
-    setIsPlaying(false);
-    m_hasStartedPlaying = false;
-    setHasProducedPlaybackOutput(false);
-    m_failedToLoad = false;
-
-    m_pendingLoad = PendingLoad { url, startPosition };
-    m_pendingSeekPosition
-        = (startPosition && *startPosition > startSeekMinimum) ? startPosition : std::nullopt;
+    beginLoad(url, startPosition);
 
     std::shared_ptr<MPVHandle> handle = MPVHandle::create();
     if (!handle) {
@@ -232,6 +222,21 @@ void MPVPlaybackService::load(const QString &url, std::optional<double> startPos
     loadPendingFile();
 }
 
+void MPVPlaybackService::beginLoad(const QString &url, std::optional<double> startPosition)
+{
+    // Whatever handle it plays on, a new stream starts buffering, with no
+    // error, no output yet and its start position waiting to be applied.
+    setError(std::nullopt);
+    setIsBuffering(true);
+    setIsPlaying(false);
+    m_hasStartedPlaying = false;
+    setHasProducedPlaybackOutput(false);
+    m_failedToLoad = false;
+    m_pendingLoad = PendingLoad { url, startPosition };
+    m_pendingSeekPosition
+        = (startPosition && *startPosition > startSeekMinimum) ? startPosition : std::nullopt;
+}
+
 void MPVPlaybackService::loadOnParkedHandle(const QString &url, std::optional<double> startPosition)
 {
     m_parked = false;
@@ -242,16 +247,7 @@ void MPVPlaybackService::loadOnParkedHandle(const QString &url, std::optional<do
     ++m_handleGeneration;
     m_awaitingStart = true;
     startEventLoop();
-
-    setError(std::nullopt);
-    setIsBuffering(true);
-    setIsPlaying(false);
-    m_hasStartedPlaying = false;
-    setHasProducedPlaybackOutput(false);
-    m_failedToLoad = false;
-    m_pendingLoad = PendingLoad { url, startPosition };
-    m_pendingSeekPosition
-        = (startPosition && *startPosition > startSeekMinimum) ? startPosition : std::nullopt;
+    beginLoad(url, startPosition);
 
     // What the last stream changed while it played starts over, as on a
     // new handle: playing, at normal speed, libmpv's own track choice.

@@ -215,6 +215,7 @@ private:
     // True for an event of the stream before the one now starting.
     bool passesOver(const mpv_event &event) const;
     // Starts `url` on the handle kept from the last stream.
+    void beginLoad(const QString &url, std::optional<double> startPosition);
     void loadOnParkedHandle(const QString &url, std::optional<double> startPosition);
     // Destroys the handle (after its render context) and resets everything.
     void release();
