@@ -7,6 +7,7 @@
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/Keychain.h"
 #include "shared/platform/MemoryKeychain.h"
+#include "tests/support/QuickTestMain.h"
 
 #include <QDir>
 #include <QQmlContext>
@@ -125,17 +126,8 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The store's files go to a folder of this run only.
-    QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" }) {
-        const QString path = home.path() + QLatin1Char('/') + QString::fromLatin1(variable).toLower();
-        QDir().mkpath(path);
-        qputenv(variable, QFile::encodeName(path));
-    }
     HistoryQuickSetup setup;
-    return quick_test_main_with_setup(argc, argv, "history_screens", nullptr, &setup);
+    return runQuickTests(argc, argv, "history_screens", &setup);
 }
 
 #include "HistoryQuickTest.moc"
