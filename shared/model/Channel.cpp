@@ -63,9 +63,7 @@ QJsonObject Channel::toJson() const
 
 QByteArray Channel::toCompactJson() const
 {
-    JsonBytesWriter w;
-    writeChannelFields(*this, w);
-    return w.take();
+    return JsonBytesWriter::write([this](JsonBytesWriter &w) { writeChannelFields(*this, w); });
 }
 
 ChannelCategory ChannelCategory::fromJson(const QJsonObject &object)

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -46,9 +47,15 @@ QByteArray JsonBytesWriter::take()
     }
     *at++ = '}';
     out.truncate(at - out.constData());
-    m_entries.clear();
-    m_values.clear();
+    reset();
     return out;
+}
+
+void JsonBytesWriter::appendInteger(QByteArray &out, qint64 value)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr - digits);
 }
 
 void JsonBytesWriter::appendText(QByteArray &out, QStringView text)

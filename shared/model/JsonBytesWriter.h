@@ -46,8 +46,35 @@ public:
         return *this;
     }
 
-    // The object's bytes, e.g. {"a":1,"b":"x"}.
+    // The object's bytes, e.g. {"a":1,"b":"x"}; the writer is then empty
+    // again and keeps its buffers for the next object.
     QByteArray take();
+
+    // The bytes of the object that `writeFields(writer)` writes, through a
+    // writer of this thread whose buffers serve object after object (a
+    // fresh one when this thread's writer is busy). For the records of
+    // large lists, where the buffers would otherwise be made for each.
+    template<typename WriteFields> static QByteArray write(WriteFields &&writeFields)
+    {
+        thread_local JsonBytesWriter reused;
+        thread_local bool busy = false;
+        if (busy) {
+            JsonBytesWriter own;
+            writeFields(own);
+            return own.take();
+        }
+        busy = true;
+        struct Release
+        {
+            ~Release()
+            {
+                reused.reset();
+                busy = false;
+            }
+        } release;
+        writeFields(reused);
+        return reused.take();
+    }
 
 private:
     // A key and its value's bytes in m_values.
@@ -58,6 +85,13 @@ private:
         qsizetype end;
     };
 
+    // Empties the writer (after a failed object), keeping its buffers.
+    void reset()
+    {
+        m_entries.clear();
+        m_values.resize(0);
+    }
+    static void appendInteger(QByteArray &out, qint64 value);
     static void appendText(QByteArray &out, QStringView text);
     static void appendDouble(QByteArray &out, QLatin1StringView key, double value);
     // Any value JsonWriter can write, through QJsonValue.
@@ -72,7 +106,7 @@ private:
     template<std::integral I>
     requires(!std::same_as<I, bool>) static void append(QByteArray &out, QLatin1StringView, I value)
     {
-        out += QByteArray::number(static_cast<qint64>(value));
+        appendInteger(out, static_cast<qint64>(value));
     }
     static void append(QByteArray &out, QLatin1StringView key, const QStringList &values)
     {

@@ -81,7 +81,5 @@ QJsonObject Movie::toJson() const
 
 QByteArray Movie::toCompactJson() const
 {
-    JsonBytesWriter w;
-    writeMovieFields(*this, w);
-    return w.take();
+    return JsonBytesWriter::write([this](JsonBytesWriter &w) { writeMovieFields(*this, w); });
 }

@@ -83,7 +83,5 @@ QJsonObject Series::toJson() const
 
 QByteArray Series::toCompactJson() const
 {
-    JsonBytesWriter w;
-    writeSeriesFields(*this, w);
-    return w.take();
+    return JsonBytesWriter::write([this](JsonBytesWriter &w) { writeSeriesFields(*this, w); });
 }

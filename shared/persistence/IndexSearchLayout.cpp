@@ -83,9 +83,9 @@ Postings trigramPostings(const std::vector<IndexSearchLayout::RowFacts> &rows)
             Slice &part = parts[size_t(slice)];
             const qsizetype end = std::min(count, (slice + 1) * sliceSize);
             part.ends.reserve(size_t(end - slice * sliceSize));
+            std::vector<char32_t> points;
             for (qsizetype row = slice * sliceSize; row < end; ++row) {
-                const std::vector<quint64> keys = IndexTrigrams::of(rows[size_t(row)].normalizedName);
-                part.keys.insert(part.keys.end(), keys.begin(), keys.end());
+                IndexTrigrams::appendTo(part.keys, rows[size_t(row)].normalizedName, points);
                 part.ends.push_back(quint32(part.keys.size()));
             }
         },

@@ -5,6 +5,13 @@
 std::vector<char32_t> IndexTrigrams::codePoints(QByteArrayView utf8)
 {
     std::vector<char32_t> points;
+    codePoints(utf8, points);
+    return points;
+}
+
+void IndexTrigrams::codePoints(QByteArrayView utf8, std::vector<char32_t> &points)
+{
+    points.clear();
     points.reserve(utf8.size());
     const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
     const qsizetype size = utf8.size();
@@ -37,19 +44,24 @@ std::vector<char32_t> IndexTrigrams::codePoints(QByteArrayView utf8)
         points.push_back(point & 0x1FFFFF);
         i += 1 + extra;
     }
-    return points;
 }
 
 std::vector<quint64> IndexTrigrams::of(QByteArrayView utf8)
 {
-    const std::vector<char32_t> points = codePoints(utf8);
     std::vector<quint64> keys;
+    std::vector<char32_t> points;
+    appendTo(keys, utf8, points);
+    return keys;
+}
+
+void IndexTrigrams::appendTo(std::vector<quint64> &keys, QByteArrayView utf8, std::vector<char32_t> &points)
+{
+    codePoints(utf8, points);
     if (points.size() < 3)
-        return keys;
-    keys.reserve(points.size() - 2);
+        return;
+    const auto first = qsizetype(keys.size());
     for (size_t i = 0; i + 2 < points.size(); ++i)
         keys.push_back(key(points[i], points[i + 1], points[i + 2]));
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return keys;
+    std::sort(keys.begin() + first, keys.end());
+    keys.erase(std::unique(keys.begin() + first, keys.end()), keys.end());
 }

@@ -87,7 +87,6 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
 {
     kQueries.replaceAll(
         m_database, kSchema, kInsert, movies.size(),
-        [&](qsizetype i) { return QStringList { movies.at(i).id }; },
         [&](qsizetype i) {
             const Movie &movie = movies.at(i);
             Queries::EntryRow row;
@@ -95,14 +94,14 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
             row.streamId = movie.streamId;
             row.position = i;
             row.name = movie.name.toUtf8();
-            row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(movie.name).toUtf8();
-            row.rows.append({ QByteArray(), utf8(movie.categoryId) });
+            row.normalizedName = SQLiteIndexDatabase::normalizedIndexNameUtf8(movie.name);
+            row.rows.append({ row.id, utf8(movie.categoryId) });
             row.rating = movie.rating5based.value_or(0.0);
             row.added = utf8(movie.added);
             return row;
         },
         [&](qsizetype i) { return movies.at(i).toCompactJson(); },
-        [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k) {
+        [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k, const QByteArray &payload) {
             SQLiteIndexDatabase::bindUtf8(statement, 1, row.id);
             sqlite3_bind_int64(statement, 2, row.streamId);
             sqlite3_bind_int64(statement, 3, row.position);
@@ -111,7 +110,7 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
             SQLiteIndexDatabase::bindUtf8(statement, 6, row.rows.at(k).second);
             sqlite3_bind_double(statement, 7, row.rating);
             SQLiteIndexDatabase::bindUtf8(statement, 8, row.added);
-            SQLiteIndexDatabase::bindBlob(statement, 9, row.payload);
+            SQLiteIndexDatabase::bindBlob(statement, 9, payload);
         });
 }
 

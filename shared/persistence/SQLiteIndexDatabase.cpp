@@ -474,6 +474,26 @@ QString SQLiteIndexDatabase::normalizedIndexName(const QString &text)
     return folded.normalized(QString::NormalizationForm_C).toCaseFolded().toLower().trimmed();
 }
 
+QByteArray SQLiteIndexDatabase::normalizedIndexNameUtf8(const QString &text)
+{
+    if (!isAsciiOnly(text))
+        return normalizedIndexName(text).toUtf8();
+    // The same bytes as the general path, written at once: ASCII letters
+    // lowered, the white space of either end dropped.
+    const auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const char16_t *begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = begin + text.size();
+    while (begin < end && isSpace(*begin))
+        ++begin;
+    while (end > begin && isSpace(end[-1]))
+        --end;
+    QByteArray folded(end - begin, Qt::Uninitialized);
+    char *out = folded.data();
+    for (const char16_t *at = begin; at < end; ++at)
+        *out++ = char(*at >= u'A' && *at <= u'Z' ? *at + 32 : *at);
+    return folded;
+}
+
 QString SQLiteIndexDatabase::searchPattern(const QString &searchText)
 {
     const QString folded = normalizedIndexName(searchText);

@@ -253,6 +253,8 @@ public:
     // space and line breaks. The same on every machine, so stored names and
     // search texts always compare.
     static QString normalizedIndexName(const QString &text);
+    // normalizedIndexName as UTF-8, as the index files store it.
+    static QByteArray normalizedIndexNameUtf8(const QString &text);
     // The LIKE parameter for a search text: "%" + folded text + "%", or an
     // empty text when the folded text is empty (no search condition). "%",
     // "_" and "\" of the text are escaped with "\", so the pattern matches

@@ -76,8 +76,8 @@ public:
     };
 
     // One record ready to be written (texts as UTF-8): its rows, one per
-    // category membership (films: one), each with its row key (films: none)
-    // and category id.
+    // category membership (films: one), each with its row key (the table's
+    // key: films their id) and category id.
     struct EntryRow
     {
         QByteArray id;
@@ -88,47 +88,31 @@ public:
         QList<std::pair<QByteArray, std::optional<QByteArray>>> rows;
         double rating = 0;
         std::optional<QByteArray> added;
-        QByteArray payload;
     };
 
     // Builds a new file with `recordCount` records and swaps it in (see
-    // SQLiteIndexDatabase::buildFile). `rowKeys(i)` gives the keys of record
-    // i's rows in row order (the table's primary key); a later row with the
-    // same key replaces an earlier one, taking its place at the end, as
-    // "INSERT OR REPLACE" does. `describe(i)` describes record i (without
-    // its payload), once, on the thread pool; `encode(i)` encodes its
+    // SQLiteIndexDatabase::buildFile). `describe(i)` describes record i
+    // (without its payload), once, on the thread pool; a later row with the
+    // same row key replaces an earlier one, taking its place at the end, as
+    // "INSERT OR REPLACE" does with the key's bytes. `encode(i)` encodes its
     // payload as the writer comes near it; `bindRow` binds row k of a
-    // record. The search tables are worked out on the thread pool while the
-    // rows are written.
+    // record and its payload. The search tables are worked out on the
+    // thread pool while the rows are written.
     void replaceAll(const SQLiteIndexDatabase &database, const SQLiteIndexDatabase::Schema &schema,
-        const char *insertSql, qsizetype recordCount, const std::function<QStringList(qsizetype)> &rowKeys,
-        const std::function<EntryRow(qsizetype)> &describe,
+        const char *insertSql, qsizetype recordCount, const std::function<EntryRow(qsizetype)> &describe,
         const std::function<QByteArray(qsizetype)> &encode,
-        const std::function<void(sqlite3_stmt *, const EntryRow &, qsizetype)> &bindRow) const
+        const std::function<void(sqlite3_stmt *, const EntryRow &, qsizetype, const QByteArray &)> &bindRow)
+        const
     {
-        // The descriptions are made on the pool while the keys are sorted
-        // out here.
         std::vector<EntryRow> entries(static_cast<size_t>(recordCount));
-        std::exception_ptr describeError;
-        QFuture<void> described = QtConcurrent::run([&] {
-            try {
-                SQLiteIndexDatabase::runInParallel(
-                    0, recordCount, [&](qsizetype i) { entries[size_t(i)] = describe(i); });
-            } catch (...) {
-                describeError = std::current_exception();
-            }
-        });
-        // It fills the list above: wait for it on every way out.
-        const auto waitForDescriptions = qScopeGuard([&] { described.waitForFinished(); });
+        SQLiteIndexDatabase::runInParallel(
+            0, recordCount, [&](qsizetype i) { entries[size_t(i)] = describe(i); });
 
         // Which rows are written (the last of each key), and the rowid each
         // gets (its place among the written rows).
         std::vector<qsizetype> firstRow;
         std::vector<qsizetype> rowids;
-        const qsizetype writtenRows = lastRowsOfKeys(recordCount, rowKeys, firstRow, rowids);
-        described.waitForFinished();
-        if (describeError)
-            std::rethrow_exception(describeError);
+        const qsizetype writtenRows = lastRowsOfKeys(entries, firstRow, rowids);
 
         QFuture<IndexSearchLayout> layout = QtConcurrent::run([&] {
             std::vector<IndexSearchLayout::RowFacts> facts(static_cast<size_t>(writtenRows));
@@ -151,15 +135,17 @@ public:
         // It reads the lists above: wait for it on every way out.
         const auto waitForLayout = qScopeGuard([&] { layout.waitForFinished(); });
 
-        database.buildFile<EntryRow>(
+        // A row to write is the record's place and its encoded payload; the
+        // rest is read from its description.
+        using Encoded = std::pair<qsizetype, QByteArray>;
+        database.buildFile<Encoded>(
             schema, insertSql, recordCount,
             [&](qsizetype i) {
-                EntryRow row = entries[size_t(i)];
-                row.payload = encode(i);
-                return row;
+                return Encoded { i, encode(i) };
             },
-            [&](sqlite3_stmt *statement, const EntryRow &entry) {
-                const qsizetype first = firstRow[size_t(entry.position)];
+            [&](sqlite3_stmt *statement, const Encoded &encoded) {
+                const EntryRow &entry = entries[size_t(encoded.first)];
+                const qsizetype first = firstRow[size_t(encoded.first)];
                 bool fresh = true;
                 for (qsizetype k = 0; k < entry.rows.size(); ++k) {
                     if (!rowids[size_t(first + k)])
@@ -169,7 +155,7 @@ public:
                         sqlite3_clear_bindings(statement);
                     }
                     fresh = false;
-                    bindRow(statement, entry, k);
+                    bindRow(statement, entry, k, encoded.second);
                     SQLiteIndexDatabase::stepDone(statement);
                 }
             },
@@ -456,27 +442,24 @@ private:
     // same key replaces. Returns the number of rows written. The keys and
     // their hashes are made on the thread pool; one pass here then finds
     // the repeats in an open-addressing table of row numbers.
-    static qsizetype lastRowsOfKeys(qsizetype recordCount,
-        const std::function<QStringList(qsizetype)> &rowKeys, std::vector<qsizetype> &firstRow,
+    static qsizetype lastRowsOfKeys(const std::vector<EntryRow> &entries, std::vector<qsizetype> &firstRow,
         std::vector<qsizetype> &rowids)
     {
-        std::vector<QStringList> keys(static_cast<size_t>(recordCount));
-        SQLiteIndexDatabase::runInParallel(
-            0, recordCount, [&](qsizetype i) { keys[size_t(i)] = rowKeys(i); }, 1024);
+        const qsizetype recordCount = qsizetype(entries.size());
         firstRow.assign(size_t(recordCount) + 1, 0);
         for (qsizetype i = 0; i < recordCount; ++i)
-            firstRow[size_t(i) + 1] = firstRow[size_t(i)] + keys[size_t(i)].size();
+            firstRow[size_t(i) + 1] = firstRow[size_t(i)] + entries[size_t(i)].rows.size();
         const size_t rowCount = size_t(firstRow.back());
-        std::vector<const QString *> rowKey(rowCount);
+        std::vector<const QByteArray *> rowKey(rowCount);
         std::vector<size_t> hashes(rowCount);
         SQLiteIndexDatabase::runInParallel(
             0, recordCount,
             [&](qsizetype i) {
-                const QStringList &own = keys[size_t(i)];
+                const auto &own = entries[size_t(i)].rows;
                 for (qsizetype k = 0; k < own.size(); ++k) {
                     const size_t row = size_t(firstRow[size_t(i)] + k);
-                    rowKey[row] = &own.at(k);
-                    hashes[row] = qHash(own.at(k));
+                    rowKey[row] = &own.at(k).first;
+                    hashes[row] = qHash(own.at(k).first);
                 }
             },
             1024);

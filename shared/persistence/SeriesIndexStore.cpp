@@ -99,17 +99,8 @@ bool SeriesIndexStore::hasData() const
 void SeriesIndexStore::replaceAll(const QList<Series> &series) const
 {
     // One row per membership, keyed "<id>:<category id>" ("<id>:_" without one).
-    const auto rowKeys = [&](qsizetype i) {
-        const Series &item = series.at(i);
-        QStringList keys;
-        for (const QString &categoryId : categoryMemberships(item))
-            keys.append(item.id + u':' + categoryId);
-        if (keys.isEmpty())
-            keys.append(item.id + u":_"_s);
-        return keys;
-    };
     kQueries.replaceAll(
-        m_database, kSchema, kInsert, series.size(), rowKeys,
+        m_database, kSchema, kInsert, series.size(),
         [&](qsizetype i) {
             const Series &item = series.at(i);
             Queries::EntryRow row;
@@ -117,7 +108,7 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
             row.streamId = item.streamId;
             row.position = i;
             row.name = item.name.toUtf8();
-            row.normalizedName = SQLiteIndexDatabase::normalizedIndexName(item.name).toUtf8();
+            row.normalizedName = SQLiteIndexDatabase::normalizedIndexNameUtf8(item.name);
             const QStringList memberships = categoryMemberships(item);
             for (const QString &categoryId : memberships)
                 row.rows.append({ row.id + ':' + categoryId.toUtf8(), categoryId.toUtf8() });
@@ -129,7 +120,7 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
             return row;
         },
         [&](qsizetype i) { return series.at(i).toCompactJson(); },
-        [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k) {
+        [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k, const QByteArray &payload) {
             const auto &[rowKey, categoryId] = row.rows.at(k);
             SQLiteIndexDatabase::bindUtf8(statement, 1, rowKey);
             SQLiteIndexDatabase::bindUtf8(statement, 2, row.id);
@@ -140,7 +131,7 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
             SQLiteIndexDatabase::bindUtf8(statement, 7, categoryId);
             sqlite3_bind_double(statement, 8, row.rating);
             SQLiteIndexDatabase::bindUtf8(statement, 9, row.added);
-            SQLiteIndexDatabase::bindBlob(statement, 10, row.payload);
+            SQLiteIndexDatabase::bindBlob(statement, 10, payload);
         });
 }
 

@@ -179,7 +179,7 @@ TEST(CompactJsonTest, FullRecordsAreWrittenAsQJsonDocumentWritesThem)
 }
 
 // A double that JSON cannot hold fails the record, naming its key, as
-// toJson does.
+// toJson does, and spoils no record written after it.
 TEST(CompactJsonTest, ANonFiniteRatingFailsTheRecord)
 {
     for (const double bad : { std::numeric_limits<double>::infinity(), std::nan("") }) {
@@ -193,5 +193,10 @@ TEST(CompactJsonTest, ANonFiniteRatingFailsTheRecord)
             EXPECT_EQ(error.key(), u"rating5based"_s);
         }
         EXPECT_THROW(movie.toJson(), JsonEncodeError);
+
+        // The failed record leaves nothing behind for the next one.
+        movie.rating5based = 2.5;
+        movie.streamId = -9007199254740993;
+        EXPECT_EQ(movie.toCompactJson(), reference(movie));
     }
 }

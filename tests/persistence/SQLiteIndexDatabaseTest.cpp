@@ -293,10 +293,18 @@ TEST(IndexNameFoldingTest, OneFixedFoldForNamesAndSearches)
         { u"News 24"_s, u"news 24"_s },
         { u" \t\n "_s, u""_s },
         { u""_s, u""_s },
+        // Plain ASCII: only the letters lowered, only white space trimmed.
+        { u"\v\f [TR] Kanal-D_HD @Z 100%\r"_s, u"[tr] kanal-d_hd @z 100%"_s },
+        { u"\x1F"
+          "AB\x1F"_s,
+            u"\x1F"
+            "ab\x1F"_s },
+        { u"~Q`{Z}"_s, u"~q`{z}"_s },
     };
     for (const auto &[text, folded] : cases) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(SQLiteIndexDatabase::normalizedIndexName(text), folded);
+        EXPECT_EQ(SQLiteIndexDatabase::normalizedIndexNameUtf8(text), folded.toUtf8());
     }
     EXPECT_EQ(SQLiteIndexDatabase::searchPattern(u" İzmir "_s), u"%izmir%"_s);
     EXPECT_EQ(SQLiteIndexDatabase::searchPattern(u"100%_a\\b"_s), u"%100\\%\\_a\\\\b%"_s);
