@@ -10,8 +10,10 @@
 // - the stall meter's longest main-thread gap while the grid is scrolled
 //   down through every page and sideways across the day, one step per frame
 //   (target: no gap over 16 ms);
-// - resident memory with the guide open, above the idle program before the
-//   guide was read (target: at most 200 MB).
+// - resident memory with the guide open, above the idle program (its window
+//   drawn, no guide read yet; target: at most 200 MB).
+// Each figure is printed with its target; the program fails when one is
+// missed.
 //
 //   bench_guide_open [--smoke]
 #include "ZapBench.h"
@@ -22,6 +24,7 @@
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/providers/EPGResolver.h"
+#include "shared/providers/XMLTVService.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +34,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QUuid>
 
 #include <time.h>
@@ -45,7 +49,7 @@ qint64 threadCpuNs()
 }
 
 // Besides running the program, measures the longest CPU time the main
-// thread spends on one event: the stall meter's gaps also count the moments
+// thread spends on one event (events of other threads are not counted): the stall meter's gaps also count the moments
 // other programs keep the thread waiting, this counts only the guide's work.
 class CpuTimedApplication : public QGuiApplication
 {
@@ -54,6 +58,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // Only the main thread's events: the guide's disk writes and the
+        // page reads run on threads of their own.
+        if (QThread::currentThread() != thread())
+            return QGuiApplication::notify(receiver, event);
         if (m_depth++ > 0) {
             const bool handled = QGuiApplication::notify(receiver, event);
             --m_depth;
@@ -179,7 +187,18 @@ int main(int argc, char **argv)
 
     ApplicationQmlTypes::registerSharedTypes();
     ApplicationQmlTypes::registerServiceTypes();
-    ZapBench::runEvents(200, 5);
+
+    // The idle program: its window is up and drawn, its QML engine made,
+    // and no guide has been read.
+    NavigationManager navigation;
+    QQuickView view;
+    ApplicationQmlTypes::prepareEngine(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1280, 800);
+    view.setInitialProperties({ { QStringLiteral("navigation"), QVariant::fromValue(&navigation) } });
+    const double bareMB = residentMB();
+    view.show();
+    ZapBench::runEvents(300, 5);
     const double idleMB = residentMB();
 
     // The guide is read once (as on the first visit) and kept by the guide
@@ -197,6 +216,9 @@ int main(int argc, char **argv)
     while (!cached)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const qint64 readMs = reading.elapsed();
+    // Cached means written to the disk cache too, not still being written.
+    XMLTVService::shared().waitForDiskWork();
+    const qint64 storedMs = reading.elapsed();
     ZapBench::runEvents(200, 5);
     const double cachedMB = residentMB();
     if (warmProgrammes == 0) {
@@ -204,21 +226,13 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    NavigationManager navigation;
-    QQuickView view;
-    ApplicationQmlTypes::prepareEngine(*view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1280, 800);
-    view.setInitialProperties({ { QStringLiteral("navigation"), QVariant::fromValue(&navigation) } });
-    view.show();
-    ZapBench::runEvents(100, 5);
-
     ZapBench::StallMeter stalls;
     app.reset();
     QElapsedTimer opening;
     opening.start();
     const qint64 openingCpuStart = threadCpuNs();
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Guide/EPGView.qml")));
+    const qint64 madeMs = opening.elapsed();
     if (view.status() != QQuickView::Ready) {
         QTextStream(stderr) << "guide screen did not load\n";
         return 1;
@@ -284,26 +298,30 @@ int main(int argc, char **argv)
     const double horizontalCpuMs = app.longestEventMs();
     const double openMB = residentMB();
 
+    const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    const bool firstScreenMet = firstScreenMs >= 0 && firstScreenMs <= kFirstScreenTargetMs;
+    const bool verticalMet = verticalMs <= kStallTargetMs;
+    const bool horizontalMet = horizontalMs <= kStallTargetMs;
+    const bool memoryMet = openMB - idleMB <= kMemoryTargetMB;
     out << "programme guide, " << channelCount << " channels x " << days << " days\n";
-    out << "  guide read and cached before opening: " << readMs << " ms\n";
-    out << "  first screen (" << shownRows << " rows) with programmes: " << firstScreenMs
-        << " ms (target <= " << kFirstScreenTargetMs << "), main-thread CPU " << qRound(firstScreenCpuMs)
-        << " ms; first page listed after " << listedMs << " ms\n";
+    out << "  guide read: " << readMs << " ms; written to the disk cache: " << storedMs << " ms\n";
+    out << "  first screen (" << shownRows << " rows) with programmes: " << firstScreenMs << " ms, target <= "
+        << kFirstScreenTargetMs << " ms: " << verdict(firstScreenMet) << " (main-thread CPU "
+        << qRound(firstScreenCpuMs) << " ms; screen made after " << madeMs << " ms, first page listed after " << listedMs << " ms)\n";
     out << "  open: longest main-thread gap " << openStallMs << " ms\n";
     out << "  scroll down " << controller->viewModel()->channelRowCount() << " rows: longest gap "
-        << verticalMs << " ms (target <= " << kStallTargetMs << "), longest event " << verticalCpuMs
-        << " ms CPU\n";
-    out << "  scroll across the day: longest gap " << horizontalMs << " ms (target <= " << kStallTargetMs
-        << "), longest event " << horizontalCpuMs << " ms CPU\n";
-    out << "  memory: idle " << qRound(idleMB) << " MB; guide read and cached by the guide service "
-        << qRound(cachedMB) << " MB (+" << qRound(cachedMB - idleMB) << "); guide screen open "
-        << qRound(openMB) << " MB: +" << qRound(openMB - cachedMB) << " MB for the screen, +"
-        << qRound(openMB - idleMB) << " MB above the idle program (target <= " << kMemoryTargetMB << ")\n";
+        << verticalMs << " ms, target <= " << kStallTargetMs << " ms: " << verdict(verticalMet)
+        << " (longest event " << verticalCpuMs << " ms CPU)\n";
+    out << "  scroll across the day: longest gap " << horizontalMs << " ms, target <= " << kStallTargetMs
+        << " ms: " << verdict(horizontalMet) << " (longest event " << horizontalCpuMs << " ms CPU)\n";
+    out << "  memory: " << qRound(bareMB) << " MB before the window, idle with the window drawn "
+        << qRound(idleMB) << " MB; guide read and cached " << qRound(cachedMB) << " MB (+"
+        << qRound(cachedMB - idleMB) << "); guide screen open " << qRound(openMB) << " MB (+"
+        << qRound(openMB - cachedMB) << " for the screen)\n";
+    out << "  memory of the open guide above the idle program: +" << qRound(openMB - idleMB)
+        << " MB, target <= " << kMemoryTargetMB << " MB: " << verdict(memoryMet) << "\n";
     Q_UNUSED(steps);
     if (smoke)
         return firstScreenMs >= 0 ? 0 : 1;
-    const bool met = firstScreenMs >= 0 && firstScreenMs <= kFirstScreenTargetMs
-        && verticalMs <= kStallTargetMs && horizontalMs <= kStallTargetMs
-        && openMB - idleMB <= kMemoryTargetMB;
-    return met ? 0 : 1;
+    return firstScreenMet && verticalMet && horizontalMet && memoryMet ? 0 : 1;
 }

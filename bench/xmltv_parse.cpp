@@ -81,7 +81,7 @@ RunResult parseFile(const QString &path, QThreadPool &pool)
     const XMLTVEPGData data(parser.finish(), QDateTime::currentDateTimeUtc());
     RunResult result;
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
-    result.channels = data.programsByChannelId().size();
+    result.channels = data.channelCount();
     result.programmes = data.programmeCount();
     return result;
 }
@@ -96,7 +96,7 @@ RunResult fetchThroughService(const QString &path)
     const XMLTVEPGData data = QCoro::waitFor(service.fetch(QUrl::fromLocalFile(path)));
     RunResult result;
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
-    result.channels = data.programsByChannelId().size();
+    result.channels = data.channelCount();
     result.programmes = data.programmeCount();
     return result;
 }

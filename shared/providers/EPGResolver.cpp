@@ -201,5 +201,5 @@ QCoro::Task<int> EPGResolver::refreshGuide(QUrl url)
 {
     QCoro::Task<XMLTVService::EPGData> fetch = m_xmltv.fetch(url, true);
     const XMLTVService::EPGData data = co_await fetch;
-    co_return int(data.programsByChannelId().size());
+    co_return int(data.channelCount());
 }

@@ -125,15 +125,15 @@ bool writeRecord(Writer &w, const XMLTVEPGData &data)
     w.number(double(data.updatedAt().toMSecsSinceEpoch()) / 1000.0 - referenceDateOffset);
     w.raw(",\"programsByChannelId\":{");
     bool firstChannel = true;
-    const auto &programmes = data.programsByChannelId();
-    for (auto it = programmes.constBegin(); it != programmes.constEnd(); ++it) {
+    // One channel's entries at a time: the guide is held packed.
+    for (const QString &channel : data.channelIds()) {
         if (!firstChannel)
             w.raw(',');
         firstChannel = false;
-        w.string(it.key());
+        w.string(channel);
         w.raw(":[");
         bool firstItem = true;
-        for (const EPGItem &item : it.value()) {
+        for (const EPGItem &item : data.programmes(channel)) {
             if (!firstItem)
                 w.raw(',');
             firstItem = false;
@@ -190,7 +190,7 @@ public:
     std::optional<XMLTVEPGData> record()
     {
         std::optional<double> updatedAt;
-        std::optional<XMLTVEPGData::Programmes> programmes;
+        std::optional<XMLTVProgrammeTable> programmes;
         const bool ok = object([&](const std::string &key) {
             if (key == "updatedAt") {
                 double value = 0;
@@ -200,7 +200,7 @@ public:
                 return true;
             }
             if (key == "programsByChannelId") {
-                XMLTVEPGData::Programmes read;
+                XMLTVProgrammeTable read;
                 if (!channels(read))
                     return false;
                 programmes = std::move(read);
@@ -515,7 +515,7 @@ private:
         }
     }
 
-    bool channels(XMLTVEPGData::Programmes &out)
+    bool channels(XMLTVProgrammeTable &out)
     {
         return object([&](const std::string &key) {
             const QString channel = QString::fromUtf8(key.data(), qsizetype(key.size()));

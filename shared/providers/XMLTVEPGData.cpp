@@ -1,21 +1,47 @@
 #include "shared/providers/XMLTVEPGData.h"
 
+XMLTVEPGData::XMLTVEPGData()
+    : m_programmes(std::make_shared<const XMLTVProgrammeTable>())
+{ }
+
 XMLTVEPGData::XMLTVEPGData(Programmes programsByChannelId, QDateTime updatedAt)
-    : m_programsByChannelId(std::move(programsByChannelId))
-    , m_updatedAt(std::move(updatedAt))
+    : m_updatedAt(std::move(updatedAt))
 {
-    m_lowercasedChannelIdMap.reserve(m_programsByChannelId.size());
-    for (auto it = m_programsByChannelId.constBegin(); it != m_programsByChannelId.constEnd(); ++it) {
-        QString lowered = it.key().toLower();
-        if (!m_lowercasedChannelIdMap.contains(lowered))
-            m_lowercasedChannelIdMap.insert(std::move(lowered), it.key());
+    auto table = std::make_shared<XMLTVProgrammeTable>();
+    for (auto it = programsByChannelId.begin(); it != programsByChannelId.end(); ++it) {
+        table->insert(it.key(), it.value());
+        it.value() = {}; // the entries go as soon as they are packed
     }
+    table->squeeze();
+    m_programmes = std::move(table);
+    mapLowercasedIds();
 }
 
-qsizetype XMLTVEPGData::programmeCount() const
+XMLTVEPGData::XMLTVEPGData(XMLTVProgrammeTable programmes, QDateTime updatedAt)
+    : m_updatedAt(std::move(updatedAt))
 {
-    qsizetype count = 0;
-    for (const auto &list : m_programsByChannelId)
-        count += list.size();
-    return count;
+    programmes.squeeze();
+    m_programmes = std::make_shared<const XMLTVProgrammeTable>(std::move(programmes));
+    mapLowercasedIds();
+}
+
+XMLTVEPGData::Programmes XMLTVEPGData::programsByChannelId() const
+{
+    Programmes all;
+    const QStringList ids = channelIds();
+    all.reserve(ids.size());
+    for (const QString &id : ids)
+        all.insert(id, programmes(id));
+    return all;
+}
+
+void XMLTVEPGData::mapLowercasedIds()
+{
+    const QStringList ids = channelIds();
+    m_lowercasedChannelIdMap.reserve(ids.size());
+    for (const QString &id : ids) {
+        QString lowered = id.toLower();
+        if (!m_lowercasedChannelIdMap.contains(lowered))
+            m_lowercasedChannelIdMap.insert(std::move(lowered), id);
+    }
 }

@@ -23,6 +23,24 @@
 
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// A guide's entries are made on the parsing threads and dropped once the
+// guide is packed: hundreds of megabytes, freed in small pieces that the
+// allocator keeps for the process unless asked to give them back.
+void releaseFreedHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
 // Runs work items one after another, in the order they were queued, on
 // one thread of its own. (A QThreadPool limited to one thread does not keep
 // that order: a task queued while its thread wakes may start a second one.)
@@ -269,6 +287,7 @@ private:
                 error = std::current_exception();
             }
             download->parser.reset();
+            releaseFreedHeap();
             service->downloadFinished(download, std::move(data), std::move(error));
         });
     }
@@ -396,7 +415,9 @@ std::optional<XMLTVService::EPGData> XMLTVService::readDiskEntry(const QString &
     const auto path = cacheFilePath(key);
     if (!path || !QFileInfo::exists(*path))
         return std::nullopt;
-    return XMLTVDiskCache::read(*path);
+    std::optional<EPGData> read = XMLTVDiskCache::read(*path);
+    releaseFreedHeap();
+    return read;
 }
 
 void XMLTVService::saveToDisk(const QString &key, const EPGData &data)
@@ -478,13 +499,11 @@ QCoro::Task<XMLTVService::EPGData> XMLTVService::fetch(QUrl url, bool forceRefre
 
 QList<EPGItem> XMLTVService::programsForChannel(const QString &channelId, const EPGData &data)
 {
-    const auto &programmes = data.programsByChannelId();
-    if (const auto exact = programmes.constFind(channelId);
-        exact != programmes.constEnd() && !exact.value().isEmpty())
-        return exact.value();
+    if (data.programmeCount(channelId) > 0)
+        return data.programmes(channelId);
     const auto &lowered = data.lowercasedChannelIdMap();
     if (const auto match = lowered.constFind(channelId.toLower()); match != lowered.constEnd())
-        return programmes.value(match.value());
+        return data.programmes(match.value());
     return {};
 }
 

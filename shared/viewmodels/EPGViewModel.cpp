@@ -64,11 +64,17 @@ void EPGViewModel::reload(const std::optional<QString> &categoryId, const QStrin
     // query's own read clears these, or nothing is running any more.
     setLoadingNextPage(false);
 
+    // Whether the index has rows is found out with its first page, off this
+    // thread; without rows the provider is asked.
     if (loadIndexedPage(true)) {
         refreshChannelCounts(searchText);
         return;
     }
+    startFallback();
+}
 
+void EPGViewModel::startFallback()
+{
     const std::optional<Playlist> playlist = m_context.storage->getCurrentPlaylist();
     if (!playlist) {
         setLoading(false);
@@ -78,7 +84,7 @@ void EPGViewModel::reload(const std::optional<QString> &categoryId, const QStrin
     setLoading(true);
     setErrorMessage(std::nullopt);
     m_context.provider->useCredentials(*playlist);
-    QCoro::Task<> request = requestFallback(categoryId, m_generation);
+    QCoro::Task<> request = requestFallback(m_categoryId, m_generation);
     Q_UNUSED(request);
 }
 
@@ -106,12 +112,6 @@ bool EPGViewModel::loadIndexedPage(bool reset)
     const std::optional<QString> file = m_context.storage->channelIndexURL();
     if (!file)
         return false;
-    try {
-        if (!ChannelIndexStore(*file).hasData())
-            return false;
-    } catch (...) {
-        return false;
-    }
     qint64 offset = 0;
     if (reset) {
         setLoading(true);
@@ -133,6 +133,13 @@ QCoro::Task<> EPGViewModel::readPage(QString file, std::optional<QString> catego
         BackgroundRunner::Priority::userInitiated, [file, categoryId, searchText, offset] {
             const ChannelIndexStore store(file);
             Page page;
+            try {
+                page.indexHasRows = store.hasData();
+            } catch (...) {
+                page.indexHasRows = false;
+            }
+            if (!page.indexHasRows)
+                return page;
             page.count = store.count(categoryId, searchText);
             page.channels
                 = store.fetchPage(categoryId, searchText, ChannelQuerySort::position, pageSize, offset);
@@ -147,6 +154,14 @@ QCoro::Task<> EPGViewModel::readPage(QString file, std::optional<QString> catego
     }
     if (!self || generation != m_generation)
         co_return;
+    if (page && !page->indexHasRows) {
+        // No index to page through (any more): a new query asks the
+        // provider, a next page is not read.
+        setLoadingNextPage(false);
+        if (reset)
+            startFallback();
+        co_return;
+    }
     if (failure) {
         setErrorMessage(failure);
     } else {

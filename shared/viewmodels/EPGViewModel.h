@@ -94,6 +94,7 @@ signals:
 private:
     struct Page
     {
+        bool indexHasRows = false;
         qint64 count = 0;
         QList<Channel> channels;
     };
@@ -104,8 +105,12 @@ private:
         qint64 all = 0;
     };
 
-    // True when the index has rows and a page read was started.
+    // True when there is an index file and a page read was started (which
+    // asks the provider when the index turns out to have no rows).
     bool loadIndexedPage(bool reset);
+    // Asks the provider for the query's channels (or says there is no
+    // playlist).
+    void startFallback();
     void refreshChannelCounts(const QString &searchText);
     void applyFallbackFilter();
 

@@ -43,9 +43,12 @@ XMLTVEPGData sample()
 void expectSame(const XMLTVEPGData &a, const XMLTVEPGData &b)
 {
     EXPECT_EQ(a.updatedAt(), b.updatedAt());
-    ASSERT_EQ(a.programsByChannelId().keys().size(), b.programsByChannelId().keys().size());
-    for (auto it = a.programsByChannelId().constBegin(); it != a.programsByChannelId().constEnd(); ++it) {
-        const QList<EPGItem> other = b.programsByChannelId().value(it.key());
+    const XMLTVEPGData::Programmes left = a.programsByChannelId();
+    const XMLTVEPGData::Programmes right = b.programsByChannelId();
+    ASSERT_EQ(left.size(), right.size());
+    for (auto it = left.constBegin(); it != left.constEnd(); ++it) {
+        ASSERT_TRUE(right.contains(it.key()));
+        const QList<EPGItem> other = right.value(it.key());
         ASSERT_EQ(it.value().size(), other.size());
         for (qsizetype i = 0; i < other.size(); ++i) {
             // The JSON written by the model's own encoder carries the same

@@ -260,6 +260,7 @@ TEST_F(EPGScreenControllerTest, AnErrorWithoutRowsShowsItsTextAndRetryLoadsAgain
     QFile::remove(*store->channelIndexURL());
     auto controller = makeController();
     controller->appear();
+    jobs.drain();
     ASSERT_TRUE(provider.fail(QStringLiteral("live"), std::make_exception_ptr(APIError::invalidResponse())));
     ASSERT_TRUE(waitUntil([&] { return !controller->viewModel()->isLoading(); }));
     EXPECT_EQ(controller->contentState(), EPGScreenController::ContentState::Error);
@@ -267,6 +268,7 @@ TEST_F(EPGScreenControllerTest, AnErrorWithoutRowsShowsItsTextAndRetryLoadsAgain
     EXPECT_EQ(controller->stateMessage(), APIError::invalidResponse().message());
 
     controller->retry();
+    jobs.drain();
     ASSERT_TRUE(provider.answer(QStringLiteral("live"), channels(2)));
     ASSERT_TRUE(waitUntil([&] { return !controller->viewModel()->isLoading(); }));
     EXPECT_EQ(controller->contentState(), EPGScreenController::ContentState::Grid);

@@ -130,6 +130,38 @@ TEST_F(EPGViewModelTest, IndexModeCountsPerCategoryAndKeepsACategorysTotal)
     EXPECT_EQ(model->totalChannelCount(), 6);
 }
 
+// Whether the index has rows is read with the first page, off the calling
+// thread: an index without rows hands the query to the provider only then.
+// An index emptied between two pages ends the paging without rows lost.
+TEST_F(EPGViewModelTest, TheIndexIsReadOffTheCallingThreadAlsoToFindItEmpty)
+{
+    writeIndex({});
+    provider.preset(QStringLiteral("live"), channels(3));
+    auto model = makeModel();
+    model->reload(std::nullopt, QString());
+    EXPECT_TRUE(model->isLoading());
+    EXPECT_TRUE(provider.requests.isEmpty());
+    EXPECT_GT(jobs.pending(), 0u);
+    jobs.drain();
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    EXPECT_EQ(provider.requests, QStringList { QStringLiteral("live") });
+    EXPECT_EQ(model->channels().size(), 3);
+
+    writeIndex(channels(200));
+    model->reload(std::nullopt, QString());
+    EXPECT_EQ(model->channels().size(), 0);
+    jobs.drain();
+    ASSERT_EQ(model->channels().size(), 80);
+    writeIndex({});
+    model->loadMoreIfNeeded(model->channels().constLast().id);
+    EXPECT_TRUE(model->isLoadingNextPage());
+    jobs.drain();
+    EXPECT_FALSE(model->isLoadingNextPage());
+    EXPECT_FALSE(model->isLoading());
+    EXPECT_EQ(model->channels().size(), 80);
+    EXPECT_EQ(provider.requests.size(), 1);
+}
+
 // Without an index the provider's list is filtered in memory: case folded,
 // accents significant, counts only for channels with a category.
 TEST_F(EPGViewModelTest, FallbackFiltersTheProvidersListAndCountsItsCategories)
@@ -160,6 +192,7 @@ TEST_F(EPGViewModelTest, FallbackFiltersTheProvidersListAndCountsItsCategories)
         SCOPED_TRACE(c.search.toStdString());
         auto model = makeModel();
         model->reload(std::nullopt, c.search);
+        jobs.drain();
         ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
         EXPECT_EQ(ids(model->channels()), c.expected);
         EXPECT_EQ(model->totalChannelCount(), c.expected.size());
@@ -174,8 +207,11 @@ TEST_F(EPGViewModelTest, FallbackAsksForACategoryOnlyWhenOneIsGiven)
 {
     auto model = makeModel();
     model->reload(QStringLiteral("7"), QString());
+    jobs.drain();
     model->reload(QString(), QString());
+    jobs.drain();
     model->reload(ChannelIndexStore::uncategorizedCategoryId, QString());
+    jobs.drain();
     EXPECT_EQ(provider.requests,
         (QStringList { QStringLiteral("live_in:7"), QStringLiteral("live"),
             QStringLiteral("live_in:__uncategorized__") }));
@@ -207,6 +243,7 @@ TEST_F(EPGViewModelTest, FallbackSearchFoldsCaseByTheUsersLocale)
         QLocale::setDefault(QLocale(c.language));
         auto model = makeModel();
         model->reload(std::nullopt, c.search);
+        jobs.drain();
         ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
         EXPECT_EQ(ids(model->channels()), c.expected);
     }
@@ -240,7 +277,9 @@ TEST_F(EPGViewModelTest, AnOlderProviderAnswerArrivingLastIsDropped)
 {
     auto model = makeModel();
     model->reload(QStringLiteral("1"), QString());
+    jobs.drain();
     model->reload(QStringLiteral("2"), QString());
+    jobs.drain();
     ASSERT_TRUE(provider.answer(QStringLiteral("live_in:2"), channels(2, QStringLiteral("2"), 10)));
     ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
     ASSERT_TRUE(provider.answer(QStringLiteral("live_in:1"), channels(3, QStringLiteral("1"))));
@@ -254,7 +293,9 @@ TEST_F(EPGViewModelTest, AnOlderQuerysFailureDoesNotReachTheScreen)
 {
     auto model = makeModel();
     model->reload(QStringLiteral("1"), QString());
+    jobs.drain();
     model->reload(QStringLiteral("2"), QString());
+    jobs.drain();
     ASSERT_TRUE(provider.answer(QStringLiteral("live_in:2"), channels(1, QStringLiteral("2"))));
     ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
     ASSERT_TRUE(
@@ -269,6 +310,7 @@ TEST_F(EPGViewModelTest, AProviderFailureIsShownAndLeavesNoRows)
     auto model = makeModel();
     model->reload(std::nullopt, QString());
     EXPECT_TRUE(model->isLoading());
+    jobs.drain();
     ASSERT_TRUE(provider.fail(QStringLiteral("live"), std::make_exception_ptr(APIError::invalidResponse())));
     ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
     ASSERT_TRUE(model->errorMessage().has_value());

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "shared/model/EPGItem.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The programmes of one guide, per channel id, held compactly: every
+// different text (title, description, time, id) once in a table, and each
+// programme as a small fixed record of its timestamps, flags and indexes
+// into that table. An entry's id that is its channel id, "-" and some text
+// (as the parser makes them) keeps only that text, which many programmes of
+// other channels share. The entries of a channel are made again, equal
+// field for field to what was added, when they are asked for.
+//
+// A guide of half a million programmes costs a tenth of its entries' own
+// size this way. Filled once, then read: adding is not thread-safe, reading
+// a filled table from several threads is.
+class XMLTVProgrammeTable
+{
+public:
+    // Adds the programmes of a channel, in their order, in place of any the
+    // channel had. An empty list still lists the channel.
+    void insert(const QString &channelId, const QList<EPGItem> &programmes);
+    // Done adding: frees what only adding needs.
+    void squeeze();
+
+    bool contains(const QString &channelId) const { return m_channels.contains(channelId); }
+    // The channel's programmes as added; none for an unknown channel.
+    QList<EPGItem> programmes(const QString &channelId) const;
+    // How many programmes the channel has (0 for an unknown one).
+    qsizetype programmeCount(const QString &channelId) const;
+    QStringList channelIds() const { return m_channels.keys(); }
+    qsizetype channelCount() const { return m_channels.size(); }
+    qsizetype programmeCount() const { return m_programmeCount; }
+
+private:
+    enum Flag : quint16 {
+        HasArchiveSet = 1 << 0,
+        HasArchiveTrue = 1 << 1,
+        NowPlayingSet = 1 << 2,
+        NowPlayingTrue = 1 << 3,
+        HasDescription = 1 << 4,
+        IdAfterChannel = 1 << 5, // id: the channel id, "-", then the text
+        EpgIdIsChannel = 1 << 6,
+        ChannelIdIsChannel = 1 << 7,
+    };
+    struct Entry
+    {
+        double startTimestamp = 0;
+        double endTimestamp = 0;
+        quint32 id = 0;
+        quint32 title = 0;
+        quint32 description = 0;
+        quint32 start = 0;
+        quint32 end = 0;
+        quint32 epgId = 0;
+        quint32 channelId = 0;
+        quint16 flags = 0;
+    };
+
+    quint32 textIndex(const QString &text);
+    quint32 textIndex(QStringView text);
+    EPGItem entryItem(const QString &channelId, const Entry &entry) const;
+
+    QList<QString> m_texts;
+    QHash<QString, quint32> m_textIndex; // while adding
+    QHash<QString, QList<Entry>> m_channels;
+    qsizetype m_programmeCount = 0;
+};
