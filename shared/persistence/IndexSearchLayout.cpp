@@ -146,7 +146,7 @@ std::vector<quint32> rowsInOrder(const std::vector<IndexSearchLayout::RowFacts> 
 {
     const size_t count = rows.size();
     const auto text
-        = [&](const QByteArray &bytes) { return std::string_view(bytes.constData(), size_t(bytes.size())); };
+        = [&](QByteArrayView bytes) { return std::string_view(bytes.data(), size_t(bytes.size())); };
     switch (sort) {
     case 1: // newest "added" first (as text), rows without one last
         return sortedBy<std::string_view>(
@@ -168,7 +168,7 @@ std::vector<quint32> rowsInOrder(const std::vector<IndexSearchLayout::RowFacts> 
         std::string lowered(total, '\0');
         std::vector<size_t> offsets(count + 1, 0);
         for (size_t row = 0, at = 0; row < count; ++row) {
-            const QByteArray &name = rows[row].name;
+            const QByteArrayView name = rows[row].name;
             for (qsizetype i = 0; i < name.size(); ++i) {
                 const char c = name.at(i);
                 plain = plain && c != '\0';
@@ -212,12 +212,12 @@ QByteArray IndexSearchLayout::tableName(const char *prefix, const char *suffix)
     return QByteArray(prefix) + '_' + suffix;
 }
 
-int IndexSearchLayout::compareNoCase(const QByteArray &left, const QByteArray &right)
+int IndexSearchLayout::compareNoCase(QByteArrayView left, QByteArrayView right)
 {
     const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : int(c); };
     const qsizetype common = std::min(left.size(), right.size());
-    const auto *a = reinterpret_cast<const unsigned char *>(left.constData());
-    const auto *b = reinterpret_cast<const unsigned char *>(right.constData());
+    const auto *a = reinterpret_cast<const unsigned char *>(left.data());
+    const auto *b = reinterpret_cast<const unsigned char *>(right.data());
     for (qsizetype i = 0; i < common; ++i) {
         if (a[i] == 0 || lower(a[i]) != lower(b[i])) {
             if (const int difference = lower(a[i]) - lower(b[i]))
@@ -292,16 +292,16 @@ IndexSearchLayout IndexSearchLayout::compute(const std::vector<RowFacts> &rows)
     // same stream id and category (distinct counts per category).
     std::vector<QByteArray> &categoryIds = layout.m_categoryIds;
     {
-        QHash<QByteArray, bool> seen;
+        QHash<QByteArrayView, bool> seen;
         for (const RowFacts &row : rows) {
             if (row.categoryId && !seen.contains(*row.categoryId)) {
                 seen.insert(*row.categoryId, true);
-                categoryIds.push_back(*row.categoryId);
+                categoryIds.push_back(row.categoryId->toByteArray());
             }
         }
         std::sort(categoryIds.begin(), categoryIds.end());
     }
-    QHash<QByteArray, quint32> categoryNumbers;
+    QHash<QByteArrayView, quint32> categoryNumbers;
     for (size_t i = 0; i < categoryIds.size(); ++i)
         categoryNumbers.insert(categoryIds[i], quint32(i));
     std::vector<quint32> &categories = layout.m_categories;
@@ -340,7 +340,7 @@ IndexSearchLayout IndexSearchLayout::compute(const std::vector<RowFacts> &rows)
         names.reserve(total);
         for (const RowFacts &row : rows) {
             nameOffsets.push_back(quint32(names.size()));
-            names.append(row.normalizedName);
+            names.append(row.normalizedName.data(), row.normalizedName.size());
         }
         nameOffsets.push_back(quint32(names.size()));
     }

@@ -3,6 +3,7 @@
 #include "shared/persistence/SQLiteIndexDatabase.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <sqlite3.h>
@@ -48,15 +49,16 @@ public:
         firstRank, // then one per page order after the provider's
     };
 
-    // One row of the main table as the orders and searches see it.
+    // One row of the main table as the orders and searches see it. The
+    // texts are views: their bytes outlive the computation.
     struct RowFacts
     {
         qint64 streamId = 0;
-        std::optional<QByteArray> categoryId;
+        std::optional<QByteArrayView> categoryId;
         double rating = 0;
-        QByteArray added; // empty for none
-        QByteArray name;
-        QByteArray normalizedName;
+        QByteArrayView added; // empty for none
+        QByteArrayView name;
+        QByteArrayView normalizedName;
     };
 
     // Works the tables out from `rows` (rowid order), on the thread pool in
@@ -74,7 +76,7 @@ public:
     // Compares two names as SQLite's NOCASE collation does (ASCII letters
     // folded, bytes otherwise; a NUL byte in both ends the comparison of
     // the bytes, and the longer name is then the greater).
-    static int compareNoCase(const QByteArray &left, const QByteArray &right);
+    static int compareNoCase(QByteArrayView left, QByteArrayView right);
 
     // Little-endian 32-bit numbers to and from bytes.
     static QByteArray packed(const std::vector<quint32> &values);

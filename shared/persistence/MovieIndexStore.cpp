@@ -62,11 +62,6 @@ const char *const kInsert
 using Queries = SQLiteIndexDatabaseGroupedQueries<Movie, MovieQuerySort>;
 const Queries kQueries("movie_index", "idx_movie", "movie");
 
-std::optional<QByteArray> utf8(const std::optional<QString> &text)
-{
-    return text ? std::optional(text->toUtf8()) : std::nullopt;
-}
-
 } // namespace
 
 MovieIndexStore::MovieIndexStore(QString databaseURL)
@@ -90,26 +85,27 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
         [&](qsizetype i) {
             const Movie &movie = movies.at(i);
             Queries::EntryRow row;
-            row.id = movie.id.toUtf8();
+            row.texts.reserve(movie.id.size() + 2 * movie.name.size() + 24);
+            row.id = row.append(movie.id);
             row.streamId = movie.streamId;
             row.position = i;
-            row.name = movie.name.toUtf8();
-            row.normalizedName = SQLiteIndexDatabase::normalizedIndexNameUtf8(movie.name);
-            row.rows.append({ row.id, utf8(movie.categoryId) });
+            row.name = row.append(movie.name);
+            row.normalizedName = row.appendFolded(movie.name);
+            row.rows.append({ row.id, row.append(movie.categoryId) });
             row.rating = movie.rating5based.value_or(0.0);
-            row.added = utf8(movie.added);
+            row.added = row.append(movie.added);
             return row;
         },
         [&](qsizetype i) { return movies.at(i).toCompactJson(); },
         [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k, const QByteArray &payload) {
-            SQLiteIndexDatabase::bindUtf8(statement, 1, row.id);
+            SQLiteIndexDatabase::bindUtf8(statement, 1, row.text(row.id));
             sqlite3_bind_int64(statement, 2, row.streamId);
             sqlite3_bind_int64(statement, 3, row.position);
-            SQLiteIndexDatabase::bindUtf8(statement, 4, row.name);
-            SQLiteIndexDatabase::bindUtf8(statement, 5, row.normalizedName);
-            SQLiteIndexDatabase::bindUtf8(statement, 6, row.rows.at(k).second);
+            SQLiteIndexDatabase::bindUtf8(statement, 4, row.text(row.name));
+            SQLiteIndexDatabase::bindUtf8(statement, 5, row.text(row.normalizedName));
+            SQLiteIndexDatabase::bindUtf8(statement, 6, row.optionalText(row.rows[k].categoryId));
             sqlite3_bind_double(statement, 7, row.rating);
-            SQLiteIndexDatabase::bindUtf8(statement, 8, row.added);
+            SQLiteIndexDatabase::bindUtf8(statement, 8, row.optionalText(row.added));
             SQLiteIndexDatabase::bindBlob(statement, 9, payload);
         });
 }

@@ -257,6 +257,20 @@ void SQLiteIndexDatabase::bindUtf8(sqlite3_stmt *statement, int index, const std
         sqlite3_bind_null(statement, index);
 }
 
+void SQLiteIndexDatabase::bindUtf8(sqlite3_stmt *statement, int index, QByteArrayView utf8)
+{
+    // A view of no bytes at all still binds an empty text, never NULL.
+    sqlite3_bind_text(statement, index, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_STATIC);
+}
+
+void SQLiteIndexDatabase::bindUtf8(sqlite3_stmt *statement, int index, std::optional<QByteArrayView> utf8)
+{
+    if (utf8)
+        bindUtf8(statement, index, *utf8);
+    else
+        sqlite3_bind_null(statement, index);
+}
+
 void SQLiteIndexDatabase::bind(const QList<SQLiteIndexBinding> &bindings, sqlite3_stmt *statement)
 {
     for (qsizetype i = 0; i < bindings.size(); ++i) {
@@ -476,8 +490,17 @@ QString SQLiteIndexDatabase::normalizedIndexName(const QString &text)
 
 QByteArray SQLiteIndexDatabase::normalizedIndexNameUtf8(const QString &text)
 {
-    if (!isAsciiOnly(text))
-        return normalizedIndexName(text).toUtf8();
+    QByteArray folded;
+    appendNormalizedIndexName(folded, text);
+    return folded;
+}
+
+void SQLiteIndexDatabase::appendNormalizedIndexName(QByteArray &out, const QString &text)
+{
+    if (!isAsciiOnly(text)) {
+        out += normalizedIndexName(text).toUtf8();
+        return;
+    }
     // The same bytes as the general path, written at once: ASCII letters
     // lowered, the white space of either end dropped.
     const auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
@@ -487,11 +510,11 @@ QByteArray SQLiteIndexDatabase::normalizedIndexNameUtf8(const QString &text)
         ++begin;
     while (end > begin && isSpace(end[-1]))
         --end;
-    QByteArray folded(end - begin, Qt::Uninitialized);
-    char *out = folded.data();
-    for (const char16_t *at = begin; at < end; ++at)
-        *out++ = char(*at >= u'A' && *at <= u'Z' ? *at + 32 : *at);
-    return folded;
+    const qsizetype start = out.size();
+    out.resize(start + (end - begin));
+    char *at = out.data() + start;
+    for (const char16_t *unit = begin; unit < end; ++unit)
+        *at++ = char(*unit >= u'A' && *unit <= u'Z' ? *unit + 32 : *unit);
 }
 
 QString SQLiteIndexDatabase::searchPattern(const QString &searchText)

@@ -152,6 +152,8 @@ public:
     static void bindBlob(sqlite3_stmt *statement, int index, const QByteArray &value);
     static void bindUtf8(sqlite3_stmt *statement, int index, const QByteArray &utf8);
     static void bindUtf8(sqlite3_stmt *statement, int index, const std::optional<QByteArray> &utf8);
+    static void bindUtf8(sqlite3_stmt *statement, int index, QByteArrayView utf8);
+    static void bindUtf8(sqlite3_stmt *statement, int index, std::optional<QByteArrayView> utf8);
 
     // Steps once: true on a row, false at the end of the rows; anything else
     // throws StoreError with SQLite's message.
@@ -255,6 +257,8 @@ public:
     static QString normalizedIndexName(const QString &text);
     // normalizedIndexName as UTF-8, as the index files store it.
     static QByteArray normalizedIndexNameUtf8(const QString &text);
+    // The same bytes, appended to `out`.
+    static void appendNormalizedIndexName(QByteArray &out, const QString &text);
     // The LIKE parameter for a search text: "%" + folded text + "%", or an
     // empty text when the folded text is empty (no search condition). "%",
     // "_" and "\" of the text are escaped with "\", so the pattern matches

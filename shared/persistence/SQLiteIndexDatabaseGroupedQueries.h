@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -75,19 +76,57 @@ public:
         QByteArray foldedSearch; // UTF-8, empty for no search
     };
 
-    // One record ready to be written (texts as UTF-8): its rows, one per
-    // category membership (films: one), each with its row key (the table's
-    // key: films their id) and category id.
+    // One record ready to be written: its texts as UTF-8 side by side in
+    // one buffer (one allocation for a record, not one for each text), and
+    // its rows, one per category membership (films: one), each with its row
+    // key (the table's key: films their id) and category id.
     struct EntryRow
     {
-        QByteArray id;
+        // A text's place in `texts`; a negative size for none.
+        struct Span
+        {
+            qsizetype at = 0;
+            qsizetype size = -1;
+        };
+        struct Row
+        {
+            Span key;
+            Span categoryId;
+        };
+
+        QByteArray texts;
+        Span id;
+        Span name;
+        Span normalizedName;
+        Span added;
+        QVarLengthArray<Row, 1> rows;
         qint64 streamId = 0;
         qint64 position = 0;
-        QByteArray name;
-        QByteArray normalizedName;
-        QList<std::pair<QByteArray, std::optional<QByteArray>>> rows;
         double rating = 0;
-        std::optional<QByteArray> added;
+
+        QByteArrayView text(Span span) const
+        {
+            return span.size < 0 ? QByteArrayView() : QByteArrayView(texts.constData() + span.at, span.size);
+        }
+        std::optional<QByteArrayView> optionalText(Span span) const
+        {
+            return span.size < 0 ? std::nullopt : std::optional(text(span));
+        }
+        Span append(QByteArrayView bytes)
+        {
+            const Span span { texts.size(), bytes.size() };
+            texts.append(bytes.data(), bytes.size());
+            return span;
+        }
+        Span append(const QString &text) { return append(QByteArrayView(text.toUtf8())); }
+        Span append(const std::optional<QString> &text) { return text ? append(*text) : Span(); }
+        // The folded name (SQLiteIndexDatabase::normalizedIndexName).
+        Span appendFolded(const QString &name)
+        {
+            const qsizetype at = texts.size();
+            SQLiteIndexDatabase::appendNormalizedIndexName(texts, name);
+            return { at, texts.size() - at };
+        }
     };
 
     // Builds a new file with `recordCount` records and swaps it in (see
@@ -125,8 +164,9 @@ public:
                     for (qsizetype k = 0; k < entry.rows.size() && first + k < end; ++k) {
                         if (const qsizetype rowid = rowids[size_t(first + k)])
                             facts[size_t(rowid - 1)]
-                                = { entry.streamId, entry.rows.at(k).second, entry.rating,
-                                      entry.added.value_or(QByteArray()), entry.name, entry.normalizedName };
+                                = { entry.streamId, entry.optionalText(entry.rows[k].categoryId),
+                                      entry.rating, entry.text(entry.added), entry.text(entry.name),
+                                      entry.text(entry.normalizedName) };
                     }
                 },
                 1024);
@@ -450,16 +490,16 @@ private:
         for (qsizetype i = 0; i < recordCount; ++i)
             firstRow[size_t(i) + 1] = firstRow[size_t(i)] + entries[size_t(i)].rows.size();
         const size_t rowCount = size_t(firstRow.back());
-        std::vector<const QByteArray *> rowKey(rowCount);
+        std::vector<QByteArrayView> rowKey(rowCount);
         std::vector<size_t> hashes(rowCount);
         SQLiteIndexDatabase::runInParallel(
             0, recordCount,
             [&](qsizetype i) {
-                const auto &own = entries[size_t(i)].rows;
-                for (qsizetype k = 0; k < own.size(); ++k) {
+                const EntryRow &entry = entries[size_t(i)];
+                for (qsizetype k = 0; k < entry.rows.size(); ++k) {
                     const size_t row = size_t(firstRow[size_t(i)] + k);
-                    rowKey[row] = &own.at(k).first;
-                    hashes[row] = qHash(own.at(k).first);
+                    rowKey[row] = entry.text(entry.rows[k].key);
+                    hashes[row] = qHash(rowKey[row]);
                 }
             },
             1024);
@@ -478,7 +518,7 @@ private:
                     table[slot] = quint32(row + 1);
                     break;
                 }
-                if (hashes[held - 1] == hashes[row] && *rowKey[held - 1] == *rowKey[row]) {
+                if (hashes[held - 1] == hashes[row] && rowKey[held - 1] == rowKey[row]) {
                     rowids[held - 1] = 0; // replaced by this row
                     table[slot] = quint32(row + 1);
                     break;

@@ -104,33 +104,36 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
         [&](qsizetype i) {
             const Series &item = series.at(i);
             Queries::EntryRow row;
-            row.id = item.id.toUtf8();
+            row.texts.reserve(3 * item.id.size() + 2 * item.name.size() + 48);
+            row.id = row.append(item.id);
             row.streamId = item.streamId;
             row.position = i;
-            row.name = item.name.toUtf8();
-            row.normalizedName = SQLiteIndexDatabase::normalizedIndexNameUtf8(item.name);
+            row.name = row.append(item.name);
+            row.normalizedName = row.appendFolded(item.name);
             const QStringList memberships = categoryMemberships(item);
-            for (const QString &categoryId : memberships)
-                row.rows.append({ row.id + ':' + categoryId.toUtf8(), categoryId.toUtf8() });
+            for (const QString &categoryId : memberships) {
+                const QByteArray category = categoryId.toUtf8();
+                const auto key = row.append(QByteArrayView(row.text(row.id).toByteArray() + ':' + category));
+                row.rows.append({ key, row.append(QByteArrayView(category)) });
+            }
             if (memberships.isEmpty())
-                row.rows.append({ row.id + ":_", std::nullopt });
+                row.rows.append({ row.append(QByteArrayView(row.text(row.id).toByteArray() + ":_")), {} });
             row.rating = item.rating5based.value_or(0.0);
-            if (const auto &added = item.added ? item.added : item.lastModified)
-                row.added = added->toUtf8();
+            row.added = row.append(item.added ? item.added : item.lastModified);
             return row;
         },
         [&](qsizetype i) { return series.at(i).toCompactJson(); },
         [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k, const QByteArray &payload) {
-            const auto &[rowKey, categoryId] = row.rows.at(k);
-            SQLiteIndexDatabase::bindUtf8(statement, 1, rowKey);
-            SQLiteIndexDatabase::bindUtf8(statement, 2, row.id);
+            const auto &[rowKey, categoryId] = row.rows[k];
+            SQLiteIndexDatabase::bindUtf8(statement, 1, row.text(rowKey));
+            SQLiteIndexDatabase::bindUtf8(statement, 2, row.text(row.id));
             sqlite3_bind_int64(statement, 3, row.streamId);
             sqlite3_bind_int64(statement, 4, row.position);
-            SQLiteIndexDatabase::bindUtf8(statement, 5, row.name);
-            SQLiteIndexDatabase::bindUtf8(statement, 6, row.normalizedName);
-            SQLiteIndexDatabase::bindUtf8(statement, 7, categoryId);
+            SQLiteIndexDatabase::bindUtf8(statement, 5, row.text(row.name));
+            SQLiteIndexDatabase::bindUtf8(statement, 6, row.text(row.normalizedName));
+            SQLiteIndexDatabase::bindUtf8(statement, 7, row.optionalText(categoryId));
             sqlite3_bind_double(statement, 8, row.rating);
-            SQLiteIndexDatabase::bindUtf8(statement, 9, row.added);
+            SQLiteIndexDatabase::bindUtf8(statement, 9, row.optionalText(row.added));
             SQLiteIndexDatabase::bindBlob(statement, 10, payload);
         });
 }
