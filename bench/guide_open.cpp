@@ -2,9 +2,9 @@
 //
 // Fills the active playlist's channel index with 3,000 channels and serves
 // a 3,000-channel, 7-day XMLTV guide (about 500,000 programmes, starting
-// yesterday) as the custom guide, which is read and cached once before the
-// guide is opened. Then shows the guide screen in a 1280 x 800 window and
-// measures:
+// yesterday) as the custom guide. In a 1280 x 800 window the guide screen is
+// visited once, which reads the guide (kept by the guide service and written
+// to its disk cache), and left; then it is opened again and measured:
 // - the time from opening until every row of the first screen shows
 //   programmes (target: at most 300 ms);
 // - the stall meter's longest main-thread gap while the grid is scrolled
@@ -16,6 +16,11 @@
 // missed.
 //
 //   bench_guide_open [--smoke]
+//
+// GUIDE_BENCH_TRACE=1 also prints the main thread's long events, the heap
+// at each step and what the rows hold; with GUIDE_BENCH_QUICK_EXIT=1 as well
+// the program ends at once after the last figure (a heap profiler then
+// reports what was held at that point as not freed).
 #include "ZapBench.h"
 #include "app/screens/guide/EPGScreenController.h"
 #include "app/shell/ApplicationQmlTypes.h"
@@ -23,7 +28,6 @@
 #include "bench/generator/BenchGenerator.h"
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/persistence/StorageService.h"
-#include "shared/providers/EPGResolver.h"
 #include "shared/providers/XMLTVService.h"
 
 #include <QElapsedTimer>
@@ -38,6 +42,11 @@
 #include <QUuid>
 
 #include <time.h>
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -99,6 +108,40 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// With GUIDE_BENCH_TRACE set: how much of the heap is in use at `moment`,
+// and how much is free but kept by the allocator.
+void traceHeap(const char *moment)
+{
+#if defined(__GLIBC__)
+    if (!qEnvironmentVariableIsSet("GUIDE_BENCH_TRACE"))
+        return;
+    const struct mallinfo2 info = mallinfo2();
+    fprintf(stderr, "heap %s: %.1f MB in use, %.1f MB free in the heap, %.1f MB mapped apart\n", moment,
+        info.uordblks / 1048576.0, info.fordblks / 1048576.0, info.hblkhd / 1048576.0);
+#else
+    Q_UNUSED(moment);
+#endif
+}
+
+// Handles the events that have come, for up to `ms`, and deletes the
+// objects whose deletion was deferred: outside a running event loop (as in
+// this program's own loops) Qt leaves those for the loop to come, and the
+// guide's rows, which leave such objects behind when they scroll away, would
+// pile up as no running program lets them.
+void pumpEvents(int ms)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void runEvents(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        pumpEvents(5);
 }
 
 double residentMB()
@@ -198,69 +241,80 @@ int main(int argc, char **argv)
     view.setInitialProperties({ { QStringLiteral("navigation"), QVariant::fromValue(&navigation) } });
     const double bareMB = residentMB();
     view.show();
-    ZapBench::runEvents(300, 5);
+    runEvents(300);
     const double idleMB = residentMB();
+    traceHeap("idle");
 
-    // The guide is read once (as on the first visit) and kept by the guide
-    // service; the measured opening finds it cached.
+    const QUrl screenUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Guide/EPGView.qml"));
+    const auto openScreen = [&]() -> std::pair<EPGScreenController *, QQuickItem *> {
+        view.setSource(screenUrl);
+        if (view.status() != QQuickView::Ready)
+            return {};
+        return { view.rootObject()->property("controller").value<EPGScreenController *>(),
+            findItem(view.rootObject(), QStringLiteral("guideRows")) };
+    };
+    // Whether every row the list shows in full, below the hour header, has
+    // programmes once the screen is laid out (the list then has room for
+    // several rows); `shownRows` is how many that is.
+    int shownRows = 0;
+    const auto filled = [&](EPGScreenController &controller, QQuickItem &rows) {
+        shownRows = int((rows.height() - 48) / EPGScreenController::rowHeight);
+        return shownRows >= 3 && firstScreenFilled(controller, shownRows);
+    };
+
+    // The first visit reads the guide (its rows on screen ask for it) and
+    // the guide service keeps it; the screen is then left. The measured
+    // opening comes back to it, its data cached.
     QElapsedTimer reading;
     reading.start();
-    bool cached = false;
-    int warmProgrammes = 0;
-    auto warm = [&]() -> QCoro::Task<> {
-        const QList<EPGItem> items = co_await EPGResolver::shared().resolvePrograms(channels.first());
-        warmProgrammes = int(items.size());
-        cached = true;
-    };
-    QCoro::Task<> warming = warm();
-    while (!cached)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    {
+        const auto [controller, rows] = openScreen();
+        if (!controller || !rows) {
+            QTextStream(stderr) << "guide screen did not load\n";
+            return 1;
+        }
+        while (!filled(*controller, *rows) && reading.elapsed() < 300000)
+            pumpEvents(20);
+        if (!filled(*controller, *rows)) {
+            QTextStream(stderr) << "the first visit showed no programmes\n";
+            return 1;
+        }
+    }
     const qint64 readMs = reading.elapsed();
+    view.setSource(QUrl());
     // Cached means written to the disk cache too, not still being written.
     XMLTVService::shared().waitForDiskWork();
     const qint64 storedMs = reading.elapsed();
-    ZapBench::runEvents(200, 5);
+    runEvents(300);
     const double cachedMB = residentMB();
-    if (warmProgrammes == 0) {
-        QTextStream(stderr) << "the guide gave no programmes for the first channel\n";
-        return 1;
-    }
+    traceHeap("guide cached");
 
     ZapBench::StallMeter stalls;
     app.reset();
     QElapsedTimer opening;
     opening.start();
     const qint64 openingCpuStart = threadCpuNs();
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Guide/EPGView.qml")));
+    const auto [controller, rows] = openScreen();
     const qint64 madeMs = opening.elapsed();
-    if (view.status() != QQuickView::Ready) {
+    if (!controller || !rows) {
         QTextStream(stderr) << "guide screen did not load\n";
         return 1;
     }
-    auto *controller = view.rootObject()->property("controller").value<EPGScreenController *>();
-    auto *rows = findItem(view.rootObject(), QStringLiteral("guideRows"));
-    if (!controller || !rows) {
-        QTextStream(stderr) << "no guide controller or rows\n";
-        return 1;
-    }
-    int shownRows = 0;
     qint64 firstScreenMs = -1;
     qint64 listedMs = -1;
     while (opening.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        pumpEvents(1);
         if (listedMs < 0 && controller->viewModel()->channelRowCount() > 0)
             listedMs = opening.elapsed();
-        // Every row the list shows in full, below the hour header, once the
-        // screen is laid out (the list then has room for several rows).
-        shownRows = int((rows->height() - 48) / EPGScreenController::rowHeight);
-        if (shownRows >= 3 && firstScreenFilled(*controller, shownRows)) {
+        if (filled(*controller, *rows)) {
             firstScreenMs = opening.elapsed();
             break;
         }
     }
     const double firstScreenCpuMs = (threadCpuNs() - openingCpuStart) / 1e6;
-    ZapBench::runEvents(200, 5);
+    runEvents(200);
     const qint64 openStallMs = stalls.longestMs();
+    traceHeap("first screen");
 
     // Down through every page (the last row asks for the next one), then
     // sideways across the day and back.
@@ -278,8 +332,21 @@ int main(int argc, char **argv)
             break;
         y = std::min(bottom, y + 136);
         rows->setProperty("contentY", y);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+        pumpEvents(16);
         ++steps;
+    }
+    traceHeap("scrolled down");
+    if (qEnvironmentVariableIsSet("GUIDE_BENCH_TRACE")) {
+        auto *loader = controller->findChild<EPGProgrammeLoader *>();
+        qsizetype rowsHeld = 0;
+        qsizetype itemsHeld = 0;
+        for (const Channel &channel : controller->viewModel()->channels()) {
+            const qsizetype items = loader->state(channel.id).items.size();
+            rowsHeld += items > 0;
+            itemsHeld += items;
+        }
+        fprintf(stderr, "rows holding programmes: %lld, programmes held: %lld\n", qint64(rowsHeld),
+            qint64(itemsHeld));
     }
     const qint64 verticalMs = stalls.longestMs();
     const double verticalCpuMs = app.longestEventMs();
@@ -289,14 +356,28 @@ int main(int argc, char **argv)
     for (int pass = 0; pass < 2; ++pass) {
         for (qreal x = 0; x <= maxX; x += 88) {
             grid->setProperty("scrollX", pass == 0 ? x : maxX - x);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+            pumpEvents(16);
             ++steps;
         }
     }
-    ZapBench::runEvents(200, 5);
+    runEvents(200);
     const qint64 horizontalMs = stalls.longestMs();
     const double horizontalCpuMs = app.longestEventMs();
     const double openMB = residentMB();
+    traceHeap("guide open and scrolled");
+    if (qEnvironmentVariableIsSet("GUIDE_BENCH_TRACE")) {
+        view.engine()->collectGarbage();
+        runEvents(200);
+        traceHeap("after a garbage collection");
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        fprintf(stderr, "resident after a garbage collection and a trim: %.0f MB\n", residentMB());
+        if (qEnvironmentVariableIsSet("GUIDE_BENCH_QUICK_EXIT")) {
+            fflush(stderr);
+            _exit(3);
+        }
+    }
 
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     const bool firstScreenMet = firstScreenMs >= 0 && firstScreenMs <= kFirstScreenTargetMs;
@@ -304,7 +385,8 @@ int main(int argc, char **argv)
     const bool horizontalMet = horizontalMs <= kStallTargetMs;
     const bool memoryMet = openMB - idleMB <= kMemoryTargetMB;
     out << "programme guide, " << channelCount << " channels x " << days << " days\n";
-    out << "  guide read: " << readMs << " ms; written to the disk cache: " << storedMs << " ms\n";
+    out << "  first visit, the guide read: " << readMs << " ms; written to the disk cache: " << storedMs
+        << " ms\n";
     out << "  first screen (" << shownRows << " rows) with programmes: " << firstScreenMs << " ms, target <= "
         << kFirstScreenTargetMs << " ms: " << verdict(firstScreenMet) << " (main-thread CPU "
         << qRound(firstScreenCpuMs) << " ms; screen made after " << madeMs << " ms, first page listed after " << listedMs << " ms)\n";

@@ -4,6 +4,7 @@
 
 void XMLTVProgrammeTable::insert(const QString &channelId, const QList<EPGItem> &programmes)
 {
+    Q_ASSERT(m_textStart.isEmpty()); // nothing is added once squeezed
     QList<Entry> entries;
     entries.reserve(programmes.size());
     for (const EPGItem &item : programmes) {
@@ -46,8 +47,25 @@ void XMLTVProgrammeTable::insert(const QString &channelId, const QList<EPGItem> 
 
 void XMLTVProgrammeTable::squeeze()
 {
+    if (m_texts.isEmpty() || !m_textStart.isEmpty())
+        return;
+    qsizetype total = 0;
+    for (const QString &text : std::as_const(m_texts))
+        total += text.size();
+    Q_ASSERT(total < std::numeric_limits<quint32>::max());
+    QString data;
+    data.reserve(total);
+    QList<quint32> starts;
+    starts.reserve(m_texts.size() + 1);
+    for (const QString &text : std::as_const(m_texts)) {
+        starts.append(quint32(data.size()));
+        data.append(text);
+    }
+    starts.append(quint32(data.size()));
+    m_textData = std::move(data);
+    m_textStart = std::move(starts);
+    m_texts = {};
     m_textIndex = {};
-    m_texts.squeeze();
 }
 
 QList<EPGItem> XMLTVProgrammeTable::programmes(const QString &channelId) const
@@ -59,8 +77,9 @@ QList<EPGItem> XMLTVProgrammeTable::programmes(const QString &channelId) const
     const QString &channel = found.key();
     QList<EPGItem> items;
     items.reserve(found->size());
+    QHash<quint32, QString> made;
     for (const Entry &entry : *found)
-        items.append(entryItem(channel, entry));
+        items.append(entryItem(channel, entry, made));
     return items;
 }
 
@@ -92,23 +111,37 @@ quint32 XMLTVProgrammeTable::textIndex(QStringView text)
     return textIndex(text.toString());
 }
 
-EPGItem XMLTVProgrammeTable::entryItem(const QString &channelId, const Entry &entry) const
+QString XMLTVProgrammeTable::text(quint32 index, QHash<quint32, QString> &made) const
+{
+    if (m_textStart.isEmpty())
+        return m_texts.at(index);
+    const auto found = made.constFind(index);
+    if (found != made.cend())
+        return found.value();
+    const quint32 start = m_textStart.at(index);
+    const QString text(m_textData.constData() + start, qsizetype(m_textStart.at(index + 1) - start));
+    made.insert(index, text);
+    return text;
+}
+
+EPGItem XMLTVProgrammeTable::entryItem(
+    const QString &channelId, const Entry &entry, QHash<quint32, QString> &made) const
 {
     EPGItem item;
     if (entry.flags & IdAfterChannel) {
-        const QString &rest = m_texts.at(entry.id);
+        const QString rest = text(entry.id, made);
         item.id.reserve(channelId.size() + 1 + rest.size());
         item.id.append(channelId).append(u'-').append(rest);
     } else {
-        item.id = m_texts.at(entry.id);
+        item.id = text(entry.id, made);
     }
-    item.title = m_texts.at(entry.title);
-    item.start = m_texts.at(entry.start);
-    item.end = m_texts.at(entry.end);
+    item.title = text(entry.title, made);
+    item.start = text(entry.start, made);
+    item.end = text(entry.end, made);
     if (entry.flags & HasDescription)
-        item.description = m_texts.at(entry.description);
-    item.epgId = entry.flags & EpgIdIsChannel ? channelId : m_texts.at(entry.epgId);
-    item.channelId = entry.flags & ChannelIdIsChannel ? channelId : m_texts.at(entry.channelId);
+        item.description = text(entry.description, made);
+    item.epgId = entry.flags & EpgIdIsChannel ? channelId : text(entry.epgId, made);
+    item.channelId = entry.flags & ChannelIdIsChannel ? channelId : text(entry.channelId, made);
     item.startTimestamp = entry.startTimestamp;
     item.endTimestamp = entry.endTimestamp;
     if (entry.flags & HasArchiveSet)

@@ -24,7 +24,8 @@ public:
     // Adds the programmes of a channel, in their order, in place of any the
     // channel had. An empty list still lists the channel.
     void insert(const QString &channelId, const QList<EPGItem> &programmes);
-    // Done adding: frees what only adding needs.
+    // Done adding: moves the texts into one buffer and frees what only
+    // adding needs. Nothing is added after.
     void squeeze();
 
     bool contains(const QString &channelId) const { return m_channels.contains(channelId); }
@@ -63,10 +64,19 @@ private:
 
     quint32 textIndex(const QString &text);
     quint32 textIndex(QStringView text);
-    EPGItem entryItem(const QString &channelId, const Entry &entry) const;
+    // The text of an index, made once per `made` (texts repeat within a
+    // channel's entries).
+    QString text(quint32 index, QHash<quint32, QString> &made) const;
+    EPGItem entryItem(const QString &channelId, const Entry &entry, QHash<quint32, QString> &made) const;
 
+    // While adding: every text as given, and where each one is.
     QList<QString> m_texts;
-    QHash<QString, quint32> m_textIndex; // while adding
+    QHash<QString, quint32> m_textIndex;
+    // Once squeezed: all texts one after another in one buffer (the texts
+    // as given may lie scattered among the freed parts of a parse, holding
+    // their pages), text i from m_textStart[i] to m_textStart[i + 1].
+    QString m_textData;
+    QList<quint32> m_textStart;
     QHash<QString, QList<Entry>> m_channels;
     qsizetype m_programmeCount = 0;
 };

@@ -69,14 +69,23 @@ TEST(XMLTVProgrammeTableTest, EntriesComeBackFieldForField)
     for (const Case &c : cases)
         items.append(c.item);
 
+    // As filled, and with its texts moved into one buffer.
     XMLTVProgrammeTable table;
     table.insert(ch, items);
-    table.squeeze();
-    const QList<EPGItem> back = table.programmes(ch);
-    ASSERT_EQ(back.size(), items.size());
-    for (qsizetype i = 0; i < back.size(); ++i) {
-        SCOPED_TRACE(cases[i].what);
-        expectSame(back[i], items[i]);
+    table.insert(u"other"_s, { items.first() });
+    for (const bool squeezed : { false, true }) {
+        SCOPED_TRACE(squeezed ? "squeezed" : "as filled");
+        if (squeezed)
+            table.squeeze();
+        const QList<EPGItem> back = table.programmes(ch);
+        ASSERT_EQ(back.size(), items.size());
+        for (qsizetype i = 0; i < back.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            expectSame(back[i], items[i]);
+        }
+        const QList<EPGItem> other = table.programmes(u"other"_s);
+        ASSERT_EQ(other.size(), 1);
+        expectSame(other[0], items.first());
     }
 }
 
