@@ -292,6 +292,9 @@ protected:
         clearListState();
         const qint64 rows = first.page.size();
         m_visible.reset(std::move(first.page));
+        // The query's further pages land in room made now, not by growing
+        // the list while the user scrolls.
+        m_visible.reserve(first.total);
         setCategories(std::move(first.categories));
         setCountByCategory(std::move(first.counts));
         setTotalCount(first.total);

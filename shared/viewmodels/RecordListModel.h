@@ -25,6 +25,15 @@ public:
         emit countChanged();
     }
 
+    // Room for `count` records in all: pages appended up to that many never
+    // move the records already held. Growing a list of tens of thousands of
+    // records moves every one of them, on the main thread, for over 100 ms.
+    void reserve(qsizetype count)
+    {
+        if (count > m_items.size())
+            m_items.reserve(count);
+    }
+
     void append(const QList<T> &items)
     {
         if (items.isEmpty())

@@ -228,6 +228,28 @@ TEST_F(ChannelListTest, PagesAdvanceUntilTheTotalAndStopOnAnEmptyPage)
     EXPECT_EQ(jobs.pending(), 0u) << "nothing more is read";
 }
 
+TEST_F(ChannelListTest, FurtherPagesLandBehindTheListedRowsWithoutMovingThem)
+{
+    // Moving tens of thousands of listed records to a larger block, as the
+    // list grows, holds the main thread for a long time while the user
+    // scrolls; the first page makes room for the query's total instead.
+    indexedPlaylist(channels(500));
+    auto model = makeModel();
+    model->loadChannels();
+    jobs.drain();
+    ASSERT_EQ(model->visibleItems().size(), 240);
+    const Channel *first = model->visibleItems().constData();
+
+    for (const qsizetype listed : { 480, 500 }) {
+        model->loadMoreIfNeeded(std::nullopt);
+        jobs.drain();
+        ASSERT_EQ(model->visibleItems().size(), listed);
+        EXPECT_EQ(model->visibleItems().constData(), first) << "the listed rows moved at " << listed;
+    }
+    EXPECT_EQ(model->visibleItems().at(239).id, QStringLiteral("c240"));
+    EXPECT_EQ(model->visibleItems().last().id, QStringLiteral("c500"));
+}
+
 TEST_F(ChannelListTest, NextPageStartsWithinTheLast48Rows)
 {
     indexedPlaylist(channels(500));
