@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -174,6 +175,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // Only the main thread's events: the other threads' event loops run
+        // beside it, and counting them here would mix their times and the
+        // nesting depth into the main thread's.
+        if (QThread::currentThread() != thread())
+            return QGuiApplication::notify(receiver, event);
         if (m_depth++ > 0) {
             const bool handled = QGuiApplication::notify(receiver, event);
             --m_depth;
@@ -181,14 +187,20 @@ public:
         }
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuStart = threadCpuNs();
         // Read before the event is handled: handling may delete either.
         const char *receiverClass = receiver ? receiver->metaObject()->className() : "none";
         const int type = int(event->type());
         const bool handled = QGuiApplication::notify(receiver, event);
         --m_depth;
         const qint64 elapsed = timer.nsecsElapsed();
+        const qint64 cpu = threadCpuNs() - cpuStart;
         if (elapsed > m_longestStepNs)
             m_longestStep = QStringLiteral("event %1 to %2").arg(type).arg(QLatin1String(receiverClass));
+        if (cpu > m_longestCpuNs) {
+            m_longestCpuNs = cpu;
+            m_longestCpuStep = QStringLiteral("event %1 to %2").arg(type).arg(QLatin1String(receiverClass));
+        }
         note(elapsed);
         return handled;
     }
@@ -198,16 +210,32 @@ public:
     double longestStepMs() const { return m_longestStepNs / 1e6; }
     // What the longest step was ("event <type> to <receiver class>").
     QString longestStep() const { return m_longestStep; }
+    // The most main-thread CPU time one event took, and which event it was:
+    // unlike the wall time it does not grow while the machine's other
+    // programs hold the core.
+    double longestStepCpuMs() const { return m_longestCpuNs / 1e6; }
+    QString longestCpuStep() const { return m_longestCpuStep; }
     void resetSteps()
     {
         m_longestStepNs = 0;
         m_longestStep.clear();
+        m_longestCpuNs = 0;
+        m_longestCpuStep.clear();
     }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
     int m_depth = 0;
     qint64 m_longestStepNs = 0;
     QString m_longestStep;
+    qint64 m_longestCpuNs = 0;
+    QString m_longestCpuStep;
 };
 
 // The two channel addresses zapped between (the same stream).

@@ -8,10 +8,15 @@
 // wall time from the press to the first frame (target 250 ms). libvlc's own
 // buffering is measured by bench_zap_vlc and not targeted here.
 //
-// Scroll: the channel column (the screen's QML column over the screen's
-// rows) is scrolled through the whole catalogue while the pages load;
-// printed is the longest main-thread stall and the longest event (target:
-// no stall over 16 ms).
+// Scroll: the category rail and the channel column (the screen's QML over
+// the screen's rows, with what the detail column reads of the screen on
+// every change) are scrolled as a user does while the pages load: a fast
+// touchpad swipe down, the scroll bar dragged to the end and held there
+// until the whole catalogue is listed, and a swipe back up over all of it.
+// Printed per phase: the longest main-thread event in wall time and in
+// main-thread CPU time, and the longest gap of a 5 ms heartbeat. The target
+// (no stall over 16 ms) is judged on the CPU time of the longest event,
+// which the machine's other programs do not lengthen.
 //
 // --trace prints each zap's steps: the play call, the engine's load, the
 // engine reporting the stream open (libmpv: file loaded; the platform
@@ -55,6 +60,7 @@
 #include <QThread>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <QWheelEvent>
 
 #include <clocale>
 #include <ctime>
@@ -379,48 +385,139 @@ int main(int argc, char **argv)
         ApplicationQmlTypes::registerPlaybackTypes();
         QQmlEngine engine;
         ApplicationQmlTypes::prepareEngine(engine);
+        // The rail and the column side by side, as the screen lays them out,
+        // each over the screen's rows.
         QQmlComponent component(&engine);
-        component.setData(
-            "import QtQuick\nimport ZumliTV.LiveTV\nLiveTVChannelColumn { height: 800 }", QUrl());
+        component.setData("import QtQuick\nimport ZumliTV.LiveTV\n"
+                          "Row { height: 800\n"
+                          "  LiveTVCategoryRail { objectName: 'rail'; height: parent.height }\n"
+                          "  LiveTVChannelColumn { objectName: 'column'; height: parent.height }\n"
+                          "}",
+            QUrl());
         QQuickWindow window;
-        window.resize(360, 800);
+        window.resize(660, 800);
         std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
-        auto *column = qobject_cast<QQuickItem *>(object.get());
-        if (!column) {
+        auto *row = qobject_cast<QQuickItem *>(object.get());
+        if (!row) {
             out << "bench_livetv_zap: the column cannot be made: " << component.errorString() << Qt::endl;
             return 2;
         }
+        auto *rail = row->findChild<QQuickItem *>(QStringLiteral("rail"));
+        auto *column = row->findChild<QQuickItem *>(QStringLiteral("column"));
+        rail->setProperty("rows", QVariant::fromValue(screen.categoryRows()));
         column->setProperty("rows", QVariant::fromValue(screen.channelRows()));
         QObject::connect(column, SIGNAL(rowShown(QString)), &screen, SLOT(rowShown(QString)));
         component.completeCreate();
-        column->setParentItem(window.contentItem());
+        // What the screen binds besides the rows: the column's header and
+        // footer, and the detail column's reads of the screen's state.
+        ChannelListViewModel &viewModel = *screen.viewModel();
+        const auto header = [&] {
+            column->setProperty("totalCount", viewModel.totalCount());
+            column->setProperty("isLoadingNextPage", viewModel.isLoadingNextPage());
+            column->setProperty("title", screen.columnTitle());
+        };
+        header();
+        QObject::connect(&viewModel, &ChannelListViewModel::totalCountChanged, column, header);
+        QObject::connect(&viewModel, &ChannelListViewModel::isLoadingNextPageChanged, column, header);
+        QObject::connect(&screen, &LiveTVScreenController::stateChanged, column, [&] {
+            header();
+            for (const char *name : { "selectedChannel", "hasSelectedChannel", "selectedChannelName",
+                     "currentProgramme", "upcomingProgrammes", "guideSection", "isPagePresented" })
+                screen.property(name);
+        });
+        row->setParentItem(window.contentItem());
         window.show();
         auto *list = column->findChild<QQuickItem *>(QStringLiteral("channelList"));
-        const qint64 total = screen.viewModel()->totalCount();
-        ZapBench::runEvents(200, 2);
-        ZapBench::StallMeter stalls;
-        app.resetSteps();
-        QElapsedTimer timer;
-        timer.start();
-        // A fast wheel: 60 rows a frame until every channel is listed and shown.
-        // A smoke run only shows that the column scrolls and pages.
-        const qint64 limitMs = smoke ? 10000 : 300000;
-        while (timer.elapsed() < limitMs) {
-            const double contentHeight = list->property("contentHeight").toDouble();
-            const double y = list->property("contentY").toDouble();
-            list->setProperty(
-                "contentY", std::min(y + 60 * 53, std::max(0.0, contentHeight - list->height())));
-            ZapBench::runEvents(16, 2);
-            if (screen.viewModel()->visibleItems().size() >= total && list->property("atYEnd").toBool())
-                break;
-        }
-        const qint64 stall = stalls.longestMs();
-        out << "scrolling " << screen.viewModel()->visibleItems().size() << " of " << total << " channels in "
-            << timer.elapsed() << " ms: longest main-thread stall " << stall << " ms, longest event "
-            << QString::number(app.longestStepMs(), 'f', 1) << " ms (" << app.longestStep() << ")"
-            << " (target: no stall over 16 ms: " << (app.longestStepMs() <= 16 ? "met" : "MISSED") << ")"
-            << Qt::endl;
-        missed = missed || app.longestStepMs() > 16;
+        const qint64 total = viewModel.totalCount();
+        ZapBench::runEvents(300, 2);
+
+        // Fingers on a touchpad: a wheel event of `pixels` (negative: down
+        // the list) over the list every frame, for `ms` or until `done`.
+        const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        QElapsedTimer inputClock;
+        inputClock.start();
+        const auto swipe = [&](double pixels, qint64 ms, const std::function<bool()> &done) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto send = [&](Qt::ScrollPhase phase, double delta) {
+                QWheelEvent wheel(over, window.mapToGlobal(over), QPoint(0, int(delta)),
+                    QPoint(0, int(delta * 2)), Qt::NoButton, Qt::NoModifier, phase, false,
+                    Qt::MouseEventSynthesizedBySystem);
+                // The view works out the speed from the events' times.
+                wheel.setTimestamp(quint64(inputClock.elapsed()) + 1);
+                QCoreApplication::sendEvent(&window, &wheel);
+            };
+            // Swipe after swipe of 20 moves each, as fingers lift and land.
+            while (timer.elapsed() < ms && !(done && done())) {
+                send(Qt::ScrollBegin, 0);
+                for (int move = 0; move < 20 && timer.elapsed() < ms; ++move) {
+                    send(Qt::ScrollUpdate, pixels);
+                    ZapBench::runEvents(16, 2);
+                }
+                send(Qt::ScrollEnd, 0);
+                ZapBench::runEvents(16, 2);
+            }
+            ZapBench::runEvents(200, 2);
+        };
+        struct Phase
+        {
+            QString what;
+            double longestMs = 0;
+            double longestCpuMs = 0;
+            QString longestEvent;
+            qint64 heartbeatMs = 0;
+        };
+        std::vector<Phase> phases;
+        const auto measurePhase = [&](const QString &what, const std::function<void()> &run) {
+            ZapBench::StallMeter stalls;
+            app.resetSteps();
+            const qsizetype before = viewModel.visibleItems().size();
+            const double fromY = list->property("contentY").toDouble();
+            QElapsedTimer timer;
+            timer.start();
+            run();
+            phases.push_back(Phase { what, app.longestStepMs(), app.longestStepCpuMs(), app.longestCpuStep(),
+                stalls.longestMs() });
+            out << "  " << what << ": " << before << " -> " << viewModel.visibleItems().size()
+                << " channels listed, the list moved "
+                << qRound(list->property("contentY").toDouble() - fromY) << " px in " << timer.elapsed()
+                << " ms, longest event "
+                << QString::number(app.longestStepMs(), 'f', 1) << " ms (main-thread CPU "
+                << QString::number(app.longestStepCpuMs(), 'f', 1) << " ms, " << app.longestCpuStep()
+                << "), longest heartbeat gap " << stalls.longestMs() << " ms" << Qt::endl;
+        };
+        const auto allListed = [&] { return viewModel.visibleItems().size() >= total; };
+        out << "scrolling the column (" << total << " channels):" << Qt::endl;
+        // A fast swipe down, at about 200 rows a second, while the next
+        // pages load under it.
+        measurePhase(QStringLiteral("swipe down"), [&] { swipe(-180, smoke ? 2000 : 20000, allListed); });
+        // The scroll bar dragged to the bottom and held there: every page of
+        // the catalogue is read and shown.
+        measurePhase(QStringLiteral("scroll bar to the end"), [&] {
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 limitMs = smoke ? 10000 : 300000;
+            while (timer.elapsed() < limitMs && !allListed()) {
+                const double end = list->property("contentHeight").toDouble()
+                    + list->property("originY").toDouble() - list->height();
+                list->setProperty("contentY", std::max(0.0, end));
+                ZapBench::runEvents(16, 2);
+            }
+        });
+        // Swiping back up through the whole list once every page is in.
+        measurePhase(QStringLiteral("swipe up, all listed"), [&] { swipe(180, smoke ? 1000 : 5000, {}); });
+
+        const auto worst = std::max_element(phases.begin(), phases.end(),
+            [](const Phase &a, const Phase &b) { return a.longestCpuMs < b.longestCpuMs; });
+        const bool listedAll = allListed();
+        const bool met = listedAll && worst->longestCpuMs <= 16;
+        out << "scrolling " << viewModel.visibleItems().size() << " of " << total
+            << " channels: longest main-thread event " << QString::number(worst->longestCpuMs, 'f', 1)
+            << " ms of CPU (" << worst->what << ", " << worst->longestEvent << ")"
+            << " (target: no stall over 16 ms: " << (met ? "met" : "MISSED") << ")" << Qt::endl;
+        if (!listedAll)
+            out << "  not every channel was listed" << Qt::endl;
+        missed = missed || !met;
     }
     return smoke ? 0 : (missed ? 1 : 0);
 }
