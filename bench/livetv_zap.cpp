@@ -481,10 +481,10 @@ int main(int argc, char **argv)
             out << "  " << what << ": " << before << " -> " << viewModel.visibleItems().size()
                 << " channels listed, the list moved "
                 << qRound(list->property("contentY").toDouble() - fromY) << " px in " << timer.elapsed()
-                << " ms, longest event "
-                << QString::number(app.longestStepMs(), 'f', 1) << " ms (main-thread CPU "
-                << QString::number(app.longestStepCpuMs(), 'f', 1) << " ms, " << app.longestCpuStep()
-                << "), longest heartbeat gap " << stalls.longestMs() << " ms" << Qt::endl;
+                << " ms, longest event " << QString::number(app.longestStepMs(), 'f', 1)
+                << " ms (main-thread CPU " << QString::number(app.longestStepCpuMs(), 'f', 1) << " ms, "
+                << app.longestCpuStep() << "), longest heartbeat gap " << stalls.longestMs() << " ms"
+                << Qt::endl;
         };
         const auto allListed = [&] { return viewModel.visibleItems().size() >= total; };
         out << "scrolling the column (" << total << " channels):" << Qt::endl;
