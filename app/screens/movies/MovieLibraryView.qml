@@ -52,6 +52,14 @@ Item {
         }
     }
 
+    // A film's page is one click away once films show: its compiled form
+    // is readied meanwhile, so opening it makes only its objects.
+    ComponentPreload {
+        source: Qt.resolvedUrl("MovieDetailView.qml")
+        active: !screen.controller.panelVisible
+        window: screen.Window.window
+    }
+
     Loader {
         anchors.fill: parent
         active: screen.controller.panelVisible
