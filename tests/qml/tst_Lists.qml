@@ -27,6 +27,32 @@ TestCase {
         ListsField { objectName: "field" }
     }
 
+    Component {
+        id: sheetControllerComponent
+        MacAddToListSheetController {}
+    }
+
+    Component {
+        id: listsControllerComponent
+        MacListsController {}
+    }
+
+    Component {
+        id: detailComponent
+        ListDetail {}
+    }
+
+    // The list detail, made directly or, as the lists screen makes it, in an
+    // asynchronous loader.
+    Component {
+        id: loadedDetailComponent
+        Loader {
+            property MacListsController controller
+            asynchronous: true
+            sourceComponent: ListDetail { controller: controller }
+        }
+    }
+
     function init() {
         LocalizationManager.language = "en"
     }
@@ -114,5 +140,99 @@ TestCase {
         compare(findObject(card, "statCardTitle").text, data.expected)
         const field = createTemporaryObject(fieldComponent, testCase, { label: data.text })
         compare(findObject(field, "fieldCaption").text, data.expected)
+    }
+
+    function itemsNamed(item, name, found) {
+        if (item.objectName === name)
+            found.push(item)
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i)
+            itemsNamed(children[i], name, found)
+        return found
+    }
+
+    function tileOf(root, name, index) {
+        return itemsNamed(root, name, []).find(tile => tile.index === index) ?? null
+    }
+
+    // A new list, shown first, of `films` films and `channels` channels; none
+    // is in a playlist, so every tile is a "not found" one.
+    function makeList(name, films, channels) {
+        const sheet = createTemporaryObject(sheetControllerComponent, testCase)
+        sheet.setMovie(1, "Film 1")
+        sheet.startNewList()
+        sheet.editor.name = name
+        sheet.editor.save()
+        const controller = createTemporaryObject(listsControllerComponent, testCase)
+        controller.appear()
+        compare(controller.selectedName, name)
+        const id = controller.selectedListId
+        for (let i = 2; i <= films; ++i) {
+            sheet.setMovie(i, "Film " + i)
+            sheet.toggle(id)
+        }
+        for (let i = 1; i <= channels; ++i) {
+            sheet.setChannel("channel-" + i, "Channel " + i)
+            sheet.toggle(id)
+        }
+        compare(controller.selectedMovieCount, films)
+        compare(controller.selectedChannelCount, channels)
+        return controller
+    }
+
+    // Every section lays out the columns its width fits: the grid's cells
+    // follow the section's count, whatever the width's rounding, and a
+    // detail made across frames lays out as one made at once.
+    function test_sectionGridsHoldTheColumnsTheirWidthFits_data() {
+        return [
+            { tag: "1280 window", width: 979, films: 6, channels: 2, loaded: false },
+            { tag: "1280 window, loaded across frames", width: 979, films: 6, channels: 2, loaded: true },
+            { tag: "7 columns whose sum rounds down", width: 1084, films: 7, channels: 3, loaded: false },
+            { tag: "7 columns whose sum rounds down, loaded across frames", width: 1203, films: 7, channels: 3, loaded: true },
+            { tag: "narrow, smaller padding", width: 500, films: 3, channels: 1, loaded: true },
+        ]
+    }
+
+    function test_sectionGridsHoldTheColumnsTheirWidthFits(data) {
+        const controller = makeList("Grid " + data.tag, 30, 4)
+        let detail
+        if (data.loaded) {
+            const loader = createTemporaryObject(loadedDetailComponent, testCase,
+                                                 { controller: controller, width: data.width, height: 800 })
+            tryVerify(() => loader.status === Loader.Ready, 5000)
+            detail = loader.item
+        } else {
+            detail = createTemporaryObject(detailComponent, testCase,
+                                           { controller: controller, width: data.width, height: 800 })
+        }
+        const grids = () => itemsNamed(detail, "listSectionGrid", [])
+        tryVerify(() => tileOf(detail, "listMovieTile", data.films) !== null, 5000)
+        const filmGrid = grids()[0]
+        const lastOfFirstRow = tileOf(detail, "listMovieTile", data.films - 1)
+        const firstOfSecondRow = tileOf(detail, "listMovieTile", data.films)
+        verify(lastOfFirstRow !== null)
+        compare(lastOfFirstRow.y, 0)
+        fuzzyCompare(lastOfFirstRow.x, (data.films - 1) * filmGrid.cellWidth, 0.01)
+        compare(firstOfSecondRow.x, 0)
+        fuzzyCompare(firstOfSecondRow.y, filmGrid.cellHeight, 0.01)
+        // The grid is as tall as its rows, so the next section starts below
+        // the last film.
+        fuzzyCompare(filmGrid.height, Math.ceil(30 / data.films) * filmGrid.cellHeight, 0.01)
+
+        detail.contentY = detail.contentHeight - detail.height
+        const channelGrid = grids()[2]
+        tryVerify(() => tileOf(channelGrid, "listChannelTile", 3) !== null, 5000)
+        const secondChannel = tileOf(channelGrid, "listChannelTile", 1)
+        if (data.channels > 1) {
+            compare(secondChannel.y, 0)
+            fuzzyCompare(secondChannel.x, channelGrid.cellWidth, 0.01)
+        } else {
+            compare(secondChannel.x, 0)
+            fuzzyCompare(secondChannel.y, channelGrid.cellHeight, 0.01)
+        }
+        fuzzyCompare(channelGrid.height, Math.ceil(4 / data.channels) * channelGrid.cellHeight, 0.01)
+        // The page ends 132 points below the last row of channels.
+        const channelBottom = channelGrid.mapToItem(detail.contentItem, 0, channelGrid.height).y
+        fuzzyCompare(detail.contentHeight, channelBottom + 132, 1)
     }
 }

@@ -16,11 +16,13 @@ Flickable {
     objectName: "listDetailScroll"
     clip: true
     contentWidth: width
-    contentHeight: column.implicitHeight + 28 + 132
+    contentHeight: column.height + 28 + 132
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-    ColumnLayout {
+    // Plain columns of given widths: what the grids lay out depends on the
+    // width alone, and their heights only flow up.
+    Column {
         id: column
         x: flick.sidePadding
         y: 28
@@ -28,26 +30,27 @@ Flickable {
         spacing: 34
 
         ListsPageHeader {
-            Layout.fillWidth: true
+            width: column.width
             onNewList: flick.controller.startNewList()
         }
 
         ListsNoListsState {
             visible: !flick.controller.hasSelection
-            Layout.fillWidth: true
+            width: column.width
         }
 
-        ColumnLayout {
+        Column {
+            id: selection
             visible: flick.controller.hasSelection
-            Layout.fillWidth: true
+            width: column.width
             spacing: 22
 
             ListHeaderCard {
-                Layout.fillWidth: true
+                width: selection.width
                 controller: flick.controller
             }
             RowLayout {
-                Layout.fillWidth: true
+                width: selection.width
                 spacing: 12
                 ListsStatCard {
                     symbol: "film"
@@ -69,13 +72,18 @@ Flickable {
                 }
             }
 
-            ColumnLayout {
+            Column {
+                id: sections
                 visible: flick.controller.selectedItemCount > 0
-                Layout.fillWidth: true
+                width: selection.width
                 spacing: 30
+                // Where the sections start in the page.
+                readonly property real topInPage: column.y + selection.y + y
+
                 ListSection {
-                    Layout.fillWidth: true
+                    width: sections.width
                     flickable: flick
+                    topInPage: sections.topInPage + y
                     model: flick.controller.movies
                     accent: flick.accent
                     symbol: "film"
@@ -95,8 +103,9 @@ Flickable {
                     }
                 }
                 ListSection {
-                    Layout.fillWidth: true
+                    width: sections.width
                     flickable: flick
+                    topInPage: sections.topInPage + y
                     model: flick.controller.series
                     accent: flick.accent
                     symbol: "tv"
@@ -116,8 +125,9 @@ Flickable {
                     }
                 }
                 ListSection {
-                    Layout.fillWidth: true
+                    width: sections.width
                     flickable: flick
+                    topInPage: sections.topInPage + y
                     model: flick.controller.channels
                     accent: flick.accent
                     symbol: "dot.radiowaves.left.and.right"
@@ -143,9 +153,9 @@ Flickable {
 
             ListsEmptyListBlock {
                 visible: flick.controller.selectedItemCount === 0
-                Layout.fillWidth: true
+                width: selection.width
                 accent: flick.accent
             }
         }
     }
-    }
+}

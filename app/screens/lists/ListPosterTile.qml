@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Lists
 
@@ -26,99 +25,98 @@ Item {
     readonly property real posterWidth: GridView.view ? GridView.view.cellWidth - 16 : 150
 
     width: posterWidth
-    height: column.implicitHeight
+    height: captions.y + captions.height
 
     HoverHandler { id: hover }
 
-    ColumnLayout {
-        id: column
+    Item {
+        id: poster
         width: tile.posterWidth
-        spacing: 10
+        height: tile.posterWidth * 1.5
+        scale: tile.hovered ? 1.018 : 1
+        Behavior on scale { NumberAnimation { duration: Motion.hover; easing.type: Easing.OutBack } }
 
-        Item {
-            id: poster
-            Layout.preferredWidth: tile.posterWidth
-            Layout.preferredHeight: tile.posterWidth * 1.5
-            scale: tile.hovered ? 1.018 : 1
-            Behavior on scale { NumberAnimation { duration: Motion.hover; easing.type: Easing.OutBack } }
+        ListsShadow {
+            anchors.fill: parent
+            visible: tile.found
+            radius: 10
+            offsetY: 10
+            blur: tile.hovered ? 18 : 12
+            color: tile.hovered ? Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.24) : Qt.rgba(0, 0, 0, 0.32)
+        }
+        Rectangle {
+            id: art
+            anchors.fill: parent
+            radius: 10
+            clip: true
+            gradient: Gradient {
+                orientation: Gradient.Vertical
+                GradientStop { position: 0; color: "#17212C" }
+                GradientStop { position: 1; color: "#090B10" }
+            }
 
-            ListsShadow {
+            SymbolIcon {
+                anchors.centerIn: parent
+                visible: tile.found && !image.ready
+                name: tile.fallbackIcon
+                size: 38
+                font.weight: Font.Bold
+                color: Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.3)
+            }
+            CachedImage {
+                id: image
+                objectName: "listTileImage"
                 anchors.fill: parent
-                visible: tile.found
-                radius: 10
-                offsetY: 10
-                blur: tile.hovered ? 18 : 12
-                color: tile.hovered ? Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.24) : Qt.rgba(0, 0, 0, 0.32)
+                visible: tile.found && tile.imageURL !== ""
+                source: tile.found ? tile.imageURL : ""
+                fillMode: Image.PreserveAspectCrop
+                placeholder: null
             }
             Rectangle {
-                id: art
+                visible: tile.found
                 anchors.fill: parent
-                radius: 10
-                clip: true
                 gradient: Gradient {
-                    orientation: Gradient.Vertical
-                    GradientStop { position: 0; color: "#17212C" }
-                    GradientStop { position: 1; color: "#090B10" }
+                    GradientStop { position: 0.5; color: "transparent" }
+                    GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.4) }
                 }
-
-                SymbolIcon {
+            }
+            Rectangle {
+                visible: tile.found
+                x: 8; y: 8
+                width: badgeText.implicitWidth + 14
+                height: badgeText.implicitHeight + 8
+                radius: 5
+                color: Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.9)
+                Text {
+                    id: badgeText
                     anchors.centerIn: parent
-                    visible: tile.found && !image.ready
-                    name: tile.fallbackIcon
-                    size: 38
-                    font.weight: Font.Bold
-                    color: Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.3)
+                    text: tile.badge
+                    font.pixelSize: 10
+                    font.weight: Font.Black
+                    font.family: "monospace"
+                    font.letterSpacing: 0.5
+                    color: "white"
                 }
-                CachedImage {
-                    id: image
-                    objectName: "listTileImage"
-                    anchors.fill: parent
-                    visible: tile.found && tile.imageURL !== ""
-                    source: tile.found ? tile.imageURL : ""
-                    fillMode: Image.PreserveAspectCrop
-                    placeholder: Component { Item {} }
-                }
-                Rectangle {
-                    visible: tile.found
-                    anchors.fill: parent
-                    gradient: Gradient {
-                        GradientStop { position: 0.5; color: "transparent" }
-                        GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.4) }
-                    }
-                }
-                Rectangle {
-                    visible: tile.found
-                    x: 8; y: 8
-                    width: badgeText.implicitWidth + 14
-                    height: badgeText.implicitHeight + 8
-                    radius: 5
-                    color: Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.9)
-                    Text {
-                        id: badgeText
-                        anchors.centerIn: parent
-                        text: tile.badge
-                        font.pixelSize: 10
-                        font.weight: Font.Black
-                        font.family: "monospace"
-                        font.letterSpacing: 0.5
-                        color: "white"
-                    }
-                }
-                // A stored id that is gone: its icon at the top-right corner.
-                SymbolIcon {
-                    visible: !tile.found
-                    anchors.top: parent.top
-                    anchors.right: parent.right
-                    anchors.margins: 8
-                    name: tile.missingIcon
-                    size: 34
-                    font.weight: Font.Bold
-                    color: Colors.listsTextTertiary
-                }
-                Item {
-                    anchors.fill: parent
-                    opacity: tile.hovered ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: Motion.hover } }
+            }
+            // A stored id that is gone: its icon at the top-right corner.
+            SymbolIcon {
+                visible: !tile.found
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 8
+                name: tile.missingIcon
+                size: 34
+                font.weight: Font.Bold
+                color: Colors.listsTextTertiary
+            }
+            // The play veil, made only while it shows.
+            Loader {
+                id: veil
+                anchors.fill: parent
+                opacity: tile.hovered ? 1 : 0
+                active: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: Motion.hover } }
+                sourceComponent: Item {
                     Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.34) }
                     Rectangle {
                         anchors.centerIn: parent
@@ -134,58 +132,59 @@ Item {
                         }
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: tile.found
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: tile.open()
-                }
             }
-            Rectangle {
+            MouseArea {
                 anchors.fill: parent
-                radius: 10
-                color: "transparent"
-                border.width: tile.found ? 1 : 0
-                border.color: tile.hovered ? Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.55)
-                                           : Qt.rgba(1, 1, 1, 0.06)
-            }
-            ListsRoundRemoveButton {
-                objectName: "listTileRemove"
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.margins: 8
-                tooltip: tile.found ? ListsText.pick("Listeden kaldır", "Remove from list") : ""
-                onClicked: tile.remove()
+                enabled: tile.found
+                cursorShape: Qt.PointingHandCursor
+                onClicked: tile.open()
             }
         }
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: "transparent"
+            border.width: tile.found ? 1 : 0
+            border.color: tile.hovered ? Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.55)
+                                       : Qt.rgba(1, 1, 1, 0.06)
+        }
+        ListsRoundRemoveButton {
+            objectName: "listTileRemove"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 8
+            tooltip: tile.found ? ListsText.pick("Listeden kaldır", "Remove from list") : ""
+            onClicked: tile.remove()
+        }
+    }
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: 4
-            Layout.rightMargin: 4
-            spacing: 3
-            Text {
-                Layout.fillWidth: true
-                text: tile.found ? tile.title : tile.missingTitle
-                font.pixelSize: tile.found ? 13 : 12
-                font.weight: Font.DemiBold
-                color: tile.found ? Colors.listsTextPrimary : Colors.listsTextSecondary
-                elide: Text.ElideRight
-                horizontalAlignment: tile.found ? Text.AlignLeft : Text.AlignHCenter
-            }
-            Text {
-                visible: tile.found
-                Layout.fillWidth: true
-                text: tile.subtitle
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: Colors.listsTextSecondary
-                elide: Text.ElideRight
-            }
-            TapHandler {
-                enabled: tile.found
-                onTapped: tile.open()
-            }
+    Column {
+        id: captions
+        x: 4
+        y: poster.height + 10
+        width: tile.posterWidth - 8
+        spacing: 3
+        Text {
+            width: captions.width
+            text: tile.found ? tile.title : tile.missingTitle
+            font.pixelSize: tile.found ? 13 : 12
+            font.weight: Font.DemiBold
+            color: tile.found ? Colors.listsTextPrimary : Colors.listsTextSecondary
+            elide: Text.ElideRight
+            horizontalAlignment: tile.found ? Text.AlignLeft : Text.AlignHCenter
+        }
+        Text {
+            visible: tile.found
+            width: captions.width
+            text: tile.subtitle
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: Colors.listsTextSecondary
+            elide: Text.ElideRight
+        }
+        TapHandler {
+            enabled: tile.found
+            onTapped: tile.open()
         }
     }
 }

@@ -5,11 +5,14 @@ import ZumliTV.Lists
 
 // One section of the shown list: its title with the count, then its tiles in
 // an adaptive grid (in the order the items were added), or its empty state.
-// Only the tiles inside the scrolling page's window are made.
-ColumnLayout {
+// Only the tiles inside the scrolling page's window are made. Its width is
+// given, never taken from a layout, so its columns follow that width alone.
+Column {
     id: section
 
     required property Flickable flickable
+    // Where the section starts in the page's content.
+    required property real topInPage
     required property MacListSectionModel model
     property color accent
     property string symbol
@@ -59,7 +62,7 @@ ColumnLayout {
 
     ListSectionEmptyState {
         visible: section.model.count === 0
-        Layout.fillWidth: true
+        width: section.width
         symbol: section.symbol
         title: section.emptyTitle
         message: section.emptyMessage
@@ -70,16 +73,19 @@ ColumnLayout {
     // spacing wider than the section, and centred as a full line of columns
     // would be when the columns reach their widest.
     Item {
+        id: gridBox
         visible: section.model.count > 0
-        Layout.fillWidth: true
-        Layout.preferredHeight: grid.height
+        width: section.width
+        height: grid.height
 
         GridView {
             id: grid
             objectName: "listSectionGrid"
             x: Math.max(0, (section.width - section.columns * section.tileWidth
                             - (section.columns - 1) * section.columnSpacing) / 2)
-            width: section.columns * cellWidth
+            // A point of slack, so the grid's own count of columns never
+            // falls one short of the section's through rounding.
+            width: section.columns * cellWidth + 1
             height: Math.ceil(count / section.columns) * cellHeight
             interactive: false
             model: section.model
@@ -92,14 +98,7 @@ ColumnLayout {
             // anew. So a long list costs no more per frame than a short one.
             reuseItems: true
             cacheBuffer: Math.max(1, section.flickable.height)
-            readonly property real topInPage: {
-                // Re-evaluated while the page scrolls or the sections above move.
-                section.flickable.contentY
-                section.flickable.height
-                section.y
-                section.parent.y
-                return grid.mapToItem(section.flickable.contentItem, 0, 0).y
-            }
+            readonly property real topInPage: section.topInPage + gridBox.y
             displayMarginBeginning: -Math.max(0, section.flickable.contentY - topInPage)
             displayMarginEnd: -Math.max(0, topInPage + height - (section.flickable.contentY + section.flickable.height))
         }

@@ -1,7 +1,8 @@
 import QtQuick
 
 // A soft shadow behind a rounded shape: rings of fading colour spread over
-// `blur` points, moved by `offsetY`. Set it to the shape's geometry.
+// `blur` points, moved by `offsetY`. Set it to the shape's geometry. The
+// rings are plain rectangles (no repeater), as tiles of long lists carry one.
 Item {
     id: shadow
 
@@ -10,18 +11,23 @@ Item {
     property real offsetY: 8
     property real radius: 12
     readonly property int rings: 6
+    readonly property color ringColor: Qt.rgba(color.r, color.g, color.b, color.a / rings)
 
-    Repeater {
-        model: shadow.rings
-        Rectangle {
-            readonly property real spread: shadow.blur * (index + 1) / shadow.rings
-            x: -spread / 2
-            y: shadow.offsetY - spread / 2
-            width: shadow.width + spread
-            height: shadow.height + spread
-            radius: shadow.radius + spread / 2
-            color: Qt.rgba(shadow.color.r, shadow.color.g, shadow.color.b,
-                           shadow.color.a / shadow.rings)
-        }
+    component Ring: Rectangle {
+        required property int ring
+        readonly property real spread: shadow.blur * (ring + 1) / shadow.rings
+        x: -spread / 2
+        y: shadow.offsetY - spread / 2
+        width: shadow.width + spread
+        height: shadow.height + spread
+        radius: shadow.radius + spread / 2
+        color: shadow.ringColor
     }
+
+    Ring { ring: 0 }
+    Ring { ring: 1 }
+    Ring { ring: 2 }
+    Ring { ring: 3 }
+    Ring { ring: 4 }
+    Ring { ring: 5 }
 }

@@ -2,6 +2,8 @@
 
 #include "ListTileText.h"
 
+#include <algorithm>
+
 MacListSectionModel::MacListSectionModel(Kind kind, QObject *parent)
     : QAbstractListModel(parent)
     , m_kind(kind)
@@ -92,19 +94,26 @@ QHash<int, QByteArray> MacListSectionModel::roleNames() const
 
 void MacListSectionModel::setContent(const QStringList &keys, const MacListResolution &resolution)
 {
+    // Another list keeps the views' tiles: rows beyond the new length go,
+    // new ones are added at the end, and the rows both lists have are told
+    // to show their new entries. A reset would make every tile again.
     const int before = count();
-    if (keys == m_keys) {
-        // Same ids: only what was found may differ; keep the delegates.
-        m_resolution = resolution;
-        if (!m_keys.isEmpty())
-            emit dataChanged(index(0), index(count() - 1));
-        return;
-    }
-    beginResetModel();
-    m_keys = keys;
+    const int after = int(keys.size());
     m_resolution = resolution;
-    endResetModel();
-    if (count() != before)
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_keys.resize(after);
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_keys.append(keys.mid(before));
+        endInsertRows();
+    }
+    m_keys = keys;
+    const int kept = std::min(before, after);
+    if (kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
+    if (after != before)
         emit countChanged();
 }
 

@@ -164,6 +164,60 @@ TEST_F(ListsScreen, AnOlderLookupThatFinishesLastIsDropped)
     Q_UNUSED(second);
 }
 
+// Switching lists changes the section's rows in place, so a view keeps the
+// tiles it has made: the rows both lists have change their entries, the rest
+// are removed or added at the end.
+TEST_F(ListsScreen, SwitchingListsChangesTheRowsInPlace)
+{
+    const MacUserList longer = addList(u"Long"_s, { 1, 2, 3, 99 });
+    const MacUserList shorter = addList(u"Short"_s, { 2 });
+    MacListsController controller(store, held.resolver());
+    controller.selectList(longer.id.toString());
+    controller.appear();
+    held.answerAll();
+    MacListSectionModel &movies = *controller.movies();
+    QSignalSpy resets(&movies, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&movies, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&movies, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&movies, &QAbstractItemModel::dataChanged);
+    QSignalSpy counts(&movies, &MacListSectionModel::countChanged);
+
+    controller.selectList(shorter.id.toString());
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 1);
+    EXPECT_EQ(removed[0][2].toInt(), 3);
+    EXPECT_EQ(counts.size(), 1);
+    // Until its lookup answers, the new list reads the previous maps.
+    EXPECT_EQ(column(movies, MacListSectionModel::TitleRole), QStringList { u"Beta"_s });
+    const qsizetype changesBeforeAnswer = changed.size();
+    EXPECT_GE(changesBeforeAnswer, 1);
+    held.answerAll();
+    EXPECT_GT(changed.size(), changesBeforeAnswer);
+    EXPECT_EQ(changed.last()[0].value<QModelIndex>().row(), 0);
+    EXPECT_EQ(changed.last()[1].value<QModelIndex>().row(), 0);
+
+    controller.selectList(longer.id.toString());
+    held.answerAll();
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 1);
+    EXPECT_EQ(inserted[0][2].toInt(), 3);
+    EXPECT_EQ(column(movies, MacListSectionModel::KeyRole),
+        (QStringList { u"1"_s, u"2"_s, u"3"_s, u"99"_s }));
+    EXPECT_EQ(column(movies, MacListSectionModel::TitleRole),
+        (QStringList { u"Alpha"_s, u"Beta"_s, u"Gamma"_s, QString() }));
+    EXPECT_EQ(counts.size(), 2);
+    EXPECT_EQ(resets.size(), 0);
+
+    // A list with nothing of the kind empties the section the same way.
+    const MacUserList channelsOnly = addList(u"Channels"_s, {}, { u"c1"_s });
+    controller.selectList(channelsOnly.id.toString());
+    EXPECT_EQ(movies.rowCount(), 0);
+    ASSERT_EQ(removed.size(), 2);
+    EXPECT_EQ(removed[1][1].toInt(), 0);
+    EXPECT_EQ(removed[1][2].toInt(), 3);
+    EXPECT_EQ(resets.size(), 0);
+}
+
 TEST_F(ListsScreen, SelectionFollowsTheListAndFallsBackToTheFirst)
 {
     const MacUserList a = addList(u"A"_s, {});
