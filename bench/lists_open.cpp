@@ -156,7 +156,8 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
 // What the screen has made of the long list at one moment.
 struct Tiles
 {
-    int made = 0; // poster and channel tiles alive
+    int existing = 0; // poster and channel tiles made
+    int made = 0; // of those, the ones showing an entry
     int found = 0; // of those, found in the indexes
     int pictures = 0; // shown pictures
     int lastFilm = -1; // highest film row made
@@ -168,6 +169,10 @@ Tiles countTiles(QQuickItem *root)
     Tiles tiles;
     const auto note = [&](const QString &name, int *last) {
         for (QQuickItem *tile : itemsNamed(root, name)) {
+            ++tiles.existing;
+            // A tile without an entry waits, hidden, for the page to move.
+            if (!tile->isVisible())
+                continue;
             ++tiles.made;
             if (tile->property("found").toBool())
                 ++tiles.found;
@@ -179,7 +184,7 @@ Tiles countTiles(QQuickItem *root)
     note(QStringLiteral("listSeriesTile"), nullptr);
     note(QStringLiteral("listChannelTile"), &tiles.lastChannel);
     for (QQuickItem *image : itemsNamed(root, QStringLiteral("listTileImage"))) {
-        if (image->property("ready").toBool())
+        if (image->isVisible() && image->property("ready").toBool())
             ++tiles.pictures;
     }
     return tiles;
@@ -339,7 +344,7 @@ int main(int argc, char **argv)
     const auto scrollTo = [&](qreal y) {
         stepAndWaitForFrame(meters, [&, y] { page->setProperty("contentY", y); });
         const Tiles now = countTiles(view.rootObject());
-        mostMade = std::max(mostMade, now.made);
+        mostMade = std::max(mostMade, now.existing);
         lastFilm = std::max(lastFilm, now.lastFilm);
         lastChannel = std::max(lastChannel, now.lastChannel);
         deepest = std::max(deepest, page->property("contentY").toReal());
@@ -375,7 +380,7 @@ int main(int argc, char **argv)
     report("switch", switching);
     out << "  scroll: " << scrollSteps << " steps of 120 pt over " << qRound(bottom)
         << " pt and back; at most " << mostMade << " of " << entries.total()
-        << " tiles alive; last film row made " << lastFilm << ", last channel row made " << lastChannel
+        << " tiles made; last film row shown " << lastFilm << ", last channel row shown " << lastChannel
         << Qt::endl;
     report("scroll", scroll);
     report("jump", jump);

@@ -47,14 +47,30 @@ TestCase {
     Component {
         id: loadedDetailComponent
         Loader {
+            id: loader
             property MacListsController controller
             asynchronous: true
-            sourceComponent: ListDetail { controller: controller }
+            sourceComponent: ListDetail { controller: loader.controller }
         }
     }
 
+    // Lists a test made, taken out of the shared store after it.
+    property var madeLists: []
+
     function init() {
         LocalizationManager.language = "en"
+    }
+
+    function cleanup() {
+        const controller = createTemporaryObject(listsControllerComponent, testCase)
+        for (const id of madeLists) {
+            controller.selectList(id)
+            if (controller.selectedListId !== id)
+                continue
+            controller.askDeleteSelectedList()
+            controller.confirmDelete()
+        }
+        madeLists = []
     }
 
     function findObject(item, name) {
@@ -152,7 +168,12 @@ TestCase {
     }
 
     function tileOf(root, name, index) {
-        return itemsNamed(root, name, []).find(tile => tile.index === index) ?? null
+        return itemsNamed(root, name, []).find(tile => tile.visible && tile.index === index) ?? null
+    }
+
+    function cellOf(grid, tile) {
+        verify(tile !== null)
+        return tile.mapToItem(grid, 0, 0)
     }
 
     // A new list, shown first, of `films` films and `channels` channels; none
@@ -167,6 +188,7 @@ TestCase {
         controller.appear()
         compare(controller.selectedName, name)
         const id = controller.selectedListId
+        madeLists = madeLists.concat([id])
         for (let i = 2; i <= films; ++i) {
             sheet.setMovie(i, "Film " + i)
             sheet.toggle(id)
@@ -206,14 +228,17 @@ TestCase {
                                            { controller: controller, width: data.width, height: 800 })
         }
         const grids = () => itemsNamed(detail, "listSectionGrid", [])
-        tryVerify(() => tileOf(detail, "listMovieTile", data.films) !== null, 5000)
+        const made = (root, name, indexes) => indexes.every(i => tileOf(root, name, i) !== null)
+        tryVerify(() => made(detail, "listMovieTile", [0, data.films - 1, data.films]), 5000)
         const filmGrid = grids()[0]
-        const lastOfFirstRow = tileOf(detail, "listMovieTile", data.films - 1)
-        const firstOfSecondRow = tileOf(detail, "listMovieTile", data.films)
-        verify(lastOfFirstRow !== null)
+        const first = cellOf(filmGrid, tileOf(detail, "listMovieTile", 0))
+        const lastOfFirstRow = cellOf(filmGrid, tileOf(detail, "listMovieTile", data.films - 1))
+        const firstOfSecondRow = cellOf(filmGrid, tileOf(detail, "listMovieTile", data.films))
         compare(lastOfFirstRow.y, 0)
-        fuzzyCompare(lastOfFirstRow.x, (data.films - 1) * filmGrid.cellWidth, 0.01)
-        compare(firstOfSecondRow.x, 0)
+        fuzzyCompare(lastOfFirstRow.x - first.x, (data.films - 1) * filmGrid.cellWidth, 0.01)
+        // The last column ends inside the section.
+        verify(lastOfFirstRow.x + filmGrid.cellWidth - 16 <= filmGrid.width + 0.01)
+        compare(firstOfSecondRow.x, first.x)
         fuzzyCompare(firstOfSecondRow.y, filmGrid.cellHeight, 0.01)
         // The grid is as tall as its rows, so the next section starts below
         // the last film.
@@ -221,18 +246,23 @@ TestCase {
 
         detail.contentY = detail.contentHeight - detail.height
         const channelGrid = grids()[2]
-        tryVerify(() => tileOf(channelGrid, "listChannelTile", 3) !== null, 5000)
-        const secondChannel = tileOf(channelGrid, "listChannelTile", 1)
+        tryVerify(() => made(channelGrid, "listChannelTile", [0, 1, 3]), 5000)
+        const firstChannel = cellOf(channelGrid, tileOf(channelGrid, "listChannelTile", 0))
+        const secondChannel = cellOf(channelGrid, tileOf(channelGrid, "listChannelTile", 1))
         if (data.channels > 1) {
             compare(secondChannel.y, 0)
-            fuzzyCompare(secondChannel.x, channelGrid.cellWidth, 0.01)
+            fuzzyCompare(secondChannel.x - firstChannel.x, channelGrid.cellWidth, 0.01)
         } else {
-            compare(secondChannel.x, 0)
+            compare(secondChannel.x, firstChannel.x)
             fuzzyCompare(secondChannel.y, channelGrid.cellHeight, 0.01)
         }
         fuzzyCompare(channelGrid.height, Math.ceil(4 / data.channels) * channelGrid.cellHeight, 0.01)
         // The page ends 132 points below the last row of channels.
         const channelBottom = channelGrid.mapToItem(detail.contentItem, 0, channelGrid.height).y
         fuzzyCompare(detail.contentHeight, channelBottom + 132, 1)
+        // Gone before its controller.
+        const shown = data.loaded ? detail.parent : detail
+        shown.destroy()
+        wait(0)
     }
 }

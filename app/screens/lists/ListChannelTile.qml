@@ -7,11 +7,13 @@ import ZumliTV.Lists
 Item {
     id: tile
 
-    required property int index
-    required property bool found
-    required property string title
-    required property string subtitle
-    required property string imageURL
+    // The entry shown (MacListSectionModel.entry), or none.
+    property var entry: null
+    readonly property int index: entry ? entry.row : -1
+    readonly property bool found: entry ? entry.found : false
+    readonly property string title: entry ? entry.title : ""
+    readonly property string subtitle: entry ? entry.subtitle : ""
+    readonly property string imageURL: entry ? entry.imageURL : ""
     property color accent
     property string missingTitle
     signal open()
@@ -19,7 +21,7 @@ Item {
 
     readonly property bool hovered: found && hover.hovered
 
-    width: GridView.view ? GridView.view.cellWidth - 12 : 360
+    implicitWidth: 360
     height: 86
 
     HoverHandler { id: hover }

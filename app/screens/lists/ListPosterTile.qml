@@ -8,11 +8,13 @@ import ZumliTV.Lists
 Item {
     id: tile
 
-    required property int index
-    required property bool found
-    required property string title
-    required property string subtitle
-    required property string imageURL
+    // The entry shown (MacListSectionModel.entry), or none.
+    property var entry: null
+    readonly property int index: entry ? entry.row : -1
+    readonly property bool found: entry ? entry.found : false
+    readonly property string title: entry ? entry.title : ""
+    readonly property string subtitle: entry ? entry.subtitle : ""
+    readonly property string imageURL: entry ? entry.imageURL : ""
     property color accent
     property string fallbackIcon
     property string badge
@@ -22,9 +24,9 @@ Item {
     signal remove()
 
     readonly property bool hovered: found && hover.hovered
-    readonly property real posterWidth: GridView.view ? GridView.view.cellWidth - 16 : 150
+    readonly property real posterWidth: width
 
-    width: posterWidth
+    implicitWidth: 150
     height: captions.y + captions.height
 
     HoverHandler { id: hover }

@@ -5,8 +5,9 @@ import ZumliTV.Lists
 
 // One section of the shown list: its title with the count, then its tiles in
 // an adaptive grid (in the order the items were added), or its empty state.
-// Only the tiles inside the scrolling page's window are made. Its width is
-// given, never taken from a layout, so its columns follow that width alone.
+// Its width is given, never taken from a layout, so its columns follow that
+// width alone. Only a window's worth of tiles is made, once, across frames;
+// as the page scrolls they are handed other entries (ListGridSlots).
 Column {
     id: section
 
@@ -19,7 +20,8 @@ Column {
     property string title
     property string emptyTitle
     property string emptyMessage
-    property alias delegate: grid.delegate
+    // A tile with an `entry` property (a map of MacListSectionModel.entry).
+    property Component delegate
     property real minimumCell: 132
     property real maximumCell: 178
     property real columnSpacing: 16
@@ -31,6 +33,8 @@ Column {
     readonly property int columns: AdaptiveColumns.count(width, minimumCell, columnSpacing)
     readonly property real tileWidth: AdaptiveColumns.width(width, minimumCell, maximumCell, columnSpacing)
     readonly property real tileHeight: cellAspect > 0 ? tileWidth * cellAspect + 52 : fixedCellHeight
+    readonly property real cellWidth: tileWidth + columnSpacing
+    readonly property real cellHeight: tileHeight + rowSpacing
 
     spacing: 16
 
@@ -69,38 +73,48 @@ Column {
         accent: section.accent
     }
 
-    // The grid's cells hold a tile and the spacing after it, so it is one
-    // spacing wider than the section, and centred as a full line of columns
-    // would be when the columns reach their widest.
+    // The tiles, centred as a full line of columns would be when the columns
+    // reach their widest.
     Item {
-        id: gridBox
+        id: grid
+        objectName: "listSectionGrid"
+        readonly property real cellWidth: section.cellWidth
+        readonly property real cellHeight: section.cellHeight
+        readonly property real inset: Math.max(0, (width - section.columns * section.tileWidth
+                                                   - (section.columns - 1) * section.columnSpacing) / 2)
+        // The page's window, from the grid's top.
+        readonly property real viewTop: section.flickable.contentY - section.topInPage - y
+        readonly property int slots: ListGridSlots.slotCount(section.columns, section.flickable.height,
+                                                             section.cellHeight)
+        readonly property int windowStart: ListGridSlots.windowStart(viewTop, section.flickable.height,
+                                                                     section.cellHeight, section.columns,
+                                                                     section.model.count)
+
         visible: section.model.count > 0
         width: section.width
-        height: grid.height
+        height: Math.ceil(section.model.count / section.columns) * section.cellHeight
 
-        GridView {
-            id: grid
-            objectName: "listSectionGrid"
-            x: Math.max(0, (section.width - section.columns * section.tileWidth
-                            - (section.columns - 1) * section.columnSpacing) / 2)
-            // A point of slack, so the grid's own count of columns never
-            // falls one short of the section's through rounding.
-            width: section.columns * cellWidth + 1
-            height: Math.ceil(count / section.columns) * cellHeight
-            interactive: false
-            model: section.model
-            cellWidth: section.tileWidth + section.columnSpacing
-            cellHeight: section.tileHeight + section.rowSpacing
-            // The page scrolls, not the grid. The tiles inside the page's
-            // window are made at once; those up to a screen above and below
-            // it are made ahead, a few at a time between frames, and tiles
-            // that leave are handed the next entries instead of being made
-            // anew. So a long list costs no more per frame than a short one.
-            reuseItems: true
-            cacheBuffer: Math.max(1, section.flickable.height)
-            readonly property real topInPage: section.topInPage + gridBox.y
-            displayMarginBeginning: -Math.max(0, section.flickable.contentY - topInPage)
-            displayMarginEnd: -Math.max(0, topInPage + height - (section.flickable.contentY + section.flickable.height))
+        Repeater {
+            model: grid.visible ? grid.slots : 0
+            // A slot: its tile is made off the frame, then only handed entries.
+            delegate: Loader {
+                id: slot
+                required property int index
+                readonly property int entryIndex: ListGridSlots.entryOfSlot(index, grid.slots, grid.windowStart,
+                                                                            section.model.count)
+                readonly property var entry: {
+                    section.model.revision // the entries changed
+                    return entryIndex < 0 ? null : section.model.entry(entryIndex)
+                }
+
+                visible: entryIndex >= 0
+                x: grid.inset + (entryIndex % section.columns) * section.cellWidth
+                y: Math.floor(entryIndex / section.columns) * section.cellHeight
+                width: section.tileWidth
+                asynchronous: true
+                sourceComponent: section.delegate
+                onLoaded: item.entry = Qt.binding(() => slot.entry)
+            }
         }
     }
 }

@@ -81,6 +81,21 @@ QVariant MacListSectionModel::data(const QModelIndex &index, int role) const
     return QString();
 }
 
+QVariantMap MacListSectionModel::entry(int row) const
+{
+    if (row < 0 || row >= count())
+        return {};
+    const QModelIndex at = index(row);
+    return {
+        { QStringLiteral("row"), row },
+        { QStringLiteral("key"), m_keys[row] },
+        { QStringLiteral("found"), data(at, FoundRole) },
+        { QStringLiteral("title"), data(at, TitleRole) },
+        { QStringLiteral("subtitle"), data(at, SubtitleRole) },
+        { QStringLiteral("imageURL"), data(at, ImageRole) },
+    };
+}
+
 QHash<int, QByteArray> MacListSectionModel::roleNames() const
 {
     return {
@@ -115,6 +130,8 @@ void MacListSectionModel::setContent(const QStringList &keys, const MacListResol
         emit dataChanged(index(0), index(kept - 1));
     if (after != before)
         emit countChanged();
+    ++m_revision;
+    emit revisionChanged();
 }
 
 void MacListSectionModel::setTurkish(bool turkish)
@@ -124,4 +141,6 @@ void MacListSectionModel::setTurkish(bool turkish)
     m_turkish = turkish;
     if (!m_keys.isEmpty())
         emit dataChanged(index(0), index(count() - 1), { SubtitleRole });
+    ++m_revision;
+    emit revisionChanged();
 }

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 #include <QStringList>
+#include <QVariantMap>
 
 // One section of a personal list (its films, series or channels): one row per
 // stored id, in the order the items were added, found or not in the active
@@ -15,6 +16,8 @@ class MacListSectionModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("made by the lists controllers")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Changes whenever any row's entry may have changed.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     enum class Kind { movies, series, channels };
@@ -32,6 +35,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return int(m_keys.size()); }
+    int revision() const { return m_revision; }
+    // The row's entry as one map ("row", "key", "found", "title", "subtitle",
+    // "imageURL"), or an empty map for a row it does not have.
+    Q_INVOKABLE QVariantMap entry(int row) const;
 
     // The list's ids of this kind and what the last lookup found.
     void setContent(const QStringList &keys, const MacListResolution &resolution);
@@ -45,10 +52,12 @@ public:
 
 signals:
     void countChanged();
+    void revisionChanged();
 
 private:
     Kind m_kind;
     QStringList m_keys;
     MacListResolution m_resolution;
     bool m_turkish = true;
+    int m_revision = 0;
 };

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Services
 import ZumliTV.Lists
@@ -28,28 +27,34 @@ Item {
 
     ListsBackground { anchors.fill: parent }
 
-    RowLayout {
+    // The rail, a hairline and the detail side by side, at widths given
+    // here: the detail is made across frames, and its arrival must not move
+    // the rail.
+    Item {
         anchors.fill: parent
-        spacing: 0
         opacity: screen.didReveal ? 1 : 0
         transform: Translate { y: screen.didReveal ? 0 : 14 }
         Behavior on opacity { NumberAnimation { duration: 550; easing.type: Easing.OutCubic } }
 
         ListsRail {
-            Layout.preferredWidth: screen.railWidth
-            Layout.fillHeight: true
+            id: rail
+            width: screen.railWidth
+            height: parent.height
             controller: screen.controller
         }
         Rectangle {
-            Layout.preferredWidth: 1
-            Layout.fillHeight: true
+            id: hairline
+            x: rail.width
+            width: 1
+            height: parent.height
             color: Colors.listsHairline
         }
         // The detail is made across frames, so showing the section never
         // holds the window up for a long list.
         Loader {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            x: hairline.x + hairline.width
+            width: parent.width - x
+            height: parent.height
             asynchronous: true
             sourceComponent: ListDetail { controller: screen.controller }
         }
