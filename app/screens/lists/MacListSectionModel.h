@@ -3,9 +3,9 @@
 #include "MacListResolution.h"
 
 #include <QAbstractListModel>
-#include <QtQml/qqmlregistration.h>
 #include <QStringList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // One section of a personal list (its films, series or channels): one row per
 // stored id, in the order the items were added, found or not in the active

@@ -1,8 +1,8 @@
 #include "app/screens/lists/MacListsController.h"
 #include "app/screens/lists/ListTileText.h"
-#include "app/shell/NavigationManager.h"
 #include "app/screens/lists/MacAddToListSheetController.h"
 #include "app/screens/lists/MacListStore.h"
+#include "app/shell/NavigationManager.h"
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/persistence/MovieIndexStore.h"
 #include "shared/persistence/SeriesIndexStore.h"
@@ -201,8 +201,8 @@ TEST_F(ListsScreen, SwitchingListsChangesTheRowsInPlace)
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 1);
     EXPECT_EQ(inserted[0][2].toInt(), 3);
-    EXPECT_EQ(column(movies, MacListSectionModel::KeyRole),
-        (QStringList { u"1"_s, u"2"_s, u"3"_s, u"99"_s }));
+    EXPECT_EQ(
+        column(movies, MacListSectionModel::KeyRole), (QStringList { u"1"_s, u"2"_s, u"3"_s, u"99"_s }));
     EXPECT_EQ(column(movies, MacListSectionModel::TitleRole),
         (QStringList { u"Alpha"_s, u"Beta"_s, u"Gamma"_s, QString() }));
     EXPECT_EQ(counts.size(), 2);
