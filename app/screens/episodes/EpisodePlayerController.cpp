@@ -516,6 +516,10 @@ QString EpisodePlayerController::surfaceKind() const
 
 QString EpisodePlayerController::surfaceIdentity() const
 {
+    // Between a play request and the engine that takes it there is nothing
+    // to show: no surface is made for an engine that may never play.
+    if (!activeKind())
+        return QString();
     const QString suffix = surfaceKind() == QLatin1String("avplayer") ? QStringLiteral("av") : surfaceKind();
     return m_episode.id + u'-' + streamURL() + QStringLiteral("-") + suffix;
 }

@@ -94,7 +94,8 @@ class EpisodePlayerController : public QObject
     Q_PROPERTY(bool isMiniBusy READ isMiniBusy NOTIFY readingsChanged)
     // The libvlc-only controls (tracks, dimming, "t") are offered.
     Q_PROPERTY(bool offersTracks READ offersTracks NOTIFY readingsChanged)
-    // The picture: "vlc", "mpv" or "avplayer", and the surfaces' identities.
+    // The picture: "vlc", "mpv" or "avplayer", and the surfaces' identities;
+    // the stage's surface has none (is not made) while no engine is active.
     Q_PROPERTY(QString surfaceKind READ surfaceKind NOTIFY readingsChanged)
     Q_PROPERTY(QString surfaceIdentity READ surfaceIdentity NOTIFY readingsChanged)
     Q_PROPERTY(QString miniSurfaceIdentity READ miniSurfaceIdentity NOTIFY readingsChanged)

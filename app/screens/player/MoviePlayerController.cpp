@@ -325,7 +325,9 @@ QString MoviePlayerController::surfaceKind() const
 
 QString MoviePlayerController::surfaceIdentity() const
 {
-    if (!m_movie || !m_streamURL)
+    // Between a play request and the engine that takes it there is nothing
+    // to show: no surface is made for an engine that may never play.
+    if (!m_movie || !m_streamURL || !activeKind())
         return QString();
     const QString kind = surfaceKind();
     const QString suffix

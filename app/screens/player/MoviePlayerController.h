@@ -79,7 +79,8 @@ class MoviePlayerController : public QObject
     Q_PROPERTY(bool isReady READ isReady NOTIFY readingsChanged)
     // The libvlc-only controls (tracks, appearance, "t") are offered.
     Q_PROPERTY(bool offersTracks READ offersTracks NOTIFY readingsChanged)
-    // The picture surfaces: "vlc", "mpv" or "avplayer", and their identities.
+    // The picture surfaces: "vlc", "mpv" or "avplayer", and their identities;
+    // the main surface has none (is not made) while no engine is active.
     Q_PROPERTY(QString surfaceKind READ surfaceKind NOTIFY readingsChanged)
     Q_PROPERTY(QString surfaceIdentity READ surfaceIdentity NOTIFY readingsChanged)
     Q_PROPERTY(QString miniSurfaceIdentity READ miniSurfaceIdentity NOTIFY readingsChanged)

@@ -443,6 +443,47 @@ TEST_F(EpisodePlayerTest, PlayNowAndTheLastEpisode)
     EXPECT_EQ(playingId(), QStringLiteral("302"));
 }
 
+// Every identity the stage's surface is given from the screen's start
+// through two switches, in order: each one builds a surface, so a surface of
+// an engine that does not play (libvlc's makes a window and the library
+// itself) costs every next episode's first frame.
+TEST_F(EpisodePlayerTest, OnlyTheEngineThatPlaysGetsTheStagesSurface)
+{
+    const struct
+    {
+        AppSettings::PlayerEngine chosen;
+        PlayerKind plays;
+        const char *suffix;
+    } cases[] = {
+        { AppSettings::PlayerEngine::mpv, PlayerKind::mpv, "-mpv" },
+        { AppSettings::PlayerEngine::avplayer, PlayerKind::avplayer, "-av" },
+        { AppSettings::PlayerEngine::vlc, PlayerKind::vlc, "-vlc" },
+    };
+    for (const auto &c : cases) {
+        settings.playerEngine = c.chosen;
+        player = std::make_unique<EpisodePlayerController>(services());
+        player->setNavigation(&navigation);
+        QStringList identities;
+        QObject::connect(player.get(), &EpisodePlayerController::readingsChanged, player.get(), [&] {
+            if (identities.isEmpty() || identities.last() != player->surfaceIdentity())
+                identities.append(player->surfaceIdentity());
+        });
+        ASSERT_EQ(open(1, 1).kind(), c.plays) << c.suffix;
+        player->playNextEpisode();
+        EXPECT_EQ(player->surfaceIdentity(), QString()) << c.suffix << ": asked for, no engine has it yet";
+        clock.runDue();
+        player->playNextEpisode();
+        clock.runDue();
+        ASSERT_EQ(coordinator.activeKind(), c.plays) << c.suffix;
+        const auto address = [&](int num) {
+            return QStringLiteral("10%1-http://127.0.0.1:18080/series/demo/demo/10%1.mkv").arg(num) + c.suffix;
+        };
+        EXPECT_EQ(identities, (QStringList { QString(), address(1), QString(), address(2), QString(), address(3) }))
+            << c.suffix;
+        player->leave();
+    }
+}
+
 TEST_F(EpisodePlayerTest, CrossingIntoTheNextSeasonFollowsThatSeason)
 {
     open(1, 3);

@@ -555,4 +555,60 @@ TEST_F(MoviePlayerTest, DimmingMiniPlayerAndSurfaceIdentities)
     EXPECT_EQ(player->surfaceIdentity(), main);
 }
 
+
+// Every identity the main surface is given while a film starts, in order:
+// each one builds a surface, so a surface of an engine that does not play
+// (libvlc's makes a window and the library itself) costs the first frame.
+TEST_F(MoviePlayerTest, OnlyTheEngineThatPlaysGetsASurface)
+{
+    const struct
+    {
+        AppSettings::PlayerEngine chosen;
+        PlayerKind plays;
+        const char *suffix;
+    } cases[] = {
+        { AppSettings::PlayerEngine::mpv, PlayerKind::mpv, "-mpv" },
+        { AppSettings::PlayerEngine::avplayer, PlayerKind::avplayer, "-av" },
+        { AppSettings::PlayerEngine::vlc, PlayerKind::vlc, "-vlc" },
+    };
+    for (const auto &c : cases) {
+        settings.playerEngine = c.chosen;
+        player = std::make_unique<MoviePlayerController>(services());
+        player->setNavigation(&navigation);
+        QStringList identities;
+        QObject::connect(player.get(), &MoviePlayerController::readingsChanged, player.get(), [&] {
+            if (identities.isEmpty() || identities.last() != player->surfaceIdentity())
+                identities.append(player->surfaceIdentity());
+        });
+        player->setMovie(film(812));
+        player->start();
+        EXPECT_TRUE(player->showsPicture()) << c.suffix;
+        EXPECT_EQ(player->surfaceIdentity(), QString()) << c.suffix << ": asked for, no engine has it yet";
+        clock.runDue();
+        ASSERT_EQ(coordinator.activeKind(), c.plays) << c.suffix;
+        const QString expected = QStringLiteral("812-http://127.0.0.1:18080/movie/demo/demo/812.mkv") + c.suffix;
+        EXPECT_EQ(player->surfaceIdentity(), expected);
+        EXPECT_EQ(identities, (QStringList { QString(), expected })) << c.suffix;
+        player->leave();
+    }
+
+    // A fallback hands the picture from one engine's surface to the next.
+    settings.playerEngine = AppSettings::PlayerEngine::vlc;
+    player = std::make_unique<MoviePlayerController>(services());
+    player->setNavigation(&navigation);
+    QStringList suffixes;
+    QObject::connect(player.get(), &MoviePlayerController::readingsChanged, player.get(), [&] {
+        const QString identity = player->surfaceIdentity();
+        const QString suffix = identity.mid(identity.lastIndexOf(u'-'));
+        if (!identity.isEmpty() && (suffixes.isEmpty() || suffixes.last() != suffix))
+            suffixes.append(suffix);
+    });
+    play(film(812));
+    const PlayerKind first = *coordinator.activeKind();
+    clock.advance(PlaybackCoordinator::startLimit(ContentKind::movie, first) + 400ms);
+    ASSERT_NE(coordinator.activeKind(), first) << "the first engine never started: another takes over";
+    EXPECT_EQ(suffixes.size(), 2) << suffixes.join(u' ').toStdString();
+    EXPECT_FALSE(player->surfaceIdentity().endsWith(suffixes.first()));
+}
+
 } // namespace
