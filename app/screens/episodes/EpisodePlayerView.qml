@@ -59,10 +59,14 @@ FocusScope {
         Behavior on x { NumberAnimation { duration: 220; easing.type: Easing.InOutQuad } }
     }
 
-    EpisodeFullscreenPanel {
+    // Made the first time full screen asks for it; it stays for the next time.
+    Loader {
         anchors.fill: parent
         z: 80
-        controller: view.controller
+        active: false
+        readonly property bool wanted: view.controller.showFullscreenPanel && view.controller.isFullscreen
+        onWantedChanged: if (wanted) active = true
+        sourceComponent: EpisodeFullscreenPanel { controller: view.controller }
     }
 
     FloatingMiniPlayerWindow {
@@ -76,32 +80,49 @@ FocusScope {
         }
     }
 
-    TrackSelectorSheet {
-        controller: view.controller
-        visible: view.controller.showTrackSelector
-        onClosed: view.forceActiveFocus()
+    // The sheets are made when first asked for and stay made, so the
+    // player opens without them.
+    Loader {
+        active: false
+        readonly property bool wanted: view.controller.showTrackSelector
+        onWantedChanged: {
+            active = active || wanted
+            wanted ? item.open() : item.close()
+        }
+        sourceComponent: TrackSelectorSheet {
+            controller: view.controller
+            onClosed: view.forceActiveFocus()
+        }
     }
-
-    VideoInfoSheet {
-        controller: view.controller
-        visible: view.controller.showVideoInfo
-        onClosed: view.forceActiveFocus()
+    Loader {
+        active: false
+        readonly property bool wanted: view.controller.showVideoInfo
+        onWantedChanged: {
+            active = active || wanted
+            wanted ? item.open() : item.close()
+        }
+        sourceComponent: VideoInfoSheet {
+            controller: view.controller
+            onClosed: view.forceActiveFocus()
+        }
     }
-
-    OnlineSubtitleSearchSheet {
-        id: subtitleSheet
+    Loader {
+        active: false
         readonly property bool wanted: view.controller.showOnlineSubtitleSheet
         onWantedChanged: {
+            active = active || wanted
             if (wanted)
-                openForEpisode(view.controller.seriesName, view.controller.subtitleSeriesTmdbId,
-                               view.controller.seasonNumber, view.controller.episodeNumber)
+                item.openForEpisode(view.controller.seriesName, view.controller.subtitleSeriesTmdbId,
+                                    view.controller.seasonNumber, view.controller.episodeNumber)
             else
-                close()
+                item.close()
         }
-        onSubtitleDownloaded: (file, label) => view.controller.loadDownloadedSubtitle(file, label)
-        onClosed: {
-            view.controller.showOnlineSubtitleSheet = false
-            view.forceActiveFocus()
+        sourceComponent: OnlineSubtitleSearchSheet {
+            onSubtitleDownloaded: (file, label) => view.controller.loadDownloadedSubtitle(file, label)
+            onClosed: {
+                view.controller.showOnlineSubtitleSheet = false
+                view.forceActiveFocus()
+            }
         }
     }
 }

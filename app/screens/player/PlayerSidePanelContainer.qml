@@ -11,9 +11,14 @@ Rectangle {
 
     color: Colors.playerSidePanel
 
-    PlayerSidePanelContent {
+    // The details are made beside the starting film, not before it: the
+    // film is asked for as soon as the screen stands, and the panel fills
+    // in while the engine opens the stream.
+    Loader {
+        objectName: "playerSidePanelContent"
         anchors.fill: parent
-        controller: container.controller
+        asynchronous: true
+        sourceComponent: PlayerSidePanelContent { controller: container.controller }
     }
     Rectangle {
         width: 1
