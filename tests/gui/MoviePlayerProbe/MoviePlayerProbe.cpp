@@ -66,6 +66,9 @@ int main(int argc, char **argv)
     report(QStringLiteral("playing"), playing ? coordinator.stateEngine() : QStringLiteral("no"));
     if (!playing)
         return 1;
+    // The controls show as the film starts; they hide by themselves 3 s
+    // into playing, which the look for moving frames below may outlast.
+    report(QStringLiteral("controls.visible"), controller->showControls());
     // The test film moves in parts of the picture only, and a loaded machine
     // can hold a frame back: look again for up to 8 s.
     QTest::qWait(800);
@@ -79,8 +82,12 @@ int main(int argc, char **argv)
         framesChanged = std::max(framesChanged, changedShare(first, window->grabWindow(), picture));
     }
     report(QStringLiteral("frames.changed"), framesChanged);
+    // The screenshot shows the controls over the picture, as a click brings
+    // them back.
+    if (!controller->showControls())
+        controller->toggleControls();
+    QTest::qWait(400);
     shoot(window, QStringLiteral("player-controls"));
-    report(QStringLiteral("controls.visible"), controller->showControls());
     report(QStringLiteral("sidepanel"), controller->showSidebar());
 
     // Tracks, through the track selector's controller.
