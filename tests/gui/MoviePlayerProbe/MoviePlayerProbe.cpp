@@ -131,8 +131,10 @@ int main(int argc, char **argv)
             ThemeManager::shared().setThemeModeName(mode);
             QTest::qWait(300);
             shoot(window, QStringLiteral("player-controls-") + mode);
-            sheet(QStringLiteral("player-tracks-") + mode, [&](bool on) { controller->setShowTrackSelector(on); });
-            sheet(QStringLiteral("player-video-info-") + mode, [&](bool on) { controller->setShowVideoInfo(on); });
+            sheet(QStringLiteral("player-tracks-") + mode,
+                [&](bool on) { controller->setShowTrackSelector(on); });
+            sheet(QStringLiteral("player-video-info-") + mode,
+                [&](bool on) { controller->setShowVideoInfo(on); });
             sheet(QStringLiteral("player-online-subtitles-") + mode, [&](bool on) {
                 if (on)
                     controller->openOnlineSubtitleSearch();

@@ -476,9 +476,11 @@ TEST_F(EpisodePlayerTest, OnlyTheEngineThatPlaysGetsTheStagesSurface)
         clock.runDue();
         ASSERT_EQ(coordinator.activeKind(), c.plays) << c.suffix;
         const auto address = [&](int num) {
-            return QStringLiteral("10%1-http://127.0.0.1:18080/series/demo/demo/10%1.mkv").arg(num) + c.suffix;
+            return QStringLiteral("10%1-http://127.0.0.1:18080/series/demo/demo/10%1.mkv").arg(num)
+                + c.suffix;
         };
-        EXPECT_EQ(identities, (QStringList { QString(), address(1), QString(), address(2), QString(), address(3) }))
+        EXPECT_EQ(
+            identities, (QStringList { QString(), address(1), QString(), address(2), QString(), address(3) }))
             << c.suffix;
         player->leave();
     }

@@ -555,7 +555,6 @@ TEST_F(MoviePlayerTest, DimmingMiniPlayerAndSurfaceIdentities)
     EXPECT_EQ(player->surfaceIdentity(), main);
 }
 
-
 // Every identity the main surface is given while a film starts, in order:
 // each one builds a surface, so a surface of an engine that does not play
 // (libvlc's makes a window and the library itself) costs the first frame.
@@ -586,7 +585,8 @@ TEST_F(MoviePlayerTest, OnlyTheEngineThatPlaysGetsASurface)
         EXPECT_EQ(player->surfaceIdentity(), QString()) << c.suffix << ": asked for, no engine has it yet";
         clock.runDue();
         ASSERT_EQ(coordinator.activeKind(), c.plays) << c.suffix;
-        const QString expected = QStringLiteral("812-http://127.0.0.1:18080/movie/demo/demo/812.mkv") + c.suffix;
+        const QString expected
+            = QStringLiteral("812-http://127.0.0.1:18080/movie/demo/demo/812.mkv") + c.suffix;
         EXPECT_EQ(player->surfaceIdentity(), expected);
         EXPECT_EQ(identities, (QStringList { QString(), expected })) << c.suffix;
         player->leave();
