@@ -2,6 +2,7 @@
 
 #include "FavoriteTileText.h"
 
+#include "app/screens/settings/SettingsSection.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/services/TitleSummary.h"
 
@@ -156,6 +157,31 @@ QStringList FavoritesController::tabs() const
 QString FavoritesController::tabTitle(const QString &raw) const
 {
     return FavoriteTabs::title(FavoriteTabs::fromRawValue(raw).value_or(FavoriteTab::all), m_turkish);
+}
+
+QString FavoritesController::tabCaption(const QString &raw) const
+{
+    return SettingsSections::upperCased(tabTitle(raw), m_turkish);
+}
+
+QString FavoritesController::statCaption(const QString &kind) const
+{
+    const std::optional<FavoriteTab> tab = FavoriteTabs::fromRawValue(kind);
+    QString caption;
+    switch (tab.value_or(FavoriteTab::all)) {
+    case FavoriteTab::movies:
+        caption = m_turkish ? QStringLiteral("Film") : QStringLiteral("Movies");
+        break;
+    case FavoriteTab::series:
+        caption = m_turkish ? QStringLiteral("Dizi") : QStringLiteral("Series");
+        break;
+    case FavoriteTab::channels:
+        caption = m_turkish ? QStringLiteral("Kanal") : QStringLiteral("Channels");
+        break;
+    case FavoriteTab::all:
+        break;
+    }
+    return SettingsSections::upperCased(caption, m_turkish);
 }
 
 QString FavoritesController::tabSymbol(const QString &raw) const

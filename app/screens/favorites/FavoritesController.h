@@ -74,6 +74,12 @@ public:
 
     Q_INVOKABLE QStringList tabs() const;
     Q_INVOKABLE QString tabTitle(const QString &raw) const;
+    // The title as the sidebar row writes it, in capitals by the rules of
+    // the interface language ("Diziler" -> "DİZİLER" in Turkish).
+    Q_INVOKABLE QString tabCaption(const QString &raw) const;
+    // The caption of a counter card ("movies", "series" or "channels"), in
+    // capitals by the same rules: "FİLM", "DİZİ", "KANAL" / "MOVIES", ...
+    Q_INVOKABLE QString statCaption(const QString &kind) const;
     Q_INVOKABLE QString tabSymbol(const QString &raw) const;
     Q_INVOKABLE int countFor(const QString &raw) const;
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Shapes
 import ZumliTV.Kit
 import ZumliTV.Services
 import ZumliTV.Favorites
@@ -114,7 +113,7 @@ Item {
                             objectName: "favoritesTab_" + modelData
                             width: parent.width
                             symbol: screen.controller.tabSymbol(modelData)
-                            title: screen.controller.turkish, screen.controller.tabTitle(modelData)
+                            title: screen.controller.turkish, screen.controller.tabCaption(modelData)
                             count: screen.controller.totalCount, screen.controller.countFor(modelData)
                             selected: screen.controller.selectedTab === modelData
                             onClicked: screen.controller.selectedTab = modelData
@@ -196,21 +195,21 @@ Item {
                         objectName: "favoritesStat_movies"
                         width: (parent.width - 24) / 3
                         icon: "film"
-                        title: screen.tr ? "Film" : "Movies"
+                        title: screen.controller.turkish, screen.controller.statCaption("movies")
                         value: screen.controller.movieCount
                     }
                     FavoritesStatCard {
                         objectName: "favoritesStat_series"
                         width: (parent.width - 24) / 3
                         icon: "tv"
-                        title: screen.tr ? "Dizi" : "Series"
+                        title: screen.controller.turkish, screen.controller.statCaption("series")
                         value: screen.controller.seriesCount
                     }
                     FavoritesStatCard {
                         objectName: "favoritesStat_channels"
                         width: (parent.width - 24) / 3
                         icon: "dot.radiowaves.left.and.right"
-                        title: screen.tr ? "Kanal" : "Channels"
+                        title: screen.controller.turkish, screen.controller.statCaption("channels")
                         value: screen.controller.channelCount
                     }
                 }
@@ -338,36 +337,11 @@ Item {
                 bottomPadding: gridRows.count > 0 || screen.controller.showsTabEmpty ? 132 : 0
 
                 // Favourites exist, but none of the chosen kind.
-                Item {
+                FavoritesTabEmptyCard {
                     objectName: "favoritesTabEmpty"
                     visible: screen.controller.showsTabEmpty
                     width: parent.width
-                    height: tabEmpty.implicitHeight + 120
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 16
-                        color: Qt.rgba(1, 1, 1, 0.025)
-                        border.width: 1.2
-                        border.color: Colors.favoritesHairline
-                    }
-                    Column {
-                        id: tabEmpty
-                        anchors.centerIn: parent
-                        spacing: 14
-                        SymbolIcon {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            name: "heart.slash"
-                            size: 26
-                            color: Colors.favoritesTextTertiary
-                        }
-                        Text {
-                            objectName: "favoritesTabEmptyText"
-                            text: screen.controller.tabEmptyText
-                            color: Colors.favoritesTextPrimary
-                            font.pixelSize: 20
-                            font.weight: Font.Black
-                        }
-                    }
+                    text: screen.controller.tabEmptyText
                 }
             }
         }

@@ -1,7 +1,7 @@
 import QtQuick
 import ZumliTV.Kit
 
-// A counter: an icon badge, the number and its caption in capitals.
+// A counter: an icon badge, the number and its caption (given in capitals).
 Rectangle {
     id: card
 
@@ -46,7 +46,7 @@ Rectangle {
                 font.weight: Font.Black
             }
             Text {
-                text: card.title.toUpperCase()
+                text: card.title
                 color: Colors.favoritesTextTertiary
                 font.pixelSize: 10
                 font.bold: true

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import ZumliTV.Kit
 
-// One tab of the sidebar: its symbol, a folder, its title in capitals and
-// its count; the chosen one is tinted and marked by a bar on the left.
+// One tab of the sidebar: its symbol, a folder, its title (given in
+// capitals) and its count; the chosen one is tinted and marked by a bar on
+// the left.
 AbstractButton {
     id: tabRow
 
@@ -49,7 +50,7 @@ AbstractButton {
                                        : Qt.rgba(1, 1, 1, 0.40 * 0.72)
             }
             Text {
-                text: tabRow.title.toUpperCase()
+                text: tabRow.title
                 color: tabRow.selected ? Colors.favoritesTextPrimary : Colors.favoritesTextSecondary
                 font.pixelSize: 13
                 font.weight: tabRow.selected ? Font.Bold : Font.DemiBold

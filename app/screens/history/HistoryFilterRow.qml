@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import ZumliTV.Kit
 
-// One filter of the hub's sidebar: its symbol, a folder, its title in
-// capitals and its count; the chosen one is tinted and marked by a bar on
+// One filter of the hub's sidebar: its symbol, a folder, its title (given
+// in capitals) and its count; the chosen one is tinted and marked by a bar on
 // the left.
 AbstractButton {
     id: filterRow
@@ -54,7 +54,7 @@ AbstractButton {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: filterRow.title.toUpperCase()
+                text: filterRow.title
                 color: filterRow.selected ? Colors.historyTextPrimary : Colors.historyTextSecondary
                 font.pixelSize: 13
                 font.weight: filterRow.selected ? Font.Bold : Font.DemiBold

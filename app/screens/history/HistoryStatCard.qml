@@ -1,8 +1,8 @@
 import QtQuick
 import ZumliTV.Kit
 
-// A counter of the hub: an icon badge, the number and its caption in
-// capitals.
+// A counter of the hub: an icon badge, the number and its caption (given
+// in capitals).
 Rectangle {
     id: card
 
@@ -48,7 +48,7 @@ Rectangle {
                 font.weight: Font.Black
             }
             Text {
-                text: card.title.toUpperCase()
+                text: card.title
                 color: Colors.historyTextTertiary
                 font.pixelSize: 11
                 font.bold: true

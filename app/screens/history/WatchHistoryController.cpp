@@ -1,5 +1,6 @@
 #include "WatchHistoryController.h"
 
+#include "app/screens/settings/SettingsSection.h"
 #include "shared/persistence/StorageService.h"
 
 #include <algorithm>
@@ -107,6 +108,30 @@ QStringList WatchHistoryController::filters() const
 QString WatchHistoryController::filterTitle(const QString &raw) const
 {
     return HistoryFilters::title(HistoryFilters::fromRawValue(raw).value_or(HistoryFilter::all), m_turkish);
+}
+
+QString WatchHistoryController::filterCaption(const QString &raw) const
+{
+    return SettingsSections::upperCased(filterTitle(raw), m_turkish);
+}
+
+QString WatchHistoryController::statCaption(const QString &kind) const
+{
+    QString caption;
+    switch (HistoryFilters::fromRawValue(kind).value_or(HistoryFilter::all)) {
+    case HistoryFilter::channels:
+        caption = m_turkish ? QStringLiteral("Canlı TV") : QStringLiteral("Live TV");
+        break;
+    case HistoryFilter::movies:
+        caption = m_turkish ? QStringLiteral("Film") : QStringLiteral("Movies");
+        break;
+    case HistoryFilter::series:
+        caption = m_turkish ? QStringLiteral("Dizi") : QStringLiteral("Series");
+        break;
+    case HistoryFilter::all:
+        break;
+    }
+    return SettingsSections::upperCased(caption, m_turkish);
 }
 
 QString WatchHistoryController::filterSymbol(const QString &raw) const

@@ -94,6 +94,12 @@ public:
 
     Q_INVOKABLE QStringList filters() const;
     Q_INVOKABLE QString filterTitle(const QString &raw) const;
+    // The title as the sidebar row writes it, in capitals by the rules of
+    // the interface language ("Diziler" -> "DİZİLER" in Turkish).
+    Q_INVOKABLE QString filterCaption(const QString &raw) const;
+    // The caption of a counter card ("channels", "movies" or "series"), in
+    // capitals by the same rules: "CANLI TV", "FİLM", "DİZİ" / "LIVE TV", ...
+    Q_INVOKABLE QString statCaption(const QString &kind) const;
     Q_INVOKABLE QString filterSymbol(const QString &raw) const;
     // How many entries the filter selects, whatever filter is selected.
     Q_INVOKABLE int countFor(const QString &raw) const;

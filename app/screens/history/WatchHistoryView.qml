@@ -109,7 +109,7 @@ Item {
                             objectName: "historyFilter_" + modelData
                             width: parent.width
                             symbol: screen.controller.filterSymbol(modelData)
-                            title: screen.controller.turkish, screen.controller.filterTitle(modelData)
+                            title: screen.controller.turkish, screen.controller.filterCaption(modelData)
                             count: screen.controller.totalCount, screen.controller.countFor(modelData)
                             selected: screen.controller.selectedFilter === modelData
                             onClicked: screen.controller.selectedFilter = modelData
@@ -207,21 +207,21 @@ Item {
                         objectName: "historyStat_channels"
                         width: (parent.width - 24) / 3
                         icon: "dot.radiowaves.left.and.right"
-                        title: screen.tr ? "Canlı TV" : "Live TV"
+                        title: screen.controller.turkish, screen.controller.statCaption("channels")
                         value: screen.controller.channelCount
                     }
                     HistoryStatCard {
                         objectName: "historyStat_movies"
                         width: (parent.width - 24) / 3
                         icon: "film"
-                        title: screen.tr ? "Film" : "Movies"
+                        title: screen.controller.turkish, screen.controller.statCaption("movies")
                         value: screen.controller.movieCount
                     }
                     HistoryStatCard {
                         objectName: "historyStat_series"
                         width: (parent.width - 24) / 3
                         icon: "tv"
-                        title: screen.tr ? "Dizi" : "Series"
+                        title: screen.controller.turkish, screen.controller.statCaption("series")
                         value: screen.controller.seriesCount
                     }
                 }

@@ -28,8 +28,7 @@ Rectangle {
     border.color: typed ? Qt.rgba(Colors.searchAccent.r, Colors.searchAccent.g, Colors.searchAccent.b, 0.48)
                         : Qt.rgba(1, 1, 1, 0.1)
 
-    SoftShadow {
-        anchors.fill: parent
+    SearchBarGlow {
         z: -1
         visible: bar.typed
         cornerRadius: bar.radius

@@ -234,6 +234,34 @@ TEST_F(FavoritesControllerTest, RowsGiveEachTileItsTextsInStoredOrderAndFollowTh
     EXPECT_TRUE(controller.movies()->at(1).isEmpty());
 }
 
+TEST_F(FavoritesControllerTest, SidebarAndCounterCaptionsAreInCapitalsByTheLanguagesRules)
+{
+    FavoritesController controller(store);
+    struct Case
+    {
+        bool turkish;
+        const char *tab, *tabCaption, *statCaption;
+    };
+    // Turkish keeps the dot on the capital "İ" ("DIZI" would be another
+    // word); the dotless "ı" becomes "I".
+    const Case cases[] = {
+        { true, "all", "TÜMÜ", "" },
+        { true, "movies", "FİLMLER", "FİLM" },
+        { true, "series", "DİZİLER", "DİZİ" },
+        { true, "channels", "CANLI TV", "KANAL" },
+        { false, "all", "ALL", "" },
+        { false, "movies", "MOVIES", "MOVIES" },
+        { false, "series", "SERIES", "SERIES" },
+        { false, "channels", "LIVE TV", "CHANNELS" },
+    };
+    for (const Case &c : cases) {
+        controller.setTurkish(c.turkish);
+        const QString tab = QString::fromLatin1(c.tab);
+        EXPECT_EQ(controller.tabCaption(tab), QString::fromUtf8(c.tabCaption)) << c.tab << c.turkish;
+        EXPECT_EQ(controller.statCaption(tab), QString::fromUtf8(c.statCaption)) << c.tab << c.turkish;
+    }
+}
+
 TEST_F(FavoritesControllerTest, OpeningAndSeeingAll)
 {
     store.addFavoriteMovie(film(1));

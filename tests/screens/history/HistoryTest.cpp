@@ -270,6 +270,35 @@ TEST_F(HistoryScreenTest, HubGroupsCountsAndFiltersTheHistory)
     EXPECT_EQ(navigation.selectedItem(), NavigationItem::history) << "a filter does not navigate";
 }
 
+TEST_F(HistoryScreenTest, HubSidebarAndCounterCaptionsAreInCapitalsByTheLanguagesRules)
+{
+    auto controller = hub();
+    struct Case
+    {
+        bool turkish;
+        const char *filter, *filterCaption, *statCaption;
+    };
+    // Turkish keeps the dot on the capital "İ" ("DIZI" would be another
+    // word); the dotless "ı" becomes "I".
+    const Case cases[] = {
+        { true, "all", "TÜMÜ", "" },
+        { true, "channels", "CANLI TV", "CANLI TV" },
+        { true, "movies", "FİLMLER", "FİLM" },
+        { true, "series", "DİZİLER", "DİZİ" },
+        { false, "all", "ALL", "" },
+        { false, "channels", "LIVE TV", "LIVE TV" },
+        { false, "movies", "MOVIES", "MOVIES" },
+        { false, "series", "SERIES", "SERIES" },
+    };
+    for (const Case &c : cases) {
+        controller->setTurkish(c.turkish);
+        const QString filter = QString::fromLatin1(c.filter);
+        EXPECT_EQ(controller->filterCaption(filter), QString::fromUtf8(c.filterCaption))
+            << c.filter << c.turkish;
+        EXPECT_EQ(controller->statCaption(filter), QString::fromUtf8(c.statCaption)) << c.filter << c.turkish;
+    }
+}
+
 TEST_F(HistoryScreenTest, HubSectionsFollowTheStoreAndOpenTheKindsHistory)
 {
     history({ episode(5, 1), live(1, {}, 2), film(2, {}, 3) });
