@@ -146,6 +146,26 @@ QString FavoritesController::badgeText() const
         + (m_turkish ? QStringLiteral(" FAVORİ") : QStringLiteral(" FAVORITES"));
 }
 
+QVariantMap FavoritesController::statCaptions() const
+{
+    QVariantMap captions;
+    for (const QString kind :
+        { QStringLiteral("movies"), QStringLiteral("series"), QStringLiteral("channels") })
+        captions.insert(kind, statCaption(kind));
+    return captions;
+}
+
+QVariantList FavoritesController::tabRows() const
+{
+    QVariantList rows;
+    for (const QString &raw : tabs()) {
+        rows.append(
+            QVariantMap { { QStringLiteral("raw"), raw }, { QStringLiteral("caption"), tabCaption(raw) },
+                { QStringLiteral("symbol"), tabSymbol(raw) }, { QStringLiteral("count"), countFor(raw) } });
+    }
+    return rows;
+}
+
 QStringList FavoritesController::tabs() const
 {
     QStringList raws;

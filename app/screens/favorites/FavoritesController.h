@@ -41,6 +41,11 @@ class FavoritesController : public QObject
     Q_PROPERTY(bool showsTabEmpty READ showsTabEmpty NOTIFY contentChanged)
     Q_PROPERTY(QString tabEmptyText READ tabEmptyText NOTIFY contentChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY contentChanged)
+    // The sidebar's rows, one per tab: "raw", "caption", "symbol" and
+    // "count"; made again whenever a count or the language changes.
+    Q_PROPERTY(QVariantList tabRows READ tabRows NOTIFY contentChanged)
+    // The counter cards' captions by kind ("movies", "series", "channels").
+    Q_PROPERTY(QVariantMap statCaptions READ statCaptions NOTIFY turkishChanged)
 
 public:
     // Over the shared state store.
@@ -71,6 +76,8 @@ public:
     QString tabEmptyText() const;
     // "12 FAVORITES" / "12 FAVORİ".
     QString badgeText() const;
+    QVariantList tabRows() const;
+    QVariantMap statCaptions() const;
 
     Q_INVOKABLE QStringList tabs() const;
     Q_INVOKABLE QString tabTitle(const QString &raw) const;

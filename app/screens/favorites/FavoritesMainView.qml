@@ -110,11 +110,13 @@ Item {
                         model: screen.controller.tabs()
                         FavoritesTabRow {
                             required property string modelData
+                            required property int index
+                            readonly property var row: screen.controller.tabRows[index]
                             objectName: "favoritesTab_" + modelData
                             width: parent.width
-                            symbol: screen.controller.tabSymbol(modelData)
-                            title: screen.controller.turkish, screen.controller.tabCaption(modelData)
-                            count: screen.controller.totalCount, screen.controller.countFor(modelData)
+                            symbol: row.symbol
+                            title: row.caption
+                            count: row.count
                             selected: screen.controller.selectedTab === modelData
                             onClicked: screen.controller.selectedTab = modelData
                         }
@@ -195,21 +197,21 @@ Item {
                         objectName: "favoritesStat_movies"
                         width: (parent.width - 24) / 3
                         icon: "film"
-                        title: screen.controller.turkish, screen.controller.statCaption("movies")
+                        title: screen.controller.statCaptions.movies
                         value: screen.controller.movieCount
                     }
                     FavoritesStatCard {
                         objectName: "favoritesStat_series"
                         width: (parent.width - 24) / 3
                         icon: "tv"
-                        title: screen.controller.turkish, screen.controller.statCaption("series")
+                        title: screen.controller.statCaptions.series
                         value: screen.controller.seriesCount
                     }
                     FavoritesStatCard {
                         objectName: "favoritesStat_channels"
                         width: (parent.width - 24) / 3
                         icon: "dot.radiowaves.left.and.right"
-                        title: screen.controller.turkish, screen.controller.statCaption("channels")
+                        title: screen.controller.statCaptions.channels
                         value: screen.controller.channelCount
                     }
                 }

@@ -97,6 +97,26 @@ bool WatchHistoryController::showsKind(HistoryFilter kind) const
         && countFor(HistoryFilters::rawValue(kind)) > 0;
 }
 
+QVariantMap WatchHistoryController::statCaptions() const
+{
+    QVariantMap captions;
+    for (const QString kind :
+        { QStringLiteral("movies"), QStringLiteral("series"), QStringLiteral("channels") })
+        captions.insert(kind, statCaption(kind));
+    return captions;
+}
+
+QVariantList WatchHistoryController::filterRows() const
+{
+    QVariantList rows;
+    for (const QString &raw : filters()) {
+        rows.append(QVariantMap { { QStringLiteral("raw"), raw },
+            { QStringLiteral("caption"), filterCaption(raw) },
+            { QStringLiteral("symbol"), filterSymbol(raw) }, { QStringLiteral("count"), countFor(raw) } });
+    }
+    return rows;
+}
+
 QStringList WatchHistoryController::filters() const
 {
     QStringList raws;

@@ -38,6 +38,11 @@ class WatchHistoryController : public QObject
     Q_PROPERTY(int seriesCount READ seriesCount NOTIFY contentChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY contentChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY contentChanged)
+    // The sidebar's rows, one per filter: "raw", "caption", "symbol" and
+    // "count"; made again whenever a count or the language changes.
+    Q_PROPERTY(QVariantList filterRows READ filterRows NOTIFY contentChanged)
+    // The counter cards' captions by kind ("movies", "series", "channels").
+    Q_PROPERTY(QVariantMap statCaptions READ statCaptions NOTIFY turkishChanged)
     Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY contentChanged)
     Q_PROPERTY(bool showsNoMatch READ showsNoMatch NOTIFY contentChanged)
     Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY contentChanged)
@@ -80,6 +85,8 @@ public:
 
     // "12 RECORDS" / "12 KAYIT".
     QString badgeText() const;
+    QVariantList filterRows() const;
+    QVariantMap statCaptions() const;
     // No history at all.
     bool showsEmptyState() const { return totalCount() == 0; }
     // History exists, but none of the filter's kind.

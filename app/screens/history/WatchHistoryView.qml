@@ -106,11 +106,13 @@ Item {
                         model: screen.controller.filters()
                         HistoryFilterRow {
                             required property string modelData
+                            required property int index
+                            readonly property var row: screen.controller.filterRows[index]
                             objectName: "historyFilter_" + modelData
                             width: parent.width
-                            symbol: screen.controller.filterSymbol(modelData)
-                            title: screen.controller.turkish, screen.controller.filterCaption(modelData)
-                            count: screen.controller.totalCount, screen.controller.countFor(modelData)
+                            symbol: row.symbol
+                            title: row.caption
+                            count: row.count
                             selected: screen.controller.selectedFilter === modelData
                             onClicked: screen.controller.selectedFilter = modelData
                         }
@@ -207,21 +209,21 @@ Item {
                         objectName: "historyStat_channels"
                         width: (parent.width - 24) / 3
                         icon: "dot.radiowaves.left.and.right"
-                        title: screen.controller.turkish, screen.controller.statCaption("channels")
+                        title: screen.controller.statCaptions.channels
                         value: screen.controller.channelCount
                     }
                     HistoryStatCard {
                         objectName: "historyStat_movies"
                         width: (parent.width - 24) / 3
                         icon: "film"
-                        title: screen.controller.turkish, screen.controller.statCaption("movies")
+                        title: screen.controller.statCaptions.movies
                         value: screen.controller.movieCount
                     }
                     HistoryStatCard {
                         objectName: "historyStat_series"
                         width: (parent.width - 24) / 3
                         icon: "tv"
-                        title: screen.controller.turkish, screen.controller.statCaption("series")
+                        title: screen.controller.statCaptions.series
                         value: screen.controller.seriesCount
                     }
                 }

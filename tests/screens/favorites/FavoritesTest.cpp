@@ -262,6 +262,39 @@ TEST_F(FavoritesControllerTest, SidebarAndCounterCaptionsAreInCapitalsByTheLangu
     }
 }
 
+TEST_F(FavoritesControllerTest, SidebarRowsFollowRemovalsAndTheLanguage)
+{
+    store.addFavoriteMovie(film(1));
+    store.addFavoriteChannel(live(2));
+    FavoritesController controller(store);
+    QSignalSpy changed(&controller, &FavoritesController::contentChanged);
+    const auto rows = [&controller] {
+        QStringList texts;
+        for (const QVariant &row : controller.tabRows()) {
+            const QVariantMap map = row.toMap();
+            texts.append(map.value(u"raw"_s).toString() + u':' + map.value(u"caption"_s).toString() + u':'
+                + map.value(u"symbol"_s).toString() + u':' + map.value(u"count"_s).toString());
+        }
+        return texts;
+    };
+    EXPECT_EQ(rows(),
+        (QStringList { u"all:ALL:rectangle.grid.2x2:2"_s, u"movies:MOVIES:film:1"_s, u"series:SERIES:tv:0"_s,
+            u"channels:LIVE TV:dot.radiowaves.left.and.right:1"_s }));
+
+    controller.removeChannel(0);
+    EXPECT_GE(changed.count(), 1) << "the rows are announced again";
+    EXPECT_EQ(rows().first(), u"all:ALL:rectangle.grid.2x2:1"_s);
+    EXPECT_EQ(rows().last(), u"channels:LIVE TV:dot.radiowaves.left.and.right:0"_s);
+
+    changed.clear();
+    QSignalSpy language(&controller, &FavoritesController::turkishChanged);
+    controller.setTurkish(true);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(language.count(), 1) << "the counter captions are announced again";
+    EXPECT_EQ(rows().at(2), u"series:DİZİLER:tv:0"_s);
+    EXPECT_EQ(controller.statCaptions().value(u"series"_s), u"DİZİ"_s);
+}
+
 TEST_F(FavoritesControllerTest, OpeningAndSeeingAll)
 {
     store.addFavoriteMovie(film(1));

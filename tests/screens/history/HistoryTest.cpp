@@ -299,6 +299,39 @@ TEST_F(HistoryScreenTest, HubSidebarAndCounterCaptionsAreInCapitalsByTheLanguage
     }
 }
 
+TEST_F(HistoryScreenTest, HubSidebarRowsFollowRemovalsAndTheLanguage)
+{
+    history({ film(1, {}, 1), live(2, {}, 2) });
+    auto controller = hub();
+    QSignalSpy changed(controller.get(), &WatchHistoryController::contentChanged);
+    const auto rows = [&controller] {
+        QStringList texts;
+        for (const QVariant &row : controller->filterRows()) {
+            const QVariantMap map = row.toMap();
+            texts.append(map.value(u"raw"_s).toString() + u':' + map.value(u"caption"_s).toString() + u':'
+                + map.value(u"symbol"_s).toString() + u':' + map.value(u"count"_s).toString());
+        }
+        return texts;
+    };
+    EXPECT_EQ(rows(),
+        (QStringList { u"all:ALL:rectangle.grid.2x2:2"_s,
+            u"channels:LIVE TV:dot.radiowaves.left.and.right:1"_s, u"movies:MOVIES:film:1"_s,
+            u"series:SERIES:tv:0"_s }));
+
+    controller->remove(u"channels"_s, 0);
+    EXPECT_GE(changed.count(), 1) << "the rows are announced again";
+    EXPECT_EQ(rows().first(), u"all:ALL:rectangle.grid.2x2:1"_s);
+    EXPECT_EQ(rows().at(1), u"channels:LIVE TV:dot.radiowaves.left.and.right:0"_s);
+
+    changed.clear();
+    QSignalSpy language(controller.get(), &WatchHistoryController::turkishChanged);
+    controller->setTurkish(true);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(language.count(), 1) << "the counter captions are announced again";
+    EXPECT_EQ(rows().at(3), u"series:DİZİLER:tv:0"_s);
+    EXPECT_EQ(controller->statCaptions().value(u"series"_s), u"DİZİ"_s);
+}
+
 TEST_F(HistoryScreenTest, HubSectionsFollowTheStoreAndOpenTheKindsHistory)
 {
     history({ episode(5, 1), live(1, {}, 2), film(2, {}, 3) });

@@ -46,6 +46,8 @@ TEST_P(CollectionScreensOnX11, BarLeadsToEachScreenAndItsCardsOpenFilmSeriesAndL
         { "favorites.series", "series:Kuzey Rüzgarı" },
         { "favorites.channel", "liveTV:Spor HD|32" },
         { "favorites.tabEmpty", "No Live TV favorites" },
+        // All and Live TV in the sidebar, after the channel was removed.
+        { "favorites.tabCounts", "2/0" },
         { "history.shown", "true" },
         { "history.badge", "3 RECORDS" },
         { "history.movies.screen", "historyMovies" },

@@ -508,6 +508,13 @@ int main(int argc, char *argv[])
     hands.click(hands.reveal(u"favoritesScroll"_s, u"favoriteChannelRemove"_s));
     QQuickItem *tabEmpty = hands.waitForItem(u"favoritesTabEmptyText"_s);
     fact(u"favorites.tabEmpty"_s, tabEmpty ? tabEmpty->property("text") : QVariant());
+    // The sidebar counts the removal at once.
+    const auto tabCount = [&](const QString &tab) {
+        QQuickItem *row = hands.find(u"favoritesTab_"_s + tab);
+        return row ? row->property("count").toString() : u"no row"_s;
+    };
+    waitFor([&] { return tabCount(u"channels"_s) == u"0"_s; }, 5000);
+    fact(u"favorites.tabCounts"_s, tabCount(u"all"_s) + u'/' + tabCount(u"channels"_s));
     hands.grab(u"favorites-tab-empty-"_s + theme);
 
     // ---- history: the hub leads to each kind's history, whose card opens
