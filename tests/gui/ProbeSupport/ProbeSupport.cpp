@@ -1,10 +1,14 @@
 #include "ProbeSupport.h"
 
+#include "app/shell/ApplicationQmlTypes.h"
+#include "app/shell/NavigationManager.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPainter>
+#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTextStream>
@@ -76,6 +80,31 @@ void isolateIn(const QString &home)
         QDir().mkpath(path);
         qputenv(variable, QFile::encodeName(path));
     }
+}
+
+MainWindow loadMainNavigation(QQmlApplicationEngine &engine)
+{
+    ApplicationQmlTypes::registerSharedTypes();
+    ApplicationQmlTypes::registerServiceTypes();
+    ApplicationQmlTypes::registerPlaybackTypes();
+    ApplicationQmlTypes::prepareEngine(engine);
+    engine.loadData(R"(
+        import QtQuick
+        import QtQuick.Window
+        import ZumliTV.Shell
+        Window {
+            width: 1280; height: 800; visible: true
+            property alias navigation: main.navigation
+            MainNavigationView { id: main; anchors.fill: parent }
+        }
+    )");
+    MainWindow result;
+    if (engine.rootObjects().isEmpty())
+        return result;
+    result.window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (result.window)
+        result.navigation = result.window->property("navigation").value<NavigationManager *>();
+    return result;
 }
 
 } // namespace ProbeSupport

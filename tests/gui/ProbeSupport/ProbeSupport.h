@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class NavigationManager;
 class QColor;
+class QQmlApplicationEngine;
 class QQuickWindow;
 
 // Small helpers of the probe programs that the GUI tests start.
@@ -33,5 +35,15 @@ QByteArray ringPicture(const QColor &colour, int width, int height);
 
 // Points the XDG data, cache and configuration folders below `home`.
 void isolateIn(const QString &home);
+
+// Registers the application's QML types and loads the main navigation in a
+// 1280x800 window on `engine`. Returns the window and its navigation, or
+// nulls when either could not be made.
+struct MainWindow
+{
+    QQuickWindow *window = nullptr;
+    NavigationManager *navigation = nullptr;
+};
+MainWindow loadMainNavigation(QQmlApplicationEngine &engine);
 
 } // namespace ProbeSupport

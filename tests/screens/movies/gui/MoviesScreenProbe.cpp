@@ -5,7 +5,6 @@
 // argument is "light" or "dark".
 
 #include "app/services/ThemeManager.h"
-#include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/persistence/MovieIndexStore.h"
 #include "shared/persistence/StorageService.h"
@@ -152,27 +151,14 @@ int main(int argc, char *argv[])
     // Half watched.
     storage.saveMoviePosition(movies.first(), 3600, 7200);
 
-    ApplicationQmlTypes::registerSharedTypes();
-    ApplicationQmlTypes::registerServiceTypes();
-    ApplicationQmlTypes::registerPlaybackTypes();
     QQmlApplicationEngine engine;
-    ApplicationQmlTypes::prepareEngine(engine);
-    engine.loadData(R"(
-        import QtQuick
-        import QtQuick.Window
-        import ZumliTV.Shell
-        Window {
-            width: 1280; height: 800; visible: true
-            property alias navigation: main.navigation
-            MainNavigationView { id: main; anchors.fill: parent }
-        }
-    )");
-    if (engine.rootObjects().isEmpty())
+    const ProbeSupport::MainWindow main = ProbeSupport::loadMainNavigation(engine);
+    if (!main.window)
         return 2;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    auto *navigation = window->property("navigation").value<NavigationManager *>();
-    if (!navigation)
+    if (!main.navigation)
         return 3;
+    QQuickWindow *window = main.window;
+    NavigationManager *navigation = main.navigation;
     ProbeWindow probe(window, outDir);
     const QString theme = dark ? u"dark"_s : u"light"_s;
 

@@ -12,7 +12,6 @@
 // clicked, and every wait is bounded.
 
 #include "app/services/ThemeManager.h"
-#include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/persistence/MovieIndexStore.h"
@@ -397,27 +396,14 @@ int main(int argc, char *argv[])
         watched(u"episode_21_1_2"_s, WatchHistoryItem::ItemType::series, u"Deniz Yıldızı"_s, u"21"_s, 3),
     });
 
-    ApplicationQmlTypes::registerSharedTypes();
-    ApplicationQmlTypes::registerServiceTypes();
-    ApplicationQmlTypes::registerPlaybackTypes();
     QQmlApplicationEngine engine;
-    ApplicationQmlTypes::prepareEngine(engine);
-    engine.loadData(R"(
-        import QtQuick
-        import QtQuick.Window
-        import ZumliTV.Shell
-        Window {
-            width: 1280; height: 800; visible: true
-            property alias navigation: main.navigation
-            MainNavigationView { id: main; anchors.fill: parent }
-        }
-    )");
-    if (engine.rootObjects().isEmpty())
+    const ProbeSupport::MainWindow main = ProbeSupport::loadMainNavigation(engine);
+    if (!main.window)
         return 2;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    auto *navigation = window->property("navigation").value<NavigationManager *>();
-    if (!navigation)
+    if (!main.navigation)
         return 3;
+    QQuickWindow *window = main.window;
+    NavigationManager *navigation = main.navigation;
     Hands hands(window, outDir);
     if (!waitFor([&] { return hands.find(u"bottomBarEntry_search"_s) != nullptr; }, 60000))
         return 4;

@@ -6,7 +6,6 @@
 // "dark".
 
 #include "app/services/ThemeManager.h"
-#include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/persistence/SeriesIndexStore.h"
 #include "shared/persistence/StorageService.h"
@@ -208,27 +207,14 @@ int main(int argc, char *argv[])
     tmdb.addImage(u"w185"_s, u"/actor1.png"_s, ProbeSupport::ringPicture(QColor(0x55, 0x77, 0x99), 120, 120));
     storage.saveEpisodePosition(kStreamId, 2, 3, 600, 2400);
 
-    ApplicationQmlTypes::registerSharedTypes();
-    ApplicationQmlTypes::registerServiceTypes();
-    ApplicationQmlTypes::registerPlaybackTypes();
     QQmlApplicationEngine engine;
-    ApplicationQmlTypes::prepareEngine(engine);
-    engine.loadData(R"(
-        import QtQuick
-        import QtQuick.Window
-        import ZumliTV.Shell
-        Window {
-            width: 1280; height: 800; visible: true
-            property alias navigation: main.navigation
-            MainNavigationView { id: main; anchors.fill: parent }
-        }
-    )");
-    if (engine.rootObjects().isEmpty())
+    const ProbeSupport::MainWindow main = ProbeSupport::loadMainNavigation(engine);
+    if (!main.window)
         return 2;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    auto *navigation = window->property("navigation").value<NavigationManager *>();
-    if (!navigation)
+    if (!main.navigation)
         return 3;
+    QQuickWindow *window = main.window;
+    NavigationManager *navigation = main.navigation;
     ProbeWindow probe(window, outDir);
 
     // ---- the series tab ----
