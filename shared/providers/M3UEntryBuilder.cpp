@@ -1,36 +1,23 @@
 #include "shared/providers/M3UEntryBuilder.h"
 
 #include "shared/providers/M3UExtinf.h"
+#include "shared/providers/M3USeriesCollector.h"
 #include "shared/providers/M3UText.h"
 
-#include <iterator>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString &liveType()
-{
-    static const QString text = u"live"_s;
-    return text;
-}
-
-const QString &movieType()
-{
-    static const QString text = u"movie"_s;
-    return text;
-}
-
 const QString &uncategorizedId()
 {
-    static const QString text = u"uncategorized"_s;
-    return text;
+    return M3UCompactRecords::uncategorizedId();
 }
 
 const QString &uncategorizedName()
 {
-    static const QString text = u"Uncategorized"_s;
-    return text;
+    return M3UCompactRecords::uncategorizedName();
 }
 
 std::optional<QString> decodedIfPresent(QByteArrayView value)
@@ -83,9 +70,10 @@ M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory)
 
 M3UEntryBuilder::~M3UEntryBuilder()
 {
+    m_scratch.channelText.clear();
+    m_scratch.movieText.clear();
     m_scratch.channels.clear();
     m_scratch.movies.clear();
-    m_scratch.series.clear();
     spareScratch = std::move(m_scratch);
 }
 
@@ -100,97 +88,147 @@ M3UEntryBuilder::Group &M3UEntryBuilder::group(QByteArrayView bytes)
     group.text = M3UText::decode(bytes);
     group.hint = M3UClassifier::groupHint(group.text);
     group.categorises = group.text != uncategorizedId();
+    group.index = qint32(m_groupTexts.size());
+    m_groupTexts.append(group.text);
     return m_groups.insert(QByteArray(bytes.data(), bytes.size()), group).value();
 }
+
+namespace {
+
+// The UTF-8 bytes decoded into `buffer` (its memory reused from entry to
+// entry); the same text as M3UText::decode.
+QStringView decodeInto(QString &buffer, QByteArrayView bytes)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        high |= in[i];
+    if (high >= 0x80) {
+        buffer = M3UText::decode(bytes);
+        return buffer;
+    }
+    buffer.resize(size);
+    char16_t *out = reinterpret_cast<char16_t *>(buffer.data());
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = in[i];
+    return buffer;
+}
+
+quint32 append(std::string &text, QByteArrayView bytes)
+{
+    text.append(bytes.data(), size_t(bytes.size()));
+    return quint32(bytes.size());
+}
+
+} // namespace
 
 void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView address)
 {
     const M3UExtinf::Fields fields = M3UExtinf::scan(extinf);
 
-    QString name;
-    if (!fields.title.isEmpty())
-        name = M3UText::decode(fields.title);
-    else if (!fields.tvgName.isEmpty())
-        name = M3UText::decode(fields.tvgName);
-    else
-        name = u"Stream "_s + M3UText::decimal(number);
+    // The name is kept as the bytes it was decoded from.
+    QByteArrayView nameBytes = !fields.title.isEmpty() ? fields.title : fields.tvgName;
+    QByteArray madeName;
+    if (nameBytes.isEmpty()) {
+        madeName = "Stream " + QByteArray::number(number);
+        nameBytes = madeName;
+    }
+    const QStringView name = decodeInto(m_nameBuffer, nameBytes);
 
     Group *entryGroup = fields.groupTitle.isEmpty() ? nullptr : &group(fields.groupTitle);
-    QString url = M3UText::decode(address);
+    const QStringView url = decodeInto(m_urlBuffer, address);
     const M3UContentType kind = M3UClassifier::detectContentType(
         entryGroup ? entryGroup->hint : M3UClassifier::GroupHint::none, name, url);
 
-    const QString &groupId = entryGroup ? entryGroup->text : uncategorizedId();
-    const QString &groupName = entryGroup ? entryGroup->text : uncategorizedName();
     if (entryGroup && entryGroup->categorises && !entryGroup->noted[kindIndex(kind)]) {
         entryGroup->noted[kindIndex(kind)] = true;
         m_categories.append({ categoryType(kind), entryGroup->text });
     }
-    std::optional<QString> logo = decodedIfPresent(fields.tvgLogo);
+
+    const auto record = [&](std::string &text, std::vector<M3UCompactRecords::Entry> &entries) {
+        M3UCompactRecords::Entry entry;
+        entry.number = number;
+        entry.textOffset = quint32(text.size());
+        entry.nameSize = append(text, nameBytes);
+        entry.urlSize = append(text, address);
+        entry.logoSize = append(text, fields.tvgLogo);
+        entry.group = entryGroup ? entryGroup->index : -1;
+        entries.push_back(entry);
+        return &entries.back();
+    };
 
     switch (kind) {
-    case M3UContentType::channel:
-        m_scratch.channels.push_back(M3UChannelDraft { number, M3UText::prefixedNumber(u"m3u_", number),
-            std::move(name), std::move(url), entryGroup ? entryGroup->text : QString(), std::move(logo),
-            decodedIfPresent(fields.tvgId) });
+    case M3UContentType::channel: {
+        M3UCompactRecords::Entry *entry = record(m_scratch.channelText, m_scratch.channels);
+        entry->tvgIdSize = append(m_scratch.channelText, fields.tvgId);
         break;
+    }
     case M3UContentType::movie: {
-        std::optional<QString> extension = M3UClassifier::fileExtension(url);
-        m_scratch.movies.push_back(M3UMovieDraft { number, M3UText::prefixedNumber(u"m3u_movie_", number),
-            std::move(name), std::move(url), entryGroup ? entryGroup->text : QString(), std::move(logo),
-            std::move(extension) });
+        M3UCompactRecords::Entry *entry = record(m_scratch.movieText, m_scratch.movies);
+        if (std::optional<QString> extension = M3UClassifier::fileExtension(url)) {
+            auto known = m_extensionIndex.constFind(*extension);
+            if (known == m_extensionIndex.constEnd()) {
+                known = m_extensionIndex.insert(*extension, qint32(m_extensions.size()));
+                m_extensions.append(std::move(*extension));
+            }
+            entry->extension = known.value();
+        }
         break;
     }
     case M3UContentType::series: {
         std::optional<M3USeriesEpisode> split = M3UClassifier::parseSeriesEpisode(name);
-        m_scratch.series.push_back(M3USeriesLine {
-            std::move(name), std::move(url), groupId, groupName, std::move(logo), std::move(split) });
+        QString title = name.toString();
+        QString key = M3USeriesCollector::showKey(split ? split->showName : title);
+        m_series.push_back(M3USeriesLine { std::move(key), std::move(title), url.toString(),
+            entryGroup ? entryGroup->text : uncategorizedId(),
+            entryGroup ? entryGroup->text : uncategorizedName(), decodedIfPresent(fields.tvgLogo),
+            std::move(split) });
         break;
     }
     }
 }
 
-void M3UEntryBuilder::makeChannel(Channel &channel, M3UChannelDraft &&draft)
+namespace {
+
+// A copy of the bytes in `memory`.
+template<typename T> const T *placed(std::pmr::memory_resource *memory, const T *data, size_t count)
 {
-    const bool grouped = !draft.group.isEmpty();
-    channel.id = std::move(draft.id);
-    channel.num = draft.number;
-    channel.name = std::move(draft.name);
-    channel.streamType = liveType();
-    channel.streamId = draft.number;
-    channel.streamIcon = std::move(draft.logo);
-    channel.epgChannelId = std::move(draft.tvgId);
-    channel.categoryId = grouped ? draft.group : uncategorizedId();
-    channel.categoryName = grouped ? std::move(draft.group) : uncategorizedName();
-    channel.directSource = std::move(draft.url);
+    if (count == 0)
+        return nullptr;
+    void *target = memory->allocate(count * sizeof(T), alignof(T));
+    std::memcpy(target, data, count * sizeof(T));
+    return static_cast<const T *>(target);
 }
 
-void M3UEntryBuilder::makeMovie(Movie &movie, M3UMovieDraft &&draft)
+qsizetype sharedTextBytes(const QList<QString> &texts)
 {
-    movie.id = std::move(draft.id);
-    movie.num = draft.number;
-    movie.name = std::move(draft.name);
-    movie.streamType = movieType();
-    movie.streamId = draft.number;
-    movie.streamIcon = draft.logo;
-    movie.categoryId = draft.group.isEmpty() ? uncategorizedId() : std::move(draft.group);
-    movie.containerExtension = std::move(draft.extension);
-    movie.directSource = std::move(draft.url);
-    movie.cover = std::move(draft.logo);
+    qsizetype bytes = 0;
+    for (const QString &text : texts)
+        bytes += 32 + 2 * text.size();
+    return bytes;
 }
+
+} // namespace
 
 M3UBatchResult M3UEntryBuilder::take()
 {
-    M3UBatchResult result(m_memory);
-    result.channels.reserve(m_scratch.channels.size());
-    std::move(m_scratch.channels.begin(), m_scratch.channels.end(), std::back_inserter(result.channels));
-    m_scratch.channels.clear();
-    result.movies.reserve(m_scratch.movies.size());
-    std::move(m_scratch.movies.begin(), m_scratch.movies.end(), std::back_inserter(result.movies));
-    m_scratch.movies.clear();
-    result.series.reserve(m_scratch.series.size());
-    std::move(m_scratch.series.begin(), m_scratch.series.end(), std::back_inserter(result.series));
-    m_scratch.series.clear();
+    M3UBatchResult result;
+    const qsizetype shared = sharedTextBytes(m_groupTexts) + sharedTextBytes(m_extensions);
+    const auto run = [&](std::string &text, std::vector<M3UCompactRecords::Entry> &entries,
+                         M3UCompactRecords::Run &out, qsizetype &bytes) {
+        out.text = placed(m_memory, text.data(), text.size());
+        out.entries = placed(m_memory, entries.data(), entries.size());
+        out.count = qsizetype(entries.size());
+        out.groups = m_groupTexts;
+        bytes = qsizetype(text.size() + entries.size() * sizeof(M3UCompactRecords::Entry)) + shared;
+        text.clear();
+        entries.clear();
+    };
+    run(m_scratch.channelText, m_scratch.channels, result.channels, result.channelBytes);
+    run(m_scratch.movieText, m_scratch.movies, result.movies, result.movieBytes);
+    result.movies.extensions = m_extensions;
+    result.series = std::exchange(m_series, {});
     result.categories = std::exchange(m_categories, {});
     return result;
 }

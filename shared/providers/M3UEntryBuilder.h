@@ -1,9 +1,8 @@
 #pragma once
 
 #include "shared/model/Category.h"
-#include "shared/model/Channel.h"
-#include "shared/model/Movie.h"
 #include "shared/providers/M3UClassifier.h"
+#include "shared/providers/M3UCompactRecords.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,6 +19,7 @@
 // (which needs the lines of the whole playlist in order).
 struct M3USeriesLine
 {
+    QString key; // of the show (M3USeriesCollector::showKey)
     QString title;
     QString url;
     QString groupId;
@@ -28,69 +28,39 @@ struct M3USeriesLine
     std::optional<M3USeriesEpisode> split;
 };
 
-// A channel or a film of a run, read and classified, whose record is made
-// once the whole playlist is known (M3UPlaylistAssembler places it in the
-// final list).
-struct M3UChannelDraft
-{
-    qint64 number = 0;
-    QString id;
-    QString name;
-    QString url;
-    QString group; // empty: none
-    std::optional<QString> logo;
-    std::optional<QString> tvgId;
-};
-
-struct M3UMovieDraft
-{
-    qint64 number = 0;
-    QString id;
-    QString name;
-    QString url;
-    QString group; // empty: none
-    std::optional<QString> logo;
-    std::optional<QString> extension;
-};
-
-// What a run of consecutive entries gave. The lists live in the parse's
-// memory resource until the records are placed.
+// What a run of consecutive entries gave: its channels and films as
+// compact records (their texts and entries in the parse's memory), its
+// series lines, and the groups that earn a category, by kind, in order of
+// first use.
 struct M3UBatchResult
 {
-    explicit M3UBatchResult(std::pmr::memory_resource *memory = std::pmr::get_default_resource())
-        : channels(memory)
-        , movies(memory)
-        , series(memory)
-    { }
-
-    std::pmr::vector<M3UChannelDraft> channels;
-    std::pmr::vector<M3UMovieDraft> movies;
-    std::pmr::vector<M3USeriesLine> series;
-    // Groups that earn a category, by kind, in order of first use.
+    M3UCompactRecords::Run channels;
+    M3UCompactRecords::Run movies;
+    qsizetype channelBytes = 0; // what each kind's run occupies
+    qsizetype movieBytes = 0;
+    std::vector<M3USeriesLine> series;
     QList<std::pair<Category::CategoryType, QString>> categories;
 };
 
 // Reads finished entries (an "#EXTINF:" line and its address, with the
 // entry's number): reads the attributes, names the entry, classifies it and
-// keeps a channel or film draft or a series line. Each distinct group text
-// is decoded and judged once. One builder serves one thread.
+// keeps a channel or film as a compact record or a series line. Each
+// distinct group text is decoded and judged once. One builder serves one
+// thread.
 class M3UEntryBuilder
 {
 public:
-    explicit M3UEntryBuilder(std::pmr::memory_resource *memory = std::pmr::get_default_resource());
+    // The records are placed in `memory`, which must outlive them.
+    explicit M3UEntryBuilder(std::pmr::memory_resource *memory);
     ~M3UEntryBuilder();
     M3UEntryBuilder(const M3UEntryBuilder &) = delete;
     M3UEntryBuilder &operator=(const M3UEntryBuilder &) = delete;
 
     // `extinf` and `address` are trimmed lines (UTF-8).
     void add(qint64 number, QByteArrayView extinf, QByteArrayView address);
-    // What was read, in lists of exactly the right size in the memory
-    // resource.
+    // What was read; the records' texts and entries are copied into the
+    // memory resource, at exactly their size.
     M3UBatchResult take();
-
-    // The records of drafts, with the texts moved out of the drafts.
-    static void makeChannel(Channel &channel, M3UChannelDraft &&draft);
-    static void makeMovie(Movie &movie, M3UMovieDraft &&draft);
 
 private:
     struct Group
@@ -99,6 +69,7 @@ private:
         M3UClassifier::GroupHint hint = M3UClassifier::GroupHint::none;
         bool categorises = false; // not exactly "uncategorized"
         bool noted[3] = { false, false, false };
+        qint32 index = 0; // in m_groupTexts
     };
     Group &group(QByteArrayView bytes);
 
@@ -107,14 +78,18 @@ public:
     // run, so their memory is in place already (internal).
     struct Scratch
     {
-        std::vector<M3UChannelDraft> channels;
-        std::vector<M3UMovieDraft> movies;
-        std::vector<M3USeriesLine> series;
+        std::string channelText, movieText;
+        std::vector<M3UCompactRecords::Entry> channels, movies;
     };
 
 private:
     std::pmr::memory_resource *m_memory;
     QHash<QByteArray, Group> m_groups;
+    QList<QString> m_groupTexts;
+    QHash<QString, qint32> m_extensionIndex;
+    QList<QString> m_extensions;
     Scratch m_scratch;
+    std::vector<M3USeriesLine> m_series;
+    QString m_nameBuffer, m_urlBuffer; // the entry's name and address, decoded
     QList<std::pair<Category::CategoryType, QString>> m_categories;
 };

@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -22,8 +23,9 @@ size_t roundUp(size_t value, size_t step)
 
 } // namespace
 
-M3UHugeArena::M3UHugeArena(size_t blockSize)
+M3UHugeArena::M3UHugeArena(size_t blockSize, size_t firstBlock)
     : m_blockSize(roundUp(blockSize, kHugePage))
+    , m_nextBlock(std::min(roundUp(std::max<size_t>(firstBlock, 4096), 4096), m_blockSize))
 { }
 
 M3UHugeArena::~M3UHugeArena()
@@ -39,13 +41,15 @@ M3UHugeArena::~M3UHugeArena()
 
 M3UHugeArena::Block M3UHugeArena::newBlock(size_t atLeast)
 {
-    const size_t size = roundUp(std::max(atLeast, m_blockSize), kHugePage);
+    const size_t size = roundUp(std::max(atLeast, m_nextBlock), 4096);
+    m_nextBlock = std::min(m_nextBlock * 2, m_blockSize);
 #if defined(__linux__)
     void *data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
         throw std::bad_alloc();
 #if defined(MADV_HUGEPAGE)
-    madvise(data, size, MADV_HUGEPAGE);
+    if (size >= kHugePage)
+        madvise(data, size, MADV_HUGEPAGE);
 #endif
 #else
     void *data = std::malloc(size);

@@ -5,15 +5,17 @@
 #include <memory_resource>
 #include <vector>
 
-// Memory for the short-lived lists of one parse (the drafts of the records
-// until they are placed): handed out from large blocks, asked for huge
-// pages where the system offers them, and given back all at once when the
-// arena goes. Filling hundreds of megabytes page by page costs more than
-// the parsing itself on many machines. Thread-safe; deallocation is a no-op.
+// Memory for the compact records of one parse: handed out from blocks that
+// grow from small (a short playlist keeps little) to large ones that are
+// asked for huge pages where the system offers them, and given back all at
+// once when the arena goes. Filling many megabytes page by page costs more
+// than the parsing itself on many machines. Thread-safe; deallocation is a
+// no-op.
 class M3UHugeArena : public std::pmr::memory_resource
 {
 public:
-    explicit M3UHugeArena(size_t blockSize = 16 * 1024 * 1024);
+    // Blocks double from `firstBlock` up to `blockSize`.
+    explicit M3UHugeArena(size_t blockSize = 16 * 1024 * 1024, size_t firstBlock = 64 * 1024);
     ~M3UHugeArena() override;
     M3UHugeArena(const M3UHugeArena &) = delete;
     M3UHugeArena &operator=(const M3UHugeArena &) = delete;
@@ -35,6 +37,7 @@ private:
 
     QMutex m_mutex;
     size_t m_blockSize;
+    size_t m_nextBlock;
     std::vector<Block> m_blocks;
     char *m_cursor = nullptr;
     char *m_end = nullptr;

@@ -3,6 +3,7 @@
 #include "shared/platform/DownloadTooLargeError.h"
 #include "shared/platform/NetworkWorkerThread.h"
 #include "shared/providers/M3UEntryBuilder.h"
+#include "shared/providers/M3UHugeArena.h"
 #include "shared/providers/M3UPlaylistAssembler.h"
 #include "shared/providers/M3UStreamParser.h"
 #include "shared/providers/M3UText.h"
@@ -348,7 +349,8 @@ M3UPlaylistData M3UParserService::parsePlaylistContent(const QString &content) c
     elements.append(text.sliced(start));
 
     std::optional<QString> epgURL = M3UExtinf::extractEPGURL(elements.first());
-    M3UEntryBuilder builder;
+    auto memory = std::make_shared<M3UHugeArena>();
+    M3UEntryBuilder builder(memory.get());
     qint64 number = 1;
     qsizetype i = 0;
     while (i < elements.size()) {
@@ -376,5 +378,5 @@ M3UPlaylistData M3UParserService::parsePlaylistContent(const QString &content) c
     }
     std::vector<M3UBatchResult> batches;
     batches.push_back(builder.take());
-    return M3UPlaylistAssembler::assemble(std::move(batches), number, std::move(epgURL));
+    return M3UPlaylistAssembler::assemble(std::move(batches), number, std::move(epgURL), std::move(memory));
 }

@@ -4,6 +4,7 @@
 #include "shared/model/Channel.h"
 #include "shared/model/Movie.h"
 #include "shared/model/Series.h"
+#include "shared/providers/M3URecordList.h"
 
 #include <QList>
 #include <QString>
@@ -12,11 +13,13 @@
 
 // A parsed playlist: its channels and films in playlist order, its series
 // (by show name), the three category lists ordered by category id, and the
-// guide address of its header. Copies share their lists.
+// guide address of its header. Copies share their lists. Channels and
+// films are kept compact and made into records as they are read (see
+// M3URecordList).
 struct M3UPlaylistData
 {
-    QList<Channel> channels;
-    QList<Movie> movies;
+    M3URecordList<Channel> channels;
+    M3URecordList<Movie> movies;
     QList<Series> series;
     QList<Category> channelCategories;
     QList<Category> movieCategories;

@@ -15,13 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Show keys compare as texts do: lower-cased, and canonically equivalent
-// spellings (composed or decomposed letters) are one key.
-QString showKey(const QString &showName)
-{
-    return showName.toLower().normalized(QString::NormalizationForm_C);
-}
-
 QString newUuidText()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -35,12 +28,23 @@ void M3USeriesCollector::add(const QString &title, const QString &url, const QSt
     add(title, url, groupId, groupName, logo, M3UClassifier::parseSeriesEpisode(title));
 }
 
+QString M3USeriesCollector::showKey(const QString &showName)
+{
+    return showName.toLower().normalized(QString::NormalizationForm_C);
+}
+
 void M3USeriesCollector::add(const QString &title, const QString &url, const QString &groupId,
     const QString &groupName, const std::optional<QString> &logo,
     const std::optional<M3USeriesEpisode> &split)
 {
+    add(showKey(split ? split->showName : title), title, url, groupId, groupName, logo, split);
+}
+
+void M3USeriesCollector::add(const QString &key, const QString &title, const QString &url,
+    const QString &groupId, const QString &groupName, const std::optional<QString> &logo,
+    const std::optional<M3USeriesEpisode> &split)
+{
     const QString &showName = split ? split->showName : title;
-    const QString key = showKey(showName);
     qsizetype index = m_index.value(key, -1);
     if (index < 0) {
         index = m_buckets.size();
@@ -52,7 +56,9 @@ void M3USeriesCollector::add(const QString &title, const QString &url, const QSt
         bucket.cover = logo;
     const int season = split ? split->season : 1;
     const int episode = split ? split->episode : int(bucket.episodes.size()) + 1;
-    bucket.episodes.append(M3USeriesEpisodeEntry { title, url, season, episode, logo });
+    // A show's lines mostly repeat one logo: they share the bucket's text.
+    const bool sameCover = logo && bucket.cover && *logo == *bucket.cover;
+    bucket.episodes.append(M3USeriesEpisodeEntry { title, url, season, episode, sameCover ? bucket.cover : logo });
 }
 
 QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *pool) const

@@ -47,6 +47,16 @@ public:
     // The same with the title already split (or known not to split).
     void add(const QString &title, const QString &url, const QString &groupId, const QString &groupName,
         const std::optional<QString> &logo, const std::optional<M3USeriesEpisode> &split);
+    // The same with the show's key already made (showKey of the show name:
+    // the split's, else the title).
+    void add(const QString &key, const QString &title, const QString &url, const QString &groupId,
+        const QString &groupName, const std::optional<QString> &logo,
+        const std::optional<M3USeriesEpisode> &split);
+
+    // The key that gathers the lines of one show: the name lower-cased, so
+    // that canonically equivalent spellings (composed or decomposed letters)
+    // are one key.
+    static QString showKey(const QString &showName);
 
     // The series, sorted by show name (case-insensitive, in the user's
     // locale; equal names keep the order of their first lines) and numbered

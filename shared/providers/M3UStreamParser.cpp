@@ -90,7 +90,8 @@ struct M3UStreamParser::Batch
 
 struct M3UStreamParser::Job
 {
-    M3UHugeArena memory; // (first: it outlives the results made in it)
+    // Where the records are placed; the parsed lists keep it.
+    std::shared_ptr<M3UHugeArena> memory = std::make_shared<M3UHugeArena>();
     QMutex mutex;
     QWaitCondition runDone;
     std::vector<std::optional<M3UBatchResult>> results; // by run, in playlist order
@@ -139,7 +140,7 @@ struct M3UStreamParser::Job
         results = {};
         spares = {};
         outcome.data = M3UPlaylistAssembler::assemble(
-            std::move(batches), nextNumber, std::move(epgURL), &M3UStreamParser::pool());
+            std::move(batches), nextNumber, std::move(epgURL), std::move(memory), &M3UStreamParser::pool());
         Completion callback = std::move(done);
         callback(std::move(outcome));
     }
@@ -350,7 +351,7 @@ void M3UStreamParser::dispatchBatch()
     }
     m_batch = job->newBatch();
     pool().start([job, batch, index] {
-        M3UBatchResult result = batch->run(&job->memory);
+        M3UBatchResult result = batch->run(job->memory.get());
         job->recycle(batch);
         bool complete = false;
         {
@@ -398,7 +399,7 @@ void M3UStreamParser::finish(Completion done)
     }
     if (small) {
         // One run: build it here, no thread hop.
-        M3UBatchResult result = m_batch->run(&job->memory);
+        M3UBatchResult result = m_batch->run(job->memory.get());
         QMutexLocker lock(&job->mutex);
         job->results.emplace_back(std::move(result));
         m_batch.reset();

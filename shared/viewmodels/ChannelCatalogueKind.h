@@ -62,7 +62,12 @@ struct ChannelCatalogueKind
 
     static QCoro::Task<QList<Channel>> fetchItems(CatalogueProvider &provider, std::stop_token stop);
     static QCoro::Task<QList<Category>> fetchCategories(CatalogueProvider &provider, std::stop_token stop);
-    static const QList<Channel> &m3uItems(const M3UPlaylistData &data) { return data.channels; }
+    // The parsed records, made once: the playlist data keeps them for its save.
+    static QList<Channel> m3uItems(M3UPlaylistData &data)
+    {
+        data.channels = data.channels.toList();
+        return data.channels;
+    }
     static const QList<Category> &m3uCategories(const M3UPlaylistData &data)
     {
         return data.channelCategories;

@@ -284,6 +284,15 @@ QCoro::Task<> HomeViewModel::downloadM3UPlaylist(QUrl url, LibraryTarget target,
     const qint64 series = data->series.size();
     setOverride(classifyingText(channels + movies + series));
     setProgress(0.6);
+    // The parse keeps channels and films compact; their records are made
+    // off the main thread.
+    QCoro::Task<bool> made = m_context.runner.run(BackgroundRunner::Priority::utility, [parsed = &*data] {
+        parsed->channels = parsed->channels.toList();
+        parsed->movies = parsed->movies.toList();
+    });
+    co_await made;
+    if (!self)
+        co_return;
     QCoro::Task<bool> liveSaved = storeKind<ChannelCatalogueKind>(m_context.runner, m_context.storage,
         std::move(data->channels), std::move(data->channelCategories), target);
     QCoro::Task<bool> moviesSaved = storeKind<MovieCatalogueKind>(m_context.runner, m_context.storage,

@@ -627,8 +627,11 @@ private:
             } catch (...) {
                 failure = std::current_exception();
             }
-            if (m3u) {
-                items = Kind::m3uItems(*m3u);
+            if (m3u && self) {
+                // The records are made off the main thread.
+                QCoro::Task<QList<Record>> made = m_context.runner.run(
+                    BackgroundRunner::Priority::userInitiated, [parsed = &*m3u] { return Kind::m3uItems(*parsed); });
+                items = co_await made;
                 categories = Kind::m3uCategories(*m3u);
             }
         } else {

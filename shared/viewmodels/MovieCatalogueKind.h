@@ -52,7 +52,12 @@ struct MovieCatalogueKind
 
     static QCoro::Task<QList<Movie>> fetchItems(CatalogueProvider &provider, std::stop_token stop);
     static QCoro::Task<QList<Category>> fetchCategories(CatalogueProvider &provider, std::stop_token stop);
-    static const QList<Movie> &m3uItems(const M3UPlaylistData &data) { return data.movies; }
+    // The parsed records, made once: the playlist data keeps them for its save.
+    static QList<Movie> m3uItems(M3UPlaylistData &data)
+    {
+        data.movies = data.movies.toList();
+        return data.movies;
+    }
     static const QList<Category> &m3uCategories(const M3UPlaylistData &data) { return data.movieCategories; }
 
     static QList<Movie> forIndex(QList<Movie> movies) { return movies; }
