@@ -11,6 +11,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -18,7 +20,7 @@
 
 namespace {
 
-using Postings = std::vector<std::pair<quint64, std::vector<quint32>>>;
+using Postings = IndexSearchLayout::Postings;
 
 // Dense numbers for trigram keys: open addressing over a power-of-two table
 // that is kept at most half full.
@@ -63,17 +65,18 @@ private:
     std::vector<quint64> m_keys;
 };
 
-// The rows of each trigram, rows ascending, by trigram key: each row's
-// trigrams are worked out on the thread pool, then every trigram gets a
-// dense number and its rows are laid out by a counting pass.
-Postings trigramPostings(const std::vector<IndexSearchLayout::RowFacts> &rows)
+// The rows of each trigram, rows ascending, trigram keys ascending: each
+// row's trigrams are worked out on the thread pool, then every trigram gets
+// a dense number, and the rows of all trigrams are laid out in one list by a
+// counting pass (a row counted once per trigram however often it holds it).
+Postings trigramPostings(const IndexSearchLayout::Rows &rows)
 {
     const qsizetype count = qsizetype(rows.size());
     constexpr qsizetype sliceSize = 4096;
     const qsizetype slices = (count + sliceSize - 1) / sliceSize;
     struct Slice
     {
-        std::vector<quint64> keys; // the rows' distinct trigrams, row after row
+        LargeBuffer::Vector<quint64> keys; // the rows' trigrams, row after row
         std::vector<quint32> ends; // per row, the end of its keys
     };
     std::vector<Slice> parts(static_cast<size_t>(slices));
@@ -81,82 +84,187 @@ Postings trigramPostings(const std::vector<IndexSearchLayout::RowFacts> &rows)
         0, slices,
         [&](qsizetype slice) {
             Slice &part = parts[size_t(slice)];
-            const qsizetype end = std::min(count, (slice + 1) * sliceSize);
-            part.ends.reserve(size_t(end - slice * sliceSize));
+            const qsizetype begin = slice * sliceSize;
+            const qsizetype end = std::min(count, begin + sliceSize);
+            // A name of n bytes has at most n - 2 trigrams.
+            size_t most = 0;
+            for (qsizetype row = begin; row < end; ++row)
+                most += size_t(std::max<qsizetype>(0, rows[size_t(row)].normalizedName.size() - 2));
+            part.keys.reserve(most);
+            part.ends.reserve(size_t(end - begin));
             std::vector<char32_t> points;
-            for (qsizetype row = slice * sliceSize; row < end; ++row) {
-                IndexTrigrams::appendTo(part.keys, rows[size_t(row)].normalizedName, points);
+            for (qsizetype row = begin; row < end; ++row) {
+                IndexTrigrams::codePoints(rows[size_t(row)].normalizedName, points);
+                for (size_t i = 0; i + 2 < points.size(); ++i)
+                    part.keys.push_back(IndexTrigrams::key(points[i], points[i + 1], points[i + 2]));
                 part.ends.push_back(quint32(part.keys.size()));
             }
         },
         1);
 
+    // Each trigram's number, and its number of rows.
     TrigramNumbers numbers;
     std::vector<quint32> sizes;
-    for (Slice &part : parts) {
-        for (quint64 &key : part.keys) {
-            const quint32 number = numbers.numberOf(key);
-            if (number == sizes.size())
-                sizes.push_back(0);
+    std::vector<quint32> lastRow; // per number, the last row counted
+    const auto forEachRow = [&](const auto &body) {
+        for (qsizetype slice = 0; slice < slices; ++slice) {
+            Slice &part = parts[size_t(slice)];
+            size_t at = 0;
+            for (size_t row = 0; row < part.ends.size(); ++row) {
+                const quint32 rowid = quint32(slice * sliceSize + qsizetype(row) + 1);
+                for (; at < part.ends[row]; ++at)
+                    body(part.keys[at], rowid);
+            }
+        }
+    };
+    forEachRow([&](quint64 &key, quint32 rowid) {
+        const quint32 number = numbers.numberOf(key);
+        key = number;
+        if (number == sizes.size()) {
+            sizes.push_back(0);
+            lastRow.push_back(0);
+        }
+        if (lastRow[number] != rowid) {
+            lastRow[number] = rowid;
             ++sizes[number];
-            key = number;
         }
+    });
+
+    // The trigrams in key order, each with its place in the list of rows.
+    const std::vector<quint64> &keys = numbers.keys();
+    std::vector<quint32> byKey(keys.size());
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) { return keys[a] < keys[b]; });
+    Postings postings;
+    postings.keys.resize(keys.size());
+    postings.ends.resize(keys.size());
+    std::vector<quint32> cursor(keys.size());
+    quint32 placed = 0;
+    for (size_t i = 0; i < byKey.size(); ++i) {
+        const quint32 number = byKey[i];
+        postings.keys[i] = keys[number];
+        cursor[number] = placed;
+        placed += sizes[number];
+        postings.ends[i] = placed;
     }
-    Postings postings(numbers.keys().size());
-    for (size_t number = 0; number < postings.size(); ++number) {
-        postings[number].first = numbers.keys()[number];
-        postings[number].second.reserve(sizes[number]);
-    }
-    for (qsizetype slice = 0; slice < slices; ++slice) {
-        const Slice &part = parts[size_t(slice)];
-        size_t at = 0;
-        for (size_t row = 0; row < part.ends.size(); ++row) {
-            const quint32 rowid = quint32(slice * sliceSize + qsizetype(row) + 1);
-            for (; at < part.ends[row]; ++at)
-                postings[size_t(part.keys[at])].second.push_back(rowid);
+    postings.rows.resize(placed);
+    std::fill(lastRow.begin(), lastRow.end(), 0);
+    forEachRow([&](quint64 number, quint32 rowid) {
+        if (lastRow[number] != rowid) {
+            lastRow[number] = rowid;
+            postings.rows[cursor[number]++] = rowid;
         }
-    }
-    std::sort(
-        postings.begin(), postings.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    });
     return postings;
 }
 
-// Row numbers (0-based) in one page order: its key, then the rowid. The
-// keys are laid out beside the row numbers, so the sort reads no row.
-template<typename Key, typename Less>
-std::vector<quint32> sortedBy(size_t count, const std::function<Key(size_t)> &key, Less less)
+// Row numbers (0-based) in one page order: its key, then the row. Each row
+// is sorted as a fixed-size key beside its number, so most comparisons are
+// one integer comparison and read no row.
+struct RankedRow
 {
-    std::vector<std::pair<Key, quint32>> keyed(count);
-    for (size_t row = 0; row < count; ++row)
-        keyed[row] = { key(row), quint32(row) };
-    std::sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
-        if (less(a.first, b.first))
-            return true;
-        if (less(b.first, a.first))
-            return false;
-        return a.second < b.second;
-    });
-    std::vector<quint32> order(count);
-    for (size_t place = 0; place < count; ++place)
-        order[place] = keyed[place].second;
+    quint64 key;
+    quint32 row;
+};
+
+std::vector<quint32> rowsOf(const LargeBuffer::Vector<RankedRow> &ranked)
+{
+    std::vector<quint32> order(ranked.size());
+    for (size_t place = 0; place < ranked.size(); ++place)
+        order[place] = ranked[place].row;
     return order;
 }
 
-std::vector<quint32> rowsInOrder(const std::vector<IndexSearchLayout::RowFacts> &rows, int sort)
+// By an integer key, ascending; ties by row.
+std::vector<quint32> sortedByKey(LargeBuffer::Vector<RankedRow> ranked)
+{
+    std::sort(ranked.begin(), ranked.end(), [](const RankedRow &a, const RankedRow &b) {
+        return a.key != b.key ? a.key < b.key : a.row < b.row;
+    });
+    return rowsOf(ranked);
+}
+
+// The first eight bytes of a text as a big-endian number (zeros after a
+// shorter text): comparing two of them compares the texts' first bytes as
+// unsigned bytes, as std::string_view does.
+quint64 textPrefix(std::string_view text)
+{
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, text.data(), std::min<size_t>(8, text.size()));
+    return qFromBigEndian<quint64>(bytes);
+}
+
+// By text (as std::string_view compares), ascending or descending; ties by
+// row. Texts with the same first eight bytes are compared whole.
+template<typename TextOf> std::vector<quint32> sortedByText(size_t count, TextOf text, bool descending)
+{
+    LargeBuffer::Vector<RankedRow> ranked(count);
+    for (size_t row = 0; row < count; ++row)
+        ranked[row] = { textPrefix(text(row)), quint32(row) };
+    std::sort(ranked.begin(), ranked.end(), [&](const RankedRow &a, const RankedRow &b) {
+        const int order = a.key != b.key ? (a.key < b.key ? -1 : 1) : text(a.row).compare(text(b.row));
+        if (order != 0)
+            return descending ? order > 0 : order < 0;
+        return a.row < b.row;
+    });
+    return rowsOf(ranked);
+}
+
+// A number whose unsigned order is the order of the doubles (no NaN; both
+// zeros the same).
+quint64 orderedBits(double value)
+{
+    if (value == 0)
+        value = 0; // -0.0 sorts with 0.0
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits & 0x8000000000000000ull ? ~bits : bits | 0x8000000000000000ull;
+}
+
+// Rows by rating, descending or ascending; ties by row.
+std::vector<quint32> rowsByRating(const IndexSearchLayout::Rows &rows, bool descending)
+{
+    const size_t count = rows.size();
+    const bool comparable = std::none_of(rows.begin(), rows.end(),
+        [](const IndexSearchLayout::RowFacts &row) { return std::isnan(row.rating); });
+    if (!comparable) {
+        // NaN compares with nothing: keep the comparisons of the doubles.
+        std::vector<std::pair<double, quint32>> keyed(count);
+        for (size_t row = 0; row < count; ++row)
+            keyed[row] = { rows[row].rating, quint32(row) };
+        std::sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+            if (descending ? a.first > b.first : a.first < b.first)
+                return true;
+            if (descending ? b.first > a.first : b.first < a.first)
+                return false;
+            return a.second < b.second;
+        });
+        std::vector<quint32> order(count);
+        for (size_t place = 0; place < count; ++place)
+            order[place] = keyed[place].second;
+        return order;
+    }
+    LargeBuffer::Vector<RankedRow> ranked(count);
+    for (size_t row = 0; row < count; ++row) {
+        const quint64 bits = orderedBits(rows[row].rating);
+        ranked[row] = { descending ? ~bits : bits, quint32(row) };
+    }
+    return sortedByKey(std::move(ranked));
+}
+
+std::vector<quint32> rowsInOrder(const IndexSearchLayout::Rows &rows, int sort)
 {
     const size_t count = rows.size();
     const auto text
         = [&](QByteArrayView bytes) { return std::string_view(bytes.data(), size_t(bytes.size())); };
     switch (sort) {
     case 1: // newest "added" first (as text), rows without one last
-        return sortedBy<std::string_view>(
-            count, [&](size_t row) { return text(rows[row].added); }, std::greater<std::string_view>());
+        return sortedByText(
+            count, [&](size_t row) { return text(rows[row].added); }, true);
     case 2:
-        return sortedBy<double>(
-            count, [&](size_t row) { return rows[row].rating; }, std::greater<double>());
+        return rowsByRating(rows, true);
     case 3:
-        return sortedBy<double>(
-            count, [&](size_t row) { return rows[row].rating; }, std::less<double>());
+        return rowsByRating(rows, false);
     case 4: {
         // NOCASE folds the ASCII letters only: names without a NUL byte
         // compare as their ASCII-lowered bytes.
@@ -177,17 +285,20 @@ std::vector<quint32> rowsInOrder(const std::vector<IndexSearchLayout::RowFacts> 
             offsets[row + 1] = at;
         }
         if (plain)
-            return sortedBy<std::string_view>(
+            return sortedByText(
                 count,
                 [&](size_t row) {
                     return std::string_view(lowered).substr(offsets[row], offsets[row + 1] - offsets[row]);
                 },
-                std::less<std::string_view>());
-        return sortedBy<quint32>(
-            count, [](size_t row) { return quint32(row); },
-            [&](quint32 a, quint32 b) {
-                return IndexSearchLayout::compareNoCase(rows[a].name, rows[b].name) < 0;
-            });
+                false);
+        std::vector<quint32> order(count);
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+            if (const int difference = IndexSearchLayout::compareNoCase(rows[a].name, rows[b].name))
+                return difference < 0;
+            return a < b;
+        });
+        return order;
     }
     default: {
         std::vector<quint32> order(count);
@@ -230,12 +341,17 @@ int IndexSearchLayout::compareNoCase(QByteArrayView left, QByteArrayView right)
 
 QByteArray IndexSearchLayout::packed(const std::vector<quint32> &values)
 {
+    return packed(values.data(), values.size());
+}
+
+QByteArray IndexSearchLayout::packed(const quint32 *values, size_t count)
+{
     // An empty vector may hold no storage at all; the conversion copies
     // from it even for no values, so it is not called then.
-    if (values.empty())
+    if (count == 0)
         return {};
-    QByteArray bytes(qsizetype(values.size() * sizeof(quint32)), Qt::Uninitialized);
-    qToLittleEndian<quint32>(values.data(), qsizetype(values.size()), bytes.data());
+    QByteArray bytes(qsizetype(count * sizeof(quint32)), Qt::Uninitialized);
+    qToLittleEndian<quint32>(values, qsizetype(count), bytes.data());
     return bytes;
 }
 
@@ -247,7 +363,7 @@ std::vector<quint32> IndexSearchLayout::unpacked(const void *bytes, qsizetype si
     return values;
 }
 
-IndexSearchLayout IndexSearchLayout::compute(const std::vector<RowFacts> &rows)
+IndexSearchLayout IndexSearchLayout::compute(const Rows &rows)
 {
     IndexSearchLayout layout;
     const size_t count = rows.size();
@@ -264,9 +380,14 @@ IndexSearchLayout IndexSearchLayout::compute(const std::vector<RowFacts> &rows)
         std::array<QFuture<std::vector<quint32>>, sortCount> &orders;
         ~WaitForAll()
         {
-            postings.waitForFinished();
-            for (auto &order : orders)
-                order.waitForFinished();
+            // A future whose result was taken is no longer valid and has
+            // nothing to wait for.
+            if (postings.isValid())
+                postings.waitForFinished();
+            for (auto &order : orders) {
+                if (order.isValid())
+                    order.waitForFinished();
+            }
         }
     } waitForAll { postings, orders };
 
@@ -349,7 +470,7 @@ IndexSearchLayout IndexSearchLayout::compute(const std::vector<RowFacts> &rows)
     for (const quint32 rowid : entries)
         isEntry[rowid - 1] = 1;
     for (int sort = 1; sort < sortCount; ++sort) {
-        const std::vector<quint32> order = orders[sort].result();
+        const std::vector<quint32> order = orders[sort].takeResult();
         std::vector<quint32> &ranks = layout.m_ranks[sort];
         std::vector<quint32> &sortedEntries = layout.m_orders[sort];
         ranks.resize(count);
@@ -362,7 +483,7 @@ IndexSearchLayout IndexSearchLayout::compute(const std::vector<RowFacts> &rows)
         }
     }
 
-    layout.m_postings = postings.result();
+    layout.m_postings = postings.takeResult();
     return layout;
 }
 
@@ -419,8 +540,11 @@ void IndexSearchLayout::write(sqlite3 *connection, const char *prefix) const
 
     const auto trigrams = SQLiteIndexDatabase::prepare(
         "INSERT INTO " + trigramTable + " (gram, rows) VALUES (?, ?)", connection);
-    for (const auto &[key, list] : m_postings)
-        insertBlob(trigrams, qint64(key), packed(list));
+    for (size_t i = 0; i < m_postings.keys.size(); ++i) {
+        const quint32 begin = i == 0 ? 0 : m_postings.ends[i - 1];
+        insertBlob(trigrams, qint64(m_postings.keys[i]),
+            packed(m_postings.rows.data() + begin, m_postings.ends[i] - begin));
+    }
 
     SQLiteIndexDatabase::execute(
         QByteArray("PRAGMA user_version = " + QByteArray::number(fileVersion)).constData(), connection);

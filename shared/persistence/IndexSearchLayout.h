@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/persistence/LargeBuffer.h"
 #include "shared/persistence/SQLiteIndexDatabase.h"
 
 #include <QByteArray>
@@ -64,7 +65,8 @@ public:
     // Works the tables out from `rows` (rowid order), on the thread pool in
     // part; no database is touched, so it runs beside the writing of the
     // rows.
-    static IndexSearchLayout compute(const std::vector<RowFacts> &rows);
+    using Rows = LargeBuffer::Vector<RowFacts>;
+    static IndexSearchLayout compute(const Rows &rows);
     // Creates the tables for `prefix` (e.g. "movie") in the connection's
     // open transaction, fills them and marks the file complete; throws
     // StoreError.
@@ -80,6 +82,16 @@ public:
 
     // Little-endian 32-bit numbers to and from bytes.
     static QByteArray packed(const std::vector<quint32> &values);
+    static QByteArray packed(const quint32 *values, size_t count);
+
+    // The rows of each trigram: the trigram keys ascending, and the rows of
+    // keys[i] (ascending) at [ends[i - 1], ends[i]) of `rows`.
+    struct Postings
+    {
+        std::vector<quint64> keys;
+        std::vector<quint32> ends;
+        LargeBuffer::Vector<quint32> rows;
+    };
     static std::vector<quint32> unpacked(const void *bytes, qsizetype size);
 
 private:
@@ -92,5 +104,5 @@ private:
     std::vector<qint64> m_categoryEntries;
     std::array<std::vector<quint32>, sortCount> m_ranks; // [0] unused: rowid order
     std::array<std::vector<quint32>, sortCount> m_orders; // entry rowids per order
-    std::vector<std::pair<quint64, std::vector<quint32>>> m_postings; // by trigram
+    Postings m_postings;
 };

@@ -488,6 +488,20 @@ QString SQLiteIndexDatabase::normalizedIndexName(const QString &text)
     return folded.normalized(QString::NormalizationForm_C).toCaseFolded().toLower().trimmed();
 }
 
+void SQLiteIndexDatabase::appendUtf8(QByteArray &out, const QString &text)
+{
+    if (!isAsciiOnly(text)) {
+        out += text.toUtf8();
+        return;
+    }
+    // ASCII is its own UTF-8: the code units are written as bytes.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *at = out.data() + start;
+    for (const QChar c : text)
+        *at++ = char(c.unicode());
+}
+
 QByteArray SQLiteIndexDatabase::normalizedIndexNameUtf8(const QString &text)
 {
     QByteArray folded;

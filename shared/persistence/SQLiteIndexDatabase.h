@@ -255,6 +255,8 @@ public:
     // space and line breaks. The same on every machine, so stored names and
     // search texts always compare.
     static QString normalizedIndexName(const QString &text);
+    // `text` as UTF-8, appended to `out`.
+    static void appendUtf8(QByteArray &out, const QString &text);
     // normalizedIndexName as UTF-8, as the index files store it.
     static QByteArray normalizedIndexNameUtf8(const QString &text);
     // The same bytes, appended to `out`.

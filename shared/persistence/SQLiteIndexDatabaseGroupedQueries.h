@@ -118,7 +118,12 @@ public:
             texts.append(bytes.data(), bytes.size());
             return span;
         }
-        Span append(const QString &text) { return append(QByteArrayView(text.toUtf8())); }
+        Span append(const QString &text)
+        {
+            const qsizetype at = texts.size();
+            SQLiteIndexDatabase::appendUtf8(texts, text);
+            return { at, texts.size() - at };
+        }
         Span append(const std::optional<QString> &text) { return text ? append(*text) : Span(); }
         // The folded name (SQLiteIndexDatabase::normalizedIndexName).
         Span appendFolded(const QString &name)
@@ -143,7 +148,7 @@ public:
         const std::function<void(sqlite3_stmt *, const EntryRow &, qsizetype, const QByteArray &)> &bindRow)
         const
     {
-        std::vector<EntryRow> entries(static_cast<size_t>(recordCount));
+        LargeBuffer::Vector<EntryRow> entries(static_cast<size_t>(recordCount));
         SQLiteIndexDatabase::runInParallel(
             0, recordCount, [&](qsizetype i) { entries[size_t(i)] = describe(i); });
 
@@ -154,7 +159,7 @@ public:
         const qsizetype writtenRows = lastRowsOfKeys(entries, firstRow, rowids);
 
         QFuture<IndexSearchLayout> layout = QtConcurrent::run([&] {
-            std::vector<IndexSearchLayout::RowFacts> facts(static_cast<size_t>(writtenRows));
+            IndexSearchLayout::Rows facts(static_cast<size_t>(writtenRows));
             SQLiteIndexDatabase::runInParallel(
                 0, recordCount,
                 [&](qsizetype i) {
@@ -173,7 +178,10 @@ public:
             return IndexSearchLayout::compute(facts);
         });
         // It reads the lists above: wait for it on every way out.
-        const auto waitForLayout = qScopeGuard([&] { layout.waitForFinished(); });
+        const auto waitForLayout = qScopeGuard([&] {
+            if (layout.isValid()) // not when its result was taken
+                layout.waitForFinished();
+        });
 
         // A row to write is the record's place and its encoded payload; the
         // rest is read from its description.
@@ -199,7 +207,7 @@ public:
                     SQLiteIndexDatabase::stepDone(statement);
                 }
             },
-            [&](sqlite3 *connection) { layout.result().write(connection, m_prefix.constData()); });
+            [&](sqlite3 *connection) { layout.takeResult().write(connection, m_prefix.constData()); });
     }
 
     // "category_id = ?" when a category id is given and not empty, then the
@@ -482,16 +490,16 @@ private:
     // same key replaces. Returns the number of rows written. The keys and
     // their hashes are made on the thread pool; one pass here then finds
     // the repeats in an open-addressing table of row numbers.
-    static qsizetype lastRowsOfKeys(const std::vector<EntryRow> &entries, std::vector<qsizetype> &firstRow,
-        std::vector<qsizetype> &rowids)
+    static qsizetype lastRowsOfKeys(const LargeBuffer::Vector<EntryRow> &entries,
+        std::vector<qsizetype> &firstRow, std::vector<qsizetype> &rowids)
     {
         const qsizetype recordCount = qsizetype(entries.size());
         firstRow.assign(size_t(recordCount) + 1, 0);
         for (qsizetype i = 0; i < recordCount; ++i)
             firstRow[size_t(i) + 1] = firstRow[size_t(i)] + entries[size_t(i)].rows.size();
         const size_t rowCount = size_t(firstRow.back());
-        std::vector<QByteArrayView> rowKey(rowCount);
-        std::vector<size_t> hashes(rowCount);
+        LargeBuffer::Vector<QByteArrayView> rowKey(rowCount);
+        LargeBuffer::Vector<size_t> hashes(rowCount);
         SQLiteIndexDatabase::runInParallel(
             0, recordCount,
             [&](qsizetype i) {
@@ -508,7 +516,7 @@ private:
         size_t slotCount = 16;
         while (slotCount < rowCount * 2)
             slotCount *= 2;
-        std::vector<quint32> table(slotCount, 0);
+        LargeBuffer::Vector<quint32> table(slotCount, 0);
         rowids.assign(rowCount, 1);
         for (size_t row = 0; row < rowCount; ++row) {
             size_t slot = hashes[row] & (slotCount - 1);

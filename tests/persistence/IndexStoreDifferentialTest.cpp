@@ -277,6 +277,34 @@ QList<Movie> randomMovies(QRandomGenerator &random, int count)
     return movies;
 }
 
+// Films whose sort keys sit at the edges of how pages are ordered: names
+// alike in their first eight bytes and apart after them (in case only, or
+// in length), texts with bytes above 0x7F, negative ratings, both zeros,
+// tiny and huge ratings, "added" texts of different lengths.
+QList<Movie> edgeMovies(QRandomGenerator &random, int count)
+{
+    const QStringList names { u"Abcdefgh Zeta"_s, u"abcdefgh zeta"_s, u"ABCDEFGH alpha"_s, u"abcdefghi"_s,
+        u"abcdefgh"_s, u"Äbcdefgh"_s, u"Zed"_s, u"abcdefgh\tx"_s, u"TR: Kara Sevda 2"_s, u"TR: Kara Sevda"_s,
+        u"tr: kara sevda 10"_s, u"ab"_s };
+    const QList<std::optional<double>> ratings { -2.5, -0.0, 0.0, 1e-300, -1e300, 1e300, 4.5, std::nullopt };
+    const QList<std::optional<QString>> added { u""_s, u"1700000000"_s, u"17000000001"_s, u"1700000000x"_s,
+        u"Ä"_s, u"Z"_s, u"aaaaaaaab"_s, u"aaaaaaaaa"_s, u"999"_s, std::nullopt };
+    QList<Movie> movies;
+    for (int i = 0; i < count; ++i) {
+        Movie m;
+        m.id = u"e%1"_s.arg(i);
+        m.num = i + 1;
+        m.name = names.at(random.bounded(int(names.size())));
+        m.streamType = u"movie"_s;
+        m.streamId = random.bounded(10) == 0 && i > 0 ? movies.at(random.bounded(i)).streamId : 5000 + i;
+        m.categoryId = randomCategory(random);
+        m.rating5based = ratings.at(random.bounded(int(ratings.size())));
+        m.added = added.at(random.bounded(int(added.size())));
+        movies.append(m);
+    }
+    return movies;
+}
+
 QList<Series> randomSeries(QRandomGenerator &random, int count)
 {
     QList<Series> series;
@@ -420,6 +448,12 @@ TEST_F(IndexStoreDifferentialTest, FilmReadsMatchTheEarlierReadsOnRandomCatalogu
 {
     checkAgainstReference<MovieIndexStore, MovieQuerySort>(
         { 1u, 2u }, kMovieTable, u"movie_index.sqlite"_s, randomMovies);
+}
+
+TEST_F(IndexStoreDifferentialTest, FilmPagesMatchTheEarlierReadsAtTheEdgesOfTheirSortKeys)
+{
+    checkAgainstReference<MovieIndexStore, MovieQuerySort>(
+        { 3u, 4u }, kMovieTable, u"movie_index.sqlite"_s, edgeMovies);
 }
 
 TEST_F(IndexStoreDifferentialTest, SeriesReadsMatchTheEarlierReadsOnRandomCatalogues)
