@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -22,11 +23,24 @@ namespace {
 
 using Postings = IndexSearchLayout::Postings;
 
-// Dense numbers for trigram keys: open addressing over a power-of-two table
-// that is kept at most half full.
-class TrigramNumbers
+// Dense numbers (0, 1, 2, ... in order of first appearance) for 64-bit
+// keys: open addressing over a power-of-two table that is kept at most half
+// full.
+class DenseNumbers
 {
 public:
+    // Room for `expected` keys before the table grows.
+    explicit DenseNumbers(size_t expected = 0)
+    {
+        if (expected > 0) {
+            size_t slotCount = 1024;
+            while (slotCount < expected * 2)
+                slotCount *= 2;
+            m_slots.assign(slotCount, empty);
+            m_keys.reserve(expected);
+        }
+    }
+
     quint32 numberOf(quint64 key)
     {
         if ((m_keys.size() + 1) * 2 > m_slots.size())
@@ -42,13 +56,17 @@ public:
         return m_slots[slot];
     }
     const std::vector<quint64> &keys() const { return m_keys; }
+    quint32 size() const { return quint32(m_keys.size()); }
 
 private:
     static constexpr quint32 empty = 0xFFFFFFFFu;
 
+    // The top bits of the product (Fibonacci hashing): every bit of the
+    // key reaches them, so keys that differ only in their high half (a
+    // stream number beside a category number) spread as well.
     size_t place(quint64 key) const
     {
-        return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & (m_slots.size() - 1);
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(m_slots.size())));
     }
     void grow()
     {
@@ -103,7 +121,7 @@ Postings trigramPostings(const IndexSearchLayout::Rows &rows)
         1);
 
     // Each trigram's number, and its number of rows.
-    TrigramNumbers numbers;
+    DenseNumbers numbers;
     std::vector<quint32> sizes;
     std::vector<quint32> lastRow; // per number, the last row counted
     const auto forEachRow = [&](const auto &body) {
@@ -184,30 +202,49 @@ std::vector<quint32> sortedByKey(LargeBuffer::Vector<RankedRow> ranked)
     return rowsOf(ranked);
 }
 
-// The first eight bytes of a text as a big-endian number (zeros after a
-// shorter text): comparing two of them compares the texts' first bytes as
-// unsigned bytes, as std::string_view does.
-quint64 textPrefix(std::string_view text)
+// Eight bytes of a text from `at` as a big-endian number (zeros past its
+// end): comparing two of them compares those bytes as unsigned bytes, as
+// std::string_view does.
+quint64 textPart(std::string_view text, size_t at)
 {
     unsigned char bytes[8] = {};
-    std::memcpy(bytes, text.data(), std::min<size_t>(8, text.size()));
+    if (at < text.size())
+        std::memcpy(bytes, text.data() + at, std::min<size_t>(8, text.size() - at));
     return qFromBigEndian<quint64>(bytes);
 }
 
 // By text (as std::string_view compares), ascending or descending; ties by
-// row. Texts with the same first eight bytes are compared whole.
+// row. Each text is sorted as its first sixteen bytes beside its row; texts
+// alike in those are compared whole.
 template<typename TextOf> std::vector<quint32> sortedByText(size_t count, TextOf text, bool descending)
 {
-    LargeBuffer::Vector<RankedRow> ranked(count);
-    for (size_t row = 0; row < count; ++row)
-        ranked[row] = { textPrefix(text(row)), quint32(row) };
-    std::sort(ranked.begin(), ranked.end(), [&](const RankedRow &a, const RankedRow &b) {
-        const int order = a.key != b.key ? (a.key < b.key ? -1 : 1) : text(a.row).compare(text(b.row));
+    struct RankedText
+    {
+        quint64 first;
+        quint64 second;
+        quint32 row;
+    };
+    LargeBuffer::Vector<RankedText> ranked(count);
+    for (size_t row = 0; row < count; ++row) {
+        const std::string_view value = text(row);
+        ranked[row] = { textPart(value, 0), textPart(value, 8), quint32(row) };
+    }
+    std::sort(ranked.begin(), ranked.end(), [&](const RankedText &a, const RankedText &b) {
+        int order = 0;
+        if (a.first != b.first)
+            order = a.first < b.first ? -1 : 1;
+        else if (a.second != b.second)
+            order = a.second < b.second ? -1 : 1;
+        else
+            order = text(a.row).compare(text(b.row));
         if (order != 0)
             return descending ? order > 0 : order < 0;
         return a.row < b.row;
     });
-    return rowsOf(ranked);
+    std::vector<quint32> order(count);
+    for (size_t place = 0; place < count; ++place)
+        order[place] = ranked[place].row;
+    return order;
 }
 
 // A number whose unsigned order is the order of the doubles (no NaN; both
@@ -396,57 +433,69 @@ IndexSearchLayout IndexSearchLayout::compute(const Rows &rows)
     std::vector<quint32> &streams = layout.m_streams;
     std::vector<quint32> &entries = layout.m_orders[0];
     streams.resize(count);
-    QHash<qint64, quint32> streamNumbers;
-    streamNumbers.reserve(qsizetype(count));
-    for (size_t row = 0; row < count; ++row) {
-        const auto it = streamNumbers.constFind(rows[row].streamId);
-        if (it != streamNumbers.constEnd()) {
-            streams[row] = *it;
-        } else {
-            streams[row] = quint32(streamNumbers.size());
-            streamNumbers.insert(rows[row].streamId, streams[row]);
-            entries.push_back(quint32(row + 1));
+    {
+        DenseNumbers streamNumbers(count);
+        for (size_t row = 0; row < count; ++row) {
+            const quint32 known = streamNumbers.size();
+            streams[row] = streamNumbers.numberOf(quint64(rows[row].streamId));
+            if (streams[row] == known)
+                entries.push_back(quint32(row + 1));
         }
     }
 
-    // Category numbers in text order, and each row's first row with the
-    // same stream id and category (distinct counts per category).
+    // Category numbers in text order (numbered as met, then renumbered),
+    // and each row's first row with the same stream id and category
+    // (distinct counts per category).
     std::vector<QByteArray> &categoryIds = layout.m_categoryIds;
+    std::vector<quint32> &categories = layout.m_categories;
+    categories.assign(count, noCategory);
     {
-        QHash<QByteArrayView, bool> seen;
-        for (const RowFacts &row : rows) {
-            if (row.categoryId && !seen.contains(*row.categoryId)) {
-                seen.insert(*row.categoryId, true);
-                categoryIds.push_back(row.categoryId->toByteArray());
+        QHash<QByteArrayView, quint32> met;
+        std::vector<QByteArrayView> metIds;
+        for (size_t row = 0; row < count; ++row) {
+            if (!rows[row].categoryId)
+                continue;
+            const auto it = met.constFind(*rows[row].categoryId);
+            if (it != met.constEnd()) {
+                categories[row] = *it;
+            } else {
+                categories[row] = quint32(metIds.size());
+                met.insert(*rows[row].categoryId, categories[row]);
+                metIds.push_back(*rows[row].categoryId);
             }
         }
-        std::sort(categoryIds.begin(), categoryIds.end());
+        std::vector<quint32> byText(metIds.size());
+        std::iota(byText.begin(), byText.end(), 0u);
+        std::sort(byText.begin(), byText.end(), [&](quint32 a, quint32 b) { return metIds[a] < metIds[b]; });
+        std::vector<quint32> renumbered(metIds.size());
+        for (size_t i = 0; i < byText.size(); ++i) {
+            renumbered[byText[i]] = quint32(i);
+            categoryIds.push_back(metIds[byText[i]].toByteArray());
+        }
+        for (quint32 &category : categories) {
+            if (category != noCategory)
+                category = renumbered[category];
+        }
     }
-    QHash<QByteArrayView, quint32> categoryNumbers;
-    for (size_t i = 0; i < categoryIds.size(); ++i)
-        categoryNumbers.insert(categoryIds[i], quint32(i));
-    std::vector<quint32> &categories = layout.m_categories;
     std::vector<quint32> &pairLeaders = layout.m_pairLeaders;
     std::vector<qint64> &categoryEntries = layout.m_categoryEntries;
-    categories.assign(count, noCategory);
     pairLeaders.resize(count);
     categoryEntries.assign(categoryIds.size(), 0);
     {
-        QHash<quint64, quint32> leaders;
-        leaders.reserve(qsizetype(count));
+        DenseNumbers pairs(count);
+        std::vector<quint32> firstRowOfPair;
+        firstRowOfPair.reserve(count);
         for (size_t row = 0; row < count; ++row) {
             pairLeaders[row] = quint32(row);
-            if (!rows[row].categoryId)
+            const quint32 category = categories[row];
+            if (category == noCategory)
                 continue;
-            const quint32 category = categoryNumbers.value(*rows[row].categoryId);
-            categories[row] = category;
-            const quint64 pair = (quint64(streams[row]) << 32) | category;
-            const auto it = leaders.constFind(pair);
-            if (it != leaders.constEnd()) {
-                pairLeaders[row] = *it;
-            } else {
-                leaders.insert(pair, quint32(row));
+            const quint32 pair = pairs.numberOf((quint64(streams[row]) << 32) | category);
+            if (pair == firstRowOfPair.size()) {
+                firstRowOfPair.push_back(quint32(row));
                 ++categoryEntries[category];
+            } else {
+                pairLeaders[row] = firstRowOfPair[pair];
             }
         }
     }
