@@ -28,10 +28,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <sys/resource.h>
 #include <variant>
 
 namespace {
@@ -46,6 +48,15 @@ qint64 statusValueKiB(const QByteArray &file, const QByteArray &key)
             return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// The processor time of all the process's threads (user and system).
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 qint64 peakResidentKiB()
@@ -177,6 +188,7 @@ int main(int argc, char **argv)
     const qint64 fileSize = QFileInfo(path).size();
 
     QElapsedTimer timer;
+    const double cpuBefore = processCpuSeconds();
     timer.start();
     M3UPlaylistData data;
     if (service) {
@@ -194,6 +206,7 @@ int main(int argc, char **argv)
         data = parseFile(path);
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double cpuSeconds = processCpuSeconds() - cpuBefore;
     const qint64 peakKiB = peakResidentKiB();
     const qint64 hugeKiB = statusValueKiB("/proc/self/smaps_rollup", "AnonHugePages:");
 
@@ -213,7 +226,8 @@ int main(int argc, char **argv)
         << data.channelCategories.size() << "/" << data.movieCategories.size() << "/"
         << data.seriesCategories.size() << "\n"
         << (service ? "service parse: " : "stream parse: ") << QString::number(seconds, 'f', 3) << " s ("
-        << QString::number(mb / seconds, 'f', 0) << " MB/s), target 0.300 s\n"
+        << QString::number(mb / seconds, 'f', 0) << " MB/s), target 0.300 s; processor time "
+        << QString::number(cpuSeconds, 'f', 3) << " s on " << QThread::idealThreadCount() << " cores\n"
         << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1)
         << " MiB = " << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2)
         << " x file size, target 3.00 x (huge pages " << hugeKiB / 1024 << " MiB)\n"

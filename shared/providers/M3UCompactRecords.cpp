@@ -5,6 +5,7 @@
 #include "shared/providers/M3UText.h"
 
 #include <algorithm>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +23,18 @@ const QString &movieType()
     return text;
 }
 
-std::optional<QString> optionalText(const char *text, quint32 size)
+// A text kept as a shared prefix (none: -1) and its own bytes. The prefix
+// ends in "/", so decoding the joined bytes reads every sequence as decoding
+// the text did.
+QString joined(const QList<QByteArray> &prefixes, qint32 prefix, const char *text, quint32 size)
 {
-    if (size == 0)
-        return std::nullopt;
-    return QString::fromUtf8(text, qsizetype(size));
+    if (prefix < 0)
+        return QString::fromUtf8(text, qsizetype(size));
+    thread_local std::string bytes;
+    const QByteArray &head = prefixes.at(prefix);
+    bytes.assign(head.constData(), size_t(head.size()));
+    bytes.append(text, size);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace
@@ -71,11 +79,13 @@ M3UCompactRecords::Texts M3UCompactRecords::texts(qsizetype index) const
     texts.number = entry->number;
     texts.name = QString::fromUtf8(text, qsizetype(entry->nameSize));
     text += entry->nameSize;
-    texts.url = QString::fromUtf8(text, qsizetype(entry->urlSize));
+    texts.url = joined(run->prefixes, entry->urlPrefix, text, entry->urlSize);
     text += entry->urlSize;
-    texts.logo = optionalText(text, entry->logoSize);
+    if (entry->logoSize > 0 || entry->logoPrefix >= 0)
+        texts.logo = joined(run->prefixes, entry->logoPrefix, text, entry->logoSize);
     text += entry->logoSize;
-    texts.tvgId = optionalText(text, entry->tvgIdSize);
+    if (entry->tvgIdSize > 0)
+        texts.tvgId = QString::fromUtf8(text, qsizetype(entry->tvgIdSize));
     texts.group = entry->group >= 0 ? &run->groups.at(entry->group) : nullptr;
     if (entry->extension >= 0)
         texts.extension = run->extensions.at(entry->extension);

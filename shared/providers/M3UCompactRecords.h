@@ -3,6 +3,7 @@
 #include "shared/model/Channel.h"
 #include "shared/model/Movie.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -18,8 +19,11 @@ class M3UCompactRecords
 {
 public:
     // One entry. Its texts lie one after another in its run's text from
-    // `textOffset` on: the name, the address, the logo (size 0: none) and
-    // the guide id (channels only; size 0: none).
+    // `textOffset` on: the name, the address, the logo and the guide id
+    // (channels only; size 0: none). The address and the logo may begin
+    // with one of the run's shared prefixes (the part up to the last "/",
+    // which addresses of one server and logos of one site repeat); a logo
+    // of size 0 without a prefix is none.
     struct Entry
     {
         qint64 number = 0;
@@ -28,6 +32,8 @@ public:
         quint32 urlSize = 0;
         quint32 logoSize = 0;
         quint32 tvgIdSize = 0;
+        qint32 urlPrefix = -1; // into the run's prefixes; -1: none
+        qint32 logoPrefix = -1;
         qint32 group = -1; // into the run's groups; -1: none
         qint32 extension = -1; // films: into the run's extensions; -1: none
     };
@@ -40,6 +46,7 @@ public:
         qsizetype count = 0;
         QList<QString> groups;
         QList<QString> extensions;
+        QList<QByteArray> prefixes; // UTF-8, each ending in "/"
     };
 
     // `memory` keeps the runs' texts and entries alive.

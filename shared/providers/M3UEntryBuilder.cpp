@@ -151,8 +151,13 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
         entry.number = number;
         entry.textOffset = quint32(text.size());
         entry.nameSize = append(text, nameBytes);
-        entry.urlSize = append(text, address);
-        entry.logoSize = append(text, fields.tvgLogo);
+        QByteArrayView url = address;
+        entry.urlPrefix = sharedPrefix(url);
+        entry.urlSize = append(text, url);
+        if (QByteArrayView logo = fields.tvgLogo; !logo.isEmpty()) {
+            entry.logoPrefix = sharedPrefix(logo);
+            entry.logoSize = append(text, logo);
+        }
         entry.group = entryGroup ? entryGroup->index : -1;
         entries.push_back(entry);
         return &entries.back();
@@ -189,6 +194,25 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
     }
 }
 
+qint32 M3UEntryBuilder::sharedPrefix(QByteArrayView &bytes)
+{
+    const qsizetype slash = bytes.lastIndexOf('/');
+    if (slash < 0)
+        return -1;
+    const QByteArrayView head = bytes.first(slash + 1);
+    const QByteArray probe = QByteArray::fromRawData(head.data(), head.size());
+    auto it = m_prefixIndex.constFind(probe);
+    if (it == m_prefixIndex.constEnd()) {
+        // Addresses that share nothing keep their whole text.
+        if (m_prefixes.size() >= kMaxPrefixes)
+            return -1;
+        it = m_prefixIndex.insert(head.toByteArray(), qint32(m_prefixes.size()));
+        m_prefixes.append(it.key());
+    }
+    bytes = bytes.sliced(slash + 1);
+    return it.value();
+}
+
 namespace {
 
 // A copy of the bytes in `memory`.
@@ -214,13 +238,16 @@ qsizetype sharedTextBytes(const QList<QString> &texts)
 M3UBatchResult M3UEntryBuilder::take()
 {
     M3UBatchResult result;
-    const qsizetype shared = sharedTextBytes(m_groupTexts) + sharedTextBytes(m_extensions);
+    qsizetype shared = sharedTextBytes(m_groupTexts) + sharedTextBytes(m_extensions);
+    for (const QByteArray &prefix : std::as_const(m_prefixes))
+        shared += 32 + prefix.size();
     const auto run = [&](std::string &text, std::vector<M3UCompactRecords::Entry> &entries,
                          M3UCompactRecords::Run &out, qsizetype &bytes) {
         out.text = placed(m_memory, text.data(), text.size());
         out.entries = placed(m_memory, entries.data(), entries.size());
         out.count = qsizetype(entries.size());
         out.groups = m_groupTexts;
+        out.prefixes = m_prefixes;
         bytes = qsizetype(text.size() + entries.size() * sizeof(M3UCompactRecords::Entry)) + shared;
         text.clear();
         entries.clear();

@@ -72,6 +72,11 @@ private:
         qint32 index = 0; // in m_groupTexts
     };
     Group &group(QByteArrayView bytes);
+    // The index of the shared prefix that `bytes` begin with (the part up
+    // to the last "/"), which is then cut off them; -1 (bytes unchanged)
+    // without a "/" or once a run has many prefixes.
+    qint32 sharedPrefix(QByteArrayView &bytes);
+    static constexpr qsizetype kMaxPrefixes = 64;
 
 public:
     // Lists that fill while entries are read; kept per thread from run to
@@ -88,6 +93,8 @@ private:
     QList<QString> m_groupTexts;
     QHash<QString, qint32> m_extensionIndex;
     QList<QString> m_extensions;
+    QHash<QByteArray, qint32> m_prefixIndex;
+    QList<QByteArray> m_prefixes;
     Scratch m_scratch;
     std::vector<M3USeriesLine> m_series;
     QString m_nameBuffer, m_urlBuffer; // the entry's name and address, decoded

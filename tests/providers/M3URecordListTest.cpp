@@ -113,15 +113,16 @@ std::pair<QByteArray, QByteArray> randomEntry(QRandomGenerator &random, int inde
     static const std::vector<QByteArray> values = { "", "TRT 1", "trt1.tr", "Ağır Çay Kanalı",
         "http://logo/a.png", "a, b, c", "Caf\xC3\xA9 \xE2\x80\x94 TV", "bad \xFF\xFE bytes", "cut \xE2\x82",
         "  padded  ", "\xF0\x9F\x8E\xAC Film", "uncategorized", "Uncategorized", "VOD | Aksiyon",
-        "Türkçe Film", "Diziler", "Yabancı Dizi", "Spor", "SERIES | Drama", "Live" };
+        "Türkçe Film", "Diziler", "Yabancı Dizi", "Spor", "SERIES | Drama", "Live", "http://logo/", "http://logo/\xC3\xBC\xE2.png", "logo.png" };
     static const std::vector<QByteArray> titles = { "", "TRT 1 HD", "  Show TV  ", "Kurtlar Vadisi S02E05",
         "Kurtlar Vadisi 2. Sezon 3. Bölüm", "Dexter 1x04", "The Film (2001)", "Bein Sports 1, HD, Yedek",
-        "Ağır Film Kanalı", "Broken \xC3 name", "\xE2\x80\x83Em space\xE2\x80\x83", "x" };
+        "Ağır Film Kanalı", "Broken \xC3 name", "\xE2\x80\x83" "Em space\xE2\x80\x83", "x" };
     static const std::vector<QByteArray> addresses = { "http://h/live/u/p/%1.ts", "http://h/live/u/p/%1.m3u8",
         "http://h/u/p/%1", "http://h/movie/u/p/%1.MKV", "http://h/vod/%1.mp4?token=a.b",
         "http://h/series/u/p/%1.mp4", "http://h/x/%1.Avi", "http://h/%41/%1.wmv", "http://h/\xC3\xBC/%1.mov",
         "rtmp://h/app/%1.flv", "http://h/x/%1.", "http://h/x/%1.tar.gz/", "http://[bad/%1.mp4",
-        "http://h/x/%1.M4V#frag", "http://h/bad\xFF/%1.mkv" };
+        "http://h/x/%1.M4V#frag", "http://h/bad\xFF/%1.mkv", "udp:@239.1.1.%1:1234", "http://h/d%1/x.ts",
+        "http://h/d%1/film.mp4", "http://h/live/%1/" };
 
     QByteArray line = "#EXTINF:-1";
     const int attributes = int(random.bounded(5));
