@@ -42,6 +42,16 @@ TestCase {
         ListDetail {}
     }
 
+    Component {
+        id: posterTileComponent
+        ListPosterTile {
+            missingIcon: "film"
+            missingTitle: "Movie not found"
+            fallbackIcon: "film.fill"
+            badge: "MOVIE"
+        }
+    }
+
     // The list detail, made directly or, as the lists screen makes it, in an
     // asynchronous loader.
     Component {
@@ -264,5 +274,42 @@ TestCase {
         const shown = data.loaded ? detail.parent : detail
         shown.destroy()
         wait(0)
+    }
+
+    // The top-right corner of a poster: the remove button 8 points in, over
+    // the artwork; a "not found" poster also shows its kind's icon at its
+    // natural size in the corner itself, under the button, and the button
+    // has neither a border nor a tooltip there.
+    function test_posterCornerHoldsTheRemoveButtonOverTheMissingIcon_data() {
+        return [
+            { tag: "found", found: true },
+            { tag: "not found", found: false },
+        ]
+    }
+
+    function test_posterCornerHoldsTheRemoveButtonOverTheMissingIcon(data) {
+        const entry = { row: 0, key: "7", found: data.found, title: "Film 7", subtitle: "2019",
+                        imageURL: "" }
+        const tile = createTemporaryObject(posterTileComponent, testCase, { width: 150, entry: entry })
+        const button = findObject(tile, "listTileRemove")
+        const icon = findObject(tile, "listMissingIcon")
+        verify(button !== null && icon !== null)
+        const buttonAt = button.mapToItem(tile, 0, 0)
+        compare(buttonAt.x, 150 - 8 - 28)
+        compare(buttonAt.y, 8)
+        compare(button.width, 28)
+        compare(button.bordered, data.found)
+        compare(button.tooltip !== "", data.found)
+        compare(icon.visible, !data.found)
+        if (data.found)
+            return
+        const iconAt = icon.mapToItem(tile, 0, 0)
+        compare(iconAt.y, 0)
+        compare(iconAt.x + icon.width, 150)
+        compare(icon.width, icon.implicitWidth)
+        // The button is drawn after (over) the icon and covers its middle.
+        const middle = icon.mapToItem(tile, icon.width / 2, icon.height / 2)
+        verify(button.contains(button.mapFromItem(tile, middle.x, middle.y)))
+        compare(tile.childAt(middle.x, middle.y).childAt(middle.x, middle.y), button)
     }
 }

@@ -100,12 +100,13 @@ Item {
                     color: "white"
                 }
             }
-            // A stored id that is gone: its icon at the top-right corner.
+            // A stored id that is gone: its icon at its natural size in the
+            // top-right corner itself, the remove button drawn over it.
             SymbolIcon {
+                objectName: "listMissingIcon"
                 visible: !tile.found
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.margins: 8
                 name: tile.missingIcon
                 size: 34
                 font.weight: Font.Bold
@@ -155,6 +156,7 @@ Item {
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: 8
+            bordered: tile.found
             tooltip: tile.found ? ListsText.pick("Listeden kaldır", "Remove from list") : ""
             onClicked: tile.remove()
         }

@@ -95,7 +95,9 @@ Column {
         height: Math.ceil(section.model.count / section.columns) * section.cellHeight
 
         Repeater {
-            model: grid.visible ? grid.slots : 0
+            // Kept while the section is empty, so another list with entries
+            // of this kind finds its tiles made.
+            model: grid.slots
             // A slot: its tile is made off the frame, then only handed entries.
             delegate: Loader {
                 id: slot

@@ -13,6 +13,12 @@ Item {
     readonly property int rings: 6
     readonly property color ringColor: Qt.rgba(color.r, color.g, color.b, color.a / rings)
 
+    // Drawn once into a texture of its own and shown as one picture: the
+    // rings overlap six deep, and a page of tiles redrew them every frame.
+    layer.enabled: width > 0 && height > 0
+    layer.smooth: true
+    layer.sourceRect: Qt.rect(-blur / 2, offsetY - blur / 2, width + blur, height + blur)
+
     component Ring: Rectangle {
         required property int ring
         readonly property real spread: shadow.blur * (ring + 1) / shadow.rings
