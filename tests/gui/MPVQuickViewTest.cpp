@@ -2,7 +2,9 @@
 // Mesa's OpenGL: real frames reach the window, the picture is the right way
 // up, and moving the view into another window (as the fullscreen and
 // mini-player windows do) makes a new render context there while the
-// stream goes on.
+// stream goes on. The render context stays with its window while the view
+// is out of every window (the player screen closed), so the next stream
+// there loads at once, and it goes with that window when the window closes.
 //
 // The drawing half runs in a child process of this test executable, on the
 // "xcb" platform of the display (the test main itself runs off screen).
@@ -114,22 +116,30 @@ struct PlayerWindow
     {
         window.setGeometry(QRect(position, QSize(320, 240)));
         window.setColor(Qt::darkGray);
+        wrapper = makeWrapper(qml, engine, window);
+        window.show();
+    }
+
+    // A wrapper filling `window`.
+    static std::unique_ptr<QQuickItem> makeWrapper(
+        QQmlEngine &qml, MPVPlaybackService &engine, QQuickWindow &window)
+    {
         QQmlComponent component(&qml,
             QUrl::fromLocalFile(sourceDirectory() + QStringLiteral("/app/playback/mpv/MPVVideoPlayerView.qml")));
         QObject *made = component.createWithInitialProperties(
             { { QStringLiteral("service"), QVariant::fromValue<QObject *>(&engine) } });
         if (!made)
             throw std::runtime_error("MPVVideoPlayerView: " + component.errorString().toStdString());
-        wrapper.reset(qobject_cast<QQuickItem *>(made));
+        std::unique_ptr<QQuickItem> wrapper(qobject_cast<QQuickItem *>(made));
         wrapper->setParentItem(window.contentItem());
         wrapper->setSize(QSizeF(320, 240));
-        window.show();
+        return wrapper;
     }
 };
 
-} // namespace
-
-TEST(MPVQuickView, DrawsRealFramesOnAVirtualDisplay)
+// Runs the test `childTest` of the suite MPVQuickViewOnDisplay in a child
+// process on a virtual display; what it reports is a failure here.
+void runOnDisplay(const QString &childTest)
 {
     VirtualDisplay display;
     ASSERT_TRUE(display.isValid()) << display.error().toStdString();
@@ -145,7 +155,7 @@ TEST(MPVQuickView, DrawsRealFramesOnAVirtualDisplay)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
         { QStringLiteral("--gtest_also_run_disabled_tests"),
-            QStringLiteral("--gtest_filter=MPVQuickViewOnDisplay.DISABLED_*") });
+            QStringLiteral("--gtest_filter=MPVQuickViewOnDisplay.") + childTest });
     ASSERT_TRUE(child.waitForStarted(10000));
     const bool finished = child.waitForFinished(120000);
     if (!finished)
@@ -156,10 +166,27 @@ TEST(MPVQuickView, DrawsRealFramesOnAVirtualDisplay)
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
+bool isChildOnDisplay()
+{
+    return qEnvironmentVariableIsSet(kChildVariable) && QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
+
+TEST(MPVQuickView, DrawsRealFramesOnAVirtualDisplay)
+{
+    runOnDisplay(QStringLiteral("DISABLED_DrawsFramesAndMovesToAnotherWindow"));
+}
+
+TEST(MPVQuickView, KeepsTheRenderContextWithItsWindowWhileTheViewIsAway)
+{
+    runOnDisplay(QStringLiteral("DISABLED_KeepsTheRenderContextWithItsWindow"));
+}
+
 // Runs only in the child process started above.
 TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
 {
-    if (!qEnvironmentVariableIsSet(kChildVariable) || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!isChildOnDisplay())
         GTEST_SKIP() << "runs as the child of MPVQuickView.DrawsRealFramesOnAVirtualDisplay";
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     std::setlocale(LC_NUMERIC, "C");
@@ -240,5 +267,79 @@ TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
     second.reset();
     pumpEvents(200);
     // The stopped handle is kept a few seconds for a next stream.
+    EXPECT_TRUE(waitUntil([&] { return !engine.hasHandle(); }, 15000));
+}
+
+// Runs only in the child process started above.
+TEST(MPVQuickViewOnDisplay, DISABLED_KeepsTheRenderContextWithItsWindow)
+{
+    if (!isChildOnDisplay())
+        GTEST_SKIP() << "runs as the child of MPVQuickView.KeepsTheRenderContextWithItsWindowWhileTheViewIsAway";
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    std::setlocale(LC_NUMERIC, "C");
+
+    FakeHttpServer server;
+    server.serveDirectory(QStringLiteral("/media"), MediaFixtures::directory());
+    const auto media = [&](const QString &file) {
+        return server.url(QStringLiteral("/media/") + QFileInfo(file).fileName());
+    };
+    AppSettings settings;
+    MPVPlaybackService engine([&] { return settings; }, [] { return QStringLiteral("Off"); },
+        PlaybackClock::system(), { { QStringLiteral("ao"), QStringLiteral("null") } });
+    MPVPlaybackService::registerQmlTypes();
+    QQmlEngine qml;
+
+    auto home = std::make_unique<PlayerWindow>(qml, engine, QPoint(0, 0));
+    ASSERT_TRUE(waitUntil([&] { return home->window.isExposed(); }, 10000));
+    engine.load(media(MediaFixtures::mpegTs()));
+    ASSERT_TRUE(waitUntil([&] { return engine.hasProducedPlaybackOutput(); }, 20000))
+        << engine.errorMessage().toStdString();
+
+    // The player screen closes: the view leaves the window, which stays, and
+    // the stream stops.
+    home->wrapper.reset();
+    engine.stop();
+    EXPECT_EQ(engine.sharedVideoView()->window(), nullptr);
+    pumpEvents(500);
+    EXPECT_TRUE(engine.hasRenderContext()) << "the render context went with the view";
+
+    // The next film starts before its screen shows the view: the stream
+    // loads at once on the kept context.
+    engine.load(media(MediaFixtures::mkvWithTracks()));
+    EXPECT_TRUE(waitUntil([&] { return engine.duration() > 0; }, 10000))
+        << "the stream waited for the view: " << engine.errorMessage().toStdString();
+    home->wrapper = PlayerWindow::makeWrapper(qml, engine, home->window);
+    QImage picture;
+    const bool drawn = waitUntil(
+        [&] {
+            picture = home->window.grabWindow();
+            return engine.hasProducedPlaybackOutput() && patternMismatch(picture).empty();
+        },
+        20000);
+    EXPECT_TRUE(drawn) << patternMismatch(picture) << engine.errorMessage().toStdString();
+
+    // Closed again, and this time the window goes too: the context goes
+    // with the window's scene graph, and the next window draws with a new
+    // one.
+    home->wrapper.reset();
+    engine.stop();
+    pumpEvents(200);
+    home.reset();
+    EXPECT_TRUE(waitUntil([&] { return !engine.hasRenderContext(); }, 5000))
+        << "the context outlived its window";
+    auto next = std::make_unique<PlayerWindow>(qml, engine, QPoint(400, 0));
+    ASSERT_TRUE(waitUntil([&] { return next->window.isExposed(); }, 10000));
+    engine.load(media(MediaFixtures::mpegTs()));
+    const bool drawnAgain = waitUntil(
+        [&] {
+            picture = next->window.grabWindow();
+            return engine.hasProducedPlaybackOutput() && patternMismatch(picture).empty();
+        },
+        20000);
+    EXPECT_TRUE(drawnAgain) << patternMismatch(picture) << engine.errorMessage().toStdString();
+    EXPECT_FALSE(engine.error().has_value()) << engine.errorMessage().toStdString();
+
+    engine.stop();
+    next.reset();
     EXPECT_TRUE(waitUntil([&] { return !engine.hasHandle(); }, 15000));
 }

@@ -16,6 +16,7 @@
 #include <QRunnable>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 #include <mpv/render.h>
@@ -35,10 +36,13 @@ struct MPVOpenGLView::RenderState
     QMutex mutex;
     std::optional<Request> pending;
     QList<std::shared_ptr<MPVRenderCallbackTarget>> releases;
-    // The one live context, and the render thread (with its OpenGL context)
-    // it belongs to; only that thread touches it.
+    // The one live context, the render thread (with its OpenGL context) it
+    // belongs to, and that thread's window; only that thread touches the
+    // context. It stays with that window's scene graph, also while the item
+    // is in no window at all.
     std::shared_ptr<MPVRenderContext> context;
     QThread *contextThread = nullptr;
+    QPointer<QQuickWindow> contextWindow;
 
     // On a render thread with its OpenGL context current.
     void freeContextOfThisThread()
@@ -50,16 +54,16 @@ struct MPVOpenGLView::RenderState
                 return;
             freed = std::exchange(context, nullptr);
             contextThread = nullptr;
+            contextWindow = nullptr;
         }
         freed->free(); // may destroy its handle: outside the lock
     }
 
-    // Synchronisation step on a render thread: drop what the engine
-    // released, make what it asked for.
-    void synchronize()
+    // On a render thread with its OpenGL context current: drop what the
+    // engine released.
+    void freeReleasedOfThisThread()
     {
         std::shared_ptr<MPVRenderContext> toFree;
-        std::optional<Request> toMake;
         {
             QMutexLocker lock(&mutex);
             for (auto it = releases.begin(); it != releases.end();) {
@@ -75,6 +79,7 @@ struct MPVOpenGLView::RenderState
                     }
                     toFree = std::exchange(context, nullptr);
                     contextThread = nullptr;
+                    contextWindow = nullptr;
                     it = releases.erase(it);
                 } else {
                     it = releases.erase(it); // already gone
@@ -82,7 +87,16 @@ struct MPVOpenGLView::RenderState
             }
         }
         if (toFree)
-            toFree->free(); // before a new one: libmpv allows one per handle
+            toFree->free(); // may destroy its handle: outside the lock
+    }
+
+    // Synchronisation step on the render thread of `window` (the main
+    // thread waits meanwhile): drop what the engine released, make what it
+    // asked for.
+    void synchronize(QQuickWindow *window)
+    {
+        freeReleasedOfThisThread(); // before a new one: libmpv allows one per handle
+        std::optional<Request> toMake;
         {
             QMutexLocker lock(&mutex);
             if (pending && !context)
@@ -101,6 +115,7 @@ struct MPVOpenGLView::RenderState
                 QMutexLocker lock(&mutex);
                 context = made;
                 contextThread = QThread::currentThread();
+                contextWindow = window;
             }
             toMake->target->postCreated(made);
         }
@@ -110,6 +125,13 @@ struct MPVOpenGLView::RenderState
     {
         QMutexLocker lock(&mutex);
         return contextThread == QThread::currentThread() ? context : nullptr;
+    }
+
+    // On the main thread: the window whose render thread holds the context.
+    QQuickWindow *windowOfContext()
+    {
+        QMutexLocker lock(&mutex);
+        return context ? contextWindow.data() : nullptr;
     }
 };
 
@@ -122,12 +144,9 @@ public:
         : m_state(std::move(state))
     { }
 
-    ~ViewRenderer() override
-    {
-        // The node goes with the window's scene graph (or the item left the
-        // window): the context of this thread goes with it.
-        m_state->freeContextOfThisThread();
-    }
+    // The node goes when the item leaves the window; the context stays
+    // with the window's scene graph for the item's return.
+    ~ViewRenderer() override = default;
 
     QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override
     {
@@ -136,7 +155,7 @@ public:
         return new QOpenGLFramebufferObject(size, format);
     }
 
-    void synchronize(QQuickFramebufferObject *) override { m_state->synchronize(); }
+    void synchronize(QQuickFramebufferObject *item) override { m_state->synchronize(item->window()); }
 
     void render() override
     {
@@ -166,19 +185,17 @@ private:
     std::shared_ptr<RenderState> m_state;
 };
 
-// Frees the context on the render thread of the window the item just left,
-// without waiting for that window's next frame.
-class MPVOpenGLView::FreeContextJob : public QRunnable
-{
-public:
-    explicit FreeContextJob(std::shared_ptr<RenderState> state)
-        : m_state(std::move(state))
-    { }
-    void run() override { m_state->freeContextOfThisThread(); }
+namespace {
 
-private:
-    std::shared_ptr<RenderState> m_state;
-};
+// Runs `step` on the render thread of `window`, with its OpenGL context
+// current, without waiting for that window's next frame.
+void runOnRenderThread(QQuickWindow *window, std::function<void()> step)
+{
+    if (window)
+        window->scheduleRenderJob(QRunnable::create(std::move(step)), QQuickWindow::NoStage);
+}
+
+} // namespace
 
 MPVOpenGLView::MPVOpenGLView(MPVPlaybackService *service, QQuickItem *parent)
     : QQuickFramebufferObject(parent)
@@ -190,7 +207,11 @@ MPVOpenGLView::MPVOpenGLView(MPVPlaybackService *service, QQuickItem *parent)
     setMirrorVertically(false);
 }
 
-MPVOpenGLView::~MPVOpenGLView() = default;
+MPVOpenGLView::~MPVOpenGLView()
+{
+    // A context left behind goes on its window's render thread.
+    freeContextElsewhere(nullptr);
+}
 
 void MPVOpenGLView::setService(MPVPlaybackService *service)
 {
@@ -234,8 +255,12 @@ void MPVOpenGLView::releaseRenderContext(const std::shared_ptr<MPVRenderCallback
         target->postReleased();
         return; // its handle goes here, outside the lock
     }
+    // Freed at the window's next synchronisation when the item is in it, or
+    // at once by a job, which also reaches the window the item has left.
     if (m_window)
         update();
+    runOnRenderThread(m_state->windowOfContext(),
+        [state = m_state] { state->freeReleasedOfThisThread(); });
 }
 
 void MPVOpenGLView::itemChange(ItemChange change, const ItemChangeData &value)
@@ -243,11 +268,15 @@ void MPVOpenGLView::itemChange(ItemChange change, const ItemChangeData &value)
     QQuickFramebufferObject::itemChange(change, value);
     if (change != ItemSceneChange)
         return;
-    if (m_window && m_window != value.window)
-        leaveWindow(m_window);
+    // Leaving a window keeps the context: the item mostly comes back to the
+    // same window (the player screen closed and opened again), and the next
+    // stream then starts at once on it. Entering another window frees it.
     m_window = value.window;
-    if (m_window)
-        attachToService();
+    if (!m_window)
+        return;
+    freeContextElsewhere(m_window);
+    watchSceneGraph(m_window);
+    attachToService();
 }
 
 void MPVOpenGLView::attachToService()
@@ -256,12 +285,32 @@ void MPVOpenGLView::attachToService()
         m_service->attachView(this);
 }
 
-void MPVOpenGLView::leaveWindow(QQuickWindow *window)
+void MPVOpenGLView::freeContextElsewhere(QQuickWindow *window)
 {
-    // The context belongs to the old window's OpenGL context: free it there
-    // now (the renderer would do it when the window next cleans up). The
-    // engine hears of it and asks again, and the next window makes a new one.
-    window->scheduleRenderJob(new FreeContextJob(m_state), QQuickWindow::NoStage);
+    // The context belongs to another window's OpenGL context: free it there
+    // now. The engine hears of it and asks again, and this window makes the
+    // new one.
+    QQuickWindow *holder = m_state->windowOfContext();
+    if (holder && holder != window)
+        runOnRenderThread(holder, [state = m_state] { state->freeContextOfThisThread(); });
+}
+
+void MPVOpenGLView::watchSceneGraph(QQuickWindow *window)
+{
+    m_watchedWindows.removeAll(nullptr);
+    if (m_watchedWindows.contains(window))
+        return;
+    m_watchedWindows << window;
+    // The window's scene graph goes (the window closes): a context made on
+    // it goes too, on its render thread, whether or not the item is still
+    // there.
+    connect(
+        window, &QQuickWindow::sceneGraphInvalidated, window,
+        [weak = std::weak_ptr<RenderState>(m_state)] {
+            if (const std::shared_ptr<RenderState> state = weak.lock())
+                state->freeContextOfThisThread();
+        },
+        Qt::DirectConnection);
 }
 
 #include "moc_MPVOpenGLView.cpp"

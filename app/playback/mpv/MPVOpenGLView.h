@@ -15,9 +15,13 @@ class QQuickWindow;
 // render API on the scene graph's render thread. Each engine makes one
 // (MPVPlaybackService::sharedVideoView) and the player screens move it into
 // their MPVVideoPlayerView, so one render context serves every screen of a
-// window. When the item moves to another window (fullscreen, mini player),
+// window. The render context belongs to the window's scene graph, not to
+// the item's place in it: it outlives the item leaving the window (the
+// player screen closed), so the next stream in that window starts on it at
+// once. When the item moves to another window (fullscreen, mini player),
 // its render context is freed on the old window's render thread and a new
-// one is made on the new window's, while the stream goes on playing.
+// one is made on the new window's, while the stream goes on playing; when
+// the old window's scene graph goes, the context goes with it.
 //
 // The item attaches itself to its engine whenever it enters a window or gets
 // an engine. The update callback of libmpv reaches it on the main thread
@@ -53,13 +57,17 @@ protected:
 private:
     struct RenderState;
     class ViewRenderer;
-    class FreeContextJob;
 
     void attachToService();
-    void leaveWindow(QQuickWindow *window);
+    // Frees the context when it was made in a window other than `window`.
+    void freeContextElsewhere(QQuickWindow *window);
+    void watchSceneGraph(QQuickWindow *window);
 
     QPointer<MPVPlaybackService> m_service;
     QPointer<QQuickWindow> m_window;
+    // Every window the item has been in; their scene graphs take a context
+    // made on them along when they go.
+    QList<QPointer<QQuickWindow>> m_watchedWindows;
     // Shared with the renderers of every window the item has been in.
     std::shared_ptr<RenderState> m_state;
 };
