@@ -15,7 +15,8 @@
 // (default 1000; 6000 and more open libmpv on a new handle each time).
 //
 // With BENCH_TRACE set it also prints how long making the screen took (the
-// part of each figure spent before the engine is asked to play).
+// part of each figure spent before the engine is asked to play) and, for
+// libmpv, when the engine was asked to play and when the stream had loaded.
 //
 // Needs a display with OpenGL for libmpv's view (QT_QPA_PLATFORM=xcb under
 // Xvfb); the smoke run opens once per engine.
@@ -65,6 +66,48 @@ Movie demoMovie(int number)
     return movie;
 }
 
+// The steps of a libmpv open, in milliseconds after arm(): the engine
+// asked to play (it starts buffering) and the stream loaded (its duration
+// known). None for a step not reached.
+class MPVSteps
+{
+public:
+    explicit MPVSteps(QObject *context)
+    {
+        m_clock.start();
+        MPVPlaybackService &engine = MPVPlaybackService::shared();
+        QObject::connect(&engine, &MPVPlaybackService::isBufferingChanged, context, [this, &engine] {
+            if (engine.isBuffering() && !m_asked)
+                m_asked = since();
+        });
+        QObject::connect(&engine, &MPVPlaybackService::durationChanged, context, [this, &engine] {
+            if (engine.duration() > 0 && !m_loaded)
+                m_loaded = since();
+        });
+    }
+    void arm()
+    {
+        m_armedAt = m_clock.nsecsElapsed();
+        m_asked.reset();
+        m_loaded.reset();
+    }
+    QString describe() const
+    {
+        const auto text = [](const std::optional<double> &ms) {
+            return ms ? QString::number(*ms, 'f', 1) + QStringLiteral(" ms") : QStringLiteral("never");
+        };
+        return QStringLiteral("engine asked at %1, stream loaded at %2").arg(text(m_asked), text(m_loaded));
+    }
+
+private:
+    double since() const { return (m_clock.nsecsElapsed() - m_armedAt) / 1e6; }
+
+    QElapsedTimer m_clock;
+    qint64 m_armedAt = 0;
+    std::optional<double> m_asked;
+    std::optional<double> m_loaded;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -112,6 +155,10 @@ int main(int argc, char **argv)
         NavigationManager navigation;
         QObject lifetime;
         PlayerFrameBench::FirstFrame frame(engine.kind, &lifetime);
+        const bool trace = qEnvironmentVariableIsSet("BENCH_TRACE");
+        std::optional<MPVSteps> steps;
+        if (trace && engine.kind == PlayerKind::mpv)
+            steps.emplace(&lifetime);
         std::vector<double> times;
         // The first open of each engine also makes the engine itself; it is
         // reported apart from the others.
@@ -121,6 +168,8 @@ int main(int argc, char **argv)
             ZapBench::runEvents(300, 5);
 
             frame.arm();
+            if (steps)
+                steps->arm();
             const QVariantMap properties { { QStringLiteral("navigation"), QVariant::fromValue(&navigation) },
                 { QStringLiteral("movie"), QVariant::fromValue(movie) } };
             QMetaObject::invokeMethod(view.rootObject(), "open",
@@ -128,9 +177,11 @@ int main(int argc, char **argv)
                 Q_ARG(QVariant, properties));
             if (!view.rootObject()->property("loaded").value<QObject *>())
                 qFatal("bench_movie_player_open: the film player did not load");
-            if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+            if (trace)
                 out << "made in " << frame.sinceArm() << " ms" << Qt::endl;
             const std::optional<double> shown = frame.wait();
+            if (steps)
+                out << steps->describe() << ", first frame at " << shown.value_or(-1) << " ms" << Qt::endl;
             if (!shown) {
                 out << toRaw(engine.kind) << ": open " << i + 1 << " showed no frame in 15 s" << Qt::endl;
                 allMet = false;
