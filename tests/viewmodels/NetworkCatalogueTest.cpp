@@ -6,6 +6,8 @@
 #include "tests/support/FakeXtreamPanel.h"
 #include "tests/viewmodels/ViewModelTestSupport.h"
 
+#include <QThreadPool>
+
 namespace {
 
 // The film and series libraries over the real Xtream Codes client and a
@@ -13,6 +15,10 @@ namespace {
 class NetworkCatalogueTest : public ViewModelTest
 {
 protected:
+    // The libraries save what they downloaded on the shared pool; those saves
+    // must end before the storage they write through goes.
+    ~NetworkCatalogueTest() override { QThreadPool::globalInstance()->waitForDone(); }
+
     LibraryContext networkContext()
     {
         return LibraryContext { store.get(), &network, BackgroundRunner(), &analytics };
