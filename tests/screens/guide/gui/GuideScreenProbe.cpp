@@ -24,6 +24,7 @@
 #include <QTextStream>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -240,9 +241,12 @@ int main(int argc, char **argv)
     if (!waitFor([&] { return visibleProgramme(view) != nullptr; }, 10000))
         fail("no programme was shown");
     // The timeline scrolled to the present (it opens at 00:00) shows the
-    // now marker; then back to the start.
+    // now marker; then back to the start. Late in the day the present is
+    // within the last view's width of the day's end: the timeline then
+    // stops at the end, as a user's scroll does.
     QQuickItem *grid = findItem(view.rootObject(), QStringLiteral("guideRows"))->parentItem();
-    grid->setProperty("scrollX", std::max(0.0, controller->nowOffset() - 240));
+    const qreal maxScrollX = grid->property("maxScrollX").toReal();
+    grid->setProperty("scrollX", std::clamp(controller->nowOffset() - 240, 0.0, maxScrollX));
     QTest::qWait(400);
     report(QStringLiteral("nowMarker.today"),
         onScreen(findItem(view.rootObject(), QStringLiteral("nowMarker")), view));
