@@ -58,8 +58,8 @@ qint64 threadCpuNs()
 }
 
 // Besides running the program, measures the longest CPU time the main
-// thread spends on one event (events of other threads are not counted): the stall meter's gaps also count the moments
-// other programs keep the thread waiting, this counts only the guide's work.
+// thread spends on one event (events of other threads are not counted): the stall meter's gaps also count the
+// moments other programs keep the thread waiting, this counts only the guide's work.
 class CpuTimedApplication : public QGuiApplication
 {
 public:
@@ -322,6 +322,15 @@ int main(int argc, char **argv)
     app.reset();
     auto *grid = rows->parentItem();
     int steps = 0;
+    // With GUIDE_BENCH_TRACE set: the steps whose position change or whose
+    // events after it (layout, drawing, loads landing) took over 16 ms.
+    QElapsedTimer traceStep;
+    const auto traceSlowStep = [&](const char *direction, int step, qint64 movedNs, qint64 eventsNs) {
+        if (qEnvironmentVariableIsSet("GUIDE_BENCH_TRACE") && (movedNs > 16000000 || eventsNs > 16000000))
+            fprintf(stderr, "slow step %s %d (%lld rows listed): moving %.1f ms, events after it %.1f ms\n",
+                direction, step, qint64(controller->viewModel()->channelRowCount()), movedNs / 1e6,
+                eventsNs / 1e6);
+    };
     qreal y = rows->property("contentY").toReal();
     QElapsedTimer scrolling;
     scrolling.start();
@@ -331,8 +340,11 @@ int main(int argc, char **argv)
         if (y >= bottom && controller->viewModel()->channelRowCount() >= channelCount)
             break;
         y = std::min(bottom, y + 136);
+        traceStep.start();
         rows->setProperty("contentY", y);
+        const qint64 movedNs = traceStep.nsecsElapsed();
         pumpEvents(16);
+        traceSlowStep("down", steps, movedNs, traceStep.nsecsElapsed() - movedNs);
         ++steps;
     }
     traceHeap("scrolled down");
@@ -355,8 +367,11 @@ int main(int argc, char **argv)
     const qreal maxX = grid->property("maxScrollX").toReal();
     for (int pass = 0; pass < 2; ++pass) {
         for (qreal x = 0; x <= maxX; x += 88) {
+            traceStep.start();
             grid->setProperty("scrollX", pass == 0 ? x : maxX - x);
+            const qint64 movedNs = traceStep.nsecsElapsed();
             pumpEvents(16);
+            traceSlowStep("across", steps, movedNs, traceStep.nsecsElapsed() - movedNs);
             ++steps;
         }
     }
@@ -387,9 +402,10 @@ int main(int argc, char **argv)
     out << "programme guide, " << channelCount << " channels x " << days << " days\n";
     out << "  first visit, the guide read: " << readMs << " ms; written to the disk cache: " << storedMs
         << " ms\n";
-    out << "  first screen (" << shownRows << " rows) with programmes: " << firstScreenMs << " ms, target <= "
-        << kFirstScreenTargetMs << " ms: " << verdict(firstScreenMet) << " (main-thread CPU "
-        << qRound(firstScreenCpuMs) << " ms; screen made after " << madeMs << " ms, first page listed after " << listedMs << " ms)\n";
+    out << "  first screen (" << shownRows << " rows) with programmes: " << firstScreenMs
+        << " ms, target <= " << kFirstScreenTargetMs << " ms: " << verdict(firstScreenMet)
+        << " (main-thread CPU " << qRound(firstScreenCpuMs) << " ms; screen made after " << madeMs
+        << " ms, first page listed after " << listedMs << " ms)\n";
     out << "  open: longest main-thread gap " << openStallMs << " ms\n";
     out << "  scroll down " << controller->viewModel()->channelRowCount() << " rows: longest gap "
         << verticalMs << " ms, target <= " << kStallTargetMs << " ms: " << verdict(verticalMet)

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import ZumliTV.Guide
 
-// The guide's state card and hour cell, as the screen lays them out.
+// The guide's state card, as the screen lays it out.
 TestCase {
     id: testCase
     name: "Guide"
@@ -19,14 +19,6 @@ TestCase {
             message: "No channels found in this category"
         }
     }
-    Component {
-        id: cellComponent
-        EPGHourCell {
-            width: 176
-            height: 68
-        }
-    }
-
     function findObject(item, name) {
         if (!item)
             return null
@@ -85,24 +77,5 @@ TestCase {
         const message = findObject(panel, "stateMessage")
         compare(message.lineCount, 3)
         verify(message.truncated)
-    }
-
-    // A programme shows its block; a cell without one shows the placeholder
-    // only while the row's first load runs, and a click on it does nothing.
-    function test_hourCellShowsProgrammeOrPlaceholder() {
-        const cell = createTemporaryObject(cellComponent, testCase, { isLoading: true })
-        verify(findObject(cell, "loadingPlaceholder").visible)
-        verify(!findObject(cell, "programBlock").visible)
-        let taps = 0
-        cell.tapped.connect(() => ++taps)
-        mouseClick(cell)
-        compare(taps, 0)
-
-        cell.hasItem = true
-        cell.title = "News"
-        verify(findObject(cell, "programBlock").visible)
-        compare(findObject(cell, "loadingPlaceholder"), null)
-        mouseClick(cell)
-        compare(taps, 1)
     }
 }

@@ -48,11 +48,13 @@ QVariant EPGGridModel::data(const QModelIndex &index, int role) const
     case CategoryNameRole:
         return channel.categoryName.value_or(QString());
     case TitlesRole:
-        return cells(channel.id).titles;
+        return cells(channel.id).titles();
     case TimeRangesRole:
-        return cells(channel.id).timeRanges;
+        return cells(channel.id).timeRanges();
     case FilledHoursRole:
-        return cells(channel.id).filledHours;
+        return cells(channel.id).filledHours();
+    case CellsRole:
+        return QVariant::fromValue(cells(channel.id));
     case CurrentHourRole: {
         const int hour = m_clock().toLocalTime().time().hour();
         return EPGDaySchedule::isCurrentHour(m_selectedDate, m_clock(), hour) ? hour : -1;
@@ -80,6 +82,7 @@ QHash<int, QByteArray> EPGGridModel::roleNames() const
         { TitlesRole, "titles" },
         { TimeRangesRole, "timeRanges" },
         { FilledHoursRole, "filledHours" },
+        { CellsRole, "cells" },
         { CurrentHourRole, "currentHour" },
         { LoadingRowRole, "loadingRow" },
         { ErrorRowRole, "errorRow" },
@@ -122,15 +125,13 @@ void EPGGridModel::rowHidden(const QString &channelId)
     m_loader.rowHidden(channelId);
 }
 
-EPGGridModel::DayCells EPGGridModel::cells(const QString &channelId) const
+EPGRowCells EPGGridModel::cells(const QString &channelId) const
 {
     if (const auto kept = m_cells.constFind(channelId); kept != m_cells.cend())
         return kept.value();
     const EPGDaySchedule schedule(m_selectedDate);
     const QList<EPGItem> day = schedule.programsForDay(m_loader.state(channelId).items);
-    DayCells cells;
-    cells.titles.reserve(EPGDaySchedule::hoursPerDay);
-    cells.timeRanges.reserve(EPGDaySchedule::hoursPerDay);
+    EPGRowCells cells;
     // A programme usually fills several hours and ends when the next starts:
     // each instant is written once.
     QHash<double, QString> clockTexts;
@@ -141,16 +142,11 @@ EPGGridModel::DayCells EPGGridModel::cells(const QString &channelId) const
         return found.value();
     };
     for (int hour = 0; hour < EPGDaySchedule::hoursPerDay; ++hour) {
-        const std::optional<EPGItem> item = schedule.programForHour(day, hour);
-        if (!item) {
-            cells.titles.append(QString());
-            cells.timeRanges.append(QString());
-            continue;
+        if (const std::optional<EPGItem> item = schedule.programForHour(day, hour)) {
+            cells.setProgramme(hour, item->title,
+                clockText(item->startTimestamp, item->startDate()) + QStringLiteral(" - ")
+                    + clockText(item->endTimestamp, item->endDate()));
         }
-        cells.filledHours |= 1 << hour;
-        cells.titles.append(item->title);
-        cells.timeRanges.append(clockText(item->startTimestamp, item->startDate()) + QStringLiteral(" - ")
-            + clockText(item->endTimestamp, item->endDate()));
     }
     if (m_loader.isShown(channelId))
         m_cells.insert(channelId, cells);
@@ -198,5 +194,5 @@ void EPGGridModel::onRowChanged(const QString &channelId)
 
 QList<int> EPGGridModel::cellRoles()
 {
-    return { TitlesRole, TimeRangesRole, FilledHoursRole, CurrentHourRole };
+    return { TitlesRole, TimeRangesRole, FilledHoursRole, CellsRole, CurrentHourRole };
 }

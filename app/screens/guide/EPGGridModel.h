@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EPGProgrammeLoader.h"
+#include "EPGRowCells.h"
 
 #include "shared/model/Channel.h"
 #include "shared/model/EPGItem.h"
@@ -22,9 +23,10 @@ class EPGViewModel;
 // initials, categoryName (empty when none), the row's 24 hour cells (hour 0
 // first) as titles (empty where no programme), timeRanges ("HH:mm - HH:mm",
 // empty where no programme) and filledHours (bit h set: hour h shows a
-// programme), currentHour (the hour of the clock when the selected day is
-// today, else -1), loadingRow (first load running: every empty hour shows a
-// placeholder), errorRow.
+// programme), the same three together as cells (an EPGRowCells, what the
+// row's view draws), currentHour (the hour of the clock when the selected
+// day is today, else -1), loadingRow (first load running: every empty hour
+// shows a placeholder), errorRow.
 //
 // A row's cells are worked out when first asked for and kept while the row
 // is on screen; a new load of the row, another day or other rows drop them.
@@ -46,6 +48,7 @@ public:
         TitlesRole,
         TimeRangesRole,
         FilledHoursRole,
+        CellsRole,
         CurrentHourRole,
         LoadingRowRole,
         ErrorRowRole,
@@ -73,15 +76,7 @@ signals:
     void countChanged();
 
 private:
-    // The hour cells of one row for the selected day.
-    struct DayCells
-    {
-        QStringList titles;
-        QStringList timeRanges;
-        int filledHours = 0;
-    };
-
-    DayCells cells(const QString &channelId) const;
+    EPGRowCells cells(const QString &channelId) const;
     static QList<int> cellRoles();
     void rebuildRows();
     void appendRows(int first);
@@ -95,5 +90,5 @@ private:
     QList<Channel> m_channels;
     QHash<QString, int> m_rowOf;
     // The cells of rows on screen (only), by channel id.
-    mutable QHash<QString, DayCells> m_cells;
+    mutable QHash<QString, EPGRowCells> m_cells;
 };

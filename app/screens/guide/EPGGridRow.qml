@@ -16,9 +16,7 @@ Item {
     required property string logo
     required property string initials
     required property string categoryName
-    required property var titles
-    required property var timeRanges
-    required property int filledHours
+    required property var cells
     required property int currentHour
     required property bool loadingRow
     required property bool errorRow
@@ -51,17 +49,21 @@ Item {
         clip: true
 
         EPGProgramTimelineRow {
+            objectName: "programmeRow"
             x: -line.scrollX
+            width: 24 * hourWidth
             height: parent.height
             hourWidth: line.controller.hourWidth
             viewX: line.scrollX
             viewWidth: line.timelineWidth
-            titles: line.titles
-            timeRanges: line.timeRanges
-            filledHours: line.filledHours
+            cells: line.cells
             currentHour: line.currentHour
             loadingRow: line.loadingRow
             errorRow: line.errorRow
+            accentColor: EPGPalette.accent
+            surfaceColor: EPGPalette.rowSurface
+            hairlineColor: EPGPalette.hairline
+            timeColor: EPGPalette.textSecondary
             onProgramTapped: hour => line.controller.selectProgram(line.channelId, hour)
         }
     }

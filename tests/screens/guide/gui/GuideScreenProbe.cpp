@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -85,18 +86,30 @@ QPoint centreOf(QQuickItem *item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-// The first programme block drawn on screen, in the grid's first row.
-QQuickItem *visibleProgramme(const QQuickView &view)
+// The centre of the first programme block drawn on screen, in the grid's
+// first row; none while no row shows a programme in view.
+std::optional<QPoint> visibleProgramme(const QQuickView &view)
 {
-    QList<QQuickItem *> blocks;
-    collect(view.rootObject(), QStringLiteral("programBlock"), blocks);
-    QQuickItem *best = nullptr;
-    for (QQuickItem *block : std::as_const(blocks)) {
-        if (!onScreen(block, view))
+    QList<QQuickItem *> rows;
+    collect(view.rootObject(), QStringLiteral("programmeRow"), rows);
+    std::optional<QPoint> best;
+    for (QQuickItem *row : std::as_const(rows)) {
+        // The row spans the day; its parent is the part of it in view.
+        QQuickItem *shown = row->parentItem();
+        if (!onScreen(shown, view))
             continue;
-        if (!best || centreOf(block).y() < centreOf(best).y()
-            || (centreOf(block).y() == centreOf(best).y() && centreOf(block).x() < centreOf(best).x()))
-            best = block;
+        const QRectF inView = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+        for (int hour = 0; hour < 24; ++hour) {
+            QRectF block;
+            QMetaObject::invokeMethod(row, "programRect", Q_RETURN_ARG(QRectF, block), Q_ARG(int, hour));
+            if (block.isEmpty())
+                continue;
+            const QPoint centre = row->mapToScene(block.center()).toPoint();
+            if (!inView.contains(centre) || !QRectF(0, 0, view.width(), view.height()).contains(centre))
+                continue;
+            if (!best || centre.y() < best->y() || (centre.y() == best->y() && centre.x() < best->x()))
+                best = centre;
+        }
     }
     return best;
 }
@@ -104,6 +117,11 @@ QQuickItem *visibleProgramme(const QQuickView &view)
 void click(QQuickView &view, QQuickItem *item)
 {
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+}
+
+void click(QQuickView &view, QPoint point)
+{
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, point);
 }
 
 QString xmltvTime(const QDateTime &time)
@@ -238,7 +256,7 @@ int main(int argc, char **argv)
     report(QStringLiteral("chips.selected"), selectedChips.join(QLatin1Char(',')));
 
     // A programme of the first row opens the panel.
-    if (!waitFor([&] { return visibleProgramme(view) != nullptr; }, 10000))
+    if (!waitFor([&] { return visibleProgramme(view).has_value(); }, 10000))
         fail("no programme was shown");
     // The timeline scrolled to the present (it opens at 00:00) shows the
     // now marker; then back to the start. Late in the day the present is
@@ -254,7 +272,7 @@ int main(int argc, char **argv)
         view.grabWindow().save(shots + QStringLiteral("/guide-dark.png"));
     grid->setProperty("scrollX", 0);
     QTest::qWait(100);
-    click(view, visibleProgramme(view));
+    click(view, *visibleProgramme(view));
     QQuickItem *panel = findItem(view.rootObject(), QStringLiteral("detailPanel"));
     if (!panel)
         fail("no detail panel");
@@ -279,9 +297,9 @@ int main(int argc, char **argv)
     report(QStringLiteral("day.afterStepBack"), controller->dayTitle());
 
     // "Open Channel" hands the programme's channel to live TV.
-    if (!waitFor([&] { return visibleProgramme(view) != nullptr; }, 10000))
+    if (!waitFor([&] { return visibleProgramme(view).has_value(); }, 10000))
         fail("no programme after stepping back");
-    click(view, visibleProgramme(view));
+    click(view, *visibleProgramme(view));
     if (!waitFor([&] { return onScreen(panel, view) && panel->opacity() >= 1; }, 3000))
         fail("the panel did not open again");
     const QString chosen = controller->selectedChannel() ? controller->selectedChannel()->id : QString();
