@@ -5,7 +5,9 @@
 // single step of the program's own main-thread work (one event, or the
 // change itself) until the frame showing it is swapped, and beside it the
 // stall meter's heartbeat gap, which also counts the time a busy machine
-// keeps the thread from running. Target: no step over 16 ms (after one
+// keeps the thread from running. A step lasts until the view has settled
+// (nothing left to make, no frame for a while), so work a panel spreads over
+// later frames is counted too. Target: no step over 16 ms (after one
 // warm-up round). Opening includes compiling the panel's QML the first time.
 //
 //   bench_episode_side_panel [--rounds N] [--smoke]
@@ -16,11 +18,15 @@
 #include "app/shell/ApplicationQmlTypes.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
@@ -93,10 +99,17 @@ int main(int argc, char **argv)
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(360, 800);
     view.setColor(Qt::black);
+    QQmlIncubationController *incubation = view.engine()->incubationController();
     ZapBench::StallMeter meter;
     bool swapped = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     std::vector<double> heartbeats;
+    // The panel is whole once it has made all of its blocks (a panel that
+    // makes everything at once has no such property).
+    const auto whole = [&] {
+        const QVariant ready = view.rootObject() ? view.rootObject()->property("complete") : QVariant();
+        return !ready.isValid() || ready.toBool();
+    };
     const auto measure = [&](const std::function<void()> &change) {
         swapped = false;
         meter.reset();
@@ -110,6 +123,24 @@ int main(int argc, char **argv)
         view.update();
         while (!swapped && clock.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        // A panel may make its content over several frames: the step is
+        // over only when the panel says it is whole, no object is still
+        // being made and a frame has shown the last of it, so every piece of
+        // that work is counted here and none spills into the next step.
+        const auto settled = [&] {
+            return (!incubation || incubation->incubatingObjectCount() == 0) && whole();
+        };
+        while (clock.elapsed() < 5000) {
+            if (settled()) {
+                swapped = false;
+                view.update();
+                while (!swapped && clock.elapsed() < 5000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+                if (settled())
+                    break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
         ZapBench::runEvents(6, 1);
         heartbeats.push_back(double(meter.longestMs()));
         return app.longestStepMs();
@@ -117,6 +148,35 @@ int main(int argc, char **argv)
 
     view.show();
     ZapBench::runEvents(300, 5);
+    // In the application the window has drawn other screens before the
+    // player opens, so the renderer has made its programs for text and for
+    // plain, rounded, outlined and shaded rectangles. A fresh window makes
+    // them with its first such frame, on a software renderer for hundreds
+    // of milliseconds that the main thread spends waiting for the render
+    // thread; that would be charged to the panel, so the window draws those
+    // kinds of items once (plain Qt Quick, nothing of the panel) first.
+    {
+        QQmlComponent warmUp(view.engine());
+        warmUp.setData(R"(
+            import QtQuick
+            Column {
+                Rectangle { width: 60; height: 30; radius: 8; color: "gray"; border.width: 1; border.color: "white" }
+                Rectangle { width: 60; height: 30; gradient: Gradient { GradientStop { position: 0; color: "red" } GradientStop { position: 1; color: "blue" } } }
+                Text { text: "Aa 07"; font.bold: true; color: "white" }
+                Text { text: "Aa 07"; font.family: "monospace"; renderType: Text.QtRendering; color: "white" }
+            })",
+            QUrl());
+        std::unique_ptr<QObject> made(warmUp.create());
+        auto *item = qobject_cast<QQuickItem *>(made.get());
+        if (!item)
+            qFatal("bench_episode_side_panel: the warm-up scene did not load: %s", qPrintable(warmUp.errorString()));
+        item->setParentItem(view.contentItem());
+        swapped = false;
+        view.update();
+        while (!swapped)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ZapBench::runEvents(300, 5);
+    }
     std::vector<double> opening;
     const double openGap = measure([&] {
         view.setInitialProperties({ { QStringLiteral("controller"), QVariant::fromValue(&controller) } });
@@ -124,6 +184,9 @@ int main(int argc, char **argv)
     });
     if (view.status() != QQuickView::Ready || !view.rootObject())
         qFatal("bench_episode_side_panel: the side panel did not load");
+    if (!whole())
+        qFatal("bench_episode_side_panel: the side panel was not whole within 5 s");
+    const QString openingStep = app.longestStep();
     opening.push_back(openGap);
     auto *list = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("episodeRows"));
     if (!list)
@@ -152,7 +215,8 @@ int main(int argc, char **argv)
     const auto worstOf = [](const std::vector<double> &values) {
         return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
     };
-    out << QStringLiteral("opening the panel: longest main-thread step %1\n").arg(ZapBench::range(opening));
+    out << QStringLiteral("opening the panel: longest main-thread step %1 (%2)\n")
+               .arg(ZapBench::range(opening), openingStep.isEmpty() ? QStringLiteral("the change itself") : openingStep);
     out << QStringLiteral("season chip: longest main-thread step %1\n").arg(ZapBench::range(seasons));
     out << QStringLiteral("scrolling (240-point steps): longest main-thread step %1\n")
                .arg(ZapBench::range(scrolling));

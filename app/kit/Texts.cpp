@@ -17,11 +17,17 @@ Texts *Texts::create(QQmlEngine *, QJSEngine *)
 
 void Texts::refresh()
 {
+    // One insertion of every new or changed text: the map grows its
+    // properties in one step, where one insertion per key would remake its
+    // type for each of the many keys.
+    QVariantHash changed;
     for (int i = 0; i < LocalizedKeyCount; ++i) {
         const auto key = LocalizedKey(i);
         const QString text = m_localization.string(key);
         const QString raw = toRaw(key);
         if (value(raw).toString() != text || !contains(raw))
-            insert(raw, text);
+            changed.insert(raw, text);
     }
+    if (!changed.isEmpty())
+        insert(changed);
 }

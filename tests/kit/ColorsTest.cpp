@@ -82,7 +82,14 @@ TEST(TextsTest, TextsFollowTheLanguageAtOnce)
     LocalizationManager localization(preferences, notifications, [] { return QStringList { "en-GB" }; });
     Texts texts(localization);
     EXPECT_EQ(texts.value("refreshingTitle").toString(), "Refreshing your library");
+    // Bindings hear the change through the property's notify signal.
+    const QMetaObject *type = texts.metaObject();
+    const QMetaProperty title = type->property(type->indexOfProperty("refreshingTitle"));
+    ASSERT_TRUE(title.hasNotifySignal());
+    QSignalSpy notified(&texts, title.notifySignal());
     localization.setCurrentLanguage(AppLanguage::turkish);
     EXPECT_EQ(texts.value("refreshingTitle").toString(), "Listeniz yenileniyor");
+    EXPECT_EQ(title.read(&texts).toString(), "Listeniz yenileniyor");
+    EXPECT_EQ(notified.size(), 1);
     EXPECT_EQ(texts.size(), LocalizedKeyCount);
 }

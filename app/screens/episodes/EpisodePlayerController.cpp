@@ -161,6 +161,7 @@ void EpisodePlayerController::open(const Episode &episode, const Season &season,
     m_episode = episode;
     m_season = season;
     m_series = series;
+    refreshChips();
     emit episodeChanged();
 }
 
@@ -322,7 +323,7 @@ void EpisodePlayerController::setSelectedSeason(const std::optional<Season> &sea
 {
     m_selectedSeason = season;
     refreshRows();
-    emit seasonsChanged();
+    refreshChips();
     emit nextEpisodeChanged();
 }
 
@@ -349,7 +350,7 @@ void EpisodePlayerController::applySeriesInfo()
             return;
         }
     }
-    emit seasonsChanged();
+    refreshChips();
     emit nextEpisodeChanged();
 }
 
@@ -363,16 +364,14 @@ std::optional<EpisodeOrder::Next> EpisodePlayerController::nextEpisode() const
     return EpisodeOrder::nextEpisode(m_episode, m_season, m_selectedSeason, availableSeasons());
 }
 
-QVariantList EpisodePlayerController::seasonChips() const
+void EpisodePlayerController::refreshChips()
 {
-    QVariantList chips;
-    for (const Season &season : EpisodeOrder::seasonsInOrder(availableSeasons())) {
-        chips.append(QVariantMap { { QStringLiteral("seasonNumber"), season.seasonNumber },
-            { QStringLiteral("label"), QStringLiteral("S") + QString::number(season.seasonNumber) },
-            { QStringLiteral("selected"),
-                m_selectedSeason && m_selectedSeason->seasonNumber == season.seasonNumber } });
-    }
-    return chips;
+    QList<qint64> numbers;
+    for (const Season &season : EpisodeOrder::seasonsInOrder(availableSeasons()))
+        numbers.append(season.seasonNumber);
+    m_chips.setSeasons(numbers);
+    m_chips.setSelected(
+        m_selectedSeason ? std::optional<qint64>(m_selectedSeason->seasonNumber) : std::nullopt);
 }
 
 QString EpisodePlayerController::nextEpisodeHeading() const

@@ -4,6 +4,7 @@
 #include "EpisodeOrder.h"
 #include "EpisodePlayerServices.h"
 #include "EpisodeRowsModel.h"
+#include "EpisodeSeasonChipsModel.h"
 #include "EpisodeSeriesData.h"
 #include "app/playback/PlaybackClock.h"
 #include "app/screens/player/ActiveEngineReadings.h"
@@ -122,8 +123,8 @@ class EpisodePlayerController : public QObject
     // {id, name, posterURL}.
     Q_PROPERTY(QVariantList similarSeries READ similarSeries NOTIFY detailsChanged)
     Q_PROPERTY(QString artworkURL READ artworkURL NOTIFY detailsChanged)
-    // {seasonNumber, label, selected}, by season number.
-    Q_PROPERTY(QVariantList seasonChips READ seasonChips NOTIFY seasonsChanged)
+    // One chip per available season, by season number.
+    Q_PROPERTY(EpisodeSeasonChipsModel *seasonChips READ seasonChips CONSTANT)
     Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY nextEpisodeChanged)
     // "Episode 8"; the next episode's own title (empty when it has none or
     // it only repeats the number).
@@ -165,6 +166,7 @@ public:
     TrackSelectorController *tracks() { return &m_tracks; }
     EpisodeAutoPlay *autoPlay() { return &m_autoPlay; }
     EpisodeRowsModel *episodeRows() { return &m_rows; }
+    EpisodeSeasonChipsModel *seasonChips() { return &m_chips; }
 
     bool showControls() const { return m_showControls; }
     bool showSidebar() const { return m_showSidebar; }
@@ -218,7 +220,6 @@ public:
     QVariantList castEntries() const;
     QVariantList similarSeries() const;
     QString artworkURL() const;
-    QVariantList seasonChips() const;
     QList<Season> availableSeasons() const;
     std::optional<EpisodeOrder::Next> nextEpisode() const;
     bool hasNextEpisode() const { return nextEpisode().has_value(); }
@@ -288,7 +289,6 @@ signals:
     void playbackChanged();
     void readingsChanged();
     void detailsChanged();
-    void seasonsChanged();
     void nextEpisodeChanged();
 
 private:
@@ -300,6 +300,7 @@ private:
     void applySeriesInfo();
     void setSelectedSeason(const std::optional<Season> &season);
     void refreshRows();
+    void refreshChips();
     void applyQueuedSeek(double seconds);
     void seekActive(double target);
     void followEndOfStream();
@@ -323,6 +324,7 @@ private:
     EpisodeAutoPlay m_autoPlay;
     EpisodeSeriesData m_data;
     EpisodeRowsModel m_rows;
+    EpisodeSeasonChipsModel m_chips;
 
     bool m_showControls = true;
     bool m_showSidebar = true;

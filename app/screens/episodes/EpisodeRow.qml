@@ -3,7 +3,9 @@ import ZumliTV.Kit
 
 // One episode of the selected season: number, title and length, a play
 // circle; the playing one in amber; a thin amber bar for a started one.
-Item {
+// Kept small: a list of many of these makes and reuses them while it
+// scrolls.
+Rectangle {
     id: row
 
     required property int index
@@ -15,16 +17,12 @@ Item {
     signal clicked()
 
     implicitHeight: 58
+    radius: 8
+    color: isCurrent ? Qt.rgba(1, 0.72, 0.16, 0.14) : "transparent"
+    border.width: 1
+    border.color: isCurrent ? Qt.rgba(1, 0.72, 0.16, 0.75) : "transparent"
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 8
-        color: row.isCurrent ? Qt.rgba(1, 0.72, 0.16, 0.14) : "transparent"
-        border.width: 1
-        border.color: row.isCurrent ? Qt.rgba(1, 0.72, 0.16, 0.75) : "transparent"
-    }
     Text {
-        id: number
         x: 12
         width: 30
         anchors.verticalCenter: parent.verticalCenter
@@ -35,30 +33,28 @@ Item {
         font.bold: true
         color: row.isCurrent ? Colors.episodeAccent : Qt.rgba(1, 1, 1, 0.48)
     }
-    Column {
-        anchors.left: number.right
-        anchors.leftMargin: 13
-        anchors.right: play.left
-        anchors.rightMargin: 13
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
-        Text {
-            width: parent.width
-            text: row.title
-            font.pixelSize: 13
-            font.bold: true
-            color: "white"
-            elide: Text.ElideRight
-        }
-        Text {
-            visible: row.durationText !== ""
-            text: row.durationText
-            font.pixelSize: 11
-            color: Qt.rgba(1, 1, 1, 0.46)
-        }
+    // The title, and the length under it (4 points apart) when known.
+    Text {
+        id: title
+        x: 55
+        width: row.width - 55 - 53
+        y: (row.height - (row.durationText === "" ? implicitHeight : implicitHeight + 4 + length.implicitHeight)) / 2
+        text: row.title
+        font.pixelSize: 13
+        font.bold: true
+        color: "white"
+        elide: Text.ElideRight
+    }
+    Text {
+        id: length
+        x: 55
+        y: title.y + title.implicitHeight + 4
+        visible: row.durationText !== ""
+        text: row.durationText
+        font.pixelSize: 11
+        color: Qt.rgba(1, 1, 1, 0.46)
     }
     Rectangle {
-        id: play
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter

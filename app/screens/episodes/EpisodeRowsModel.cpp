@@ -51,10 +51,26 @@ QHash<int, QByteArray> EpisodeRowsModel::roleNames() const
 
 void EpisodeRowsModel::setEpisodes(QList<Episode> episodes, ProgressSource progress)
 {
-    beginResetModel();
-    m_episodes = std::move(episodes);
+    // Rows change in place: a list keeps its row items and only sets their
+    // texts anew, and rows are added or taken at the end when the counts
+    // differ.
+    const int before = int(m_episodes.size());
+    const int after = int(episodes.size());
     m_progress = std::move(progress);
-    endResetModel();
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_episodes = std::move(episodes);
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_episodes = std::move(episodes);
+        endInsertRows();
+    } else {
+        m_episodes = std::move(episodes);
+    }
+    const int kept = std::min(before, after);
+    if (kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
 }
 
 void EpisodeRowsModel::setCurrentEpisodeId(const QString &id)
@@ -62,8 +78,9 @@ void EpisodeRowsModel::setCurrentEpisodeId(const QString &id)
     if (id == m_currentId)
         return;
     m_currentId = id;
+    // The episode left has just saved its progress: its bar is read again.
     if (!m_episodes.isEmpty())
-        emit dataChanged(index(0), index(int(m_episodes.size()) - 1), { IsCurrentRole });
+        emit dataChanged(index(0), index(int(m_episodes.size()) - 1), { IsCurrentRole, ProgressRole });
 }
 
 void EpisodeRowsModel::refreshTexts()

@@ -44,7 +44,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // Another season's episodes: the rows are changed in place (added or
+    // taken at the end), never made anew.
     void setEpisodes(QList<Episode> episodes, ProgressSource progress);
+    // Moves the mark to episode `id` and reads every row's progress again.
     void setCurrentEpisodeId(const QString &id);
     // Texts in the interface language again.
     void refreshTexts();

@@ -4,8 +4,9 @@ import QtQuick
 Rectangle {
     id: chip
 
-    property string label
-    property bool selected: false
+    required property int seasonNumber
+    required property string label
+    required property bool selected
     signal clicked()
 
     implicitWidth: text.implicitWidth + 26

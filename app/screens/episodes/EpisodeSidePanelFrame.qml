@@ -1,44 +1,28 @@
 import QtQuick
-import QtQuick.Controls
 import ZumliTV.Kit
 import ZumliTV.Episodes
 
 // The series side panel on its dark ground with a faint line along its
-// leading edge: the details, cast and season chips above the selected
-// season's episode rows (made only as they come into view), the similar
-// series below them.
+// leading edge. Its content is prepared off the main thread and made a few
+// pieces per frame, so showing the panel never holds up a frame; the ground
+// and the line are there at once.
 Rectangle {
     id: frame
 
     required property EpisodePlayerController controller
+    // Every block of the content has been made.
+    readonly property bool complete: content.status === Loader.Ready && content.item.complete
 
     objectName: "episodeSidePanel"
     color: Colors.playerSidePanel
 
-    ListView {
-        id: list
-        objectName: "episodeRows"
+    Loader {
+        id: content
         anchors.fill: parent
         anchors.leftMargin: 24
         anchors.rightMargin: 24
-        clip: true
-        spacing: 8
-        boundsBehavior: Flickable.StopAtBounds
-        model: frame.controller.episodeRows
-        ScrollBar.vertical: ScrollBar {}
-
-        header: EpisodeSidePanelHeader {
-            width: list.width
-            controller: frame.controller
-        }
-        delegate: EpisodeRow {
-            width: list.width
-            onClicked: frame.controller.playEpisodeAt(index)
-        }
-        footer: EpisodeSimilarSection {
-            width: list.width
-            controller: frame.controller
-        }
+        asynchronous: true
+        Component.onCompleted: setSource(Qt.resolvedUrl("EpisodeSidePanelContent.qml"), { controller: frame.controller })
     }
     Rectangle {
         width: 1

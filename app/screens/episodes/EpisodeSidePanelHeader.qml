@@ -5,59 +5,65 @@ import ZumliTV.Services
 import ZumliTV.Episodes
 
 // The upper part of the side panel: the series' details, its cast, and the
-// episodes title with the season chips.
+// episodes title with the season chips. Each block is made in the frames
+// after the panel appears, one piece at a time.
 ColumnLayout {
-    id: header
+    id: blocks
 
     required property EpisodePlayerController controller
+    readonly property bool complete: details.status === Loader.Ready && cast.status === Loader.Ready
+                                     && episodes.status === Loader.Ready
 
     spacing: 22
 
     Item { Layout.preferredHeight: 0 }
 
-    EpisodeDetailsSection {
+    Loader {
+        id: details
         Layout.fillWidth: true
-        controller: header.controller
+        asynchronous: true
+        sourceComponent: EpisodeDetailsSection { controller: blocks.controller }
     }
 
-    ColumnLayout {
+    Loader {
+        id: cast
         Layout.fillWidth: true
-        visible: header.controller.castEntries.length > 0
-        spacing: 12
-        EpisodePanelTitle { text: Texts.cast }
-        Repeater {
-            model: header.controller.castEntries
-            EpisodeCastRow {
-                required property var modelData
-                Layout.fillWidth: true
-                entry: modelData
+        visible: blocks.controller.castEntries.length > 0
+        asynchronous: true
+        sourceComponent: ColumnLayout {
+            spacing: 12
+            EpisodePanelTitle { text: Texts.cast }
+            Repeater {
+                model: blocks.controller.castEntries
+                EpisodeCastRow {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    entry: modelData
+                }
             }
         }
     }
 
-    ColumnLayout {
+    Loader {
+        id: episodes
         Layout.fillWidth: true
         Layout.bottomMargin: 6
-        spacing: 14
-        EpisodePanelTitle { text: Texts.episodes }
-        Flickable {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 30
-            contentWidth: chips.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            Row {
-                id: chips
+        asynchronous: true
+        sourceComponent: ColumnLayout {
+            spacing: 14
+            EpisodePanelTitle { text: Texts.episodes }
+            // Only the chips in view are made; a new choice re-marks them.
+            ListView {
+                objectName: "episodeSeasonChips"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 30
+                orientation: ListView.Horizontal
                 spacing: 6
-                Repeater {
-                    model: header.controller.seasonChips
-                    EpisodeSeasonChip {
-                        required property var modelData
-                        label: modelData.label
-                        selected: modelData.selected
-                        onClicked: header.controller.selectSeason(modelData.seasonNumber)
-                    }
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                model: blocks.controller.seasonChips
+                delegate: EpisodeSeasonChip {
+                    onClicked: blocks.controller.selectSeason(seasonNumber)
                 }
             }
         }

@@ -536,7 +536,7 @@ TEST_F(EpisodePlayerTest, SeriesInformationRepointsTheSelectedSeason)
     infoGate.open();
     settle();
     EXPECT_EQ(player->selectedSeason()->episodes->size(), 6) << "the chosen season gains the loaded episodes";
-    EXPECT_EQ(player->seasonChips().size(), 2);
+    EXPECT_EQ(player->seasonChips()->rowCount(), 2);
     EXPECT_FALSE(player->seriesData().isLoadingSeriesInfo());
 
     player->leave();
@@ -546,7 +546,7 @@ TEST_F(EpisodePlayerTest, SeriesInformationRepointsTheSelectedSeason)
     open(2, 1);
     infoGate.open();
     settle();
-    EXPECT_EQ(player->seasonChips().size(), 3) << "a failed request keeps the record's seasons";
+    EXPECT_EQ(player->seasonChips()->rowCount(), 3) << "a failed request keeps the record's seasons";
     EXPECT_FALSE(player->seriesData().isLoadingSeriesInfo());
 }
 

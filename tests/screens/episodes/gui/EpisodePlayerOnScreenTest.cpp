@@ -20,6 +20,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -245,6 +246,45 @@ TEST_F(EpisodePlayerOnScreen, PlaysInTheStageAndInTheMovedMiniPlayerWithEveryEng
         back.save(outputPath(QStringLiteral("episode-stage-after-mini-") + QString::fromLatin1(e.kind)));
         TearDown();
     }
+}
+
+TEST_F(EpisodePlayerOnScreen, TheSidePanelListsTheSeasonAndItsRowsStartEpisodes)
+{
+    open(AppSettings::PlayerEngine::vlc);
+    if (HasFatalFailure())
+        return;
+    auto *panel = m_view->findChild<QQuickItem *>(QStringLiteral("episodeSidePanel"));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panel->property("complete").toBool(); }, 10000))
+        << "the side panel never finished its blocks";
+    auto *rows = panel->findChild<QQuickItem *>(QStringLiteral("episodeRows"));
+    auto *chips = panel->findChild<QQuickItem *>(QStringLiteral("episodeSeasonChips"));
+    ASSERT_TRUE(rows && chips);
+    EXPECT_EQ(chips->property("count").toInt(), 1);
+    ASSERT_TRUE(waitUntil([&] { return rows->property("count").toInt() == 2; }, 5000));
+
+    const auto rowShowing = [&](const QString &number) -> QQuickItem * {
+        const auto *content = rows->property("contentItem").value<QQuickItem *>();
+        for (QQuickItem *item : content->childItems()) {
+            if (item->isVisible() && item->property("numberText").toString() == number)
+                return item;
+        }
+        return nullptr;
+    };
+    QQuickItem *first = nullptr;
+    QQuickItem *second = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (first = rowShowing(QStringLiteral("01"))) && (second = rowShowing(QStringLiteral("02"))); }, 5000));
+    EXPECT_TRUE(first->property("isCurrent").toBool());
+    EXPECT_FALSE(second->property("isCurrent").toBool());
+    ASSERT_TRUE(advancesFrom(0));
+
+    const QPointF centre = second->mapToScene(QPointF(second->width() / 2, second->height() / 2));
+    ASSERT_LT(centre.y(), m_window->height()) << "the second row is below the window";
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    EXPECT_TRUE(waitUntil([&] { return controller->episodeNumber() == 2; }, 5000))
+        << "pressing the row did not start its episode";
+    EXPECT_TRUE(waitUntil([&] { return second->property("isCurrent").toBool(); }, 2000));
+    EXPECT_FALSE(first->property("isCurrent").toBool()) << "the mark did not leave the first row";
 }
 
 TEST_F(EpisodePlayerOnScreen, TheEndOfAnEpisodeCountsDownIntoTheNext)
