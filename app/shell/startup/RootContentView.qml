@@ -1,7 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import ZumliTV.Kit
-import ZumliTV.Shell
 import ZumliTV.Startup
 
 // The window's content: the force-update screen, the onboarding, the login
@@ -19,37 +16,32 @@ Item {
         window: root.Window.window
     }
 
-    // Built once the first frame (the splash alone) is on screen.
+    // Built once the first frame (the splash alone) is on screen. Each view
+    // is loaded by its address: naming the views here would load all of
+    // them, the main navigation with every screen, before the first frame.
     Loader {
         id: content
         objectName: "gatedContent"
         anchors.fill: parent
         active: gates.hasAppeared
-        sourceComponent: {
+        source: {
             switch (gates.gate) {
-            case "forceUpdate": return forceUpdate
-            case "onboarding": return onboarding
-            case "mainNavigation": return mainNavigation
-            default: return login
+            case "forceUpdate": return "ForceUpdateView.qml"
+            case "onboarding": return "OnboardingView.qml"
+            case "mainNavigation": return "qrc:/qt/qml/ZumliTV/Shell/MainNavigationView.qml"
+            default: return "LoginView.qml"
             }
         }
     }
-
-    Component {
-        id: forceUpdate
-        ForceUpdateView { version: gates.updateVersion }
+    Binding {
+        target: content.item
+        property: "version"
+        value: gates.updateVersion
+        when: gates.gate === "forceUpdate" && content.status === Loader.Ready
     }
-    Component {
-        id: onboarding
-        OnboardingView {}
-    }
-    Component {
-        id: login
-        LoginView { onSucceeded: gates.loginSucceeded() }
-    }
-    Component {
-        id: mainNavigation
-        MainNavigationView {}
+    Connections {
+        target: gates.gate === "login" ? content.item : null
+        function onSucceeded() { gates.loginSucceeded() }
     }
 
     Loader {
@@ -60,24 +52,22 @@ Item {
         active: opacity > 0
         opacity: gates.showSplash ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.OutQuad } }
-        sourceComponent: SplashScreenView { onFinished: gates.finishSplash() }
+        onActiveChanged: if (!active) gates.splashRemoved()
+        sourceComponent: SplashScreenView {
+            artworkShown: gates.hasAppeared
+            onFinished: gates.finishSplash()
+        }
     }
 
-    ApplicationMenu {
+    // The menu and the update offer, made once the first frame is on
+    // screen (loaded by address, so that their modules are not loaded
+    // before it).
+    Loader {
+        objectName: "rootOverlays"
+        anchors.fill: parent
         z: 2
-        anchors { left: parent.left; top: parent.top; margins: 6 }
-    }
-
-    AlertDialog {
-        objectName: "optionalUpdateAlert"
-        shown: gates.showOptionalUpdate
-        title: Texts.optionalUpdateTitle
-        message: Texts.optionalUpdateMessage
-        acceptText: Texts.forceUpdateButton
-        acceptName: "optionalUpdateButton"
-        rejectText: Texts.optionalUpdateLater
-        rejectName: "optionalUpdateLaterButton"
-        onAccepted: Updater.openDownloadPage()
-        onClosed: gates.dismissOptionalUpdate()
+        active: gates.hasAppeared
+        source: "RootOverlays.qml"
+        onLoaded: item.gates = gates
     }
 }

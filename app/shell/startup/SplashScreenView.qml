@@ -19,6 +19,11 @@ Rectangle {
     // Read once when built: the splash does not follow later changes.
     readonly property color accent: Colors.accent500
     readonly property string subtitle: Texts.splashSubtitle
+    // The glow, the logo and the subtitle are all transparent when the
+    // splash first shows: the owner sets this once that first frame is on
+    // screen, and they are made then (their image, path and font loading
+    // would otherwise delay the window's first frame).
+    property bool artworkShown: true
 
     implicitWidth: 960
     implicitHeight: 620
@@ -29,48 +34,54 @@ Rectangle {
         onFinished: splash.finished()
     }
 
-    Item {
-        id: logoArea
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: subtitleText.top }
+    Loader {
+        anchors.fill: parent
+        active: splash.artworkShown
+        sourceComponent: Item {
+            Item {
+                id: logoArea
+                anchors { left: parent.left; right: parent.right; top: parent.top; bottom: subtitleText.top }
 
-        Shape {
-            id: glow
-            width: 320
-            height: 320
-            anchors.centerIn: parent
-            scale: splash.glowScale
-            opacity: splash.glowOpacity
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: RadialGradient {
-                    centerX: 160; centerY: 160; centerRadius: 160
-                    focalX: 160; focalY: 160; focalRadius: 40
-                    GradientStop { position: 0.0; color: Qt.rgba(splash.accent.r, splash.accent.g, splash.accent.b, 0.18) }
-                    GradientStop { position: 0.5; color: Qt.rgba(splash.accent.r, splash.accent.g, splash.accent.b, 0.06) }
-                    GradientStop { position: 1.0; color: "transparent" }
+                Shape {
+                    id: glow
+                    width: 320
+                    height: 320
+                    anchors.centerIn: parent
+                    scale: splash.glowScale
+                    opacity: splash.glowOpacity
+                    ShapePath {
+                        strokeWidth: -1
+                        fillGradient: RadialGradient {
+                            centerX: 160; centerY: 160; centerRadius: 160
+                            focalX: 160; focalY: 160; focalRadius: 40
+                            GradientStop { position: 0.0; color: Qt.rgba(splash.accent.r, splash.accent.g, splash.accent.b, 0.18) }
+                            GradientStop { position: 0.5; color: Qt.rgba(splash.accent.r, splash.accent.g, splash.accent.b, 0.06) }
+                            GradientStop { position: 1.0; color: "transparent" }
+                        }
+                        PathAngleArc { centerX: 160; centerY: 160; radiusX: 160; radiusY: 160; startAngle: 0; sweepAngle: 360 }
+                    }
                 }
-                PathAngleArc { centerX: 160; centerY: 160; radiusX: 160; radiusY: 160; startAngle: 0; sweepAngle: 360 }
+
+                ZumliLogo {
+                    width: 260
+                    height: 260
+                    anchors.centerIn: parent
+                    scale: splash.logoScale
+                    opacity: splash.logoOpacity
+                }
+            }
+
+            Text {
+                id: subtitleText
+                anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 50 }
+                transform: Translate { y: splash.textOffset }
+                text: splash.subtitle
+                color: Qt.rgba(1, 1, 1, 0.3)
+                opacity: splash.textOpacity
+                font.pixelSize: 13
+                font.weight: Font.Medium
             }
         }
-
-        ZumliLogo {
-            width: 260
-            height: 260
-            anchors.centerIn: parent
-            scale: splash.logoScale
-            opacity: splash.logoOpacity
-        }
-    }
-
-    Text {
-        id: subtitleText
-        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 50 }
-        transform: Translate { y: splash.textOffset }
-        text: splash.subtitle
-        color: Qt.rgba(1, 1, 1, 0.3)
-        opacity: splash.textOpacity
-        font.pixelSize: 13
-        font.weight: Font.Medium
     }
 
     ParallelAnimation {
