@@ -8,6 +8,7 @@
 #include "app/platform/QuitOnSignals.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/startup/AppDelegate.h"
+#include "app/shell/startup/MemoryRelease.h"
 #include "shared/platform/ApplicationInfo.h"
 #include "shared/platform/Keychain.h"
 #include "shared/platform/Preferences.h"
@@ -24,6 +25,9 @@ int main(int argc, char *argv[])
             return 0;
         }
     }
+
+    // Before any thread starts.
+    MemoryRelease::limitArenas();
 
     // The libmpv view renders through OpenGL inside the scene graph.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

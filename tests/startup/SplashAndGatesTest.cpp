@@ -206,4 +206,33 @@ TEST(RootGates, SplashEndsOnceAndNeverComesBack)
     EXPECT_EQ(gates.root->gate(), Gate::forceUpdate);
 }
 
+TEST(RootGates, StartUpMemoryIsReleasedOnceAfterTheSplashIsGone)
+{
+    Gates gates(true, false);
+    int releases = 0;
+    gates.root->setMemoryRelease([&] { ++releases; });
+
+    gates.root->splashRemoved(); // a splash view unloaded while its time runs
+    pumpEvents(RootContentController::memoryReleaseDelayMs + 100);
+    EXPECT_EQ(releases, 0) << "the start-up is not over while the splash is due";
+
+    gates.root->finishSplash();
+    gates.root->splashRemoved();
+    EXPECT_EQ(releases, 0) << "released a moment later, once the splash's objects are gone";
+    gates.root->splashRemoved();
+    ASSERT_TRUE(waitUntil([&] { return releases > 0; }));
+    pumpEvents(RootContentController::memoryReleaseDelayMs + 100);
+    EXPECT_EQ(releases, 1);
+
+    // A root that goes away before the moment releases nothing afterwards.
+    Gates gone(true, false);
+    int lateReleases = 0;
+    gone.root->setMemoryRelease([&] { ++lateReleases; });
+    gone.root->finishSplash();
+    gone.root->splashRemoved();
+    gone.root.reset();
+    pumpEvents(RootContentController::memoryReleaseDelayMs + 100);
+    EXPECT_EQ(lateReleases, 0);
+}
+
 } // namespace

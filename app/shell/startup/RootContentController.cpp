@@ -1,19 +1,23 @@
 #include "RootContentController.h"
 
 #include "FirstFrame.h"
+#include "MemoryRelease.h"
 #include "OnboardingFlag.h"
 #include "app/services/RemoteForceUpdateService.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/services/ForceUpdateChecking.h"
 
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 RootContentController::RootContentController(QObject *parent)
     : RootContentController([] { return StorageService::shared().hasCurrentPlaylist(); },
         RemoteForceUpdateService::shared(), OnboardingFlag::shared(), parent)
-{ }
+{
+    m_releaseMemory = &MemoryRelease::releaseFreePages;
+}
 
 RootContentController::RootContentController(PlaylistPresence hasActivePlaylist,
     ForceUpdateChecking &versionCheck, OnboardingFlag &onboarding, QObject *parent)
@@ -94,6 +98,17 @@ void RootContentController::finishSplash()
         return;
     m_showSplash = false;
     emit showSplashChanged();
+}
+
+void RootContentController::splashRemoved()
+{
+    if (m_memoryReleaseScheduled || m_showSplash)
+        return;
+    m_memoryReleaseScheduled = true;
+    QTimer::singleShot(memoryReleaseDelayMs, this, [this] {
+        if (m_releaseMemory)
+            m_releaseMemory();
+    });
 }
 
 void RootContentController::loginSucceeded()

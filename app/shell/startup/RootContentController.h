@@ -41,6 +41,8 @@ public:
 
     // Answers whether an active playlist exists.
     using PlaylistPresence = std::function<bool()>;
+    // Gives the memory the start-up freed back to the system.
+    using ReleaseMemory = std::function<void()>;
 
     // Over the program's state store, version check and onboarding flag.
     explicit RootContentController(QObject *parent = nullptr);
@@ -63,6 +65,13 @@ public:
     Q_INVOKABLE void appeared();
     // The splash's time is over; it never comes back.
     Q_INVOKABLE void finishSplash();
+    // The splash has faded out and its view is gone: the start-up is over.
+    // Its memory is released once, a moment later (the views' objects are
+    // deleted and the renderer's resources freed meanwhile).
+    Q_INVOKABLE void splashRemoved();
+    // What splashRemoved() runs; the program's allocator unless set.
+    void setMemoryRelease(ReleaseMemory release) { m_releaseMemory = std::move(release); }
+    static constexpr int memoryReleaseDelayMs = 500;
     // The login saved and activated a playlist. Nothing sets it back.
     Q_INVOKABLE void loginSucceeded();
     // The update alert was closed (either button); it does not come back.
@@ -81,10 +90,12 @@ private:
     PlaylistPresence m_hasActivePlaylist;
     ForceUpdateChecking &m_versionCheck;
     OnboardingFlag &m_onboarding;
+    ReleaseMemory m_releaseMemory;
     QPointer<QQuickWindow> m_window;
     bool m_appeared = false;
     bool m_hasPlaylist = false;
     bool m_showSplash = true;
     bool m_showOptionalUpdate = false;
+    bool m_memoryReleaseScheduled = false;
     UpdateStatus m_updateStatus;
 };
