@@ -8,6 +8,7 @@
 #include "app/platform/QuitOnSignals.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/startup/AppDelegate.h"
+#include "app/shell/startup/GraphicsDriverWarmUp.h"
 #include "app/shell/startup/MemoryRelease.h"
 #include "shared/platform/ApplicationInfo.h"
 #include "shared/platform/Keychain.h"
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
         && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // The OpenGL driver loads while the application and its views are set up.
+    GraphicsDriverWarmUp::start();
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("zumlitv"));
