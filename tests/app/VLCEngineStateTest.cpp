@@ -523,6 +523,43 @@ TEST_F(VLCEngineStateTest, AChangedStyleRebuildsOnceAndTheFilmGoesOnWhereItWas)
     EXPECT_EQ(vlc.libraries.size(), 2);
 }
 
+// libvlc reports a pause a moment after it is asked for; a style change in
+// that moment must still bring the film back paused.
+TEST_F(VLCEngineStateTest, APauseThePlayerHasNotReportedYetSurvivesARebuild)
+{
+    startFilm(7200);
+    playTo(600);
+    player().playerPosition = 600.0f / 7200;
+    engine->pause();
+    ASSERT_EQ(player().state(), State::playing);
+
+    settings.subtitleSettings.textColor = SubtitleSettings::SubtitleColor::yellow;
+    engine->reloadSettings();
+    ASSERT_EQ(vlc.libraries.size(), 2);
+    FakeVLCMediaPlayer &fresh = player();
+    media().lengthMs = 7200 * 1000;
+    tick(State::opening, 0);
+    tick(State::buffering, 0);
+    tick(State::playing, 600.2);
+    EXPECT_EQ(fresh.count(QStringLiteral("pause")), 1);
+    EXPECT_FALSE(engine->isPlaying());
+
+    // Played again, the next rebuild goes on playing.
+    engine->play();
+    tick(State::playing, 601);
+    settings.subtitleSettings.textColor = SubtitleSettings::SubtitleColor::white;
+    engine->reloadSettings();
+    ASSERT_EQ(vlc.libraries.size(), 3);
+    FakeVLCMediaPlayer &third = player();
+    media().lengthMs = 7200 * 1000;
+    tick(State::opening, 0);
+    tick(State::buffering, 0);
+    tick(State::playing, 601.2);
+    tick(State::playing, 601.4);
+    EXPECT_EQ(third.count(QStringLiteral("pause")), 0);
+    EXPECT_TRUE(engine->isPlaying());
+}
+
 TEST_F(VLCEngineStateTest, RestartAloneRebuildsAndResumesAPlayingFilmAtItsPosition)
 {
     startFilm(7200);

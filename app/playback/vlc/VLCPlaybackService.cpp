@@ -143,6 +143,7 @@ void VLCPlaybackService::load(const PlaybackRequest &request)
 void VLCPlaybackService::pause()
 {
     m_pauseWhenStarted = false;
+    m_pauseRequested = true;
     if (m_mediaPlayer)
         m_mediaPlayer->pause();
     setIsPlaying(false);
@@ -152,6 +153,7 @@ void VLCPlaybackService::pause()
 void VLCPlaybackService::play()
 {
     m_pauseWhenStarted = false;
+    m_pauseRequested = false;
     if (m_mediaPlayer)
         m_mediaPlayer->play();
     setIsPlaying(true);
@@ -165,6 +167,7 @@ void VLCPlaybackService::stop()
     forgetParkedStream();
     m_subtitlesToRestore.clear();
     m_pauseWhenStarted = false;
+    m_pauseRequested = false;
 }
 
 void VLCPlaybackService::seek(double position)
@@ -214,6 +217,7 @@ void VLCPlaybackService::playStream(const QString &url, std::optional<double> st
     // A stream from outside replaces whatever a restart meant to restore.
     m_subtitlesToRestore.clear();
     m_pauseWhenStarted = false;
+    m_pauseRequested = false;
     startStream(url, startPosition);
 }
 
@@ -522,8 +526,10 @@ void VLCPlaybackService::rebuildKeepingStream()
         position = m_currentTime;
     else if (m_pendingSeekPosition)
         position = m_pendingSeekPosition;
-    const bool paused
-        = m_pauseWhenStarted || (m_mediaPlayer && m_mediaPlayer->state() == VLCPlayerState::paused);
+    // libvlc takes a pause in its own time: a pause asked for just before
+    // the rebuild may not show in the player's state yet.
+    const bool paused = m_pauseWhenStarted || m_pauseRequested
+        || (m_mediaPlayer && m_mediaPlayer->state() == VLCPlayerState::paused);
     const QList<AddedSubtitle> subtitles = m_addedSubtitles + m_subtitlesToRestore;
     const QPointer<VLCActualDrawableView> drawable = m_mediaPlayer ? m_mediaPlayer->drawable() : nullptr;
 

@@ -327,6 +327,8 @@ private:
     QList<AddedSubtitle> m_addedSubtitles;
     QList<AddedSubtitle> m_subtitlesToRestore;
     bool m_pauseWhenStarted = false;
+    // Paused by pause() and not played since (the player may not say so yet).
+    bool m_pauseRequested = false;
     // Moves on with every stop; delayed naming of an older stream's
     // subtitle file sees it and does nothing.
     quint64 m_streamGeneration = 0;
