@@ -22,7 +22,9 @@ std::optional<CategoryResponse> CategoryResponse::decode(XtreamJsonValue value)
         return std::nullopt;
     std::optional<QString> id, name;
     std::optional<std::int64_t> parent;
-    if (!strictText(value.member("category_id"), id) || !id)
+    // Panels write the id now as a text, now as a bare number; either names
+    // the category its streams point at.
+    if (!strictTextOrNumber(value.member("category_id"), id) || !id)
         return std::nullopt;
     if (!strictText(value.member("category_name"), name) || !name)
         return std::nullopt;
@@ -101,7 +103,9 @@ std::optional<ChannelResponse> ChannelResponse::decode(XtreamJsonValue value, Xt
             r.added = forgivingText(v);
             break;
         case kCategoryId:
-            r.categoryId = forgivingText(v, pool);
+            // A bare number is the same id as its text: read only as a text,
+            // the channel would fall out of its category.
+            r.categoryId = v.isNumber() ? numberAsText(v, NumberOrder::IntegerFirst, pool) : forgivingText(v, pool);
             break;
         case kCategoryName:
             r.categoryName = forgivingText(v, pool);

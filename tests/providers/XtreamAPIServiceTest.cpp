@@ -351,20 +351,23 @@ TEST_F(XtreamAPIServiceTest, AnAnswerThatIsNoListIsADecodingErrorNotAnEmptyCatal
 TEST_F(XtreamAPIServiceTest, LiveCatalogueEndToEnd)
 {
     const auto categories = await(client->fetchLiveCategories());
-    // "category_id" as a number fails its element only; "parent_id" as a
-    // numeric text is cleaned up first.
-    ASSERT_EQ(categories.size(), 3);
+    // "category_id" as a bare number is the same id as its text; as a
+    // Boolean it fails its element only; "parent_id" as a numeric text is
+    // cleaned up first.
+    ASSERT_EQ(categories.size(), 4);
     EXPECT_EQ(categories[0].categoryId, QStringLiteral("10"));
     EXPECT_EQ(categories[0].categoryName, QStringLiteral("TR | Ulusal"));
     EXPECT_EQ(categories[1].categoryId, QStringLiteral("11"));
-    EXPECT_EQ(categories[2].categoryId, QStringLiteral("13"));
+    EXPECT_EQ(categories[2].categoryId, QStringLiteral("12"));
+    EXPECT_EQ(categories[2].categoryName, QStringLiteral("TR | Belgesel"));
+    EXPECT_EQ(categories[3].categoryId, QStringLiteral("13"));
     for (const auto &c : categories) {
         EXPECT_EQ(c.categoryType, Category::CategoryType::channel);
         EXPECT_FALSE(c.parentId);
         EXPECT_EQ(c.id.size(), 36);
     }
     const auto again = await(client->fetchLiveCategories());
-    ASSERT_EQ(again.size(), 3);
+    ASSERT_EQ(again.size(), 4);
     EXPECT_EQ(again[0].categoryId, categories[0].categoryId);
     EXPECT_NE(again[0].id, categories[0].id);
     EXPECT_EQ(await(client->fetchMovieCategories())[0].categoryType, Category::CategoryType::movie);
@@ -509,7 +512,7 @@ TEST_F(XtreamAPIServiceTest, CallsWorkFromWorkerThreads)
         }));
     }
     for (auto &f : results)
-        EXPECT_EQ(f.result(), 5 + 3);
+        EXPECT_EQ(f.result(), 5 + 4);
     global->setMaxThreadCount(savedMax);
 
     // And from a plain thread that is not Qt's.

@@ -244,11 +244,11 @@ TEST(XtreamJsonTest, CleanedUpTextsKeepNonAsciiAndControlCharacters)
 
 TEST(XtreamJsonTest, ListDecodingKeepsTheElementsThatDecode)
 {
-    // A category without "category_name" and one whose id is a number fail;
+    // A category without "category_name" and one whose id is a Boolean fail;
     // the rest keep their order.
     const QByteArray bytes
         = R"([{"category_id":"1","category_name":"A"},{"category_id":"2"},)"
-          R"({"category_id":3,"category_name":"C"},{"category_id":"4","category_name":"D"}])";
+          R"({"category_id":false,"category_name":"C"},{"category_id":"4","category_name":"D"}])";
     const auto list = decodeListLeniently<CategoryResponse>(bytes);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 2);

@@ -205,7 +205,8 @@ TEST(XtreamLiveRecordsTest, Categories)
         { R"({"category_id":"1","category_name":"A","parent_id":null})", true, {} },
         { R"({"category_id":"1","category_name":"A"})", true, {} },
         { R"({"category_id":"1","category_name":"A","extra":[1]})", true, {} },
-        { R"({"category_id":1,"category_name":"A"})", false, {} },
+        { R"({"category_id":1,"category_name":"A"})", true, {} }, // the same id as "1"
+        { R"({"category_id":true,"category_name":"A"})", false, {} },
         { R"({"category_id":"1","category_name":"A","parent_id":"3"})", false, {} },
         { R"({"category_id":"1"})", false, {} },
         { R"({"category_id":"1","category_name":null})", false, {} },
@@ -260,7 +261,7 @@ TEST(XtreamLiveRecordsTest, LiveStreamFields)
     EXPECT_FALSE(r->num);
     EXPECT_FALSE(r->name);
     EXPECT_FALSE(r->streamId);
-    EXPECT_FALSE(r->categoryId);
+    EXPECT_EQ(r->categoryId, QStringLiteral("7")); // a bare number is the same id as its text
     EXPECT_FALSE(r->customSid);
     EXPECT_EQ(r->streamType, QStringLiteral("live"));
     EXPECT_EQ(r->epgChannelId, QStringLiteral("x.tr"));

@@ -193,7 +193,8 @@ QByteArray FakeXtreamPanel::liveCategoriesJson()
 {
     return R"([{"category_id":"10","category_name":"TR | Ulusal","parent_id":0},)"
            R"({"category_id":"11","category_name":"TR | Spor","parent_id":"0"},)"
-           R"({"category_id":12,"category_name":"Broken id"},)"
+           R"({"category_id":12,"category_name":"TR | Belgesel"},)"
+           R"({"category_id":true,"category_name":"Broken id"},)"
            R"({"category_id":"13","category_name":"DE | Nachrichten","parent_id":null}])";
 }
 
