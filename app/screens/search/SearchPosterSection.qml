@@ -48,6 +48,7 @@ Column {
             series: section.controller.seriesAt(index)
             navigation: section.controller.navigation
             accent: "#FBBF24"
+            cornerColor: Colors.searchBase
         }
     }
 }

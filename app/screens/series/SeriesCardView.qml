@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
 // One series among search results: poster with a bottom shade, rating,
@@ -12,6 +13,8 @@ Item {
     property var navigation
     property color accent: Colors.seriesAccent
     property bool isFavorite: false
+    // What lies around the card: painted over the poster's corners.
+    property color cornerColor: Colors.themeBackground
 
     readonly property var facts: SeriesCardFacts.facts(series)
     readonly property bool isHovered: hover.hovered
@@ -119,6 +122,11 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
         }
+    }
+    RoundedCornerMask {
+        anchors.fill: parent
+        radius: 12
+        color: card.cornerColor
     }
     Rectangle {
         anchors.fill: parent
