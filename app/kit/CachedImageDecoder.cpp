@@ -10,7 +10,7 @@
 CachedImageDecoder::CachedImageDecoder(QObject *parent)
     : CachedImageDecoder(DecodedImages::shared(), parent)
 {
-    // Made by QML: wait for every initial property before deciding.
+    // Made by QML: wait for `start()` before deciding.
     m_complete = false;
 }
 
@@ -28,6 +28,12 @@ void CachedImageDecoder::componentComplete()
         if (!engine->imageProvider(name))
             engine->addImageProvider(name, new DecodedImageProvider(m_images));
     }
+}
+
+void CachedImageDecoder::start()
+{
+    if (m_complete)
+        return;
     m_complete = true;
     update();
 }

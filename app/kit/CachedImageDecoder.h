@@ -20,6 +20,12 @@ class DecodedImages;
 // a late picture of an older request is kept in memory but never shown. A
 // remote address (no disk copy could be written) is passed through for the
 // view to load itself. A file that does not decode raises `undecodable`.
+//
+// Made by QML, it decides nothing before `start()`: the view calls it once
+// everything around it is complete (its anchors applied), so the first box
+// is the displayed one. Deciding at the decoder's own completion, the view
+// still had its implicit size: the picture published then resized the view,
+// which changed the box inside the same publication.
 class CachedImageDecoder : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -45,6 +51,7 @@ public:
 
     void classBegin() override { }
     void componentComplete() override;
+    Q_INVOKABLE void start();
 
 signals:
     void fileUrlChanged();

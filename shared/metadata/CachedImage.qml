@@ -35,6 +35,9 @@ Item {
 
     implicitWidth: image.implicitWidth
     implicitHeight: image.implicitHeight
+    // Anchors and sizes given by the user apply at completion: the first
+    // box asked for is the displayed one.
+    Component.onCompleted: decoder.start()
 
     CachedImageLoader {
         id: loader
