@@ -381,10 +381,17 @@ bool M3UClassifier::titleMatchesSeriesPattern(QStringView title)
     return false;
 }
 
-std::optional<M3USeriesEpisode> M3UClassifier::parseSeriesEpisode(QStringView title)
+namespace {
+
+// The split of a title as code points: the show's code points [begin, end).
+struct CodePointSplit
 {
-    CodePoints points;
-    toCodePoints(title, points);
+    qsizetype begin = 0, end = 0;
+    int season = 0, episode = 0;
+};
+
+std::optional<CodePointSplit> splitEpisode(const CodePoints &points)
+{
     const Scanner scan(points.constData(), points.size());
     const qsizetype n = scan.n;
     qsizetype newline = n;
@@ -442,10 +449,43 @@ std::optional<M3USeriesEpisode> M3UClassifier::parseSeriesEpisode(QStringView ti
             --end;
         if (begin == end)
             continue;
-        return M3USeriesEpisode { QString::fromUcs4(points.constData() + begin, end - begin), *season,
-            *episode };
+        return CodePointSplit { begin, end, *season, *episode };
     }
     return std::nullopt;
+}
+
+// UTF-16 units taken by the first `count` code points.
+qsizetype utf16Length(const CodePoints &points, qsizetype count)
+{
+    qsizetype units = count;
+    for (qsizetype k = 0; k < count; ++k)
+        units += points[k] > 0xFFFF ? 1 : 0;
+    return units;
+}
+
+} // namespace
+
+std::optional<M3USeriesEpisode> M3UClassifier::parseSeriesEpisode(QStringView title)
+{
+    CodePoints points;
+    toCodePoints(title, points);
+    const std::optional<CodePointSplit> split = splitEpisode(points);
+    if (!split)
+        return std::nullopt;
+    return M3USeriesEpisode { QString::fromUcs4(points.constData() + split->begin, split->end - split->begin),
+        split->season, split->episode };
+}
+
+std::optional<M3UClassifier::EpisodeSpan> M3UClassifier::findSeriesEpisode(QStringView title)
+{
+    CodePoints points;
+    toCodePoints(title, points);
+    const std::optional<CodePointSplit> split = splitEpisode(points);
+    if (!split)
+        return std::nullopt;
+    const qsizetype start = utf16Length(points, split->begin);
+    const qsizetype end = utf16Length(points, split->end);
+    return EpisodeSpan { start, end - start, split->season, split->episode };
 }
 
 // ---------------------------------------------------------------------------

@@ -60,6 +60,17 @@ public:
     // whose first match gives readable numbers and a show name that is not
     // empty once blanks, "-", ":", "|" and tabs are trimmed from its ends.
     static std::optional<M3USeriesEpisode> parseSeriesEpisode(QStringView title);
+    // The same split, with the show given as its place in the title (in
+    // UTF-16 units): the show is that slice of the title when the title
+    // holds no unpaired surrogate (decoded text never does).
+    struct EpisodeSpan
+    {
+        qsizetype showStart = 0;
+        qsizetype showLength = 0;
+        int season = 0;
+        int episode = 0;
+    };
+    static std::optional<EpisodeSpan> findSeriesEpisode(QStringView title);
 
     // What the group alone says (rules on the lower-cased group).
     enum class GroupHint { none, series, movie };

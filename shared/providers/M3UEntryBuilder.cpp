@@ -15,18 +15,6 @@ const QString &uncategorizedId()
     return M3UCompactRecords::uncategorizedId();
 }
 
-const QString &uncategorizedName()
-{
-    return M3UCompactRecords::uncategorizedName();
-}
-
-std::optional<QString> decodedIfPresent(QByteArrayView value)
-{
-    if (value.isEmpty())
-        return std::nullopt;
-    return M3UText::decode(value);
-}
-
 int kindIndex(M3UContentType kind)
 {
     switch (kind) {
@@ -182,13 +170,15 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
         break;
     }
     case M3UContentType::series: {
-        std::optional<M3USeriesEpisode> split = M3UClassifier::parseSeriesEpisode(name);
-        QString title = name.toString();
-        QString key = M3USeriesCollector::showKey(split ? split->showName : title);
-        m_series.push_back(M3USeriesLine { std::move(key), std::move(title), url.toString(),
-            entryGroup ? entryGroup->text : uncategorizedId(),
-            entryGroup ? entryGroup->text : uncategorizedName(), decodedIfPresent(fields.tvgLogo),
-            std::move(split) });
+        // The name holds no unpaired surrogate (it was decoded from UTF-8),
+        // so the show is a slice of it.
+        const std::optional<M3UClassifier::EpisodeSpan> split = M3UClassifier::findSeriesEpisode(name);
+        const QStringView show = split ? name.sliced(split->showStart, split->showLength) : name;
+        std::optional<QStringView> logo;
+        if (!fields.tvgLogo.isEmpty())
+            logo = decodeInto(m_logoBuffer, fields.tvgLogo);
+        m_series.add(show, name, url, logo, entryGroup ? entryGroup->text : uncategorizedId(),
+            split ? std::optional<M3USeriesRun::Numbers>({ split->season, split->episode }) : std::nullopt);
         break;
     }
     }

@@ -3,6 +3,7 @@
 #include "shared/model/Category.h"
 #include "shared/providers/M3UClassifier.h"
 #include "shared/providers/M3UCompactRecords.h"
+#include "shared/providers/M3USeriesCollector.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,22 +16,9 @@
 #include <utility>
 #include <vector>
 
-// One series line, classified and split, waiting for the series collector
-// (which needs the lines of the whole playlist in order).
-struct M3USeriesLine
-{
-    QString key; // of the show (M3USeriesCollector::showKey)
-    QString title;
-    QString url;
-    QString groupId;
-    QString groupName;
-    std::optional<QString> logo;
-    std::optional<M3USeriesEpisode> split;
-};
-
 // What a run of consecutive entries gave: its channels and films as
 // compact records (their texts and entries in the parse's memory), its
-// series lines, and the groups that earn a category, by kind, in order of
+// series lines gathered by show, and the groups that earn a category, by kind, in order of
 // first use.
 struct M3UBatchResult
 {
@@ -38,7 +26,7 @@ struct M3UBatchResult
     M3UCompactRecords::Run movies;
     qsizetype channelBytes = 0; // what each kind's run occupies
     qsizetype movieBytes = 0;
-    std::vector<M3USeriesLine> series;
+    M3USeriesRun series;
     QList<std::pair<Category::CategoryType, QString>> categories;
 };
 
@@ -96,7 +84,7 @@ private:
     QHash<QByteArray, qint32> m_prefixIndex;
     QList<QByteArray> m_prefixes;
     Scratch m_scratch;
-    std::vector<M3USeriesLine> m_series;
-    QString m_nameBuffer, m_urlBuffer; // the entry's name and address, decoded
+    M3USeriesRun m_series;
+    QString m_nameBuffer, m_urlBuffer, m_logoBuffer; // the entry's texts, decoded
     QList<std::pair<Category::CategoryType, QString>> m_categories;
 };

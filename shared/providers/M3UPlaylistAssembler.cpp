@@ -66,9 +66,7 @@ M3UPlaylistData M3UPlaylistAssembler::assemble(std::vector<M3UBatchResult> batch
             movieRuns.push_back(std::move(batch.movies));
             movieBytes += batch.movieBytes;
         }
-        for (M3USeriesLine &line : batch.series)
-            collector.add(line.key, line.title, line.url, line.groupId, line.groupName, line.logo, line.split);
-        batch.series = {};
+        collector.add(std::move(batch.series));
     }
     batches.clear();
 

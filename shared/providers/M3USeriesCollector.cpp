@@ -8,7 +8,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <map>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -20,13 +19,64 @@ QString newUuidText()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+quint32 append(std::u16string &text, QStringView part)
+{
+    text.append(part.utf16(), size_t(part.size()));
+    return quint32(part.size());
+}
+
 } // namespace
 
-void M3USeriesCollector::add(const QString &title, const QString &url, const QString &groupId,
-    const QString &groupName, const std::optional<QString> &logo)
+// ---------------------------------------------------------------------------
+
+void M3USeriesRun::add(QStringView showName, QStringView title, QStringView url,
+    std::optional<QStringView> logo, const QString &groupId, std::optional<Numbers> split)
 {
-    add(title, url, groupId, groupName, logo, M3UClassifier::parseSeriesEpisode(title));
+    // Lines of one show mostly come one after another: the key is made
+    // only when the show name changes.
+    if (m_lastShow < 0 || showName != QStringView(m_lastName)) {
+        m_lastName = showName.toString();
+        const QString key = M3USeriesCollector::showKey(m_lastName);
+        auto it = m_index.constFind(key);
+        if (it == m_index.constEnd()) {
+            it = m_index.insert(key, qsizetype(m_shows.size()));
+            m_shows.push_back(Show { key, m_lastName, groupId, {} });
+        }
+        m_lastShow = it.value();
+    }
+    Line line;
+    line.offset = quint32(m_text.size());
+    line.titleSize = append(m_text, title);
+    line.urlSize = append(m_text, url);
+    if (logo) {
+        line.hasLogo = true;
+        line.logoSize = append(m_text, *logo);
+    }
+    if (split) {
+        line.split = true;
+        line.season = split->season;
+        line.episode = split->episode;
+    }
+    m_shows[size_t(m_lastShow)].lines.push_back(quint32(m_lines.size()));
+    m_lines.push_back(line);
 }
+
+QStringView M3USeriesRun::title(const Line &line) const
+{
+    return QStringView(m_text.data() + line.offset, qsizetype(line.titleSize));
+}
+
+QStringView M3USeriesRun::url(const Line &line) const
+{
+    return QStringView(m_text.data() + line.offset + line.titleSize, qsizetype(line.urlSize));
+}
+
+QStringView M3USeriesRun::logo(const Line &line) const
+{
+    return QStringView(m_text.data() + line.offset + line.titleSize + line.urlSize, qsizetype(line.logoSize));
+}
+
+// ---------------------------------------------------------------------------
 
 QString M3USeriesCollector::showKey(const QString &showName)
 {
@@ -34,78 +84,137 @@ QString M3USeriesCollector::showKey(const QString &showName)
 }
 
 void M3USeriesCollector::add(const QString &title, const QString &url, const QString &groupId,
-    const QString &groupName, const std::optional<QString> &logo,
-    const std::optional<M3USeriesEpisode> &split)
+    const QString &groupName, const std::optional<QString> &logo)
 {
-    add(showKey(split ? split->showName : title), title, url, groupId, groupName, logo, split);
+    add(title, url, groupId, groupName, logo, M3UClassifier::parseSeriesEpisode(title));
 }
 
-void M3USeriesCollector::add(const QString &key, const QString &title, const QString &url,
-    const QString &groupId, const QString &groupName, const std::optional<QString> &logo,
+void M3USeriesCollector::add(const QString &title, const QString &url, const QString &groupId,
+    const QString & /*groupName*/, const std::optional<QString> &logo,
     const std::optional<M3USeriesEpisode> &split)
 {
-    const QString &showName = split ? split->showName : title;
-    qsizetype index = m_index.value(key, -1);
-    if (index < 0) {
-        index = m_buckets.size();
-        m_index.insert(key, index);
-        m_buckets.append(M3USeriesBucket { showName, groupId, groupName, logo, {} });
+    if (!m_runOpen) {
+        m_runs.emplace_back();
+        m_runOpen = true;
     }
-    M3USeriesBucket &bucket = m_buckets[index];
-    if (!bucket.cover && logo)
-        bucket.cover = logo;
-    const int season = split ? split->season : 1;
-    const int episode = split ? split->episode : int(bucket.episodes.size()) + 1;
-    // A show's lines mostly repeat one logo: they share the bucket's text.
-    const bool sameCover = logo && bucket.cover && *logo == *bucket.cover;
-    bucket.episodes.append(M3USeriesEpisodeEntry { title, url, season, episode, sameCover ? bucket.cover : logo });
+    M3USeriesRun &run = m_runs.back();
+    run.add(split ? QStringView(split->showName) : QStringView(title), title, url,
+        logo ? std::optional<QStringView>(*logo) : std::nullopt, groupId,
+        split ? std::optional<M3USeriesRun::Numbers>({ split->season, split->episode }) : std::nullopt);
+    const M3USeriesRun::Show &show = run.m_shows[size_t(run.m_lastShow)];
+    merge(run, show, show.lines.size() - 1);
+}
+
+void M3USeriesCollector::add(M3USeriesRun run)
+{
+    if (run.isEmpty())
+        return;
+    m_runOpen = false;
+    const M3USeriesRun &kept = m_runs.emplace_back(std::move(run));
+    for (const M3USeriesRun::Show &show : kept.m_shows)
+        merge(kept, show, 0);
+}
+
+void M3USeriesCollector::merge(const M3USeriesRun &run, const M3USeriesRun::Show &show, size_t fromLine)
+{
+    qsizetype index = m_index.value(show.key, -1);
+    if (index < 0) {
+        index = qsizetype(m_buckets.size());
+        m_index.insert(show.key, index);
+        m_buckets.push_back(Bucket { show.name, show.groupId, std::nullopt, {} });
+    }
+    Bucket &bucket = m_buckets[size_t(index)];
+    bucket.lines.reserve(bucket.lines.size() + show.lines.size() - fromLine);
+    for (size_t k = fromLine; k < show.lines.size(); ++k) {
+        const quint32 line = show.lines[k];
+        if (!bucket.cover) {
+            const M3USeriesRun::Line &read = run.m_lines[line];
+            if (read.hasLogo)
+                bucket.cover = run.logo(read).toString();
+        }
+        bucket.lines.push_back(LineRef { &run, line });
+    }
 }
 
 QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *pool) const
 {
-    std::vector<qsizetype> order(size_t(m_buckets.size()));
+    std::vector<qsizetype> order(m_buckets.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
     if (m_buckets.size() > 1) {
         QCollator collator { QLocale() };
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return collator.compare(m_buckets[a].showName, m_buckets[b].showName) < 0;
+            return collator.compare(m_buckets[size_t(a)].showName, m_buckets[size_t(b)].showName) < 0;
         });
     }
 
-    static const QString seriesType = u"series"_s;
-    QList<Series> result(m_buckets.size());
+    QList<Series> result(qsizetype(m_buckets.size()));
     // Shows are independent once numbered: build them in slices.
-    const qsizetype count = m_buckets.size();
+    const qsizetype count = result.size();
     const int slices = int(qMin<qsizetype>(count, 64));
     Series *out = result.data(); // (detached once, before the threads write)
     M3UParallel::forEach(pool, slices, [&](int slice) {
         for (qsizetype position = count * slice / slices; position < count * (slice + 1) / slices;
              ++position) {
-            const M3USeriesBucket &bucket = m_buckets[order[size_t(position)]];
-            const qint64 number = firstNumber + position;
-            // Seasons in ascending order; entries of one season in playlist order.
-            std::map<int, QList<M3USeriesEpisodeEntry>> bySeason;
-            for (const M3USeriesEpisodeEntry &entry : bucket.episodes)
-                bySeason[entry.season].append(entry);
-            QList<Season> seasons;
-            seasons.reserve(qsizetype(bySeason.size()));
-            for (auto &[seasonNumber, entries] : bySeason)
-                seasons.append(makeSeason(seasonNumber, std::move(entries), number));
-
-            Series &series = out[position];
-            series.id = u"m3u_series_"_s + M3UText::decimal(number);
-            series.num = number;
-            series.name = bucket.showName;
-            series.streamType = seriesType;
-            series.streamId = number;
-            series.streamIcon = bucket.cover;
-            series.categoryId = bucket.categoryId;
-            series.cover = bucket.cover;
-            series.seasons = std::move(seasons);
+            out[position] = makeSeries(m_buckets[size_t(order[size_t(position)])], firstNumber + position);
         }
     });
     return result;
+}
+
+Series M3USeriesCollector::makeSeries(const Bucket &bucket, qint64 number) const
+{
+    // Seasons in ascending order; lines of one season in playlist order.
+    struct Item
+    {
+        int season;
+        int episode;
+        size_t index; // in bucket.lines
+    };
+    std::vector<Item> items;
+    items.reserve(bucket.lines.size());
+    for (size_t k = 0; k < bucket.lines.size(); ++k) {
+        const M3USeriesRun::Line &line = bucket.lines[k].run->m_lines[bucket.lines[k].line];
+        items.push_back(line.split ? Item { line.season, line.episode, k } : Item { 1, int(k) + 1, k });
+    }
+    std::stable_sort(
+        items.begin(), items.end(), [](const Item &a, const Item &b) { return a.season < b.season; });
+
+    QList<Season> seasons;
+    for (size_t first = 0; first < items.size();) {
+        size_t end = first + 1;
+        while (end < items.size() && items[end].season == items[first].season)
+            ++end;
+        QList<M3USeriesEpisodeEntry> entries;
+        entries.reserve(qsizetype(end - first));
+        for (size_t i = first; i < end; ++i) {
+            const LineRef &ref = bucket.lines[items[i].index];
+            const M3USeriesRun::Line &line = ref.run->m_lines[ref.line];
+            std::optional<QString> cover;
+            if (line.hasLogo) {
+                // A show's lines mostly repeat one logo: they share the show's text.
+                const QStringView logo = ref.run->logo(line);
+                cover = bucket.cover && logo == QStringView(*bucket.cover) ? *bucket.cover : logo.toString();
+            }
+            entries.append(M3USeriesEpisodeEntry { ref.run->title(line).toString(), ref.run->url(line).toString(),
+                items[i].season, items[i].episode, std::move(cover) });
+        }
+        seasons.append(makeSeason(items[first].season, std::move(entries), number));
+        first = end;
+    }
+
+    static const QString seriesType = u"series"_s;
+    Series series;
+    series.id = M3UText::prefixedNumber(u"m3u_series_", number);
+    series.num = number;
+    series.name = bucket.showName;
+    series.streamType = seriesType;
+    series.streamId = number;
+    series.streamIcon = bucket.cover;
+    series.categoryId = bucket.categoryId;
+    series.cover = bucket.cover;
+    series.seasons = std::move(seasons);
+    return series;
 }
 
 Season M3USeriesCollector::makeSeason(
@@ -122,7 +231,7 @@ Season M3USeriesCollector::makeSeason(
     qint64 position = 1;
     for (M3USeriesEpisodeEntry &entry : entries) {
         Episode episode;
-        episode.id = prefix + M3UText::decimal(entry.episode);
+        episode.id = M3UText::prefixedNumber(prefix, entry.episode);
         episode.num = entry.episode >= 1 ? entry.episode : position;
         episode.title = std::move(entry.title);
         episode.containerExtension = M3UClassifier::fileExtension(entry.url).value_or(defaultExtension);

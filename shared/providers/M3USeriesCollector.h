@@ -7,8 +7,12 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
+#include <deque>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QThreadPool;
 
@@ -22,15 +26,57 @@ struct M3USeriesEpisodeEntry
     std::optional<QString> cover; // the line's logo
 };
 
-// The episodes of one show, in playlist order. The show name and the group
-// are those of the show's first line; the cover is the first logo met.
-struct M3USeriesBucket
+// The series lines of consecutive playlist entries, kept small until the
+// series are built: their texts lie in one block, and the lines are
+// gathered by show as they come, so a show's key is made once per run of
+// its lines rather than once per line.
+class M3USeriesRun
 {
-    QString showName;
-    QString categoryId;
-    QString categoryName;
-    std::optional<QString> cover;
-    QList<M3USeriesEpisodeEntry> episodes;
+public:
+    // Adds one line. `showName` is the show the line belongs to: the show
+    // of the split title, else the whole title. `split` gives the season
+    // and the episode read from the title (none: season 1, the episode
+    // counted among the show's lines).
+    struct Numbers
+    {
+        int season = 0;
+        int episode = 0;
+    };
+    void add(QStringView showName, QStringView title, QStringView url, std::optional<QStringView> logo,
+        const QString &groupId, std::optional<Numbers> split);
+
+    bool isEmpty() const { return m_lines.empty(); }
+
+private:
+    friend class M3USeriesCollector;
+    struct Line
+    {
+        quint32 offset = 0; // of the title in m_text; the address and the logo follow
+        quint32 titleSize = 0;
+        quint32 urlSize = 0;
+        quint32 logoSize = 0;
+        int season = 0;
+        int episode = 0;
+        bool split = false;
+        bool hasLogo = false;
+    };
+    struct Show
+    {
+        QString key;
+        QString name; // of the show's first line in the run
+        QString groupId;
+        std::vector<quint32> lines; // in playlist order
+    };
+    QStringView title(const Line &line) const;
+    QStringView url(const Line &line) const;
+    QStringView logo(const Line &line) const;
+
+    std::u16string m_text;
+    std::vector<Line> m_lines;
+    std::vector<Show> m_shows; // in order of their first line
+    QHash<QString, qsizetype> m_index; // show key -> show
+    QString m_lastName; // the show name of the line added last
+    qsizetype m_lastShow = -1;
 };
 
 // Gathers the series lines of one parse into shows (keyed by the show name
@@ -41,17 +87,15 @@ class M3USeriesCollector
 public:
     // Adds one series line. The show, season and episode come from the
     // title (parseSeriesEpisode); without them the show is the whole title,
-    // the season 1 and the episode the show's line count plus one.
+    // the season 1 and the episode the show's line count plus one. A series
+    // keeps its group as its category id (no series carries a group name).
     void add(const QString &title, const QString &url, const QString &groupId, const QString &groupName,
         const std::optional<QString> &logo);
     // The same with the title already split (or known not to split).
     void add(const QString &title, const QString &url, const QString &groupId, const QString &groupName,
         const std::optional<QString> &logo, const std::optional<M3USeriesEpisode> &split);
-    // The same with the show's key already made (showKey of the show name:
-    // the split's, else the title).
-    void add(const QString &key, const QString &title, const QString &url, const QString &groupId,
-        const QString &groupName, const std::optional<QString> &logo,
-        const std::optional<M3USeriesEpisode> &split);
+    // Adds the lines of a run, after every line added so far.
+    void add(M3USeriesRun run);
 
     // The key that gathers the lines of one show: the name lower-cased, so
     // that canonically equivalent spellings (composed or decomposed letters)
@@ -67,10 +111,28 @@ public:
     // number (stable), each made an Episode.
     static Season makeSeason(int seasonNumber, QList<M3USeriesEpisodeEntry> entries, qint64 seriesNumber);
 
-    const QList<M3USeriesBucket> &buckets() const { return m_buckets; }
-    bool isEmpty() const { return m_buckets.isEmpty(); }
+    bool isEmpty() const { return m_buckets.empty(); }
 
 private:
+    struct LineRef
+    {
+        const M3USeriesRun *run;
+        quint32 line; // (the open run still grows)
+    };
+    // The lines of one show, in playlist order. The show name and the group
+    // are those of the show's first line; the cover is the first logo met.
+    struct Bucket
+    {
+        QString showName;
+        QString categoryId;
+        std::optional<QString> cover;
+        std::vector<LineRef> lines;
+    };
+    void merge(const M3USeriesRun &run, const M3USeriesRun::Show &show, size_t fromLine);
+    Series makeSeries(const Bucket &bucket, qint64 number) const;
+
+    std::deque<M3USeriesRun> m_runs;
+    bool m_runOpen = false; // the last run takes single lines
     QHash<QString, qsizetype> m_index; // show key -> bucket
-    QList<M3USeriesBucket> m_buckets; // in order of first line
+    std::vector<Bucket> m_buckets; // in order of first line
 };

@@ -204,8 +204,10 @@ void M3UStreamParser::feedBody(const char *data, qsizetype size)
 {
     if (size <= 0)
         return;
-    if (std::memchr(data, 0, size_t(size)))
+    if (!m_sawNul && std::memchr(data, 0, size_t(size))) {
+        m_sawNul = true;
         m_sawEncodingProblem = true;
+    }
 
     while (size > 0) {
         if (m_carry.empty()) {
@@ -304,14 +306,15 @@ void M3UStreamParser::onLine(const char *data, qsizetype size)
     } else if (startsWith(line, "#EXTINF:")) {
         m_sawMarker = true;
         m_pending.assign(line.data(), size_t(line.size()));
-        std::erase(m_pending, '\0'); // a NUL is no part of a name
+        if (m_sawNul)
+            std::erase(m_pending, '\0'); // a NUL is no part of a name
         m_hasPending = true;
     } else if (line.isEmpty() || line.front() == '#') {
         if (startsWith(line, "#EXTM3U"))
             m_sawMarker = true;
     } else if (m_hasPending) {
         // An address with a NUL would be cut short by the players: no entry.
-        if (!line.contains('\0'))
+        if (!m_sawNul || !line.contains('\0'))
             addEntry(line);
         m_hasPending = false;
     }

@@ -92,6 +92,7 @@ private:
     bool m_sawContent = false;
     bool m_sawMarker = false;
     bool m_sawEncodingProblem = false;
+    bool m_sawNul = false; // every byte passes feedBody before it is read as a line
     bool m_firstContentChecked = false;
     bool m_finished = false;
 };

@@ -279,6 +279,16 @@ TEST(M3UClassifierTest, ScannersAnswerAsTheRegularExpressionsOnGeneratedTitles)
         ASSERT_EQ(byScanner, titleByRegex(title)) << "title [" << title.toStdString() << "]";
         const auto split = M3UClassifier::parseSeriesEpisode(title);
         ASSERT_EQ(split, splitByRegex(title)) << "title [" << title.toStdString() << "]";
+        // The span form names the same show as a slice of the title (in
+        // UTF-16 units, past any surrogate pair).
+        const auto span = M3UClassifier::findSeriesEpisode(title);
+        ASSERT_EQ(span.has_value(), split.has_value()) << "title [" << title.toStdString() << "]";
+        if (span) {
+            EXPECT_EQ(title.sliced(span->showStart, span->showLength), split->showName)
+                << "title [" << title.toStdString() << "]";
+            EXPECT_EQ(span->season, split->season);
+            EXPECT_EQ(span->episode, split->episode);
+        }
         seriesTitles += byScanner ? 1 : 0;
         splits += split ? 1 : 0;
     }

@@ -6,10 +6,12 @@
 #include "shared/providers/M3UClassifier.h"
 #include "shared/providers/M3UExtinf.h"
 #include "shared/providers/M3UParserService.h"
+#include "shared/providers/M3USeriesCollector.h"
 #include "shared/providers/M3UStreamParser.h"
 #include "shared/providers/M3UText.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +170,78 @@ TEST(M3URecordListTest, RecordsEqualTheEntryReadingOverRandomPlaylists)
         const M3UPlaylistData whole = M3UParserService::shared().parsePlaylistContent(QString::fromUtf8(bytes));
         expectSameRecords(whole.channels, expected.channels, "channels of the whole text");
         expectSameRecords(whole.movies, expected.movies, "films of the whole text");
+    }
+}
+
+namespace {
+
+// Every field of every series, the random season ids left out.
+QStringList seriesFields(const QList<Series> &series)
+{
+    static const QRegularExpression uuid(u"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"_s);
+    QStringList out;
+    for (const Series &one : series)
+        out << QString::fromUtf8(one.toCompactJson()).replace(uuid, u"<id>"_s);
+    return out;
+}
+
+} // namespace
+
+// Series lines are gathered run by run on the pool and merged at the end;
+// the series must be those of the lines gathered one by one in playlist
+// order: shows spanning several runs, spelled in other letter cases or
+// decomposed, their first group and first logo, seasons and episodes in
+// order, counted episodes of titles that do not split.
+TEST(M3URecordListTest, SeriesEqualTheLinesGatheredOneByOne)
+{
+    static const std::vector<QByteArray> shows = { "Deniz Feneri", "deniz feneri", "DENIZ FENERI", "Kurtlar Vadisi",
+        "Ağır Çay", "AĞIR ÇAY", "Cafe\xCC\x81 Show", "Caf\xC3\xA9 Show", "\xF0\x9F\x8E\xAC Show", "Show: The Show",
+        "Broken \xC3 name", "x" };
+    static const std::vector<QByteArray> forms = { "%s S%a E%b", "%s %ax%b", "%s %a. Sezon %b. B\xC3\xB6l\xC3\xBCm",
+        "%s | Season %a Episode %b", "%s", "%s Sezon %a" };
+    static const std::vector<QByteArray> groups = { "", "Diziler", "SERIES | Drama", "uncategorized", "Yabanc\xC4\xB1 Dizi" };
+    static const std::vector<QByteArray> logos = { "", "http://logo/a.png", "http://logo/b.png", "http://logo/\xC3\xBC.png" };
+    QRandomGenerator random(20261213);
+    for (int round = 0; round < 4; ++round) {
+        // Two rounds stay in one run, two span many.
+        const int entries = round < 2 ? 200 : 7000;
+        QByteArray bytes = "#EXTM3U\n";
+        M3USeriesCollector expected;
+        QByteArray show = pick(random, shows);
+        for (int i = 0; i < entries; ++i) {
+            if (random.bounded(12) == 0)
+                show = pick(random, shows);
+            QByteArray title = pick(random, forms);
+            title.replace("%s", show)
+                .replace("%a", QByteArray::number(random.bounded(4)))
+                .replace("%b", QByteArray::number(random.bounded(12)));
+            QByteArray extinf = "#EXTINF:-1";
+            if (const QByteArray group = pick(random, groups); !group.isEmpty())
+                extinf += " group-title=\"" + group + '"';
+            if (const QByteArray logo = pick(random, logos); !logo.isEmpty())
+                extinf += " tvg-logo=\"" + logo + '"';
+            if (random.bounded(10) != 0)
+                extinf += ',' + title;
+            const QByteArray address = "http://h/series/u/p/" + QByteArray::number(i)
+                + (random.bounded(3) == 0 ? ".mkv" : random.bounded(2) ? ".mp4" : "");
+            bytes += extinf + '\n' + address + '\n';
+
+            const EXTINFAttributes attributes = M3UExtinf::parseAttributes(QByteArrayView(extinf));
+            const QString name = attributes.displayName.isEmpty() ? u"Stream "_s + QString::number(i + 1)
+                                                                   : attributes.displayName;
+            const QString url = QString::fromUtf8(address);
+            ASSERT_EQ(M3UClassifier::detectContentType(attributes.groupTitle, name, url), M3UContentType::series);
+            const QString group = attributes.groupTitle.value_or(u"uncategorized"_s);
+            M3UParserService::addSeriesEntry(expected, name, url, group, group, attributes.tvgLogo);
+        }
+        M3UStreamParser parser;
+        for (qsizetype at = 0; at < bytes.size(); at += 4096)
+            parser.feed(QByteArrayView(bytes).sliced(at, qMin<qsizetype>(4096, bytes.size() - at)));
+        const M3UPlaylistData data = parser.finishAndWait().data;
+        SCOPED_TRACE(round);
+        const QStringList wanted = seriesFields(M3UParserService::buildSeries(expected, entries + 1));
+        ASSERT_GT(wanted.size(), 3);
+        EXPECT_EQ(seriesFields(data.series), wanted);
     }
 }
 
