@@ -1,11 +1,16 @@
 import QtQuick
-import QtQuick.Shapes
 import ZumliTV.Kit
 
 // A full-area backdrop: an opaque base, a diagonal tint from the top-left to
 // the bottom-right corner and a faint square grid anchored at the top-left.
 // ListsBackground and the other screens' backdrops are this with their
 // colours; the grid keeps at least a 1 x 1 frame.
+//
+// Over an opaque base the tint is drawn as one opaque quad whose colours are
+// the tint already laid over the base: every frame redraws the backdrop, and
+// a translucent full-area gradient over a full-area base costs a software
+// renderer two full passes of blending; an opaque quad costs one plain pass
+// (and nothing where opaque content covers it).
 Item {
     id: backdrop
 
@@ -15,27 +20,38 @@ Item {
     property real gridStep: 58
     property color gridColor: Qt.rgba(1, 1, 1, 0.032)
 
+    readonly property bool opaqueBase: baseColor.a >= 1
+    readonly property real diagonal: Math.sqrt(width * width + height * height)
+
+    function stop(index) {
+        return opaqueBase ? Qt.tint(baseColor, tint[index]) : tint[index]
+    }
+
+    // The wash overflows the backdrop at its corners.
+    clip: true
+
     Rectangle {
         anchors.fill: parent
+        visible: !backdrop.opaqueBase
         color: backdrop.baseColor
     }
 
-    Shape {
-        anchors.fill: parent
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0; y1: 0
-                x2: backdrop.width; y2: backdrop.height
-                GradientStop { position: 0.0; color: backdrop.tint[0] }
-                GradientStop { position: 0.5; color: backdrop.tint[1] }
-                GradientStop { position: 1.0; color: backdrop.tint[2] }
-            }
-            startX: 0; startY: 0
-            PathLine { x: backdrop.width; y: 0 }
-            PathLine { x: backdrop.width; y: backdrop.height }
-            PathLine { x: 0; y: backdrop.height }
-            PathLine { x: 0; y: 0 }
+    // The diagonal gradient: a rectangle turned so that its long side runs
+    // from the top-left corner to the bottom-right one; the backdrop is
+    // inscribed in it (one point added on every side so that no edge pixel is
+    // left out).
+    Rectangle {
+        objectName: "wash"
+        antialiasing: false
+        width: backdrop.diagonal > 0 ? 2 * backdrop.width * backdrop.height / backdrop.diagonal + 2 : 0
+        height: backdrop.diagonal > 0 ? backdrop.diagonal + 2 : 0
+        x: (backdrop.width - width) / 2
+        y: (backdrop.height - height) / 2
+        rotation: -Math.atan2(backdrop.width, backdrop.height) * 180 / Math.PI
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: backdrop.stop(0) }
+            GradientStop { position: 0.5; color: backdrop.stop(1) }
+            GradientStop { position: 1.0; color: backdrop.stop(2) }
         }
     }
 

@@ -21,6 +21,15 @@ TestCase {
         ListsBackground { width: 200; height: 130 }
     }
     Component {
+        id: washComponent
+        GridBackdrop {
+            width: 130; height: 130
+            baseColor: "black"
+            gridColor: "transparent"
+            tint: [Qt.rgba(1, 0, 0, 0.8), Qt.rgba(0, 1, 0, 0.8), Qt.rgba(0, 0, 1, 0.8)]
+        }
+    }
+    Component {
         id: overlayComponent
         RefreshingOverlayView {
             width: testCase.width
@@ -90,6 +99,23 @@ TestCase {
         const onLine = image.pixel(58, 30), beside = image.pixel(61, 30)
         verify(onLine.r + onLine.g + onLine.b > beside.r + beside.g + beside.b,
                "line " + onLine + " beside " + beside)
+    }
+
+    function test_backdropTintRunsFromCornerToCornerOverTheBase() {
+        const backdrop = createTemporaryObject(washComponent, testCase)
+        waitForRendering(backdrop)
+        const image = grabImage(backdrop)
+        // The first stop at the top-left corner, the last at the bottom-right
+        // one, the middle stop along the other diagonal; each laid over the
+        // black base (0.8 of its colour).
+        const cases = [[1, 1, [0.8, 0, 0]], [128, 128, [0, 0, 0.8]], [128, 1, [0, 0.8, 0]],
+                       [1, 128, [0, 0.8, 0]], [65, 65, [0, 0.8, 0]]]
+        for (const [x, y, rgb] of cases) {
+            const p = image.pixel(x, y)
+            compare(p.a, 1, "opaque at " + x + "," + y)
+            verify(Math.abs(p.r - rgb[0]) < 0.04 && Math.abs(p.g - rgb[1]) < 0.04 && Math.abs(p.b - rgb[2]) < 0.04,
+                   "at " + x + "," + y + ": " + p + ", expected " + rgb)
+        }
     }
 
     function test_refreshOverlayShowsOnlyWhileARefreshRuns() {
