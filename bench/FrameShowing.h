@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 // Tells when a frame showing a change has reached the screen. With the
@@ -26,8 +27,10 @@ public:
         QObject::connect(
             &window, &QQuickWindow::frameSwapped, &window,
             [this] {
-                if (m_synced)
+                if (m_synced && !m_swapped) {
+                    m_swappedAt = steadyNs();
                     m_swapped = true;
+                }
             },
             Qt::DirectConnection);
     }
@@ -47,6 +50,18 @@ public:
         return shown;
     }
 
+    // When the frame that ended the last successful waitFor was swapped, on
+    // the steady clock of steadyNs(): the main thread may notice it only
+    // after other work queued meanwhile.
+    qint64 swappedAtNs() const { return m_swappedAt; }
+
+    static qint64 steadyNs()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
 private:
     static bool spin(const std::function<bool()> &done, int ms)
     {
@@ -60,4 +75,5 @@ private:
     std::atomic<bool> m_armed = false;
     std::atomic<bool> m_synced = false;
     std::atomic<bool> m_swapped = false;
+    std::atomic<qint64> m_swappedAt = 0;
 };

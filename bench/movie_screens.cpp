@@ -173,17 +173,19 @@ int main(int argc, char **argv)
         qFatal("bench_movie_screens: the film library did not show");
     auto *controller = library->property("controller").value<QObject *>();
     auto *tiles = controller->property("tiles").value<QAbstractItemModel *>();
+    // Times are taken when the frame is swapped (on the render thread), as
+    // the main thread may run work queued meanwhile before it notices.
     qint64 publishedAt = -1;
     QObject::connect(tiles, &QAbstractItemModel::modelReset, [&] {
         if (publishedAt < 0 && tiles->rowCount() > 0)
-            publishedAt = clock.nsecsElapsed();
+            publishedAt = FrameShowing::steadyNs();
     });
     if (!waitFor([&] { return publishedAt >= 0; }, 60000))
         qFatal("bench_movie_screens: no first page");
     const bool tilesSwapped = frames.waitFor([&] { return findItem(view.rootObject(), "posterTile_0"); });
-    const double firstScreenMs = tilesSwapped ? (clock.nsecsElapsed() - publishedAt) / 1e6 : 1e9;
-    out << "first screen of posters: " << firstScreenMs << " ms after the first page (target 100)"
-        << Qt::endl;
+    const double firstScreenMs = tilesSwapped ? (frames.swappedAtNs() - publishedAt) / 1e6 : 1e9;
+    out << "first screen of posters: " << firstScreenMs << " ms after the first page (target 100); noticed "
+        << "on the main thread after " << (FrameShowing::steadyNs() - publishedAt) / 1e6 << " ms" << Qt::endl;
 
     // ---- scrolling while posters load ----
     auto *grid = findItem(view.rootObject(), "movieGrid");
@@ -221,14 +223,14 @@ int main(int argc, char **argv)
         << " tiles on the first frame without their poster (target 0)" << Qt::endl;
 
     // ---- the film page ----
-    QElapsedTimer open;
-    open.start();
+    const qint64 openedAt = FrameShowing::steadyNs();
     navigation->setPresentedMovie(movies.at(count / 2));
-    const double madeMs = open.nsecsElapsed() / 1e6;
+    const double madeMs = (FrameShowing::steadyNs() - openedAt) / 1e6;
     const bool pageSwapped = frames.waitFor([&] { return findItem(view.rootObject(), "movieDetail"); });
-    const double detailMs = pageSwapped ? open.nsecsElapsed() / 1e6 : 1e9;
+    const double detailMs = pageSwapped ? (frames.swappedAtNs() - openedAt) / 1e6 : 1e9;
     out << "film page made in " << madeMs << " ms" << Qt::endl;
-    out << "film page to its first frame: " << detailMs << " ms (target 50)" << Qt::endl;
+    out << "film page to its first frame: " << detailMs << " ms (target 50); noticed on the main thread after "
+        << (FrameShowing::steadyNs() - openedAt) / 1e6 << " ms" << Qt::endl;
 
     const bool met = firstScreenMs <= 100 && scrollWorkMs <= 16 && missing == 0 && detailMs <= 50;
     out << (met ? "all targets met" : "a target was missed") << Qt::endl;
