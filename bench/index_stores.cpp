@@ -1,6 +1,7 @@
 // Speed of the channel, film and series index databases.
 //
-//   bench_index_stores [--smoke] [--movies N] [--series N] [--channels N] [--reps N] [--dir PATH]
+//   bench_index_stores [--smoke] [--builds-only] [--movies N] [--series N] [--channels N] [--reps N]
+//                      [--build-reps N] [--dir PATH]
 //
 // Without arguments: 150,000 films, 20,000 series and 45,000 channels,
 // generated as records. Measures the index build (first build and a rebuild over a
@@ -8,7 +9,9 @@
 // 240), a search keystroke (count + category counts + page) for a 3-letter
 // and a 10-letter term, the category counts, the counts and the title
 // lookup. Each figure is the median of --reps runs (and the slowest run).
-// --smoke builds a small catalogue and runs everything once.
+// --smoke builds a small catalogue and runs everything once. --builds-only
+// stops after the index builds (for profiling them); --build-reps sets the
+// number of rebuilds (3 by default).
 
 #include "shared/model/TitleNormalization.h"
 #include "shared/persistence/ChannelIndexStore.h"
@@ -235,6 +238,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool smoke = args.contains(u"--smoke"_s);
+    const bool buildsOnly = args.contains(u"--builds-only"_s);
     auto option = [&](const QString &name, int fallback) {
         const qsizetype at = args.indexOf(name);
         return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
@@ -265,7 +269,7 @@ int main(int argc, char **argv)
         const MovieIndexStore movieStore(directory + u"/cache/movie_index.sqlite"_s);
         const SeriesIndexStore seriesStore(directory + u"/cache/series_index.sqlite"_s);
         const ChannelIndexStore channelStore(directory + u"/cache/channel_index.sqlite"_s);
-        const int buildReps = smoke ? 1 : 3;
+        const int buildReps = option(u"--build-reps"_s, smoke ? 1 : 3);
 
         out << "Index build" << Qt::endl;
         // The build's processor time (all threads) beside its wall time:
@@ -282,6 +286,10 @@ int main(int argc, char **argv)
             measure(buildReps, [&] { seriesStore.replaceAll(series); }), 0, false);
         report(u"channels: rebuild (%1)"_s.arg(channelCount),
             measure(buildReps, [&] { channelStore.replaceAll(channels); }), 0, false);
+        if (buildsOnly) {
+            out << (failures > 0 ? "Builds done, SLOW." : "Builds done.") << Qt::endl;
+            return failures > 0 ? 2 : 0;
+        }
 
         QStringList movieNames;
         for (qsizetype i = 0; i < std::min<qsizetype>(movies.size(), 50); ++i)
