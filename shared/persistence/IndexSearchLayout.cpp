@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
@@ -18,6 +19,8 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -83,61 +86,27 @@ private:
     std::vector<quint64> m_keys;
 };
 
-// The rows of each trigram, rows ascending, trigram keys ascending: each
-// row's trigrams are worked out on the thread pool, then every trigram gets
-// a dense number, and the rows of all trigrams are laid out in one list by a
-// counting pass (a row counted once per trigram however often it holds it).
+// The rows of each trigram, rows ascending, trigram keys ascending, in two
+// passes over the names (each name's trigrams are worked out again in the
+// second rather than kept: they would take tens of megabytes for a large
+// catalogue): the first gives every trigram a dense number and counts its
+// rows (a row counted once per trigram however often it holds it), the
+// second lays the rows of all trigrams out in one list.
 Postings trigramPostings(const IndexSearchLayout::Rows &rows)
 {
-    const qsizetype count = qsizetype(rows.size());
-    constexpr qsizetype sliceSize = 4096;
-    const qsizetype slices = (count + sliceSize - 1) / sliceSize;
-    struct Slice
-    {
-        LargeBuffer::Vector<quint64> keys; // the rows' trigrams, row after row
-        std::vector<quint32> ends; // per row, the end of its keys
-    };
-    std::vector<Slice> parts(static_cast<size_t>(slices));
-    SQLiteIndexDatabase::runInParallel(
-        0, slices,
-        [&](qsizetype slice) {
-            Slice &part = parts[size_t(slice)];
-            const qsizetype begin = slice * sliceSize;
-            const qsizetype end = std::min(count, begin + sliceSize);
-            // A name of n bytes has at most n - 2 trigrams.
-            size_t most = 0;
-            for (qsizetype row = begin; row < end; ++row)
-                most += size_t(std::max<qsizetype>(0, rows[size_t(row)].normalizedName.size() - 2));
-            part.keys.reserve(most);
-            part.ends.reserve(size_t(end - begin));
-            std::vector<char32_t> points;
-            for (qsizetype row = begin; row < end; ++row) {
-                IndexTrigrams::codePoints(rows[size_t(row)].normalizedName, points);
-                for (size_t i = 0; i + 2 < points.size(); ++i)
-                    part.keys.push_back(IndexTrigrams::key(points[i], points[i + 1], points[i + 2]));
-                part.ends.push_back(quint32(part.keys.size()));
-            }
-        },
-        1);
-
-    // Each trigram's number, and its number of rows.
     DenseNumbers numbers;
     std::vector<quint32> sizes;
     std::vector<quint32> lastRow; // per number, the last row counted
-    const auto forEachRow = [&](const auto &body) {
-        for (qsizetype slice = 0; slice < slices; ++slice) {
-            Slice &part = parts[size_t(slice)];
-            size_t at = 0;
-            for (size_t row = 0; row < part.ends.size(); ++row) {
-                const quint32 rowid = quint32(slice * sliceSize + qsizetype(row) + 1);
-                for (; at < part.ends[row]; ++at)
-                    body(part.keys[at], rowid);
-            }
+    std::vector<char32_t> points;
+    const auto forEachTrigram = [&](const auto &body) {
+        for (size_t row = 0; row < rows.size(); ++row) {
+            IndexTrigrams::codePoints(rows[row].normalizedName, points);
+            const quint32 rowid = quint32(row + 1);
+            for (size_t i = 0; i + 2 < points.size(); ++i)
+                body(numbers.numberOf(IndexTrigrams::key(points[i], points[i + 1], points[i + 2])), rowid);
         }
     };
-    forEachRow([&](quint64 &key, quint32 rowid) {
-        const quint32 number = numbers.numberOf(key);
-        key = number;
+    forEachTrigram([&](quint32 number, quint32 rowid) {
         if (number == sizes.size()) {
             sizes.push_back(0);
             lastRow.push_back(0);
@@ -149,25 +118,25 @@ Postings trigramPostings(const IndexSearchLayout::Rows &rows)
     });
 
     // The trigrams in key order, each with its place in the list of rows.
-    const std::vector<quint64> &keys = numbers.keys();
-    std::vector<quint32> byKey(keys.size());
+    const std::vector<quint64> &trigrams = numbers.keys();
+    std::vector<quint32> byKey(trigrams.size());
     std::iota(byKey.begin(), byKey.end(), 0u);
-    std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) { return keys[a] < keys[b]; });
+    std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) { return trigrams[a] < trigrams[b]; });
     Postings postings;
-    postings.keys.resize(keys.size());
-    postings.ends.resize(keys.size());
-    std::vector<quint32> cursor(keys.size());
+    postings.keys.resize(trigrams.size());
+    postings.ends.resize(trigrams.size());
+    std::vector<quint32> cursor(trigrams.size());
     quint32 placed = 0;
     for (size_t i = 0; i < byKey.size(); ++i) {
         const quint32 number = byKey[i];
-        postings.keys[i] = keys[number];
+        postings.keys[i] = trigrams[number];
         cursor[number] = placed;
         placed += sizes[number];
         postings.ends[i] = placed;
     }
     postings.rows.resize(placed);
     std::fill(lastRow.begin(), lastRow.end(), 0);
-    forEachRow([&](quint64 number, quint32 rowid) {
+    forEachTrigram([&](quint32 number, quint32 rowid) {
         if (lastRow[number] != rowid) {
             lastRow[number] = rowid;
             postings.rows[cursor[number]++] = rowid;
@@ -353,6 +322,31 @@ void insertBlob(sqlite3_stmt *statement, qint64 key, const QByteArray &data)
     SQLiteIndexDatabase::stepDone(statement);
 }
 
+// Inserts `count` numbers as their little-endian bytes: bound where they
+// lie on a little-endian machine (no copy of tens of megabytes), through a
+// converted copy on another.
+template<typename T> void insertNumbers(sqlite3_stmt *statement, qint64 key, const T *values, size_t count)
+{
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        sqlite3_reset(statement);
+        sqlite3_bind_int64(statement, 1, key);
+        // No values still bind an empty blob, never NULL.
+        sqlite3_bind_blob(statement, 2, count > 0 ? static_cast<const void *>(values) : "",
+            int(count * sizeof(T)), SQLITE_STATIC);
+        SQLiteIndexDatabase::stepDone(statement);
+    } else {
+        QByteArray bytes(qsizetype(count * sizeof(T)), Qt::Uninitialized);
+        if (count > 0)
+            qToLittleEndian<T>(values, qsizetype(count), bytes.data());
+        insertBlob(statement, key, bytes);
+    }
+}
+
+template<typename T> void insertNumbers(sqlite3_stmt *statement, qint64 key, const std::vector<T> &values)
+{
+    insertNumbers(statement, key, values.data(), values.size());
+}
+
 } // namespace
 
 QByteArray IndexSearchLayout::tableName(const char *prefix, const char *suffix)
@@ -374,22 +368,6 @@ int IndexSearchLayout::compareNoCase(QByteArrayView left, QByteArrayView right)
         }
     }
     return int(left.size() - right.size());
-}
-
-QByteArray IndexSearchLayout::packed(const std::vector<quint32> &values)
-{
-    return packed(values.data(), values.size());
-}
-
-QByteArray IndexSearchLayout::packed(const quint32 *values, size_t count)
-{
-    // An empty vector may hold no storage at all; the conversion copies
-    // from it even for no values, so it is not called then.
-    if (count == 0)
-        return {};
-    QByteArray bytes(qsizetype(count * sizeof(quint32)), Qt::Uninitialized);
-    qToLittleEndian<quint32>(values, qsizetype(count), bytes.data());
-    return bytes;
 }
 
 std::vector<quint32> IndexSearchLayout::unpacked(const void *bytes, qsizetype size)
@@ -515,6 +493,18 @@ IndexSearchLayout IndexSearchLayout::compute(const Rows &rows)
         nameOffsets.push_back(quint32(names.size()));
     }
 
+    // The entries by stream id, for the reads by stream id.
+    {
+        std::vector<std::pair<qint64, quint32>> byStream(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            byStream[i] = { rows[entries[i] - 1].streamId, entries[i] };
+        std::sort(byStream.begin(), byStream.end());
+        layout.m_entryStreamIds.resize(byStream.size());
+        layout.m_entryRowids.resize(byStream.size());
+        for (size_t i = 0; i < byStream.size(); ++i)
+            std::tie(layout.m_entryStreamIds[i], layout.m_entryRowids[i]) = byStream[i];
+    }
+
     std::vector<char> isEntry(count, 0);
     for (const quint32 rowid : entries)
         isEntry[rowid - 1] = 1;
@@ -575,24 +565,26 @@ void IndexSearchLayout::write(sqlite3 *connection, const char *prefix) const
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(build.data()), 4);
     insertBlob(columns, Column::buildId, build);
     insertBlob(columns, Column::names, m_names);
-    insertBlob(columns, Column::nameOffsets, packed(m_nameOffsets));
-    insertBlob(columns, Column::streams, packed(m_streams));
-    insertBlob(columns, Column::categories, packed(m_categories));
-    insertBlob(columns, Column::pairLeaders, packed(m_pairLeaders));
+    insertNumbers(columns, Column::nameOffsets, m_nameOffsets);
+    insertNumbers(columns, Column::streams, m_streams);
+    insertNumbers(columns, Column::categories, m_categories);
+    insertNumbers(columns, Column::pairLeaders, m_pairLeaders);
     for (int sort = 1; sort < sortCount; ++sort)
-        insertBlob(columns, Column::firstRank + sort - 1, packed(m_ranks[sort]));
+        insertNumbers(columns, Column::firstRank + sort - 1, m_ranks[sort]);
+    insertNumbers(columns, Column::entryStreamIds, m_entryStreamIds);
+    insertNumbers(columns, Column::entryRowids, m_entryRowids);
 
     const auto orders = SQLiteIndexDatabase::prepare(
         "INSERT INTO " + orderTable + " (sort, rows) VALUES (?, ?)", connection);
     for (int sort = 0; sort < sortCount; ++sort)
-        insertBlob(orders, sort, packed(m_orders[sort]));
+        insertNumbers(orders, sort, m_orders[sort]);
 
     const auto trigrams = SQLiteIndexDatabase::prepare(
         "INSERT INTO " + trigramTable + " (gram, rows) VALUES (?, ?)", connection);
     for (size_t i = 0; i < m_postings.keys.size(); ++i) {
         const quint32 begin = i == 0 ? 0 : m_postings.ends[i - 1];
-        insertBlob(trigrams, qint64(m_postings.keys[i]),
-            packed(m_postings.rows.data() + begin, m_postings.ends[i] - begin));
+        insertNumbers(trigrams, qint64(m_postings.keys[i]), m_postings.rows.data() + begin,
+            m_postings.ends[i] - begin);
     }
 
     SQLiteIndexDatabase::execute(

@@ -26,7 +26,10 @@
 // - <prefix>_column: per row (rowid - 1), the columns a search reads: the
 //   folded names, the dense number of the stream id, the category number,
 //   the first row with the same stream id and category, and the row's place
-//   in each page order.
+//   in each page order; and, for the reads by stream id, the stream ids of
+//   the entries in ascending order (64-bit little-endian) beside each one's
+//   rowid (files built before these two columns answer those reads from an
+//   index of the table on stream_id instead).
 //
 // They are written by the build, from the facts of the rows in rowid order
 // (rowids are 1, 2, 3, ... in a new file), and marked complete by the
@@ -48,6 +51,8 @@ public:
         categories,
         pairLeaders,
         firstRank, // then one per page order after the provider's
+        entryStreamIds = firstRank + sortCount - 1,
+        entryRowids,
     };
 
     // One row of the main table as the orders and searches see it. The
@@ -80,9 +85,6 @@ public:
     // the bytes, and the longer name is then the greater).
     static int compareNoCase(QByteArrayView left, QByteArrayView right);
 
-    // Little-endian 32-bit numbers to and from bytes.
-    static QByteArray packed(const std::vector<quint32> &values);
-    static QByteArray packed(const quint32 *values, size_t count);
 
     // The rows of each trigram: the trigram keys ascending, and the rows of
     // keys[i] (ascending) at [ends[i - 1], ends[i]) of `rows`.
@@ -92,6 +94,7 @@ public:
         std::vector<quint32> ends;
         LargeBuffer::Vector<quint32> rows;
     };
+    // Little-endian 32-bit numbers from bytes.
     static std::vector<quint32> unpacked(const void *bytes, qsizetype size);
 
 private:
@@ -104,5 +107,7 @@ private:
     std::vector<qint64> m_categoryEntries;
     std::array<std::vector<quint32>, sortCount> m_ranks; // [0] unused: rowid order
     std::array<std::vector<quint32>, sortCount> m_orders; // entry rowids per order
+    std::vector<qint64> m_entryStreamIds; // ascending
+    std::vector<quint32> m_entryRowids; // of m_entryStreamIds
     Postings m_postings;
 };

@@ -4,6 +4,7 @@
 #include "shared/persistence/SQLiteIndexDatabase.h"
 
 #include <QMutex>
+#include <QtEndian>
 
 #include <algorithm>
 #include <list>
@@ -50,6 +51,46 @@ bool IndexSearchSnapshot::hasSearchTables(sqlite3 *connection)
 {
     const auto statement = SQLiteIndexDatabase::prepare("PRAGMA user_version", connection);
     return SQLiteIndexDatabase::readCount(statement) == IndexSearchLayout::fileVersion;
+}
+
+std::optional<std::vector<quint32>> IndexSearchSnapshot::entryRowids(
+    sqlite3 *connection, const char *prefix, const QList<qint64> &streamIds)
+{
+    const auto statement = SQLiteIndexDatabase::prepare(
+        "SELECT data FROM " + IndexSearchLayout::tableName(prefix, "column") + " WHERE id = ?", connection);
+    sqlite3_bind_int(statement, 1, IndexSearchLayout::entryStreamIds);
+    if (!SQLiteIndexDatabase::step(statement))
+        return std::nullopt;
+    // Each id's place among the sorted stream ids (-1: none), looked up
+    // in the column's bytes as SQLite hands them out.
+    std::vector<qsizetype> places(size_t(streamIds.size()), -1);
+    const auto *sorted = static_cast<const char *>(sqlite3_column_blob(statement, 0));
+    const qsizetype entries = sqlite3_column_bytes(statement, 0) / qsizetype(sizeof(qint64));
+    const auto streamIdAt
+        = [&](qsizetype place) { return qFromLittleEndian<qint64>(sorted + place * sizeof(qint64)); };
+    for (qsizetype i = 0; i < streamIds.size(); ++i) {
+        qsizetype low = 0;
+        qsizetype high = entries;
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            if (streamIdAt(middle) < streamIds.at(i))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low < entries && streamIdAt(low) == streamIds.at(i))
+            places[size_t(i)] = low;
+    }
+
+    const std::vector<quint32> rowidOfPlace = numbers(readColumn(statement, IndexSearchLayout::entryRowids));
+    if (qsizetype(rowidOfPlace.size()) != entries)
+        throw SQLiteIndexDatabase::StoreError(u"The index file's stream columns do not agree"_s, true);
+    std::vector<quint32> rowids(places.size(), 0);
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i] >= 0)
+            rowids[i] = rowidOfPlace[size_t(places[i])];
+    }
+    return rowids;
 }
 
 std::shared_ptr<const IndexSearchSnapshot> IndexSearchSnapshot::of(

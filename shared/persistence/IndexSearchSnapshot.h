@@ -34,6 +34,13 @@ public:
         sqlite3 *connection, const char *prefix, const QString &file);
     // Whether the file open on `connection` has complete search tables.
     static bool hasSearchTables(sqlite3 *connection);
+    // For each of `streamIds`, in that order, the rowid of its entry (its
+    // first row; 0 when no row has it), found by binary search in the
+    // file's sorted stream ids without reading the rest of the snapshot.
+    // None when the file has search tables without those columns (built by
+    // an older version). Throws StoreError.
+    static std::optional<std::vector<quint32>> entryRowids(
+        sqlite3 *connection, const char *prefix, const QList<qint64> &streamIds);
 
     // The rowids (ascending) of the rows whose folded name contains
     // `folded` (UTF-8; empty: every row) and, when `categoryId` is set and

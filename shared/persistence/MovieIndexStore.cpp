@@ -34,11 +34,9 @@ const SQLiteIndexDatabase::Schema kSchema {
         "CREATE INDEX IF NOT EXISTS idx_movie_rating_desc ON movie_index(rating DESC)",
         "CREATE INDEX IF NOT EXISTS idx_movie_name ON movie_index(name COLLATE NOCASE)",
     },
-    // A built file answers searches, counts and pages from its search
-    // tables; only the reads by stream id use an index of the table.
-    {
-        "CREATE INDEX IF NOT EXISTS idx_movie_stream ON movie_index(stream_id)",
-    },
+    // A built file answers searches, counts, pages and the reads by
+    // stream id from its search tables: its table has no index.
+    std::vector<const char *> {},
     // A built file holds each key once (the build keeps the last row of a
     // key), so its table needs no index on the key.
     "CREATE TABLE movie_index (\n"
@@ -82,10 +80,8 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
 {
     kQueries.replaceAll(
         m_database, kSchema, kInsert, movies.size(),
-        [&](qsizetype i) {
+        [&](qsizetype i, Queries::EntryRow &row) {
             const Movie &movie = movies.at(i);
-            Queries::EntryRow row;
-            row.texts.reserve(movie.id.size() + 2 * movie.name.size() + 24);
             row.id = row.append(movie.id);
             row.streamId = movie.streamId;
             row.position = i;
@@ -94,7 +90,6 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
             row.rows.append({ row.id, row.append(movie.categoryId) });
             row.rating = movie.rating5based.value_or(0.0);
             row.added = row.append(movie.added);
-            return row;
         },
         [&](qsizetype i) { return movies.at(i).toCompactJson(); },
         [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k, const QByteArray &payload) {

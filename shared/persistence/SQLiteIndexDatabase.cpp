@@ -21,6 +21,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -53,8 +56,10 @@ sqlite3 *SQLiteIndexDatabase::open() const
 sqlite3 *SQLiteIndexDatabase::openForBuild(const QByteArray &path)
 {
     sqlite3 *connection = nullptr;
-    const int result
-        = sqlite3_open_v2(path.constData(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread writes the whole file: the connection takes no mutex for
+    // each of its calls.
+    const int result = sqlite3_open_v2(path.constData(), &connection,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection guard(connection);
     if (result != SQLITE_OK || !connection)
         throwError(connection);
@@ -153,8 +158,19 @@ bool SQLiteIndexDatabase::prepareSwap() const
 void SQLiteIndexDatabase::swapIn(const QByteArray &builtPath, bool replacedDamaged) const
 {
     const QByteArray path = QFile::encodeName(m_databaseURL);
-    if (::rename(builtPath.constData(), path.constData()) != 0)
-        throw StoreError(u"%1: %2"_s.arg(m_databaseURL, QString::fromLocal8Bit(std::strerror(errno))));
+    // The replaced file is freed (tens of megabytes of cached pages) when
+    // its last name and descriptor go: this descriptor keeps it through the
+    // rename and is closed on a thread of its own, so the new index is in
+    // place without waiting for that.
+    const int replaced = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (::rename(builtPath.constData(), path.constData()) != 0) {
+        const int error = errno;
+        if (replaced >= 0)
+            ::close(replaced);
+        throw StoreError(u"%1: %2"_s.arg(m_databaseURL, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    if (replaced >= 0)
+        std::thread([replaced] { ::close(replaced); }).detach();
     if (!takeDamaged() && !replacedDamaged)
         return;
     qWarning().noquote() << "[Index]" << m_databaseURL

@@ -203,8 +203,8 @@ public:
         const char *createTable;
         std::vector<const char *> createIndexes; // "CREATE INDEX IF NOT EXISTS <name> ON ..."
         // The indexes a built file gets when its reads need fewer (none
-        // given: createIndexes).
-        std::vector<const char *> builtIndexes = {};
+        // given: createIndexes; an empty list: no index at all).
+        std::optional<std::vector<const char *>> builtIndexes = std::nullopt;
         // The table of a built file when it differs from createTable (e.g.
         // without a key index that the build's own de-duplication makes
         // needless); none given: createTable.
@@ -361,8 +361,7 @@ void SQLiteIndexDatabase::buildFile(const Schema &schema, const char *insertSql,
                     current = std::move(next);
                 }
             }
-            for (const char *createIndex :
-                schema.builtIndexes.empty() ? schema.createIndexes : schema.builtIndexes)
+            for (const char *createIndex : schema.builtIndexes.value_or(schema.createIndexes))
                 execute(createIndex, connection.handle);
             if (finish)
                 finish(connection.handle);

@@ -39,7 +39,8 @@
 //   are answered from this index alone;
 // - <prefix>_normalized_name on (normalized_name, category_id, stream_id):
 //   a search scans this narrow index instead of the table;
-// - <prefix>_stream on (stream_id): one entry per stream id;
+// - <prefix>_stream on (stream_id): one entry per stream id (a built file
+//   has no index: it reads entries by stream id from its search tables);
 // - one index per page order (rating either way, newest, name).
 //
 // Row order. A bulk replace empties the table and writes the rows in list
@@ -76,17 +77,19 @@ public:
         QByteArray foldedSearch; // UTF-8, empty for no search
     };
 
-    // One record ready to be written: its texts as UTF-8 side by side in
-    // one buffer (one allocation for a record, not one for each text), and
+    // One record ready to be written: its texts as UTF-8 side by side in a
+    // buffer it shares with the records described next to it (an
+    // allocation for many records, not one for each text or record), and
     // its rows, one per category membership (films: one), each with its row
     // key (the table's key: films their id) and category id.
     struct EntryRow
     {
-        // A text's place in `texts`; a negative size for none.
+        // A text's place in `texts`; a negative size for none. (A slice's
+        // texts stay far below 2 GiB: 32 bits keep the entries small.)
         struct Span
         {
-            qsizetype at = 0;
-            qsizetype size = -1;
+            quint32 at = 0;
+            qint32 size = -1;
         };
         struct Row
         {
@@ -94,7 +97,7 @@ public:
             Span categoryId;
         };
 
-        QByteArray texts;
+        QByteArray *texts = nullptr; // the shared buffer; set before the record is described
         Span id;
         Span name;
         Span normalizedName;
@@ -106,51 +109,69 @@ public:
 
         QByteArrayView text(Span span) const
         {
-            return span.size < 0 ? QByteArrayView() : QByteArrayView(texts.constData() + span.at, span.size);
+            return span.size < 0 ? QByteArrayView() : QByteArrayView(texts->constData() + span.at, span.size);
         }
         std::optional<QByteArrayView> optionalText(Span span) const
         {
             return span.size < 0 ? std::nullopt : std::optional(text(span));
         }
+        // `bytes` must not be a view of the buffer itself.
         Span append(QByteArrayView bytes)
         {
-            const Span span { texts.size(), bytes.size() };
-            texts.append(bytes.data(), bytes.size());
+            const Span span { quint32(texts->size()), qint32(bytes.size()) };
+            texts->append(bytes.data(), bytes.size());
             return span;
         }
         Span append(const QString &text)
         {
-            const qsizetype at = texts.size();
-            SQLiteIndexDatabase::appendUtf8(texts, text);
-            return { at, texts.size() - at };
+            const qsizetype at = texts->size();
+            SQLiteIndexDatabase::appendUtf8(*texts, text);
+            return spanFrom(at);
         }
         Span append(const std::optional<QString> &text) { return text ? append(*text) : Span(); }
         // The folded name (SQLiteIndexDatabase::normalizedIndexName).
         Span appendFolded(const QString &name)
         {
-            const qsizetype at = texts.size();
-            SQLiteIndexDatabase::appendNormalizedIndexName(texts, name);
-            return { at, texts.size() - at };
+            const qsizetype at = texts->size();
+            SQLiteIndexDatabase::appendNormalizedIndexName(*texts, name);
+            return spanFrom(at);
         }
+        // The bytes appended since `at`.
+        Span spanFrom(qsizetype at) const { return { quint32(at), qint32(texts->size() - at) }; }
     };
 
     // Builds a new file with `recordCount` records and swaps it in (see
-    // SQLiteIndexDatabase::buildFile). `describe(i)` describes record i
-    // (without its payload), once, on the thread pool; a later row with the
+    // SQLiteIndexDatabase::buildFile). `describe(i, row)` describes record i
+    // (without its payload) into `row`, once, on the thread pool; a later row with the
     // same row key replaces an earlier one, taking its place at the end, as
     // "INSERT OR REPLACE" does with the key's bytes. `encode(i)` encodes its
     // payload as the writer comes near it; `bindRow` binds row k of a
     // record and its payload. The search tables are worked out on the
     // thread pool while the rows are written.
     void replaceAll(const SQLiteIndexDatabase &database, const SQLiteIndexDatabase::Schema &schema,
-        const char *insertSql, qsizetype recordCount, const std::function<EntryRow(qsizetype)> &describe,
+        const char *insertSql, qsizetype recordCount, const std::function<void(qsizetype, EntryRow &)> &describe,
         const std::function<QByteArray(qsizetype)> &encode,
         const std::function<void(sqlite3_stmt *, const EntryRow &, qsizetype, const QByteArray &)> &bindRow)
         const
     {
+        // The records are described a slice at a time, each slice's texts
+        // in one buffer: small enough to come from the heap and go back to
+        // it (a buffer of its own mapping costs a system call and a TLB
+        // flush on every core to free).
+        constexpr qsizetype sliceSize = 256;
+        std::vector<QByteArray> sliceTexts(size_t((recordCount + sliceSize - 1) / sliceSize));
         LargeBuffer::Vector<EntryRow> entries(static_cast<size_t>(recordCount));
         SQLiteIndexDatabase::runInParallel(
-            0, recordCount, [&](qsizetype i) { entries[size_t(i)] = describe(i); });
+            0, qsizetype(sliceTexts.size()),
+            [&](qsizetype slice) {
+                sliceTexts[size_t(slice)].reserve(sliceSize * 80);
+                for (qsizetype i = slice * sliceSize; i < std::min(recordCount, (slice + 1) * sliceSize); ++i) {
+                    EntryRow &entry = entries[size_t(i)];
+                    entry.texts = &sliceTexts[size_t(slice)];
+                    describe(i, entry);
+                }
+            },
+            1);
 
         // Which rows are written (the last of each key), and the rowid each
         // gets (its place among the written rows).
@@ -334,9 +355,24 @@ public:
     }
 
     // Records by stream id in the order of `streamIds` (missing ids skipped,
-    // repeated ids repeated). The caller skips the call for an empty list.
+    // repeated ids repeated), each the record of the stream id's first row.
+    // The caller skips the call for an empty list.
     QList<Record> fetchByStreamIds(sqlite3 *connection, const QList<qint64> &streamIds) const
     {
+        if (IndexSearchSnapshot::hasSearchTables(connection)) {
+            if (const auto entries = IndexSearchSnapshot::entryRowids(connection, m_prefix.constData(), streamIds)) {
+                QList<qint64> rowids;
+                rowids.reserve(qsizetype(entries->size()));
+                for (const quint32 rowid : *entries) {
+                    if (rowid != 0)
+                        rowids.append(rowid);
+                }
+                return SQLiteIndexDatabase::decodePayloads<Record>(
+                    SQLiteIndexDatabase::readPayloadsByRowid(connection, m_table.toLatin1().constData(), rowids));
+            }
+        }
+        // A file without the stream columns (made by a read, or built by an
+        // older version) finds the rows through its index on stream_id.
         QString sql
             = QStringLiteral("SELECT payload FROM ") + m_table + QStringLiteral(" WHERE stream_id IN (");
         QList<SQLiteIndexBinding> bindings;

@@ -37,11 +37,9 @@ const SQLiteIndexDatabase::Schema kSchema {
         "CREATE INDEX IF NOT EXISTS idx_series_rating_desc ON series_index(rating DESC)",
         "CREATE INDEX IF NOT EXISTS idx_series_name ON series_index(name COLLATE NOCASE)",
     },
-    // A built file answers searches, counts and pages from its search
-    // tables; only the reads by stream id use an index of the table.
-    {
-        "CREATE INDEX IF NOT EXISTS idx_series_stream ON series_index(stream_id)",
-    },
+    // A built file answers searches, counts, pages and the reads by
+    // stream id from its search tables: its table has no index.
+    std::vector<const char *> {},
     // A built file holds each key once (the build keeps the last row of a
     // key), so its table needs no index on the key.
     "CREATE TABLE series_index (\n"
@@ -101,10 +99,8 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
     // One row per membership, keyed "<id>:<category id>" ("<id>:_" without one).
     kQueries.replaceAll(
         m_database, kSchema, kInsert, series.size(),
-        [&](qsizetype i) {
+        [&](qsizetype i, Queries::EntryRow &row) {
             const Series &item = series.at(i);
-            Queries::EntryRow row;
-            row.texts.reserve(3 * item.id.size() + 2 * item.name.size() + 48);
             row.id = row.append(item.id);
             row.streamId = item.streamId;
             row.position = i;
@@ -120,7 +116,6 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
                 row.rows.append({ row.append(QByteArrayView(row.text(row.id).toByteArray() + ":_")), {} });
             row.rating = item.rating5based.value_or(0.0);
             row.added = row.append(item.added ? item.added : item.lastModified);
-            return row;
         },
         [&](qsizetype i) { return series.at(i).toCompactJson(); },
         [](sqlite3_stmt *statement, const Queries::EntryRow &row, qsizetype k, const QByteArray &payload) {

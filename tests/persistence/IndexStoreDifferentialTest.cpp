@@ -5,6 +5,7 @@
 // gives for the same catalogue. Checked on a file the store built (search
 // tables, snapshot) and on a file in the earlier layout (read with SQL).
 
+#include "shared/persistence/IndexSearchLayout.h"
 #include "shared/persistence/MovieIndexStore.h"
 #include "shared/persistence/SeriesIndexStore.h"
 
@@ -13,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -169,6 +172,21 @@ public:
                 query(u"SELECT id FROM "_s + table + u" WHERE rowid = ?"_s, {}, { row.at(0).toLongLong() })
                     .value(0)
                     .value(0));
+        return ids;
+    }
+
+    // The ids of the records of stream ids (a stream id's first row; ids
+    // without a row skipped, repeated ids repeated).
+    QStringList byStreamIds(const QList<qint64> &streamIds) const
+    {
+        QStringList ids;
+        for (const qint64 streamId : streamIds) {
+            const QList<QStringList> rows = query(u"SELECT id FROM "_s + QLatin1StringView(m_table.table)
+                    + u" WHERE stream_id = ? ORDER BY rowid LIMIT 1"_s,
+                {}, { streamId });
+            if (!rows.isEmpty())
+                ids.append(rows.at(0).at(0));
+        }
         return ids;
     }
 
@@ -412,6 +430,18 @@ void expectSameAsReference(
     }
 }
 
+// Stream ids to read by: ones the catalogue has (shared by several records
+// or not), repeats, and ones it does not have (below, between and above).
+QList<qint64> randomStreamIds(QRandomGenerator &random, const QList<qint64> &known)
+{
+    QList<qint64> streamIds { -1, 0, 999, std::numeric_limits<qint64>::max() };
+    for (int i = 0; i < 40; ++i)
+        streamIds.append(random.bounded(5) == 0 ? 1000 + random.bounded(600)
+                                                : known.at(random.bounded(int(known.size()))));
+    streamIds.append(streamIds.at(4));
+    return streamIds;
+}
+
 class IndexStoreDifferentialTest : public ::testing::Test
 {
 protected:
@@ -443,6 +473,59 @@ protected:
 };
 
 } // namespace
+
+// Reads by stream id give each stream id's first row, from a built file
+// (its sorted stream ids), from a file built before those columns (its
+// index on stream_id) and from a file in the earlier layout.
+TEST_F(IndexStoreDifferentialTest, ReadsByStreamIdMatchTheEarlierReads)
+{
+    const auto check = [&]<typename Store>(const auto &catalogue, const ReferenceTable &table,
+                           const QString &indexFile, const char *prefix, quint32 seed) {
+        SCOPED_TRACE(indexFile.toStdString() + " seed " + std::to_string(seed));
+        QRandomGenerator random(seed);
+        const QString referencePath = file(u"reference-%1.sqlite"_s.arg(seed));
+        Reference reference(referencePath, table);
+        reference.write(referenceRows(catalogue));
+        const Store built(file(u"built-%1/"_s.arg(seed) + indexFile));
+        built.replaceAll(catalogue);
+
+        QList<qint64> known;
+        for (const auto &record : catalogue)
+            known.append(record.streamId);
+        const QList<qint64> streamIds = randomStreamIds(random, known);
+        const QStringList expected = reference.byStreamIds(streamIds);
+        ASSERT_GT(expected.size(), 30);
+        EXPECT_EQ(idsOf(built.fetchByStreamIds(streamIds)), expected);
+        EXPECT_EQ(idsOf(Store(referencePath).fetchByStreamIds(streamIds)), expected);
+
+        // The same file as an earlier build wrote it: search tables without
+        // the stream columns, and an index on stream_id.
+        built.database().withConnection([&](sqlite3 *connection) {
+            SQLiteIndexDatabase::execute(("DELETE FROM " + IndexSearchLayout::tableName(prefix, "column")
+                                             + " WHERE id >= "
+                                             + QByteArray::number(IndexSearchLayout::entryStreamIds))
+                                             .constData(),
+                connection);
+            SQLiteIndexDatabase::execute(("CREATE INDEX idx_" + QByteArray(prefix) + "_stream ON "
+                                             + QByteArray(table.table) + "(stream_id)")
+                                             .constData(),
+                connection);
+            return 0;
+        });
+        EXPECT_EQ(idsOf(built.fetchByStreamIds(streamIds)), expected);
+        EXPECT_EQ(built.count(std::nullopt, QString()), reference.count(std::nullopt, QString()));
+    };
+    for (const quint32 seed : { 7u, 8u }) {
+        QRandomGenerator random(seed);
+        check.operator()<MovieIndexStore>(
+            randomMovies(random, 300), kMovieTable, u"movie_index.sqlite"_s, "movie", seed);
+    }
+    for (const quint32 seed : { 9u, 10u }) {
+        QRandomGenerator random(seed);
+        check.operator()<SeriesIndexStore>(
+            randomSeries(random, 300), kSeriesTable, u"series_index.sqlite"_s, "series", seed);
+    }
+}
 
 TEST_F(IndexStoreDifferentialTest, FilmReadsMatchTheEarlierReadsOnRandomCatalogues)
 {
