@@ -1,6 +1,7 @@
 #include "shared/providers/M3UEntryBuilder.h"
 
 #include "shared/providers/M3UExtinf.h"
+#include "shared/providers/M3UHugeArena.h"
 #include "shared/providers/M3USeriesCollector.h"
 #include "shared/providers/M3UText.h"
 
@@ -47,8 +48,9 @@ namespace {
 thread_local std::optional<M3UEntryBuilder::Scratch> spareScratch;
 }
 
-M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory)
+M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory, std::pmr::memory_resource *seriesMemory)
     : m_memory(memory)
+    , m_seriesMemory(seriesMemory)
 {
     if (spareScratch) {
         m_scratch = std::move(*spareScratch);
@@ -62,6 +64,8 @@ M3UEntryBuilder::~M3UEntryBuilder()
     m_scratch.movieText.clear();
     m_scratch.channels.clear();
     m_scratch.movies.clear();
+    if (!m_scratch.series.isEmpty())
+        m_scratch.series.take(nullptr); // (lines never taken)
     spareScratch = std::move(m_scratch);
 }
 
@@ -177,7 +181,7 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
         std::optional<QStringView> logo;
         if (!fields.tvgLogo.isEmpty())
             logo = decodeInto(m_logoBuffer, fields.tvgLogo);
-        m_series.add(show, name, url, logo, entryGroup ? entryGroup->text : uncategorizedId(),
+        m_scratch.series.add(show, name, url, logo, entryGroup ? entryGroup->text : uncategorizedId(),
             split ? std::optional<M3USeriesRun::Numbers>({ split->season, split->episode }) : std::nullopt);
         break;
     }
@@ -205,16 +209,6 @@ qint32 M3UEntryBuilder::sharedPrefix(QByteArrayView &bytes)
 
 namespace {
 
-// A copy of the bytes in `memory`.
-template<typename T> const T *placed(std::pmr::memory_resource *memory, const T *data, size_t count)
-{
-    if (count == 0)
-        return nullptr;
-    void *target = memory->allocate(count * sizeof(T), alignof(T));
-    std::memcpy(target, data, count * sizeof(T));
-    return static_cast<const T *>(target);
-}
-
 qsizetype sharedTextBytes(const QList<QString> &texts)
 {
     qsizetype bytes = 0;
@@ -233,8 +227,8 @@ M3UBatchResult M3UEntryBuilder::take()
         shared += 32 + prefix.size();
     const auto run = [&](std::string &text, std::vector<M3UCompactRecords::Entry> &entries,
                          M3UCompactRecords::Run &out, qsizetype &bytes) {
-        out.text = placed(m_memory, text.data(), text.size());
-        out.entries = placed(m_memory, entries.data(), entries.size());
+        out.text = m3uPlacedCopy(m_memory, text.data(), text.size());
+        out.entries = m3uPlacedCopy(m_memory, entries.data(), entries.size());
         out.count = qsizetype(entries.size());
         out.groups = m_groupTexts;
         out.prefixes = m_prefixes;
@@ -245,7 +239,7 @@ M3UBatchResult M3UEntryBuilder::take()
     run(m_scratch.channelText, m_scratch.channels, result.channels, result.channelBytes);
     run(m_scratch.movieText, m_scratch.movies, result.movies, result.movieBytes);
     result.movies.extensions = m_extensions;
-    result.series = std::exchange(m_series, {});
+    result.series = m_scratch.series.take(m_seriesMemory);
     result.categories = std::exchange(m_categories, {});
     return result;
 }
