@@ -114,19 +114,21 @@ using CodePoints = QVarLengthArray<char32_t, 160>;
 
 void toCodePoints(QStringView text, CodePoints &out)
 {
-    out.clear();
-    out.reserve(text.size());
+    // Never more code points than units: written in place, then cut to size.
     const char16_t *s = text.utf16();
     const qsizetype size = text.size();
+    out.resize(size);
+    char32_t *to = out.data();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = s[i];
         if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(s[i + 1])) {
-            out.append(QChar::surrogateToUcs4(c, s[i + 1]));
+            *to++ = QChar::surrogateToUcs4(c, s[i + 1]);
             ++i;
         } else {
-            out.append(c);
+            *to++ = c;
         }
     }
+    out.resize(to - out.data());
 }
 
 inline bool isWordChar(char32_t c)

@@ -7,6 +7,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -93,17 +97,27 @@ QStringView decodeInto(QString &buffer, QByteArrayView bytes)
 {
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        high |= in[i];
-    if (high >= 0x80) {
-        buffer = M3UText::decode(bytes);
-        return buffer;
-    }
     buffer.resize(size);
     char16_t *out = reinterpret_cast<char16_t *>(buffer.data());
-    for (qsizetype i = 0; i < size; ++i)
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // ASCII is widened sixteen bytes at a time.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        if (_mm_movemask_epi8(v) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (in[i] >= 0x80) {
+            buffer = M3UText::decode(bytes);
+            return buffer;
+        }
         out[i] = in[i];
+    }
     return buffer;
 }
 

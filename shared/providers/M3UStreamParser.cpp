@@ -92,8 +92,10 @@ struct M3UStreamParser::Job
 {
     // Where the records are placed; the parsed lists keep it.
     std::shared_ptr<M3UHugeArena> memory = std::make_shared<M3UHugeArena>();
-    // Where the series lines wait until the series are built.
-    std::unique_ptr<M3UHugeArena> seriesMemory = std::make_unique<M3UHugeArena>();
+    // Where the series lines wait until the series are built (given back
+    // then, so it starts with a whole huge page).
+    std::unique_ptr<M3UHugeArena> seriesMemory
+        = std::make_unique<M3UHugeArena>(16 * 1024 * 1024, 2 * 1024 * 1024);
     QMutex mutex;
     QWaitCondition runDone;
     std::vector<std::optional<M3UBatchResult>> results; // by run, in playlist order
