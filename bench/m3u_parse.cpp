@@ -10,7 +10,7 @@
 // through M3UParserService::parsePlaylist (a file: address on the service's
 // network thread) instead.
 //
-// Targets: at most 0.3 s, and a peak resident size (VmHWM) of at most three
+// Targets: at most 0.25 s, and a peak resident size (VmHWM) of at most three
 // times the file size. Exits 1 when a target is missed. Channels and films
 // come out compact; the time and peak of making all their records, as a
 // caller that saves every kind does, are printed after the figures.
@@ -57,6 +57,15 @@ double processCpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The page faults of the process so far: each first touch of a page of
+// new memory is one (on some machines they cost more than the parsing).
+qint64 processPageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_minflt) + qint64(usage.ru_majflt);
 }
 
 qint64 peakResidentKiB()
@@ -189,6 +198,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     const double cpuBefore = processCpuSeconds();
+    const qint64 faultsBefore = processPageFaults();
     timer.start();
     M3UPlaylistData data;
     if (service) {
@@ -207,6 +217,7 @@ int main(int argc, char **argv)
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const double cpuSeconds = processCpuSeconds() - cpuBefore;
+    const qint64 faults = processPageFaults() - faultsBefore;
     const qint64 peakKiB = peakResidentKiB();
     const qint64 hugeKiB = statusValueKiB("/proc/self/smaps_rollup", "AnonHugePages:");
 
@@ -226,8 +237,9 @@ int main(int argc, char **argv)
         << data.channelCategories.size() << "/" << data.movieCategories.size() << "/"
         << data.seriesCategories.size() << "\n"
         << (service ? "service parse: " : "stream parse: ") << QString::number(seconds, 'f', 3) << " s ("
-        << QString::number(mb / seconds, 'f', 0) << " MB/s), target 0.300 s; processor time "
-        << QString::number(cpuSeconds, 'f', 3) << " s on " << QThread::idealThreadCount() << " cores\n"
+        << QString::number(mb / seconds, 'f', 0) << " MB/s), target 0.250 s; processor time "
+        << QString::number(cpuSeconds, 'f', 3) << " s on " << QThread::idealThreadCount() << " cores, "
+        << faults << " page faults\n"
         << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1)
         << " MiB = " << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2)
         << " x file size, target 3.00 x (huge pages " << hugeKiB / 1024 << " MiB)\n"
@@ -253,7 +265,7 @@ int main(int argc, char **argv)
     if (smoke)
         return 0;
     bool ok = true;
-    if (seconds > 0.3) {
+    if (seconds > 0.25) {
         out << "MISSED: time\n";
         ok = false;
     }

@@ -114,19 +114,21 @@ using CodePoints = QVarLengthArray<char32_t, 160>;
 
 void toCodePoints(QStringView text, CodePoints &out)
 {
-    out.clear();
-    out.reserve(text.size());
+    // Never more code points than units: written in place, then cut to size.
     const char16_t *s = text.utf16();
     const qsizetype size = text.size();
+    out.resize(size);
+    char32_t *to = out.data();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = s[i];
         if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(s[i + 1])) {
-            out.append(QChar::surrogateToUcs4(c, s[i + 1]));
+            *to++ = QChar::surrogateToUcs4(c, s[i + 1]);
             ++i;
         } else {
-            out.append(c);
+            *to++ = c;
         }
     }
+    out.resize(to - out.data());
 }
 
 inline bool isWordChar(char32_t c)
@@ -507,6 +509,36 @@ M3UClassifier::GroupHint M3UClassifier::groupHint(QStringView group)
     return GroupHint::none;
 }
 
+namespace {
+
+// The folders of an address that tell its kind: "/series/", "/movie/" or
+// "/vod/", "/live/". Lower-casing can turn no other character into these
+// ASCII names, so an ASCII caseless search answers the same as searching
+// the lower-cased address. Each name starts with "/": one walk over the
+// slashes finds them all.
+struct Folders
+{
+    bool series = false;
+    bool movie = false;
+    bool live = false;
+};
+
+Folders foldersOf(QStringView address)
+{
+    Folders folders;
+    const auto at = [&](qsizetype i, QLatin1StringView name) {
+        return M3UText::startsWithAsciiCaseless(address.sliced(i), name);
+    };
+    for (qsizetype i = address.indexOf(u'/'); i >= 0; i = address.indexOf(u'/', i + 1)) {
+        folders.series = folders.series || at(i, "/series/"_L1);
+        folders.movie = folders.movie || at(i, "/movie/"_L1) || at(i, "/vod/"_L1);
+        folders.live = folders.live || at(i, "/live/"_L1);
+    }
+    return folders;
+}
+
+} // namespace
+
 M3UContentType M3UClassifier::detectContentType(
     const std::optional<QString> &group, QStringView title, QStringView address)
 {
@@ -521,15 +553,12 @@ M3UContentType M3UClassifier::detectContentType(GroupHint group, QStringView tit
         return M3UContentType::series;
     if (group == GroupHint::movie)
         return M3UContentType::movie;
-    // Lower-casing can turn no other character into these ASCII needles, so
-    // an ASCII caseless search answers the same as searching the lower-cased
-    // address.
-    if (M3UText::containsAsciiCaseless(address, "/series/"_L1))
+    const Folders folders = foldersOf(address);
+    if (folders.series)
         return M3UContentType::series;
-    if (M3UText::containsAsciiCaseless(address, "/movie/"_L1)
-        || M3UText::containsAsciiCaseless(address, "/vod/"_L1))
+    if (folders.movie)
         return M3UContentType::movie;
-    if (M3UText::containsAsciiCaseless(address, "/live/"_L1))
+    if (folders.live)
         return M3UContentType::channel;
     const std::optional<QString> extension = fileExtension(address);
     if (extension && movieFileExtensions().contains(*extension))
@@ -542,11 +571,24 @@ M3UContentType M3UClassifier::detectContentType(GroupHint group, QStringView tit
 
 namespace {
 
-// Shared texts for the extensions met in nearly every playlist.
-QString sharedExtension(QString lowered)
+// The extension lower-cased: a shared text for the extensions met in
+// nearly every playlist (found without making a text when the extension is
+// ASCII, whose lower case is plain ASCII lower case), else a new one.
+QString loweredExtension(QStringView extension)
 {
     static const QString common[] = { u"mp4"_s, u"mkv"_s, u"avi"_s, u"mov"_s, u"m4v"_s, u"wmv"_s, u"ts"_s,
         u"m3u8"_s, u"flv"_s, u"webm"_s };
+    bool ascii = true;
+    for (const QChar c : extension)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        for (const QString &known : common) {
+            if (known.size() == extension.size() && known.compare(extension, Qt::CaseInsensitive) == 0)
+                return known;
+        }
+        return extension.toString().toLower();
+    }
+    const QString lowered = extension.toString().toLower();
     for (const QString &known : common) {
         if (known == lowered)
             return known;
@@ -563,7 +605,7 @@ std::optional<QString> extensionOfPath(QStringView path)
     const qsizetype dot = last.lastIndexOf(u'.');
     if (dot <= 0 || dot == last.size() - 1)
         return std::nullopt;
-    return sharedExtension(last.sliced(dot + 1).toString().toLower());
+    return loweredExtension(last.sliced(dot + 1));
 }
 
 enum class Quick { handled, fallback };

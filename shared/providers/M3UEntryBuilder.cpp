@@ -1,10 +1,15 @@
 #include "shared/providers/M3UEntryBuilder.h"
 
 #include "shared/providers/M3UExtinf.h"
+#include "shared/providers/M3UHugeArena.h"
 #include "shared/providers/M3USeriesCollector.h"
 #include "shared/providers/M3UText.h"
 
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -47,8 +52,9 @@ namespace {
 thread_local std::optional<M3UEntryBuilder::Scratch> spareScratch;
 }
 
-M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory)
+M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory, std::pmr::memory_resource *seriesMemory)
     : m_memory(memory)
+    , m_seriesMemory(seriesMemory)
 {
     if (spareScratch) {
         m_scratch = std::move(*spareScratch);
@@ -62,6 +68,8 @@ M3UEntryBuilder::~M3UEntryBuilder()
     m_scratch.movieText.clear();
     m_scratch.channels.clear();
     m_scratch.movies.clear();
+    if (!m_scratch.series.isEmpty())
+        m_scratch.series.take(nullptr); // (lines never taken)
     spareScratch = std::move(m_scratch);
 }
 
@@ -89,17 +97,27 @@ QStringView decodeInto(QString &buffer, QByteArrayView bytes)
 {
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        high |= in[i];
-    if (high >= 0x80) {
-        buffer = M3UText::decode(bytes);
-        return buffer;
-    }
     buffer.resize(size);
     char16_t *out = reinterpret_cast<char16_t *>(buffer.data());
-    for (qsizetype i = 0; i < size; ++i)
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // ASCII is widened sixteen bytes at a time.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        if (_mm_movemask_epi8(v) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (in[i] >= 0x80) {
+            buffer = M3UText::decode(bytes);
+            return buffer;
+        }
         out[i] = in[i];
+    }
     return buffer;
 }
 
@@ -177,7 +195,7 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
         std::optional<QStringView> logo;
         if (!fields.tvgLogo.isEmpty())
             logo = decodeInto(m_logoBuffer, fields.tvgLogo);
-        m_series.add(show, name, url, logo, entryGroup ? entryGroup->text : uncategorizedId(),
+        m_scratch.series.add(show, name, url, logo, entryGroup ? entryGroup->text : uncategorizedId(),
             split ? std::optional<M3USeriesRun::Numbers>({ split->season, split->episode }) : std::nullopt);
         break;
     }
@@ -205,16 +223,6 @@ qint32 M3UEntryBuilder::sharedPrefix(QByteArrayView &bytes)
 
 namespace {
 
-// A copy of the bytes in `memory`.
-template<typename T> const T *placed(std::pmr::memory_resource *memory, const T *data, size_t count)
-{
-    if (count == 0)
-        return nullptr;
-    void *target = memory->allocate(count * sizeof(T), alignof(T));
-    std::memcpy(target, data, count * sizeof(T));
-    return static_cast<const T *>(target);
-}
-
 qsizetype sharedTextBytes(const QList<QString> &texts)
 {
     qsizetype bytes = 0;
@@ -233,8 +241,8 @@ M3UBatchResult M3UEntryBuilder::take()
         shared += 32 + prefix.size();
     const auto run = [&](std::string &text, std::vector<M3UCompactRecords::Entry> &entries,
                          M3UCompactRecords::Run &out, qsizetype &bytes) {
-        out.text = placed(m_memory, text.data(), text.size());
-        out.entries = placed(m_memory, entries.data(), entries.size());
+        out.text = m3uPlacedCopy(m_memory, text.data(), text.size());
+        out.entries = m3uPlacedCopy(m_memory, entries.data(), entries.size());
         out.count = qsizetype(entries.size());
         out.groups = m_groupTexts;
         out.prefixes = m_prefixes;
@@ -245,7 +253,7 @@ M3UBatchResult M3UEntryBuilder::take()
     run(m_scratch.channelText, m_scratch.channels, result.channels, result.channelBytes);
     run(m_scratch.movieText, m_scratch.movies, result.movies, result.movieBytes);
     result.movies.extensions = m_extensions;
-    result.series = std::exchange(m_series, {});
+    result.series = m_scratch.series.take(m_seriesMemory);
     result.categories = std::exchange(m_categories, {});
     return result;
 }

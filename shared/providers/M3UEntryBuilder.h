@@ -38,8 +38,11 @@ struct M3UBatchResult
 class M3UEntryBuilder
 {
 public:
-    // The records are placed in `memory`, which must outlive them.
-    explicit M3UEntryBuilder(std::pmr::memory_resource *memory);
+    // The records are placed in `memory`, which must outlive them; the
+    // series lines in `seriesMemory`, which must outlive the series being
+    // built from them (none: the lines keep their own).
+    explicit M3UEntryBuilder(
+        std::pmr::memory_resource *memory, std::pmr::memory_resource *seriesMemory = nullptr);
     ~M3UEntryBuilder();
     M3UEntryBuilder(const M3UEntryBuilder &) = delete;
     M3UEntryBuilder &operator=(const M3UEntryBuilder &) = delete;
@@ -73,10 +76,12 @@ public:
     {
         std::string channelText, movieText;
         std::vector<M3UCompactRecords::Entry> channels, movies;
+        M3USeriesRun series;
     };
 
 private:
     std::pmr::memory_resource *m_memory;
+    std::pmr::memory_resource *m_seriesMemory;
     QHash<QByteArray, Group> m_groups;
     QList<QString> m_groupTexts;
     QHash<QString, qint32> m_extensionIndex;
@@ -84,7 +89,6 @@ private:
     QHash<QByteArray, qint32> m_prefixIndex;
     QList<QByteArray> m_prefixes;
     Scratch m_scratch;
-    M3USeriesRun m_series;
     QString m_nameBuffer, m_urlBuffer, m_logoBuffer; // the entry's texts, decoded
     QList<std::pair<Category::CategoryType, QString>> m_categories;
 };

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool caselessEquals(const char *bytes, QByteArrayView lowerName)
@@ -37,12 +41,31 @@ std::optional<QString> decodedIfPresent(QByteArrayView value)
 qsizetype M3UExtinf::titleComma(QByteArrayView line)
 {
     // Commas inside a quoted attribute value belong to the value.
+    const char *p = line.data();
+    const qsizetype size = line.size();
     bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"')
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: only quotes and commas are looked at.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i comma = _mm_set1_epi8(',');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        unsigned mask
+            = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, comma))));
+        for (; mask != 0; mask &= mask - 1) {
+            const qsizetype at = i + __builtin_ctz(mask);
+            if (p[at] == '"')
+                quoted = !quoted;
+            else if (!quoted)
+                return at;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (p[i] == '"')
             quoted = !quoted;
-        else if (c == ',' && !quoted)
+        else if (p[i] == ',' && !quoted)
             return i;
     }
     // A quote left open: the last comma, as readers that know no quotes do.

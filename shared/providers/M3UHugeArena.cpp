@@ -41,16 +41,30 @@ M3UHugeArena::~M3UHugeArena()
 
 M3UHugeArena::Block M3UHugeArena::newBlock(size_t atLeast)
 {
-    const size_t size = roundUp(std::max(atLeast, m_nextBlock), 4096);
+    size_t size = roundUp(std::max(atLeast, m_nextBlock), 4096);
+    const bool huge = size >= kHugePage;
+    if (huge)
+        size = roundUp(size, kHugePage);
     m_nextBlock = std::min(m_nextBlock * 2, m_blockSize);
 #if defined(__linux__)
-    void *data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED)
+    // A large block starts on a huge page boundary, so that all of it can
+    // lie in huge pages: the spare room before and after is given back.
+    const size_t reserved = huge ? size + kHugePage : size;
+    void *mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         throw std::bad_alloc();
+    char *data = static_cast<char *>(mapped);
+    if (huge) {
+        char *aligned = reinterpret_cast<char *>(roundUp(reinterpret_cast<uintptr_t>(data), kHugePage));
+        if (aligned > data)
+            munmap(data, size_t(aligned - data));
+        if (aligned + size < data + reserved)
+            munmap(aligned + size, size_t(data + reserved - (aligned + size)));
+        data = aligned;
 #if defined(MADV_HUGEPAGE)
-    if (size >= kHugePage)
         madvise(data, size, MADV_HUGEPAGE);
 #endif
+    }
 #else
     void *data = std::malloc(size);
     if (!data)

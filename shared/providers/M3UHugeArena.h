@@ -2,7 +2,9 @@
 
 #include <QMutex>
 
+#include <cstring>
 #include <memory_resource>
+#include <type_traits>
 #include <vector>
 
 // Memory for the compact records of one parse: handed out from blocks that
@@ -42,3 +44,14 @@ private:
     char *m_cursor = nullptr;
     char *m_end = nullptr;
 };
+
+// A copy of `count` values (plain data) in `memory`; none for no values.
+template<typename T> const T *m3uPlacedCopy(std::pmr::memory_resource *memory, const T *data, size_t count)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (count == 0)
+        return nullptr;
+    void *target = memory->allocate(count * sizeof(T), alignof(T));
+    std::memcpy(target, data, count * sizeof(T));
+    return static_cast<const T *>(target);
+}

@@ -4,6 +4,7 @@
 #include "shared/providers/M3UText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -15,9 +16,13 @@ struct CategoryMap
 {
     QHash<QString, QString> texts;
     QList<QString> keys;
+    QSet<QString> met; // as written: every run notes its groups again
 
     void note(const QString &text)
     {
+        if (met.contains(text))
+            return;
+        met.insert(text);
         QString key = text.normalized(QString::NormalizationForm_C);
         if (texts.contains(key))
             return;

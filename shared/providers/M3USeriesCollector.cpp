@@ -1,5 +1,6 @@
 #include "shared/providers/M3USeriesCollector.h"
 
+#include "shared/providers/M3UHugeArena.h"
 #include "shared/providers/M3UParallel.h"
 #include "shared/providers/M3UText.h"
 
@@ -32,6 +33,7 @@ quint32 append(std::u16string &text, QStringView part)
 void M3USeriesRun::add(QStringView showName, QStringView title, QStringView url,
     std::optional<QStringView> logo, const QString &groupId, std::optional<Numbers> split)
 {
+    Q_ASSERT(!m_placedLines); // a taken run is complete
     // Lines of one show mostly come one after another: the key is made
     // only when the show name changes.
     if (m_lastShow < 0 || showName != QStringView(m_lastName)) {
@@ -61,19 +63,41 @@ void M3USeriesRun::add(QStringView showName, QStringView title, QStringView url,
     m_lines.push_back(line);
 }
 
+M3USeriesRun M3USeriesRun::take(std::pmr::memory_resource *memory)
+{
+    M3USeriesRun taken;
+    if (!memory) {
+        std::swap(taken, *this);
+        return taken;
+    }
+    if (!m_lines.empty()) {
+        taken.m_placedText = m3uPlacedCopy(memory, m_text.data(), m_text.size());
+        taken.m_placedLines = m3uPlacedCopy(memory, m_lines.data(), m_lines.size());
+        taken.m_placedCount = m_lines.size();
+    }
+    taken.m_shows = std::move(m_shows);
+    m_shows.clear();
+    m_text.clear();
+    m_lines.clear();
+    m_index.clear();
+    m_lastName.clear();
+    m_lastShow = -1;
+    return taken;
+}
+
 QStringView M3USeriesRun::title(const Line &line) const
 {
-    return QStringView(m_text.data() + line.offset, qsizetype(line.titleSize));
+    return QStringView(text() + line.offset, qsizetype(line.titleSize));
 }
 
 QStringView M3USeriesRun::url(const Line &line) const
 {
-    return QStringView(m_text.data() + line.offset + line.titleSize, qsizetype(line.urlSize));
+    return QStringView(text() + line.offset + line.titleSize, qsizetype(line.urlSize));
 }
 
 QStringView M3USeriesRun::logo(const Line &line) const
 {
-    return QStringView(m_text.data() + line.offset + line.titleSize + line.urlSize, qsizetype(line.logoSize));
+    return QStringView(text() + line.offset + line.titleSize + line.urlSize, qsizetype(line.logoSize));
 }
 
 // ---------------------------------------------------------------------------
@@ -128,7 +152,7 @@ void M3USeriesCollector::merge(const M3USeriesRun &run, const M3USeriesRun::Show
     for (size_t k = fromLine; k < show.lines.size(); ++k) {
         const quint32 line = show.lines[k];
         if (!bucket.cover) {
-            const M3USeriesRun::Line &read = run.m_lines[line];
+            const M3USeriesRun::Line &read = run.lines()[line];
             if (read.hasLogo)
                 bucket.cover = run.logo(read).toString();
         }
@@ -164,7 +188,8 @@ QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *p
 
 Series M3USeriesCollector::makeSeries(const Bucket &bucket, qint64 number) const
 {
-    // Seasons in ascending order; lines of one season in playlist order.
+    // Seasons in ascending order, a season's episodes by number; lines of
+    // equal numbers keep their playlist order.
     struct Item
     {
         int season;
@@ -174,32 +199,33 @@ Series M3USeriesCollector::makeSeries(const Bucket &bucket, qint64 number) const
     std::vector<Item> items;
     items.reserve(bucket.lines.size());
     for (size_t k = 0; k < bucket.lines.size(); ++k) {
-        const M3USeriesRun::Line &line = bucket.lines[k].run->m_lines[bucket.lines[k].line];
+        const M3USeriesRun::Line &line = bucket.lines[k].run->lines()[bucket.lines[k].line];
         items.push_back(line.split ? Item { line.season, line.episode, k } : Item { 1, int(k) + 1, k });
     }
-    std::stable_sort(
-        items.begin(), items.end(), [](const Item &a, const Item &b) { return a.season < b.season; });
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        return a.season != b.season ? a.season < b.season : a.episode < b.episode;
+    });
 
     QList<Season> seasons;
     for (size_t first = 0; first < items.size();) {
+        const int seasonNumber = items[first].season;
         size_t end = first + 1;
-        while (end < items.size() && items[end].season == items[first].season)
+        while (end < items.size() && items[end].season == seasonNumber)
             ++end;
-        QList<M3USeriesEpisodeEntry> entries;
-        entries.reserve(qsizetype(end - first));
+        EpisodeMaker maker(number, seasonNumber, qsizetype(end - first));
         for (size_t i = first; i < end; ++i) {
             const LineRef &ref = bucket.lines[items[i].index];
-            const M3USeriesRun::Line &line = ref.run->m_lines[ref.line];
+            const M3USeriesRun::Line &line = ref.run->lines()[ref.line];
             std::optional<QString> cover;
             if (line.hasLogo) {
                 // A show's lines mostly repeat one logo: they share the show's text.
                 const QStringView logo = ref.run->logo(line);
                 cover = bucket.cover && logo == QStringView(*bucket.cover) ? *bucket.cover : logo.toString();
             }
-            entries.append(M3USeriesEpisodeEntry { ref.run->title(line).toString(), ref.run->url(line).toString(),
-                items[i].season, items[i].episode, std::move(cover) });
+            maker.add(items[i].episode, ref.run->title(line).toString(), ref.run->url(line).toString(),
+                std::move(cover));
         }
-        seasons.append(makeSeason(items[first].season, std::move(entries), number));
+        seasons.append(maker.season());
         first = end;
     }
 
@@ -217,36 +243,45 @@ Series M3USeriesCollector::makeSeries(const Bucket &bucket, qint64 number) const
     return series;
 }
 
+M3USeriesCollector::EpisodeMaker::EpisodeMaker(qint64 seriesNumber, int seasonNumber, qsizetype count)
+    : m_seasonNumber(seasonNumber)
+    , m_idPrefix(u"m3u_ep_"_s + M3UText::decimal(seriesNumber) + u'_' + M3UText::decimal(seasonNumber) + u'_')
+{
+    m_episodes.reserve(count);
+}
+
+void M3USeriesCollector::EpisodeMaker::add(
+    int episodeNumber, QString title, QString url, std::optional<QString> cover)
+{
+    static const QString defaultExtension = u"mp4"_s;
+    Episode &episode = m_episodes.emplaceBack();
+    episode.id = M3UText::prefixedNumber(m_idPrefix, episodeNumber);
+    episode.num = episodeNumber >= 1 ? episodeNumber : m_episodes.size();
+    episode.title = std::move(title);
+    episode.containerExtension = M3UClassifier::fileExtension(url).value_or(defaultExtension);
+    episode.season = m_seasonNumber;
+    episode.cover = std::move(cover);
+    episode.streamURL = std::move(url);
+}
+
+Season M3USeriesCollector::EpisodeMaker::season()
+{
+    Season season;
+    season.id = newUuidText();
+    season.episodeCount = m_episodes.size();
+    season.name = u"Sezon "_s + M3UText::decimal(m_seasonNumber);
+    season.seasonNumber = m_seasonNumber;
+    season.episodes = std::move(m_episodes);
+    return season;
+}
+
 Season M3USeriesCollector::makeSeason(
     int seasonNumber, QList<M3USeriesEpisodeEntry> entries, qint64 seriesNumber)
 {
     std::stable_sort(entries.begin(), entries.end(),
         [](const M3USeriesEpisodeEntry &a, const M3USeriesEpisodeEntry &b) { return a.episode < b.episode; });
-    static const QString defaultExtension = u"mp4"_s;
-    const QString prefix
-        = u"m3u_ep_"_s + M3UText::decimal(seriesNumber) + u'_' + M3UText::decimal(seasonNumber) + u'_';
-
-    QList<Episode> episodes;
-    episodes.reserve(entries.size());
-    qint64 position = 1;
-    for (M3USeriesEpisodeEntry &entry : entries) {
-        Episode episode;
-        episode.id = M3UText::prefixedNumber(prefix, entry.episode);
-        episode.num = entry.episode >= 1 ? entry.episode : position;
-        episode.title = std::move(entry.title);
-        episode.containerExtension = M3UClassifier::fileExtension(entry.url).value_or(defaultExtension);
-        episode.season = seasonNumber;
-        episode.cover = std::move(entry.cover);
-        episode.streamURL = std::move(entry.url);
-        episodes.append(std::move(episode));
-        ++position;
-    }
-
-    Season season;
-    season.id = newUuidText();
-    season.episodeCount = episodes.size();
-    season.name = u"Sezon "_s + M3UText::decimal(seasonNumber);
-    season.seasonNumber = seasonNumber;
-    season.episodes = std::move(episodes);
-    return season;
+    EpisodeMaker maker(seriesNumber, seasonNumber, entries.size());
+    for (M3USeriesEpisodeEntry &entry : entries)
+        maker.add(entry.episode, std::move(entry.title), std::move(entry.url), std::move(entry.cover));
+    return maker.season();
 }

@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <deque>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +46,13 @@ public:
     void add(QStringView showName, QStringView title, QStringView url, std::optional<QStringView> logo,
         const QString &groupId, std::optional<Numbers> split);
 
-    bool isEmpty() const { return m_lines.empty(); }
+    bool isEmpty() const { return lineCount() == 0; }
+
+    // The lines added so far, their texts and records copied into `memory`
+    // at exactly their size (it must outlive the copy); this run is left
+    // empty with its buffers kept, ready for the next lines. Without a
+    // memory the lines are moved out.
+    M3USeriesRun take(std::pmr::memory_resource *memory);
 
 private:
     friend class M3USeriesCollector;
@@ -70,9 +77,17 @@ private:
     QStringView title(const Line &line) const;
     QStringView url(const Line &line) const;
     QStringView logo(const Line &line) const;
+    const char16_t *text() const { return m_placedText ? m_placedText : m_text.data(); }
+    const Line *lines() const { return m_placedLines ? m_placedLines : m_lines.data(); }
+    size_t lineCount() const { return m_placedLines ? m_placedCount : m_lines.size(); }
 
+    // While lines are added, their texts and records grow here; a taken
+    // run reads them from where they were placed.
     std::u16string m_text;
     std::vector<Line> m_lines;
+    const char16_t *m_placedText = nullptr;
+    const Line *m_placedLines = nullptr;
+    size_t m_placedCount = 0;
     std::vector<Show> m_shows; // in order of their first line
     QHash<QString, qsizetype> m_index; // show key -> show
     QString m_lastName; // the show name of the line added last
@@ -128,6 +143,21 @@ private:
         std::optional<QString> cover;
         std::vector<LineRef> lines;
     };
+    // The episodes of one season, made in the order they are added
+    // (position 1, 2, ... numbers an episode whose number is below 1).
+    class EpisodeMaker
+    {
+    public:
+        EpisodeMaker(qint64 seriesNumber, int seasonNumber, qsizetype count);
+        void add(int episodeNumber, QString title, QString url, std::optional<QString> cover);
+        Season season(); // (once, at the end)
+
+    private:
+        int m_seasonNumber;
+        QString m_idPrefix;
+        QList<Episode> m_episodes;
+    };
+
     void merge(const M3USeriesRun &run, const M3USeriesRun::Show &show, size_t fromLine);
     Series makeSeries(const Bucket &bucket, qint64 number) const;
 

@@ -103,31 +103,19 @@ bool startsWithAsciiCaseless(QByteArrayView bytes, QByteArrayView lowerNeedle)
     return true;
 }
 
-bool containsAsciiCaseless(QStringView text, QLatin1StringView lowerNeedle)
+bool startsWithAsciiCaseless(QStringView text, QLatin1StringView lowerNeedle)
 {
-    const qsizetype n = lowerNeedle.size();
-    if (n == 0)
-        return true;
-    const char16_t first = char16_t(static_cast<unsigned char>(lowerNeedle.data()[0]));
+    if (text.size() < lowerNeedle.size())
+        return false;
     const char16_t *s = text.utf16();
-    for (qsizetype i = 0; i + n <= text.size(); ++i) {
+    for (qsizetype i = 0; i < lowerNeedle.size(); ++i) {
         char16_t c = s[i];
         if (c >= u'A' && c <= u'Z')
             c += 32;
-        if (c != first)
-            continue;
-        qsizetype k = 1;
-        for (; k < n; ++k) {
-            char16_t d = s[i + k];
-            if (d >= u'A' && d <= u'Z')
-                d += 32;
-            if (d != char16_t(static_cast<unsigned char>(lowerNeedle.data()[k])))
-                break;
-        }
-        if (k == n)
-            return true;
+        if (c != char16_t(static_cast<unsigned char>(lowerNeedle.data()[i])))
+            return false;
     }
-    return false;
+    return true;
 }
 
 QString decode(QByteArrayView bytes)

@@ -21,10 +21,10 @@ QByteArrayView trimBlanks(QByteArrayView bytes);
 // The text with blanks removed at both ends.
 QStringView trimBlanks(QStringView text);
 
-// ASCII case-insensitive prefix / equality tests on bytes (`lowerNeedle` in
-// lower case). Bytes outside ASCII never match a letter of the needle.
+// ASCII case-insensitive prefix tests on bytes and on text (`lowerNeedle` in
+// lower case). Characters outside ASCII never match a letter of the needle.
 bool startsWithAsciiCaseless(QByteArrayView bytes, QByteArrayView lowerNeedle);
-bool containsAsciiCaseless(QStringView text, QLatin1StringView lowerNeedle);
+bool startsWithAsciiCaseless(QStringView text, QLatin1StringView lowerNeedle);
 
 // The UTF-8 bytes decoded; invalid sequences become U+FFFD.
 QString decode(QByteArrayView bytes);
