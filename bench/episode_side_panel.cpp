@@ -187,6 +187,11 @@ int main(int argc, char **argv)
     if (!whole())
         qFatal("bench_episode_side_panel: the side panel was not whole within 5 s");
     const QString openingStep = app.longestStep();
+    // The wall time above also holds the main thread's waits for the render
+    // thread (a sync waits for the frame before to be swapped); the CPU time
+    // tells how much of the step was the program's own work.
+    const double openingCpu = app.longestStepCpuMs();
+    const QString openingCpuStep = app.longestCpuStep();
     opening.push_back(openGap);
     auto *list = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("episodeRows"));
     if (!list)
@@ -217,6 +222,9 @@ int main(int argc, char **argv)
     };
     out << QStringLiteral("opening the panel: longest main-thread step %1 (%2)\n")
                .arg(ZapBench::range(opening), openingStep.isEmpty() ? QStringLiteral("the change itself") : openingStep);
+    out << QStringLiteral("opening the panel: longest main-thread CPU step %1 ms (%2)\n")
+               .arg(openingCpu, 0, 'f', 1)
+               .arg(openingCpuStep.isEmpty() ? QStringLiteral("the change itself") : openingCpuStep);
     out << QStringLiteral("season chip: longest main-thread step %1\n").arg(ZapBench::range(seasons));
     out << QStringLiteral("scrolling (240-point steps): longest main-thread step %1\n")
                .arg(ZapBench::range(scrolling));
