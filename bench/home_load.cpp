@@ -111,8 +111,12 @@ int main(int argc, char **argv)
     });
     model.loadData();
     qint64 countsAt = -1;
+    // The main thread sleeps between its events as in the application's
+    // event loop (the stall meter's 5 ms heartbeat wakes it at the latest):
+    // a loop polling for events would keep one of the cores the load runs
+    // on busy.
     while (countsAt < 0 && timer.elapsed() < 120000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (model.loadingStage() == HomeLoadingStage::complete
             || (!model.isLoading() && timer.elapsed() > 50))
             countsAt = timer.elapsed();
@@ -120,7 +124,7 @@ int main(int argc, char **argv)
     // The index rebuilds the saves started: waited for off the main thread.
     QFuture<bool> rebuilt = QtConcurrent::run([&storage] { return storage.waitForIndexRebuilds(120000); });
     while (!rebuilt.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const qint64 indexedAt = timer.elapsed();
     const qint64 stall = stalls.longestMs();
     const double longestEvent = app.longestEventMs();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -187,55 +188,83 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// The records as a compact JSON array, the bytes QJsonDocument writes for
-// the whole array. A long list (a catalogue) is written in slices on the
-// thread pool, each record as its own compact object, and the slices are
-// joined in list order. The first record that cannot be written (in list
-// order) fails the list.
-template<typename T> QByteArray encodeArray(const QList<T> &records)
+// The records as a compact JSON array, in pieces that, one after the other,
+// are the bytes QJsonDocument writes for the whole array. A long list (a
+// catalogue) is written in slices on the thread pool, each record as its own
+// compact object, one piece per slice in list order, so that a catalogue
+// file can be written without first joining tens of megabytes into one more
+// array. The first record that cannot be written (in list order) fails the
+// list.
+template<typename T> std::vector<QByteArray> encodeArrayPieces(const QList<T> &records)
 {
     constexpr qsizetype sliceSize = 2048;
     if (records.size() <= sliceSize)
-        return compact(JsonWriter::encodeArray(records));
+        return { compact(JsonWriter::encodeArray(records)) };
     const qsizetype slices = (records.size() + sliceSize - 1) / sliceSize;
-    std::vector<QByteArray> parts(static_cast<size_t>(slices));
+    std::vector<QByteArray> pieces(static_cast<size_t>(slices) + 1);
+    pieces.front() = QByteArrayLiteral("[");
     SQLiteIndexDatabase::runInParallel(
         0, slices,
         [&](qsizetype slice) {
-            const qsizetype end = std::min(records.size(), (slice + 1) * sliceSize);
-            QByteArray &part = parts[static_cast<size_t>(slice)];
-            for (qsizetype i = slice * sliceSize; i < end; ++i) {
+            const qsizetype begin = slice * sliceSize;
+            const qsizetype end = std::min(records.size(), begin + sliceSize);
+            QByteArray &part = pieces[static_cast<size_t>(slice) + 1];
+            for (qsizetype i = begin; i < end; ++i) {
+                QByteArray record;
                 if constexpr (requires { records.at(i).toCompactJson(); })
-                    part += records.at(i).toCompactJson();
+                    record = records.at(i).toCompactJson();
                 else
-                    part += QJsonDocument(records.at(i).toJson()).toJson(QJsonDocument::Compact);
+                    record = QJsonDocument(records.at(i).toJson()).toJson(QJsonDocument::Compact);
+                // Records of one list are alike: room for the slice at once
+                // (what is not filled is never touched), not grown and
+                // copied again and again.
+                if (i == begin)
+                    part.reserve((record.size() + 1) * (end - begin) * 3 / 2);
+                part += record;
                 part += ',';
             }
         },
         1);
-    qsizetype total = 1;
-    for (const QByteArray &part : parts)
-        total += part.size();
+    pieces.back().back() = ']'; // the last record's comma
+    return pieces;
+}
+
+QByteArray joined(std::vector<QByteArray> pieces)
+{
+    if (pieces.size() == 1)
+        return std::move(pieces.front());
+    qsizetype total = 0;
+    for (const QByteArray &piece : pieces)
+        total += piece.size();
     QByteArray bytes;
     bytes.reserve(total);
-    bytes += '[';
-    for (QByteArray &part : parts) {
-        bytes += part;
-        part = QByteArray();
+    for (QByteArray &piece : pieces) {
+        bytes += piece;
+        piece = QByteArray();
     }
-    bytes.back() = ']'; // the last record's comma
     return bytes;
+}
+
+// The records as a compact JSON array in pieces; none (logged) when one
+// cannot be written.
+template<typename T>
+std::optional<std::vector<QByteArray>> encodeListPieces(const QList<T> &records, const QString &what)
+{
+    try {
+        return encodeArrayPieces(records);
+    } catch (const ZumliError &error) {
+        qWarning().noquote() << "[Storage] could not encode" << what << ":" << error.message();
+        return std::nullopt;
+    }
 }
 
 // The records as a compact JSON array; none (logged) when one cannot be written.
 template<typename T> std::optional<QByteArray> encodeList(const QList<T> &records, const QString &what)
 {
-    try {
-        return encodeArray(records);
-    } catch (const ZumliError &error) {
-        qWarning().noquote() << "[Storage] could not encode" << what << ":" << error.message();
+    std::optional<std::vector<QByteArray>> pieces = encodeListPieces(records, what);
+    if (!pieces)
         return std::nullopt;
-    }
+    return joined(std::move(*pieces));
 }
 
 std::optional<QByteArray> encodePositions(const StorageService::WatchPositions &positions)
@@ -278,14 +307,24 @@ QHash<QString, QSet<QString>> toSets(const StorageService::CategorySets &sets)
     return result;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+// The file made of `pieces` one after the other, replacing the old one only
+// once every piece is written.
+bool writeFileAtomically(const QString &path, const std::vector<QByteArray> &pieces)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    for (auto piece = pieces.begin(); written && piece != pieces.end(); ++piece)
+        written = file.write(*piece) == piece->size();
+    if (!written || !file.commit()) {
         qWarning().noquote() << "[Storage] could not write" << path << ":" << file.errorString();
         return false;
     }
     return true;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    return writeFileAtomically(path, std::vector<QByteArray> { bytes });
 }
 
 std::optional<QByteArray> readFile(const QString &path)
@@ -700,8 +739,8 @@ std::optional<QList<T>> StorageService::loadCatalogueFile(
         return std::nullopt;
     }
     if (!path.isEmpty()) {
-        if (const auto bytes = encodeList(items, path))
-            writeFileAtomically(path, *bytes);
+        if (const auto pieces = encodeListPieces(items, path))
+            writeFileAtomically(path, *pieces);
     }
     m_preferences.remove(key);
     return items;
@@ -800,10 +839,10 @@ void StorageService::saveCatalogue(
     if (!directory)
         return;
 
-    if (const auto bytes = encodeList(items, QLatin1StringView(itemsFile)))
-        writeFileAtomically(*directory + u'/' + QLatin1StringView(itemsFile), *bytes);
-    if (const auto bytes = encodeList(categories, QLatin1StringView(categoriesFile)))
-        writeFileAtomically(*directory + u'/' + QLatin1StringView(categoriesFile), *bytes);
+    if (const auto pieces = encodeListPieces(items, QLatin1StringView(itemsFile)))
+        writeFileAtomically(*directory + u'/' + QLatin1StringView(itemsFile), *pieces);
+    if (const auto pieces = encodeListPieces(categories, QLatin1StringView(categoriesFile)))
+        writeFileAtomically(*directory + u'/' + QLatin1StringView(categoriesFile), *pieces);
 
     const qint64 count = items.size();
     if constexpr (std::is_same_v<T, Channel>)

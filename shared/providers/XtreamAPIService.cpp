@@ -4,6 +4,7 @@
 #include "shared/platform/DownloadTooLargeError.h"
 #include "shared/platform/NetworkWorkerThread.h"
 #include "shared/platform/ThreadHandoff.h"
+#include "shared/providers/XtreamAnswerBody.h"
 #include "shared/providers/XtreamJson.h"
 #include "shared/providers/XtreamListDecoding.h"
 #include "shared/providers/XtreamLiveResponses.h"
@@ -52,6 +53,7 @@ struct RequestHandle
     std::atomic<bool> cancelled { false };
     // Network thread only:
     QPointer<QNetworkReply> reply;
+    XtreamAnswerBody body;
     bool timedOut = false;
     bool tooLarge = false;
     bool done = false;
@@ -126,6 +128,13 @@ private:
             reply, m_requestTimeout, m_resourceTimeout, [handle] { handle->timedOut = true; });
         // The whole answer is held until it ends: bounded.
         watchTransferSize(reply, m_maxBytes, [handle] { handle->tooLarge = true; });
+        // Taken out of the reply as it arrives (the bound above counts the
+        // bytes received).
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, handle, reply] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            handle->body.expect(length.isValid() ? length.toLongLong() : 0, m_maxBytes);
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [handle, reply] { handle->body.take(*reply); });
         auto ended = [this, handle, reply = QPointer<QNetworkReply>(reply)] {
             if (!reply || handle->done)
                 return;
@@ -142,7 +151,7 @@ private:
 
     // The HTTP status decides first: Qt reports 4xx and 5xx answers as errors
     // too, but they are answers.
-    static Transfer classify(const RequestHandle &handle, QNetworkReply *reply, qint64 maxBytes)
+    static Transfer classify(RequestHandle &handle, QNetworkReply *reply, qint64 maxBytes)
     {
         if (handle.tooLarge && !handle.cancelled)
             return Transfer { Transfer::Kind::TooLarge, 0, {}, DownloadTooLargeError(maxBytes).message() };
@@ -153,8 +162,10 @@ private:
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid()) {
             const int code = status.toInt();
-            if (code != 200 || reply->error() == QNetworkReply::NoError)
-                return Transfer { Transfer::Kind::Response, code, reply->readAll(), {} };
+            if (code != 200 || reply->error() == QNetworkReply::NoError) {
+                handle.body.take(*reply);
+                return Transfer { Transfer::Kind::Response, code, handle.body.release(), {} };
+            }
             return Transfer { Transfer::Kind::Failed, code, {}, reply->errorString() };
         }
         if (reply->error() != QNetworkReply::NoError)

@@ -8,10 +8,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 #include "shared/providers/XtreamListDecoding.h"
 
@@ -1237,23 +1233,6 @@ void XtreamListDetail::runParallel(int n, const std::function<void(int)> &work)
         work(0);
     for (auto &t : threads)
         t.join();
-}
-
-void XtreamListDetail::prefault(void *data, std::size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data);
-    std::uintptr_t end = begin + bytes;
-    begin = (begin + page - 1) & ~(page - 1);
-    end &= ~(page - 1);
-    if (end > begin)
-        madvise(
-            reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE); // a hint; failure is harmless
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
 }
 
 QByteArray sanitizeJSONData(const QByteArray &data)

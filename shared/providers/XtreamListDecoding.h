@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/platform/EagerMemory.h"
 #include "shared/providers/XtreamFieldRules.h"
 #include "shared/providers/XtreamJson.h"
 
@@ -51,10 +52,6 @@ inline bool nothingDecoded(qsizetype read, qsizetype decoded)
 // Elements read before the list is sized.
 constexpr qsizetype kSample = 32;
 
-// Asks the system to back `bytes` at `data` with memory now, in one call,
-// rather than one page fault at a time as the list is filled (on Linux).
-void prefault(void *data, std::size_t bytes);
-
 template<typename Out>
 void reserveFor(
     QList<Out> &out, qsizetype totalBytes, qsizetype position, qsizetype sampled, qsizetype sampledBytes)
@@ -66,8 +63,7 @@ void reserveFor(
     if (capacity <= out.capacity())
         return;
     out.reserve(capacity);
-    if (capacity * qsizetype(sizeof(Out)) >= (1 << 20))
-        prefault(out.data() + out.size(), std::size_t(capacity - out.size()) * sizeof(Out));
+    EagerMemory::backNow(out.data() + out.size(), std::size_t(capacity - out.size()) * sizeof(Out));
 }
 
 // Lists at least this large are read by several threads.
@@ -139,7 +135,7 @@ std::optional<QList<Out>> decodeInParallel(const QByteArray &bytes, Fill &fill)
     QArrayDataPointer<Out> storage(QTypedArrayData<Out>::allocate(total), 0);
     if (total > 0 && !storage.data())
         return std::nullopt;
-    prefault(storage.data(), std::size_t(total) * sizeof(Out));
+    EagerMemory::backNow(storage.data(), std::size_t(total) * sizeof(Out));
     Out *items = storage.data();
 
     // 3. Each stretch decodes into its own part of the list. Every slot gets

@@ -17,6 +17,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include <exception>
+#include <functional>
 #include <stop_token>
 
 namespace {
@@ -113,6 +114,38 @@ QCoro::Task<KindDownload<Item>> downloadKind(
             result.failure = std::current_exception();
     }
     co_return std::move(result);
+}
+
+// A kind whose download has ended: how many items arrived (none when the
+// list failed), the failure that stopped it, and the store that began the
+// moment it arrived (none when the load was no longer wanted then).
+struct KindArrival
+{
+    std::optional<qint64> count;
+    std::exception_ptr failure;
+    std::optional<QCoro::Task<bool>> stored;
+};
+
+// Waits for one kind's download and, while the load is still `wanted`,
+// starts storing it at once: a kind that arrives early is saved and indexed
+// while the others are still on their way or being decoded, whatever the
+// order in which the stages are shown.
+template<typename Kind>
+QCoro::Task<KindArrival> arriveAndStore(BackgroundRunner runner, StorageService *storage,
+    QCoro::Task<KindDownload<typename Kind::Record>> download, LibraryTarget target,
+    std::function<bool()> wanted)
+{
+    KindDownload<typename Kind::Record> arrived = co_await download;
+    KindArrival arrival;
+    arrival.failure = arrived.failure;
+    if (arrived.items)
+        arrival.count = arrived.items->size();
+    if (!wanted()) {
+        runner.release(std::move(arrived));
+        co_return arrival;
+    }
+    arrival.stored = storeKind<Kind>(runner, storage, std::move(arrived), std::move(target));
+    co_return arrival;
 }
 
 } // namespace
@@ -321,68 +354,68 @@ QCoro::Task<> HomeViewModel::loadXtreamContent(LibraryTarget target, quint64 gen
     if (!isCurrent(self, generation))
         co_return;
 
-    // Every request starts now; the stages follow the answers in order, and
-    // each kind that arrived whole is saved (replacing its cache) while the
-    // next one is still on its way.
+    // Every request starts now. Each kind is saved and indexed (replacing
+    // its cache) as soon as it has arrived whole, whatever the others do;
+    // the stages and counts follow the answers in order.
     CatalogueProvider *provider = m_context.provider;
-    QCoro::Task<KindDownload<Channel>> liveTask
-        = downloadKind(provider->fetchLiveStreams({}), provider->fetchLiveCategories({}));
-    QCoro::Task<KindDownload<Movie>> movieTask
-        = downloadKind(provider->fetchMovies({}), provider->fetchMovieCategories({}));
-    QCoro::Task<KindDownload<Series>> seriesTask
-        = downloadKind(provider->fetchSeries({}), provider->fetchSeriesCategories({}));
+    const std::function<bool()> wanted = [this, self, generation] { return isCurrent(self, generation); };
+    QCoro::Task<KindArrival> liveTask = arriveAndStore<ChannelCatalogueKind>(m_context.runner,
+        m_context.storage, downloadKind(provider->fetchLiveStreams({}), provider->fetchLiveCategories({})),
+        target, wanted);
+    QCoro::Task<KindArrival> movieTask = arriveAndStore<MovieCatalogueKind>(m_context.runner,
+        m_context.storage, downloadKind(provider->fetchMovies({}), provider->fetchMovieCategories({})), target,
+        wanted);
+    QCoro::Task<KindArrival> seriesTask = arriveAndStore<SeriesCatalogueKind>(m_context.runner,
+        m_context.storage, downloadKind(provider->fetchSeries({}), provider->fetchSeriesCategories({})),
+        target, wanted);
 
     const std::array<qint64, 3> before = cachedCounts();
     std::exception_ptr firstFailure;
     int failedKinds = 0;
     // The published count of a kind: what arrived, else what the cache
     // still holds.
-    auto countOf = [&](const auto &download, qint64 cached) {
-        if (download.failure && !firstFailure)
-            firstFailure = download.failure;
-        if (!download.items)
+    auto countOf = [&](const KindArrival &arrival, qint64 cached) {
+        if (arrival.failure && !firstFailure)
+            firstFailure = arrival.failure;
+        if (!arrival.count)
             ++failedKinds;
-        return download.items ? qint64(download.items->size()) : cached;
+        return arrival.count.value_or(cached);
     };
 
     setProgress(0.2);
     setStage(HomeLoadingStage::loadingChannels);
-    KindDownload<Channel> live = co_await liveTask;
-    if (!isCurrent(self, generation)) {
-        m_context.runner.release(std::move(live));
+    KindArrival live = co_await liveTask;
+    if (!isCurrent(self, generation))
         co_return;
-    }
     setCounts(countOf(live, before[0]), m_movieCount, m_seriesCount);
     setProgress(0.4);
-    QCoro::Task<bool> liveSaved
-        = storeKind<ChannelCatalogueKind>(m_context.runner, m_context.storage, std::move(live), target);
 
     setStage(HomeLoadingStage::loadingMovies);
-    KindDownload<Movie> movies = co_await movieTask;
-    if (!isCurrent(self, generation)) {
-        m_context.runner.release(std::move(movies));
+    KindArrival movies = co_await movieTask;
+    if (!isCurrent(self, generation))
         co_return;
-    }
     setCounts(m_channelCount, countOf(movies, before[1]), m_seriesCount);
     setProgress(0.6);
-    QCoro::Task<bool> moviesSaved
-        = storeKind<MovieCatalogueKind>(m_context.runner, m_context.storage, std::move(movies), target);
 
     setStage(HomeLoadingStage::loadingSeries);
-    KindDownload<Series> series = co_await seriesTask;
-    if (!isCurrent(self, generation)) {
-        m_context.runner.release(std::move(series));
+    KindArrival series = co_await seriesTask;
+    if (!isCurrent(self, generation))
         co_return;
-    }
     setCounts(m_channelCount, m_movieCount, countOf(series, before[2]));
     setProgress(0.8);
-    QCoro::Task<bool> seriesSaved
-        = storeKind<SeriesCatalogueKind>(m_context.runner, m_context.storage, std::move(series), target);
 
-    const bool liveWritten = co_await liveSaved;
-    const bool moviesWritten = co_await moviesSaved;
-    const bool seriesWritten = co_await seriesSaved;
-    if (!isCurrent(self, generation) || !(liveWritten && moviesWritten && seriesWritten))
+    // A kind that arrived while the load was current has its store.
+    bool written = true;
+    KindArrival *const arrivals[] = { &live, &movies, &series };
+    for (KindArrival *arrival : arrivals) {
+        if (!arrival->stored) {
+            written = false;
+            continue;
+        }
+        const bool kindWritten = co_await *arrival->stored;
+        written = written && kindWritten;
+    }
+    if (!isCurrent(self, generation) || !written)
         co_return;
 
     setStage(HomeLoadingStage::loadingAccount);

@@ -15,11 +15,24 @@ SeriesGroups SeriesGroups::build(const QList<Series> &series)
 
 QList<Series> SeriesGroups::deduplicate(const QList<Series> &series)
 {
-    QList<Series> unique;
-    unique.reserve(series.size());
     QSet<qint64> seen;
     seen.reserve(series.size());
-    for (const Series &entry : series) {
+    // Catalogues rarely repeat a series: up to the first repeat the list is
+    // kept as it is, and one without any is given back itself, not copied.
+    qsizetype kept = 0;
+    for (; kept < series.size(); ++kept) {
+        const qsizetype before = seen.size();
+        seen.insert(series.at(kept).streamId);
+        if (seen.size() == before)
+            break;
+    }
+    if (kept == series.size())
+        return series;
+    QList<Series> unique;
+    unique.reserve(series.size() - 1);
+    unique.append(series.first(kept));
+    for (qsizetype i = kept + 1; i < series.size(); ++i) {
+        const Series &entry = series.at(i);
         if (!seen.contains(entry.streamId)) {
             seen.insert(entry.streamId);
             unique.append(entry);

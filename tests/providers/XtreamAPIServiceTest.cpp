@@ -648,3 +648,53 @@ TEST_F(XtreamAPIServiceTest, AuthenticateWithWrongCredentialsFails)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), APIError::Kind::authenticationFailed);
 }
+
+// ---------------------------------------------------------------------------
+// How an answer arrives
+
+TEST(XtreamAnswerDeliveryTest, ALargeListArrivesWholeHoweverThePanelSendsIt)
+{
+    // Large enough to be read by several threads once it is whole.
+    constexpr int count = 16000;
+    QByteArray list = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            list += ',';
+        list += QStringLiteral(R"({"num":%1,"name":"Kanal %1","stream_type":"live","stream_id":%2,)"
+                               R"("stream_icon":"http://logo.example/%2.png","category_id":"10"})")
+                    .arg(i + 1)
+                    .arg(5000 + i)
+                    .toUtf8();
+    }
+    list += ']';
+    ASSERT_GT(list.size(), 2 << 20);
+
+    FakeResponse whole = FakeResponse::json(list);
+    FakeResponse trickled = whole;
+    trickled.trickleBytes = 48 * 1024;
+    FakeResponse withoutLength = whole;
+    withoutLength.body.clear();
+    withoutLength.stream = [list](qint64 offset) { return list.mid(offset, 100000); };
+    // The announced length is that of the compressed bytes.
+    FakeResponse compressed = whole;
+    compressed.gzip = true;
+    const std::pair<const char *, FakeResponse> deliveries[] = {
+        { "whole, with its length", whole },
+        { "in small pieces", trickled },
+        { "chunked, without a length", withoutLength },
+        { "compressed", compressed },
+    };
+    for (const auto &[name, response] : deliveries) {
+        SCOPED_TRACE(name);
+        FakeHttpServer server;
+        server.onGet(QStringLiteral("/player_api.php"), response);
+        XtreamAPIService client(virtualClockOptions(std::make_shared<WaitLog>()));
+        client.configure(server.baseUrl(), QStringLiteral("u"), QStringLiteral("p"));
+        const QList<Channel> channels = await(client.fetchLiveStreams());
+        ASSERT_EQ(channels.size(), count);
+        EXPECT_EQ(channels.first().name, QStringLiteral("Kanal 1"));
+        EXPECT_EQ(channels.last().name, QStringLiteral("Kanal %1").arg(count));
+        EXPECT_EQ(channels.last().streamId, 5000 + count - 1);
+        EXPECT_EQ(server.requestCount(QStringLiteral("/player_api.php")), 1) << "no attempt failed";
+    }
+}
