@@ -46,7 +46,7 @@ Item {
             anchors.fill: parent
             source: poster.url
             fillMode: Image.PreserveAspectCrop
-            placeholder: Component { Item {} }
+            placeholder: null
         }
         Rectangle {
             anchors.fill: parent
