@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Details
 
 // The artwork shown while a backdrop or poster has no image: a diagonal
 // gradient, optionally a glow from the top-right corner, and the symbol.
