@@ -77,7 +77,7 @@ Rectangle {
                     anchors.fill: parent
                     source: card.facts.logo
                     fillMode: Image.PreserveAspectFit
-                    placeholder: Component { Item {} }
+                    placeholder: null
                 }
             }
             Rectangle {

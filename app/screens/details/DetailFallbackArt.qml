@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Shapes
 import ZumliTV.Kit
+import ZumliTV.Details
 
 // The artwork shown while a backdrop or poster has no image: a diagonal
 // gradient, optionally a glow from the top-right corner, and the symbol.
@@ -16,38 +16,15 @@ Item {
     property real iconSize: 96
     property color iconColor: Qt.rgba(1, 1, 1, 0.11)
 
-    Shape {
+    FallbackArtGradient {
         anchors.fill: parent
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0; y1: 0
-                x2: art.width; y2: art.height
-                GradientStop { position: 0; color: art.fromColor }
-                GradientStop { position: 1; color: art.toColor }
-            }
-            startX: 0; startY: 0
-            PathLine { x: art.width; y: 0 }
-            PathLine { x: art.width; y: art.height }
-            PathLine { x: 0; y: art.height }
-            PathLine { x: 0; y: 0 }
-        }
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: RadialGradient {
-                centerX: art.width; centerY: 0
-                centerRadius: art.glowRadius
-                focalX: art.width; focalY: 0
-                focalRadius: 20
-                GradientStop { position: 0; color: art.glow ? Qt.rgba(art.accent.r, art.accent.g, art.accent.b, 0.24) : "transparent" }
-                GradientStop { position: 1; color: "transparent" }
-            }
-            startX: 0; startY: 0
-            PathLine { x: art.width; y: 0 }
-            PathLine { x: art.width; y: art.height }
-            PathLine { x: 0; y: art.height }
-            PathLine { x: 0; y: 0 }
-        }
+        // The glow's circle may reach past a small item's edges.
+        clip: art.glow && (art.glowRadius > width || art.glowRadius > height)
+        fromColor: art.fromColor
+        toColor: art.toColor
+        glowColor: art.glow ? Qt.rgba(art.accent.r, art.accent.g, art.accent.b, 0.24) : "transparent"
+        glowRadius: art.glowRadius
+        focalRadius: 20
     }
     SymbolIcon {
         anchors.centerIn: parent

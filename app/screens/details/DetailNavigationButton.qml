@@ -19,13 +19,19 @@ MouseArea {
     cursorShape: Qt.PointingHandCursor
     onClicked: chosen(index)
 
-    SoftShadow {
-        visible: button.active
-        cornerRadius: 12
-        blur: 12
-        offsetY: 6
-        color: button.accent
-        strength: 0.45
+    // Only the active section casts a shadow: the others make none.
+    Loader {
+        anchors.fill: parent
+        active: button.active
+        sourceComponent: Item {
+            SoftShadow {
+                cornerRadius: 12
+                blur: 12
+                offsetY: 6
+                color: button.accent
+                strength: 0.45
+            }
+        }
     }
     Rectangle {
         anchors.fill: parent

@@ -28,7 +28,7 @@ Item {
         anchors.fill: parent
         source: backdrop.url
         fillMode: Image.PreserveAspectCrop
-        placeholder: Component { Item {} }
+        placeholder: null
     }
     // Vertical shade into the background colour.
     Rectangle {

@@ -60,7 +60,7 @@ Item {
                 anchors.fill: parent
                 source: card.imageURL
                 fillMode: Image.PreserveAspectCrop
-                placeholder: Component { Item {} }
+                placeholder: null
             }
             RoundedCornerMask {
                 anchors.fill: parent

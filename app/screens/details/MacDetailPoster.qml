@@ -1,5 +1,6 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Details
 
 // A detail page's poster: fills its frame with the artwork (or the fallback
 // art), rounded, outlined and lifted a little while the pointer is over it.
@@ -46,7 +47,7 @@ Item {
             anchors.fill: parent
             source: poster.url
             fillMode: Image.PreserveAspectCrop
-            placeholder: Component { Item {} }
+            placeholder: null
         }
         Rectangle {
             anchors.fill: parent

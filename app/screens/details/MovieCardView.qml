@@ -64,7 +64,7 @@ Item {
                 anchors.fill: parent
                 source: card.facts.poster
                 fillMode: Image.PreserveAspectCrop
-                placeholder: Component { Item {} }
+                placeholder: null
             }
         }
         Rectangle {

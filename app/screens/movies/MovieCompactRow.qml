@@ -63,7 +63,7 @@ MouseArea {
                 anchors.fill: parent
                 source: row.poster
                 fillMode: Image.PreserveAspectCrop
-                placeholder: Component { Item {} }
+                placeholder: null
             }
             RoundedCornerMask {
                 anchors.fill: parent

@@ -87,19 +87,27 @@ Item {
                     }
                 }
             }
-            Row {
+            // The sections below the header are made over the frames after
+            // the first one: the content fades in from transparent, so the
+            // page shows at once and they join it while it is still faint.
+            Loader {
                 id: lower
+                objectName: "detailLower"
                 x: 40
                 y: hero.height + 40
                 width: parent.width - 80
-                spacing: 36
-                MovieDetailInfoPanel {
-                    width: 260
-                    controller: page.controller
-                }
-                MovieDetailMainColumn {
-                    width: parent.width - 260 - 36
-                    controller: page.controller
+                height: item ? item.implicitHeight : 0
+                asynchronous: true
+                sourceComponent: Row {
+                    spacing: 36
+                    MovieDetailInfoPanel {
+                        width: 260
+                        controller: page.controller
+                    }
+                    MovieDetailMainColumn {
+                        width: parent.width - 260 - 36
+                        controller: page.controller
+                    }
                 }
             }
         }

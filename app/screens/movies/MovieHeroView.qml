@@ -53,7 +53,7 @@ Item {
             anchors.fill: parent
             source: hero.facts.artwork ?? ""
             fillMode: Image.PreserveAspectCrop
-            placeholder: Component { Item {} }
+            placeholder: null
         }
         Rectangle {
             anchors.fill: parent

@@ -21,11 +21,13 @@ Item {
     signal shown(int index)
 
     readonly property bool isHovered: hover.hovered
+    property bool wasHovered: false
 
     objectName: "posterTile_" + index
     width: GridView.view ? GridView.view.cellWidth : tileWidth
     height: GridView.view ? GridView.view.cellHeight : column.implicitHeight
     Component.onCompleted: shown(index)
+    onIsHoveredChanged: wasHovered = true
 
     Column {
         id: column
@@ -74,7 +76,7 @@ Item {
                     anchors.fill: parent
                     source: tile.poster
                     fillMode: Image.PreserveAspectCrop
-                    placeholder: Component { Item {} }
+                    placeholder: null
                 }
                 Rectangle {
                     anchors.fill: parent
@@ -105,22 +107,29 @@ Item {
                         }
                     }
                 }
-                Item {
+                // The play overlay is made the first time the pointer comes
+                // over the tile (fading in from transparent) and kept.
+                Loader {
                     anchors.fill: parent
-                    opacity: tile.isHovered ? 1 : 0
-                    visible: opacity > 0
-                    Behavior on opacity { NumberAnimation { duration: Motion.hover } }
-                    Rectangle { anchors.fill: parent; color: MovieStyle.black(0.34) }
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 46; height: 46; radius: 23
-                        color: MovieStyle.accent
-                        SymbolIcon {
+                    active: tile.wasHovered
+                    sourceComponent: Item {
+                        property bool made: false
+                        opacity: made && tile.isHovered ? 1 : 0
+                        visible: opacity > 0
+                        Component.onCompleted: made = true
+                        Behavior on opacity { NumberAnimation { duration: Motion.hover } }
+                        Rectangle { anchors.fill: parent; color: MovieStyle.black(0.34) }
+                        Rectangle {
                             anchors.centerIn: parent
-                            anchors.horizontalCenterOffset: 1
-                            name: "play.fill"
-                            size: 18
-                            color: "white"
+                            width: 46; height: 46; radius: 23
+                            color: MovieStyle.accent
+                            SymbolIcon {
+                                anchors.centerIn: parent
+                                anchors.horizontalCenterOffset: 1
+                                name: "play.fill"
+                                size: 18
+                                color: "white"
+                            }
                         }
                     }
                 }
