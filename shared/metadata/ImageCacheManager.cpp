@@ -6,6 +6,7 @@
 #include "shared/platform/NetworkWorkerThread.h"
 #include "shared/platform/StandardDirectories.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -321,8 +322,14 @@ void ImageCacheManager::scheduleWaitingDownloads(int delayMs)
 {
     // Many changes in one pass of the event loop (a list scrolled by a
     // page) are looked at together.
-    if (m_downloadTimer->isActive() && m_downloadTimer->remainingTime() <= delayMs)
+    const qint64 dueAtMs = m_clock.elapsed() + delayMs;
+    if (m_downloadTimer->isActive() && m_downloadTimerDueMs <= dueAtMs)
         return;
+    // Views taken down once the event loop is gone (the program ending)
+    // start nothing.
+    if (!QAbstractEventDispatcher::instance(thread()))
+        return;
+    m_downloadTimerDueMs = dueAtMs;
     m_downloadTimer->start(delayMs);
 }
 

@@ -154,5 +154,6 @@ private:
     QElapsedTimer m_clock; // when fetches were asked for
     QList<std::shared_ptr<Fetch>> m_waiting; // for the network, oldest first
     QTimer *m_downloadTimer = nullptr; // starts waiting downloads
+    qint64 m_downloadTimerDueMs = 0; // on m_clock
     int m_downloading = 0;
 };
