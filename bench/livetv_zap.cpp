@@ -468,22 +468,39 @@ int main(int argc, char **argv)
             qint64 heartbeatMs = 0;
         };
         std::vector<Phase> phases;
+        // The scroll bar moves the list inside a mouse event in the program;
+        // here the list is moved by a call outside any event, timed as one.
+        double callMs = 0;
+        double callCpuMs = 0;
+        const auto timedCall = [&](const std::function<void()> &call) {
+            QElapsedTimer wall;
+            wall.start();
+            const qint64 cpuStart = threadCpuNs();
+            call();
+            callCpuMs = std::max(callCpuMs, (threadCpuNs() - cpuStart) / 1e6);
+            callMs = std::max(callMs, wall.nsecsElapsed() / 1e6);
+            app.note(wall.nsecsElapsed());
+        };
         const auto measurePhase = [&](const QString &what, const std::function<void()> &run) {
             ZapBench::StallMeter stalls;
             app.resetSteps();
+            callMs = 0;
+            callCpuMs = 0;
             const qsizetype before = viewModel.visibleItems().size();
             const double fromY = list->property("contentY").toDouble();
             QElapsedTimer timer;
             timer.start();
             run();
-            phases.push_back(Phase { what, app.longestStepMs(), app.longestStepCpuMs(), app.longestCpuStep(),
+            const bool callLongest = callCpuMs > app.longestStepCpuMs();
+            phases.push_back(Phase { what, app.longestStepMs(), std::max(callCpuMs, app.longestStepCpuMs()),
+                callLongest ? QStringLiteral("the scroll bar's move of the list") : app.longestCpuStep(),
                 stalls.longestMs() });
             out << "  " << what << ": " << before << " -> " << viewModel.visibleItems().size()
                 << " channels listed, the list moved "
                 << qRound(list->property("contentY").toDouble() - fromY) << " px in " << timer.elapsed()
                 << " ms, longest event " << QString::number(app.longestStepMs(), 'f', 1)
-                << " ms (main-thread CPU " << QString::number(app.longestStepCpuMs(), 'f', 1) << " ms, "
-                << app.longestCpuStep() << "), longest heartbeat gap " << stalls.longestMs() << " ms"
+                << " ms (main-thread CPU " << QString::number(phases.back().longestCpuMs, 'f', 1) << " ms, "
+                << phases.back().longestEvent << "), longest heartbeat gap " << stalls.longestMs() << " ms"
                 << Qt::endl;
         };
         const auto allListed = [&] { return viewModel.visibleItems().size() >= total; };
@@ -500,7 +517,7 @@ int main(int argc, char **argv)
             while (timer.elapsed() < limitMs && !allListed()) {
                 const double end = list->property("contentHeight").toDouble()
                     + list->property("originY").toDouble() - list->height();
-                list->setProperty("contentY", std::max(0.0, end));
+                timedCall([&] { list->setProperty("contentY", std::max(0.0, end)); });
                 ZapBench::runEvents(16, 2);
             }
         });

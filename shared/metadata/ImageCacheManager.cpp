@@ -6,6 +6,7 @@
 #include "shared/platform/NetworkWorkerThread.h"
 #include "shared/platform/StandardDirectories.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -28,10 +29,11 @@
 
 struct ImageCacheManager::Fetch
 {
-    enum class Stage { disk, network, writing };
+    enum class Stage { disk, waiting, network, writing };
 
     QString key;
     QUrl url;
+    qint64 askedAtMs = 0; // on the manager's clock
     Stage stage = Stage::disk;
     QList<QPointer<ImageCacheRequest>> waiters;
     QPointer<QNetworkReply> reply;
@@ -62,6 +64,15 @@ std::optional<QString> freshFile(const QString &path, const QDateTime &now, qint
         return std::nullopt;
     }
     return path;
+}
+
+// Stops a reply nobody waits for. A reply that failed on its own is ending
+// already: aborting it then would report a second error.
+void stopReply(QNetworkReply *reply)
+{
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+    reply->deleteLater();
 }
 
 bool writeAtomically(const QString &path, const QByteArray &bytes, const QDateTime &when)
@@ -145,6 +156,10 @@ ImageCacheManager::ImageCacheManager(Options options, QObject *parent)
     m_diskQueue.setThreadPriority(QThread::LowPriority);
     m_diskReaders.setMaxThreadCount(2);
     m_diskReaders.setThreadPriority(QThread::LowPriority);
+    m_clock.start();
+    m_downloadTimer = new QTimer(this);
+    m_downloadTimer->setSingleShot(true);
+    connect(m_downloadTimer, &QTimer::timeout, this, &ImageCacheManager::startWaitingDownloads);
 
     if (m_options.diskFolder.isEmpty())
         return;
@@ -160,11 +175,12 @@ ImageCacheManager::ImageCacheManager(Options options, QObject *parent)
 ImageCacheManager::~ImageCacheManager()
 {
     // Downloads stop without reporting; their requests never finish.
+    m_waiting.clear();
     const auto fetches = std::exchange(m_fetches, {});
     for (const auto &fetch : fetches) {
         if (QNetworkReply *reply = fetch->reply) {
             reply->disconnect(this);
-            reply->abort();
+            stopReply(reply);
         }
     }
     m_diskQueue.waitForDone();
@@ -232,6 +248,7 @@ ImageCacheRequest *ImageCacheManager::request(const QUrl &url, Lookup lookup)
         fetch = std::make_shared<Fetch>();
         fetch->key = key;
         fetch->url = url;
+        fetch->askedAtMs = m_clock.elapsed();
         m_fetches.insert(key, fetch);
         fetch->waiters.append(request);
 
@@ -245,7 +262,7 @@ ImageCacheRequest *ImageCacheManager::request(const QUrl &url, Lookup lookup)
             QMetaObject::invokeMethod(
                 this, [this, fetch, result] { finish(fetch, result); }, Qt::QueuedConnection);
         } else if (lookup == Lookup::networkOnly) {
-            startDownload(fetch);
+            queueDownload(fetch);
         } else {
             startDiskLookup(fetch);
         }
@@ -282,7 +299,7 @@ void ImageCacheManager::startDiskLookup(const std::shared_ptr<Fetch> &fetch)
             finish(fetch, {});
             return;
         }
-        startDownload(fetch);
+        queueDownload(fetch);
     });
     watcher->setFuture(QtConcurrent::run(&m_diskReaders, [path, time, maxAge]() -> std::optional<DiskHit> {
         const auto fresh = freshFile(path, time, maxAge);
@@ -292,9 +309,48 @@ void ImageCacheManager::startDiskLookup(const std::shared_ptr<Fetch> &fetch)
     }));
 }
 
+void ImageCacheManager::queueDownload(const std::shared_ptr<Fetch> &fetch)
+{
+    fetch->stage = Fetch::Stage::waiting;
+    const auto later = std::upper_bound(m_waiting.begin(), m_waiting.end(), fetch->askedAtMs,
+        [](qint64 askedAtMs, const std::shared_ptr<Fetch> &other) { return askedAtMs < other->askedAtMs; });
+    m_waiting.insert(later, fetch);
+    scheduleWaitingDownloads(0);
+}
+
+void ImageCacheManager::scheduleWaitingDownloads(int delayMs)
+{
+    // Many changes in one pass of the event loop (a list scrolled by a
+    // page) are looked at together.
+    const qint64 dueAtMs = m_clock.elapsed() + delayMs;
+    if (m_downloadTimer->isActive() && m_downloadTimerDueMs <= dueAtMs)
+        return;
+    // Views taken down once the event loop is gone (the program ending)
+    // start nothing.
+    if (!QAbstractEventDispatcher::instance(thread()))
+        return;
+    m_downloadTimerDueMs = dueAtMs;
+    m_downloadTimer->start(delayMs);
+}
+
+void ImageCacheManager::startWaitingDownloads()
+{
+    const qint64 now = m_clock.elapsed();
+    while (!m_waiting.isEmpty() && m_downloading < std::max(1, m_options.maxDownloads)) {
+        const qint64 dueAtMs = m_waiting.first()->askedAtMs + m_options.downloadDelayMs;
+        if (dueAtMs > now) {
+            scheduleWaitingDownloads(int(dueAtMs - now));
+            return;
+        }
+        startDownload(m_waiting.takeFirst());
+    }
+    // Otherwise the end of a download looks again.
+}
+
 void ImageCacheManager::startDownload(const std::shared_ptr<Fetch> &fetch)
 {
     fetch->stage = Fetch::Stage::network;
+    ++m_downloading;
     QNetworkReply *reply = network()->get(QNetworkRequest(fetch->url));
     fetch->reply = reply;
     watchTransferTimeouts(reply, std::chrono::milliseconds(m_options.downloadTimeoutMs),
@@ -311,12 +367,20 @@ void ImageCacheManager::startDownload(const std::shared_ptr<Fetch> &fetch)
     });
 }
 
+void ImageCacheManager::endDownload(const std::shared_ptr<Fetch> &fetch)
+{
+    fetch->reply = nullptr;
+    --m_downloading;
+    if (!m_waiting.isEmpty())
+        scheduleWaitingDownloads(0);
+}
+
 void ImageCacheManager::onDownloaded(const std::shared_ptr<Fetch> &fetch, QNetworkReply *reply)
 {
     if (fetch->reply != reply)
         return; // ended already, on the reply's own error
     reply->deleteLater();
-    fetch->reply = nullptr;
+    endDownload(fetch);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200) {
         finish(fetch, {});
@@ -373,15 +437,18 @@ void ImageCacheManager::detach(ImageCacheRequest *request)
     fetch->waiters.removeIf([request](const QPointer<ImageCacheRequest> &w) { return !w || w == request; });
     if (!fetch->waiters.isEmpty())
         return;
-    // Nobody waits any more. A download is stopped; a disk lookup ends by
-    // itself; a write already under way is kept.
-    if (fetch->stage == Fetch::Stage::network && fetch->reply) {
+    // Nobody waits any more. A download not started yet never starts; one
+    // under way is stopped; a disk lookup ends by itself; a write already
+    // under way is kept.
+    if (fetch->stage == Fetch::Stage::waiting) {
+        m_fetches.remove(fetch->key);
+        m_waiting.removeOne(fetch);
+    } else if (fetch->stage == Fetch::Stage::network && fetch->reply) {
         m_fetches.remove(fetch->key);
         QNetworkReply *reply = fetch->reply;
-        fetch->reply = nullptr;
         reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+        endDownload(fetch);
+        stopReply(reply);
     }
 }
 
@@ -441,12 +508,4 @@ void ImageCacheManager::waitForDiskWork()
 {
     m_diskQueue.waitForDone();
     m_diskReaders.waitForDone();
-}
-
-int ImageCacheManager::downloadsInFlight() const
-{
-    int n = 0;
-    for (const auto &fetch : m_fetches)
-        n += fetch->stage == Fetch::Stage::network ? 1 : 0;
-    return n;
 }

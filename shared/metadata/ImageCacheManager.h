@@ -6,10 +6,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -34,7 +36,12 @@ class QNetworkReply;
 //   atomically (a new file is renamed into place), so a file cut short by a
 //   crash or a full disk is never served.
 // - Network: a plain GET; only status 200 with a complete image body counts.
-//   Concurrent requests for one address share one download.
+//   Concurrent requests for one address share one download. A download
+//   starts at the earliest `downloadDelayMs` after its address was first
+//   asked for, and at most `maxDownloads` run at once, the others waiting in
+//   the order they were asked for: a view scrolled past before then (its
+//   request deleted) never reaches the network. A download nobody waits for
+//   any more is stopped.
 //
 // Threads. `request`, `cachedUrl` and `localUrl` belong to the manager's
 // thread (the main thread for the shared instance). Writes, the trim and the
@@ -59,6 +66,8 @@ public:
         int downloadTimeoutMs = 60000; // longest wait for further data
         int downloadWholeTimeoutMs = 120000; // longest whole download
         qint64 maxDownloadBytes = DownloadLimits::imageBytes; // longer: no image, nothing cached
+        int downloadDelayMs = 120; // from the first request of an address to its download
+        int maxDownloads = 6; // downloads in flight at once
 
         // "ZumliImageCache" in StandardDirectories::caches().
         static Options standard();
@@ -114,7 +123,9 @@ public:
     // Blocks until the queued disk work is done (tests, shutdown).
     void waitForDiskWork();
     // Downloads in flight (one per address).
-    int downloadsInFlight() const;
+    int downloadsInFlight() const { return m_downloading; }
+    // Addresses waiting for their download to start.
+    int downloadsWaiting() const { return int(m_waiting.size()); }
 
 private:
     friend class ImageCacheRequest;
@@ -125,7 +136,11 @@ private:
     QNetworkAccessManager *network();
     void detach(ImageCacheRequest *request);
     void startDiskLookup(const std::shared_ptr<Fetch> &fetch);
+    void queueDownload(const std::shared_ptr<Fetch> &fetch);
+    void startWaitingDownloads();
+    void scheduleWaitingDownloads(int delayMs);
     void startDownload(const std::shared_ptr<Fetch> &fetch);
+    void endDownload(const std::shared_ptr<Fetch> &fetch);
     void onDownloaded(const std::shared_ptr<Fetch> &fetch, QNetworkReply *reply);
     void finish(const std::shared_ptr<Fetch> &fetch, const QUrl &result);
     QFuture<bool> queueWrite(const QByteArray &bytes, const QString &key);
@@ -136,4 +151,9 @@ private:
     QThreadPool m_diskReaders; // lookups
     QNetworkAccessManager *m_network = nullptr;
     QHash<QString, std::shared_ptr<Fetch>> m_fetches;
+    QElapsedTimer m_clock; // when fetches were asked for
+    QList<std::shared_ptr<Fetch>> m_waiting; // for the network, oldest first
+    QTimer *m_downloadTimer = nullptr; // starts waiting downloads
+    qint64 m_downloadTimerDueMs = 0; // on m_clock
+    int m_downloading = 0;
 };

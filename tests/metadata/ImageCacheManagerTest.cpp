@@ -3,12 +3,18 @@
 #include "shared/metadata/ImageCacheMemory.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/MessageCapture.h"
 #include "tests/support/TestDirectories.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimeZone>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -455,6 +461,108 @@ TEST_F(ImageCacheManagerTest, CancelledRequestStopsItsDownload)
     manager->waitForDiskWork();
     EXPECT_FALSE(finished);
     EXPECT_FALSE(QFile::exists(fileOf(other)));
+}
+
+TEST_F(ImageCacheManagerTest, RequestsWithdrawnWithinTheDelayNeverReachTheNetwork)
+{
+    const QByteArray png = pngImage(3, 3);
+    const auto row = [](int i) { return QStringLiteral("/row%1.png").arg(i); };
+    for (int i = 0; i < 20; ++i)
+        server.onGet(row(i), FakeResponse::text(png, "image/png"));
+    auto manager = make([](ImageCacheManager::Options &o) { o.downloadDelayMs = 600; });
+
+    // A list scrolled past: each row's logo is asked for, then replaced by
+    // the next row's; the last row stays on screen.
+    std::unique_ptr<ImageCacheRequest> shown;
+    for (int i = 0; i < 20; ++i) {
+        shown.reset(manager->request(image(row(i))));
+        pumpEvents(2);
+    }
+    ASSERT_TRUE(waitUntil([&] { return shown->isFinished(); }));
+    EXPECT_EQ(shown->result(), QUrl::fromLocalFile(fileOf(image(row(19)))));
+    EXPECT_EQ(server.requestCount(row(19)), 1);
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ(server.requestCount(row(i)), 0) << "row " << i << " was scrolled past";
+    EXPECT_EQ(manager->downloadsWaiting(), 0);
+    EXPECT_EQ(manager->downloadsInFlight(), 0);
+}
+
+TEST_F(ImageCacheManagerTest, AtMostTheLimitDownloadAtOnceInTheOrderAsked)
+{
+    FakeResponse slow = FakeResponse::text(pngImage(2, 2), "image/png");
+    slow.delayMs = 300;
+    const auto path = [](int i) { return QStringLiteral("/q%1.png").arg(i); };
+    for (int i = 0; i < 5; ++i)
+        server.onGet(path(i), slow);
+    auto manager = make([](ImageCacheManager::Options &o) {
+        o.downloadDelayMs = 0;
+        o.maxDownloads = 2;
+    });
+
+    std::vector<std::unique_ptr<ImageCacheRequest>> requests;
+    for (int i = 0; i < 5; ++i) {
+        requests.emplace_back(manager->request(image(path(i))));
+        pumpEvents(3); // asked for one after the other
+    }
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+    pumpEvents(100);
+    EXPECT_EQ(server.requests().size(), 2) << "the others wait for a download to end";
+    EXPECT_EQ(manager->downloadsInFlight(), 2);
+    EXPECT_EQ(manager->downloadsWaiting(), 3);
+
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(requests.begin(), requests.end(), [](const auto &r) { return r->isFinished(); });
+    }));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(requests[i]->result(), QUrl::fromLocalFile(fileOf(image(path(i)))));
+    // Two at a time, in the order asked for.
+    const QList<FakeRequest> served = server.requests();
+    ASSERT_EQ(served.size(), 5);
+    const auto pair = [&](int first) { return QSet<QString> { served[first].path, served[first + 1].path }; };
+    EXPECT_EQ(pair(0), (QSet<QString> { path(0), path(1) }));
+    EXPECT_EQ(pair(2), (QSet<QString> { path(2), path(3) }));
+    EXPECT_EQ(served[4].path, path(4));
+    EXPECT_EQ(manager->downloadsInFlight(), 0);
+    EXPECT_EQ(manager->downloadsWaiting(), 0);
+}
+
+TEST_F(ImageCacheManagerTest, DownloadWithdrawnAsItFailsReportsNoSecondError)
+{
+    // A server that takes the connection and closes it without an answer:
+    // the download fails on its own, without an HTTP status.
+    QTcpServer closing;
+    ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
+    auto manager = make([](ImageCacheManager::Options &o) { o.downloadDelayMs = 0; });
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/gone.png").arg(closing.serverPort()));
+    MessageCapture messages;
+
+    std::unique_ptr<ImageCacheRequest> request(manager->request(url));
+    bool finished = false;
+    QObject::connect(request.get(), &ImageCacheRequest::finished, [&] { finished = true; });
+    QNetworkReply *reply = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        if (auto *network = manager->findChild<QNetworkAccessManager *>())
+            reply = network->findChild<QNetworkReply *>();
+        return reply != nullptr;
+    }));
+    // The view goes away the moment its download fails.
+    bool failed = false;
+    QObject::connect(reply, &QNetworkReply::errorOccurred, [&] {
+        failed = true;
+        request.reset();
+    });
+    ASSERT_TRUE(waitUntil([&] {
+        while (QTcpSocket *socket = closing.nextPendingConnection()) {
+            socket->abort();
+            socket->deleteLater();
+        }
+        return failed;
+    }));
+    pumpEvents(100);
+    EXPECT_EQ(messages.count(QStringLiteral("must only be called once")), 0)
+        << messages.messages().join('\n').toStdString();
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(manager->downloadsInFlight(), 0);
 }
 
 TEST_F(ImageCacheManagerTest, ManagerGoneWhileDownloading)
