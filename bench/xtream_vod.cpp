@@ -7,7 +7,7 @@
 //
 // Without paths: 150,000 generated films and 20,000 generated series.
 // --smoke runs once on 1,000 of each.
-// Targets (best of the runs): 150,000 films in 0.5 s, 20,000 series in 0.15 s.
+// Targets (best of the runs): 150,000 films in 0.3 s, 20,000 series in 0.15 s.
 
 #include "bench/generator/BenchGenerator.h"
 #include "shared/providers/XtreamAPIService.h"
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         runs, [&] { return XtreamDecoding::movies(films, true).size(); }, filmCount);
     out << "films: " << filmCount << " from " << films.size() / 1e6 << " MB" << Qt::endl;
     out << "  decode + clean-up + convert: best " << filmBest << " s, median " << filmMedian
-        << " s (target 0.5 s for 150,000)" << Qt::endl;
+        << " s (target 0.3 s for 150,000)" << Qt::endl;
 
     qsizetype seriesCount = 0;
     const auto [seriesBest, seriesMedian] = measure(
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
 
     if (smoke)
         return filmCount == 1000 && seriesCount == 1000 ? 0 : 1;
-    const bool filmsOk = filmBest * 150000.0 / qMax<qsizetype>(filmCount, 1) <= 0.5;
+    const bool filmsOk = filmBest * 150000.0 / qMax<qsizetype>(filmCount, 1) <= 0.3;
     const bool seriesOk = seriesBest * 20000.0 / qMax<qsizetype>(seriesCount, 1) <= 0.15;
     return filmsOk && seriesOk ? 0 : 1;
 }
