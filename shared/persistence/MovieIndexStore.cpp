@@ -63,18 +63,8 @@ const Queries kQueries("movie_index", "idx_movie", "movie");
 } // namespace
 
 MovieIndexStore::MovieIndexStore(QString databaseURL)
-    : m_database(std::move(databaseURL), u"Movie index açılamadı"_s)
+    : GroupedIndexStore(std::move(databaseURL), u"Movie index açılamadı"_s, kSchema, kQueries)
 { }
-
-template<typename Body> auto MovieIndexStore::read(Body &&body) const
-{
-    return m_database.withSchema(kSchema, std::forward<Body>(body));
-}
-
-bool MovieIndexStore::hasData() const
-{
-    return read([](sqlite3 *connection) { return kQueries.hasData(connection); });
-}
 
 void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
 {
@@ -103,47 +93,4 @@ void MovieIndexStore::replaceAll(const QList<Movie> &movies) const
             SQLiteIndexDatabase::bindUtf8(statement, 8, row.optionalText(row.added));
             SQLiteIndexDatabase::bindBlob(statement, 9, payload);
         });
-}
-
-qint64 MovieIndexStore::count(const std::optional<QString> &categoryId, const QString &searchText) const
-{
-    const auto filter = Queries::filter(categoryId, searchText);
-    return read([&](sqlite3 *connection) { return kQueries.count(connection, filter, file()); });
-}
-
-QHash<QString, qint64> MovieIndexStore::categoryCounts(const QString &searchText) const
-{
-    return read([&](sqlite3 *connection) { return kQueries.categoryCounts(connection, searchText, file()); });
-}
-
-QList<Movie> MovieIndexStore::fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
-    MovieQuerySort sort, qint64 limit, qint64 offset) const
-{
-    const auto filter = Queries::filter(categoryId, searchText);
-    return read([&](sqlite3 *connection) {
-        return kQueries.fetchPage(connection, filter, sort, limit, offset, file());
-    });
-}
-
-QList<Movie> MovieIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) const
-{
-    if (streamIds.isEmpty())
-        return {};
-    return read([&](sqlite3 *connection) { return kQueries.fetchByStreamIds(connection, streamIds); });
-}
-
-std::optional<Movie> MovieIndexStore::findByTitle(
-    const QString &title, const std::optional<QString> &year) const
-{
-    return kQueries.findByTitle(
-        [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
-        title, year);
-}
-
-QList<std::optional<Movie>> MovieIndexStore::findByTitles(
-    const QList<std::pair<QString, std::optional<QString>>> &titles) const
-{
-    return kQueries.findByTitles(
-        [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
-        titles);
 }

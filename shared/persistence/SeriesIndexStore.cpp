@@ -67,7 +67,7 @@ const Queries kQueries("series_index", "idx_series", "series");
 } // namespace
 
 SeriesIndexStore::SeriesIndexStore(QString databaseURL)
-    : m_database(std::move(databaseURL), u"Series index açılamadı"_s)
+    : GroupedIndexStore(std::move(databaseURL), u"Series index açılamadı"_s, kSchema, kQueries)
 { }
 
 QStringList SeriesIndexStore::categoryMemberships(const Series &series)
@@ -82,16 +82,6 @@ QStringList SeriesIndexStore::categoryMemberships(const Series &series)
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
-}
-
-template<typename Body> auto SeriesIndexStore::read(Body &&body) const
-{
-    return m_database.withSchema(kSchema, std::forward<Body>(body));
-}
-
-bool SeriesIndexStore::hasData() const
-{
-    return read([](sqlite3 *connection) { return kQueries.hasData(connection); });
 }
 
 void SeriesIndexStore::replaceAll(const QList<Series> &series) const
@@ -131,47 +121,4 @@ void SeriesIndexStore::replaceAll(const QList<Series> &series) const
             SQLiteIndexDatabase::bindUtf8(statement, 9, row.optionalText(row.added));
             SQLiteIndexDatabase::bindBlob(statement, 10, payload);
         });
-}
-
-qint64 SeriesIndexStore::count(const std::optional<QString> &categoryId, const QString &searchText) const
-{
-    const auto filter = Queries::filter(categoryId, searchText);
-    return read([&](sqlite3 *connection) { return kQueries.count(connection, filter, file()); });
-}
-
-QHash<QString, qint64> SeriesIndexStore::categoryCounts(const QString &searchText) const
-{
-    return read([&](sqlite3 *connection) { return kQueries.categoryCounts(connection, searchText, file()); });
-}
-
-QList<Series> SeriesIndexStore::fetchPage(const std::optional<QString> &categoryId, const QString &searchText,
-    SeriesQuerySort sort, qint64 limit, qint64 offset) const
-{
-    const auto filter = Queries::filter(categoryId, searchText);
-    return read([&](sqlite3 *connection) {
-        return kQueries.fetchPage(connection, filter, sort, limit, offset, file());
-    });
-}
-
-QList<Series> SeriesIndexStore::fetchByStreamIds(const QList<qint64> &streamIds) const
-{
-    if (streamIds.isEmpty())
-        return {};
-    return read([&](sqlite3 *connection) { return kQueries.fetchByStreamIds(connection, streamIds); });
-}
-
-std::optional<Series> SeriesIndexStore::findByTitle(
-    const QString &title, const std::optional<QString> &year) const
-{
-    return kQueries.findByTitle(
-        [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
-        title, year);
-}
-
-QList<std::optional<Series>> SeriesIndexStore::findByTitles(
-    const QList<std::pair<QString, std::optional<QString>>> &titles) const
-{
-    return kQueries.findByTitles(
-        [this](auto &&body) { return read([&](sqlite3 *connection) { return body(connection, file()); }); },
-        titles);
 }
