@@ -21,7 +21,8 @@ qint64 GroupedIndexStore<Record, Sort>::count(
 template<typename Record, typename Sort>
 QHash<QString, qint64> GroupedIndexStore<Record, Sort>::categoryCounts(const QString &searchText) const
 {
-    return read([&](sqlite3 *connection) { return m_queries.categoryCounts(connection, searchText, file()); });
+    return read(
+        [&](sqlite3 *connection) { return m_queries.categoryCounts(connection, searchText, file()); });
 }
 
 template<typename Record, typename Sort>

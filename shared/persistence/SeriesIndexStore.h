@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shared/model/Series.h"
-#include "shared/persistence/IndexQuerySort.h"
 #include "shared/persistence/GroupedIndexStore.h"
+#include "shared/persistence/IndexQuerySort.h"
 
 #include <QHash>
 #include <QList>
