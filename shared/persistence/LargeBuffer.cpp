@@ -1,5 +1,7 @@
 #include "shared/persistence/LargeBuffer.h"
 
+#include "shared/platform/EagerMemory.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -33,9 +35,7 @@ void *LargeBuffer::map(size_t bytes)
         munmap(mapped, aligned - start);
     if (const uintptr_t tail = start + size + hugePage - (aligned + size); tail > 0)
         munmap(reinterpret_cast<void *>(aligned + size), tail);
-#if defined(MADV_HUGEPAGE)
-    madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
-#endif
+    EagerMemory::preferHugePages(reinterpret_cast<void *>(aligned), size);
     return reinterpret_cast<void *>(aligned);
 #else
     void *data = std::calloc(1, bytes);

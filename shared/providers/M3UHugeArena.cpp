@@ -1,5 +1,7 @@
 #include "shared/providers/M3UHugeArena.h"
 
+#include "shared/persistence/LargeBuffer.h"
+
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -48,23 +50,11 @@ M3UHugeArena::Block M3UHugeArena::newBlock(size_t atLeast)
     m_nextBlock = std::min(m_nextBlock * 2, m_blockSize);
 #if defined(__linux__)
     // A large block starts on a huge page boundary, so that all of it can
-    // lie in huge pages: the spare room before and after is given back.
-    const size_t reserved = huge ? size + kHugePage : size;
-    void *mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
+    // lie in huge pages.
+    void *data = huge ? LargeBuffer::map(size)
+                      : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
         throw std::bad_alloc();
-    char *data = static_cast<char *>(mapped);
-    if (huge) {
-        char *aligned = reinterpret_cast<char *>(roundUp(reinterpret_cast<uintptr_t>(data), kHugePage));
-        if (aligned > data)
-            munmap(data, size_t(aligned - data));
-        if (aligned + size < data + reserved)
-            munmap(aligned + size, size_t(data + reserved - (aligned + size)));
-        data = aligned;
-#if defined(MADV_HUGEPAGE)
-        madvise(data, size, MADV_HUGEPAGE);
-#endif
-    }
 #else
     void *data = std::malloc(size);
     if (!data)
