@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWaits.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQuickWindow>
@@ -65,11 +66,7 @@ public:
 private:
     static bool spin(const std::function<bool()> &done, int ms)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        return done();
+        return BenchEvents::waitUntil(done, ms);
     }
 
     std::atomic<bool> m_armed = false;

@@ -5,6 +5,7 @@
 // first frame of a playing stream shows: the platform engine's decoded
 // picture reaching its video sink, libmpv's first frame drawn into its view.
 
+#include "EventWaits.h"
 #include "app/playback/mpv/MPVPlaybackService.h"
 #include "app/playback/platform/PlaybackService.h"
 #include "app/shell/ApplicationQmlTypes.h"
@@ -151,10 +152,7 @@ public:
     // since arm() in milliseconds.
     std::optional<double> wait(int timeoutMs = 15000)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_frame && waited.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        BenchEvents::waitUntil([this] { return bool(m_frame); }, timeoutMs);
         if (!m_frame)
             return std::nullopt;
         return *m_frame / 1e6;

@@ -4,6 +4,7 @@
 // MPEG-TS file as a live channel, the test stream made with ffmpeg, the
 // event pump between zaps and the summary of the measured times.
 
+#include "EventWaits.h"
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -127,10 +128,8 @@ inline QString range(const std::vector<double> &values)
 // Handles events for `ms`, waiting at most `sliceMs` at a time.
 inline void runEvents(int ms, int sliceMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, sliceMs);
+    Q_UNUSED(sliceMs)
+    BenchEvents::runFor(ms);
 }
 
 // The longest stall of the thread it is made on: a 5 ms heartbeat, whose

@@ -12,6 +12,7 @@
 // gap. --smoke uses 2,000 entries and checks only that the playlist
 // arrives.
 
+#include "EventWaits.h"
 #include "app/screens/home/AddPlaylistSheetController.h"
 #include "bench/EventTimingApplication.h"
 #include "bench/ZapBench.h"
@@ -93,8 +94,7 @@ int main(int argc, char **argv)
     });
     sheet.save();
     const bool loadingAtStart = sheet.isLoading();
-    while (savedAt < 0 && !sheet.hasError() && timer.elapsed() < 300000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    BenchEvents::waitUntil([&] { return savedAt >= 0 || sheet.hasError(); }, 300000);
     // The hand-over's own work runs in the next events.
     ZapBench::runEvents(200, 5);
     const bool progressShown

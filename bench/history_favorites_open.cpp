@@ -15,6 +15,7 @@
 // the scene graph and the render).
 // Target: median opening at most 50 ms for every screen.
 
+#include "EventWaits.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
 #include "bench/ZapBench.h"
@@ -135,11 +136,8 @@ double open(QQuickView &view, NavigationManager &navigation, const QString &file
     if (qEnvironmentVariableIsSet("BENCH_TRACE"))
         QTextStream(stdout) << file << ": made in " << timer.nsecsElapsed() / 1e6 << " ms" << Qt::endl;
     view.update();
-    while (!swapped) {
-        if (timer.elapsed() > 30000)
-            qFatal("%s: no frame within 30 s", qPrintable(file));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
+    if (!BenchEvents::waitUntil([&] { return bool(swapped); }, 30000))
+        qFatal("%s: no frame within 30 s", qPrintable(file));
     const double ms = timer.nsecsElapsed() / 1e6;
     QObject::disconnect(connection);
     return ms;

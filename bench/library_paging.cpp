@@ -12,6 +12,7 @@
 // Targets (medians): first page 30 ms, next page 10 ms for every kind; film
 // and series category counts 20 ms; no main-thread stall over 16 ms.
 
+#include "EventWaits.h"
 #include "bench/EventTimingApplication.h"
 #include "bench/ZapBench.h"
 #include "bench/generator/BenchGenerator.h"
@@ -65,11 +66,8 @@ double waitFor(const QString &what, const std::function<bool()> &done)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 30000)
-            qFatal("no answer within 30 s (%s)", qPrintable(what));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
+    if (!BenchEvents::waitUntil(done, 30000))
+        qFatal("no answer within 30 s (%s)", qPrintable(what));
     return timer.nsecsElapsed() / 1e6;
 }
 

@@ -14,6 +14,7 @@
 // --smoke runs once over 1,000 of each.
 // Target: median at most 30 ms for the short texts and for the words.
 
+#include "EventWaits.h"
 #include "app/screens/search/MacSearchController.h"
 #include "bench/EventTimingApplication.h"
 #include "bench/ZapBench.h"
@@ -145,11 +146,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         controller.setQuery(text);
-        while (applied == before) {
-            if (timer.elapsed() > 30000)
-                qFatal("no result within 30 s for %s", qPrintable(text));
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
+        if (!BenchEvents::waitUntil([&] { return applied != before; }, 30000))
+            qFatal("no result within 30 s for %s", qPrintable(text));
         return timer.nsecsElapsed() / 1e6;
     };
 

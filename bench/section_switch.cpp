@@ -15,6 +15,7 @@
 //
 // Runs on the platform Qt picks (QT_QPA_PLATFORM; offscreen in the smoke
 // run). Sections whose screens are not built yet show their placeholder.
+#include "EventWaits.h"
 #include "BenchHome.h"
 #include "ZapBench.h"
 #include "app/shell/ApplicationQmlTypes.h"
@@ -104,8 +105,7 @@ int main(int argc, char **argv)
         clock.start();
         change();
         view.update();
-        while (!swapped && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        BenchEvents::waitUntil([&] { return bool(swapped); }, 5000);
         *frameMs = clock.nsecsElapsed() / 1e6;
         // The gap still open when the frame came counts too.
         ZapBench::runEvents(6, 1);

@@ -16,6 +16,7 @@
 //
 // --smoke runs over 2,000 series. Runs on the platform Qt picks
 // (QT_QPA_PLATFORM; offscreen in the smoke run and without a display).
+#include "EventWaits.h"
 #include "BenchHome.h"
 #include "EventTimingApplication.h"
 #include "FrameShowing.h"
@@ -163,13 +164,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     FrameShowing frames(view);
-    const auto waitFor = [](const std::function<bool()> &done, int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        return done();
-    };
+    const auto waitFor = [](const std::function<bool()> &done, int ms) { return BenchEvents::waitUntil(done, ms); };
 
     // ---- the library's first screen of posters ----
     navigation->setSelectedItem(NavigationItem::series);

@@ -23,6 +23,7 @@
 //   bench_startup [--runs N] [--app PATH] [--smoke]
 //
 // Without a display of its own it runs itself again under xvfb-run.
+#include "EventWaits.h"
 #include "shared/model/AppConstants.h"
 #include "shared/platform/FilePreferences.h"
 
@@ -60,11 +61,7 @@ struct Run
 
 void pump(int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
+    BenchEvents::runFor(ms);
 }
 
 std::optional<double> residentMb(qint64 pid)

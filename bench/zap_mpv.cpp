@@ -16,6 +16,7 @@
 //
 //   bench_zap_mpv [--zaps N] [--view] [--option name=value]... [--smoke]
 
+#include "EventWaits.h"
 #include "app/playback/mpv/MPVOpenGLView.h"
 #include "app/playback/mpv/MPVPlaybackService.h"
 #include "app/playback/mpv/MPVSoftwareRenderer.h"
@@ -115,14 +116,7 @@ QByteArray makeClip(const QString &dir)
 
 bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        QThread::usleep(200);
-    }
-    return true;
+    return BenchEvents::waitUntil(done, timeoutMs);
 }
 
 struct Stats

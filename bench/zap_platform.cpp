@@ -13,6 +13,7 @@
 // The engine reads no settings, so the buffering level does not change its
 // work; both the lowest level and the default are run to show that.
 
+#include "EventWaits.h"
 #include "app/playback/platform/PlaybackService.h"
 #include "app/playback/platform/PlaybackServiceQtPlayer.h"
 #include "bench/ZapBench.h"
@@ -64,10 +65,7 @@ Result zapBare(const QString &baseUrl, int zaps, std::vector<double> &stopMs)
         zapStart = clock.nsecsElapsed();
         player.setSource(QUrl(ZapBench::channelUrl(baseUrl, i)));
         player.play();
-        QElapsedTimer wait;
-        wait.start();
-        while (!firstFrame && wait.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        BenchEvents::waitUntil([&] { return bool(firstFrame); }, 10000);
         if (!firstFrame)
             qFatal("bench_zap_platform: bare zap %d showed no frame within 10 s", i);
         if (i > 0)
@@ -108,13 +106,13 @@ Result zap(const QString &baseUrl, int zaps)
         playing.reset();
         zapStart = clock.nsecsElapsed();
         engine.load(request);
-        QElapsedTimer wait;
-        wait.start();
-        while ((!firstFrame || !playing) && wait.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            if (!playing && engine.isActivelyPlaying())
-                playing = clock.nsecsElapsed() - zapStart;
-        }
+        BenchEvents::waitUntil(
+            [&] {
+                if (!playing && engine.isActivelyPlaying())
+                    playing = clock.nsecsElapsed() - zapStart;
+                return firstFrame && playing;
+            },
+            10000);
         if (!firstFrame || !playing)
             qFatal("bench_zap_platform: zap %d did not start within 10 s (frame: %s, playing: %s)", i,
                 firstFrame ? "yes" : "no", playing ? "yes" : "no");

@@ -17,6 +17,7 @@
 //
 //   bench_zap_vlc [--zaps N] [--smoke]
 
+#include "EventWaits.h"
 #include "app/playback/vlc/VLCActualDrawableView.h"
 #include "app/playback/vlc/VLCMediaPlayer.h"
 #include "app/playback/vlc/VLCPlaybackService.h"
@@ -96,13 +97,13 @@ Result zap(ZapBench::TimedApplication &app, VLCPlaybackService &engine, AppSetti
         // A picture of the previous channel may still wait in the queue.
         QCoreApplication::sendPostedEvents();
         armed = true;
-        QElapsedTimer wait;
-        wait.start();
-        while ((!runningFrame || !playing) && wait.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            if (!playing && engine.isActivelyPlaying())
-                playing = clock.nsecsElapsed() - zapStart;
-        }
+        BenchEvents::waitUntil(
+            [&] {
+                if (!playing && engine.isActivelyPlaying())
+                    playing = clock.nsecsElapsed() - zapStart;
+                return runningFrame && playing;
+            },
+            10000);
         if (!runningFrame || !playing)
             qFatal("bench_zap_vlc: zap %d did not start within 10 s (running picture: %s, playing: %s)", i,
                 runningFrame ? "yes" : "no", playing ? "yes" : "no");

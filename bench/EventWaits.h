@@ -1,0 +1,39 @@
+#pragma once
+
+// Event loops of the benchmark programs.
+//
+// `QCoreApplication::processEvents(flags, ms)` returns at once when no event
+// is pending, so a loop around it polls: it keeps one of the two cores a
+// benchmark is pinned to busy, the core the render thread and the software
+// renderer would otherwise draw on, and every frame then takes longer than
+// the program would make it take. These loops sleep until an event comes;
+// a short precise timer wakes them to look at conditions other threads set.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace BenchEvents {
+
+// Handles events until `done()` holds or `ms` have passed; returns `done()`.
+inline bool waitUntil(const std::function<bool()> &done, qint64 ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(1);
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+// Handles events for `ms`.
+inline void runFor(qint64 ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+} // namespace BenchEvents
