@@ -472,12 +472,14 @@ int main(int argc, char **argv)
         // here the list is moved by a call outside any event, timed as one.
         double callMs = 0;
         double callCpuMs = 0;
+        std::vector<double> callsCpuMs;
         const auto timedCall = [&](const std::function<void()> &call) {
             QElapsedTimer wall;
             wall.start();
             const qint64 cpuStart = threadCpuNs();
             call();
-            callCpuMs = std::max(callCpuMs, (threadCpuNs() - cpuStart) / 1e6);
+            callsCpuMs.push_back((threadCpuNs() - cpuStart) / 1e6);
+            callCpuMs = std::max(callCpuMs, callsCpuMs.back());
             callMs = std::max(callMs, wall.nsecsElapsed() / 1e6);
             app.note(wall.nsecsElapsed());
         };
@@ -486,6 +488,7 @@ int main(int argc, char **argv)
             app.resetSteps();
             callMs = 0;
             callCpuMs = 0;
+            callsCpuMs.clear();
             const qsizetype before = viewModel.visibleItems().size();
             const double fromY = list->property("contentY").toDouble();
             QElapsedTimer timer;
@@ -502,6 +505,16 @@ int main(int argc, char **argv)
                 << " ms (main-thread CPU " << QString::number(phases.back().longestCpuMs, 'f', 1) << " ms, "
                 << phases.back().longestEvent << "), longest heartbeat gap " << stalls.longestMs() << " ms"
                 << Qt::endl;
+            // The scroll bar's moves one by one: the first, then the spread
+            // of the others, where one slow move among many shows.
+            if (!callsCpuMs.empty()) {
+                out << "    " << callsCpuMs.size() << " moves of the list, the first "
+                    << QString::number(callsCpuMs.front(), 'f', 1) << " ms of main-thread CPU";
+                if (callsCpuMs.size() > 1)
+                    out << ", the later ones "
+                        << ZapBench::range(std::vector<double>(callsCpuMs.begin() + 1, callsCpuMs.end()));
+                out << Qt::endl;
+            }
         };
         const auto allListed = [&] { return viewModel.visibleItems().size() >= total; };
         out << "scrolling the column (" << total << " channels):" << Qt::endl;

@@ -81,6 +81,15 @@ Item {
             Component.onCompleted: column.rowShown(model.id)
             ListView.onReused: column.rowShown(model.id)
         }
+        // A page appended waits for the next frame to be laid out; a far
+        // move of the list before it (the scroll bar dragged) would find the
+        // change pending, drop its rows and make every row between the old
+        // and the new place. Pages come outside the view's layout, so they
+        // are laid out as they come.
+        Connections {
+            target: column.rows
+            function onCountChanged() { list.forceLayout() }
+        }
         footer: Item {
             width: ListView.view.width
             height: column.isLoadingNextPage ? 56 : 0

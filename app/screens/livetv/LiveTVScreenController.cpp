@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 // Runs the reactions once the outermost action is over.
 class LiveTVScreenController::Action
 {
@@ -294,7 +296,16 @@ void LiveTVScreenController::switchChannel(int offset)
 
 void LiveTVScreenController::rowShown(const QString &channelId)
 {
-    m_viewModel->loadMoreForRow(channelId);
+    if (m_shownRows.isEmpty())
+        QMetaObject::invokeMethod(this, &LiveTVScreenController::readPagesForShownRows, Qt::QueuedConnection);
+    m_shownRows.append(channelId);
+}
+
+void LiveTVScreenController::readPagesForShownRows()
+{
+    const QStringList rows = std::exchange(m_shownRows, {});
+    for (const QString &id : rows)
+        m_viewModel->loadMoreForRow(id);
 }
 
 void LiveTVScreenController::openGuide()

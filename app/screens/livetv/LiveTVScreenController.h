@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -148,7 +149,11 @@ public:
     Q_INVOKABLE void previousChannel() { switchChannel(-1); }
     Q_INVOKABLE void nextChannel() { switchChannel(+1); }
     void switchChannel(int offset);
-    // A row came on screen.
+    // A row came on screen. Rows are reported while the view lays itself
+    // out, so the rows seen are checked for a next page once control is back
+    // in the event loop: a page appended during the layout (a read over
+    // before it is awaited) would make the view drop its rows and walk every
+    // row between its old and new place.
     Q_INVOKABLE void rowShown(const QString &channelId);
     // The rail's guide buttons.
     Q_INVOKABLE void openGuide();
@@ -182,6 +187,7 @@ private:
     void applyQuery();
     void updateCategoryRows();
     void publish();
+    void readPagesForShownRows();
 
     Services m_services;
     std::unique_ptr<ChannelListViewModel> m_viewModel;
@@ -199,6 +205,8 @@ private:
     std::optional<Channel> m_listSheetChannel;
     std::optional<Channel> m_external;
     bool m_shown = false;
+    // Rows come on screen since the last check for a next page.
+    QStringList m_shownRows;
 
     // The values the reactions last ran for.
     std::optional<QString> m_reactedCategory;

@@ -307,6 +307,37 @@ TEST_F(LiveTVScreenTest, TheQuickSwitchStaysWithinTheListedChannels)
     }
 }
 
+TEST_F(LiveTVScreenTest, RowsShownReadTheNextPageOnlyOnceTheListIsLaidOut)
+{
+    // 300 channels: the first page lists 240. The reads here are over before
+    // they are awaited, as a fast worker's are; rows are reported while the
+    // list lays itself out, when the rows must not change under it.
+    index(channels(300, QStringLiteral("1")));
+    LibraryContext atOnce = context();
+    atOnce.runner = BackgroundRunner([](BackgroundRunner::Job job, BackgroundRunner::Priority) { job(); });
+    LiveTVScreenController screen(atOnce,
+        LiveTVScreenController::Services { store.get(), &prefs, &notifications, guide.source(), [this] { return now; } });
+    screen.appear();
+    pumpEvents(5);
+    ASSERT_EQ(listed(screen).size(), 240);
+    int inserts = 0;
+    QObject::connect(screen.channelRows(), &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+
+    // Rows far from the end: no page.
+    for (const char *id : { "c1", "c2", "c3" })
+        screen.rowShown(QString::fromLatin1(id));
+    pumpEvents(5);
+    EXPECT_EQ(inserts, 0);
+
+    // A screenful reaching the end of the list: one page, after the report.
+    for (int number = 226; number <= 240; ++number)
+        screen.rowShown(QStringLiteral("c%1").arg(number));
+    EXPECT_EQ(inserts, 0) << "no page appended while the rows are reported";
+    pumpEvents(5);
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(listed(screen).size(), 300);
+}
+
 TEST_F(LiveTVScreenTest, OnlyTheNewestSelectionsProgrammesAreShown)
 {
     index(channels(3, QStringLiteral("1")));
