@@ -35,6 +35,6 @@ Item {
         visible: tile.logo !== ""
         source: tile.logo
         fillMode: Image.PreserveAspectFit
-        placeholder: Component { Item {} }
+        placeholder: null // the initials show underneath
     }
 }

@@ -54,7 +54,7 @@ Item {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 30 - 44 - 3 * parent.spacing - (badge.visible ? badge.width + 6 : 0)
+            width: parent.width - 30 - 44 - 3 * parent.spacing - (badge.item ? badge.item.width + 6 : 0)
             spacing: 3
             Text {
                 width: parent.width
@@ -75,10 +75,16 @@ Item {
                 maximumLineCount: 1
             }
         }
-        Rectangle {
-            id: badge
-            visible: row.isSelected
-            anchors.verticalCenter: parent.verticalCenter
+    }
+    // Made for the selected row only: a column of tens of thousands of
+    // channels makes and reuses rows by the screenful.
+    Loader {
+        id: badge
+        anchors.right: parent.right
+        anchors.rightMargin: 18
+        anchors.verticalCenter: parent.verticalCenter
+        active: row.isSelected
+        sourceComponent: Rectangle {
             width: badgeRow.implicitWidth + 14
             height: badgeRow.implicitHeight + 8
             radius: 4
