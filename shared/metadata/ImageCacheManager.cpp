@@ -342,7 +342,12 @@ void ImageCacheManager::startWaitingDownloads()
             scheduleWaitingDownloads(int(dueAtMs - now));
             return;
         }
-        startDownload(m_waiting.takeFirst());
+        const std::shared_ptr<Fetch> fetch = m_waiting.takeFirst();
+        const auto unresolved = m_unresolvedHosts.constFind(fetch->url.host());
+        if (unresolved != m_unresolvedHosts.constEnd() && now - *unresolved < m_options.unresolvedHostMs)
+            finish(fetch, {});
+        else
+            startDownload(fetch);
     }
     // Otherwise the end of a download looks again.
 }
@@ -382,6 +387,8 @@ void ImageCacheManager::onDownloaded(const std::shared_ptr<Fetch> &fetch, QNetwo
     reply->deleteLater();
     endDownload(fetch);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::HostNotFoundError)
+        m_unresolvedHosts.insert(fetch->url.host(), m_clock.elapsed());
     if (reply->error() != QNetworkReply::NoError || status != 200) {
         finish(fetch, {});
         return;

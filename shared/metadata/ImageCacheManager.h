@@ -41,7 +41,9 @@ class QNetworkReply;
 //   asked for, and at most `maxDownloads` run at once, the others waiting in
 //   the order they were asked for: a view scrolled past before then (its
 //   request deleted) never reaches the network. A download nobody waits for
-//   any more is stopped.
+//   any more is stopped. Once a host's name fails to resolve, its addresses
+//   fail without a download for `unresolvedHostMs` (a list of thousands of
+//   logos on a dead host would otherwise look the name up for each).
 //
 // Threads. `request`, `cachedUrl` and `localUrl` belong to the manager's
 // thread (the main thread for the shared instance). Writes, the trim and the
@@ -68,6 +70,9 @@ public:
         qint64 maxDownloadBytes = DownloadLimits::imageBytes; // longer: no image, nothing cached
         int downloadDelayMs = 120; // from the first request of an address to its download
         int maxDownloads = 6; // downloads in flight at once
+        // A host whose name did not resolve is not asked again for this
+        // long: its other addresses fail at once.
+        int unresolvedHostMs = 60000;
 
         // "ZumliImageCache" in StandardDirectories::caches().
         static Options standard();
@@ -156,4 +161,5 @@ private:
     QTimer *m_downloadTimer = nullptr; // starts waiting downloads
     qint64 m_downloadTimerDueMs = 0; // on m_clock
     int m_downloading = 0;
+    QHash<QString, qint64> m_unresolvedHosts; // when each failed, on m_clock
 };

@@ -487,6 +487,39 @@ TEST_F(ImageCacheManagerTest, RequestsWithdrawnWithinTheDelayNeverReachTheNetwor
     EXPECT_EQ(manager->downloadsInFlight(), 0);
 }
 
+TEST_F(ImageCacheManagerTest, AHostWhoseNameDoesNotResolveIsNotAskedAgainForAWhile)
+{
+    // ".invalid" never resolves. After the first failure the other logos of
+    // the host fail without a download while the failure is remembered, and
+    // are downloaded (and fail again) once it is not.
+    const struct
+    {
+        int unresolvedHostMs;
+        bool downloadsAgain;
+    } cases[] = { { 60000, false }, { 0, true } };
+    for (const auto &c : cases) {
+        auto manager = make([&](ImageCacheManager::Options &o) {
+            o.downloadDelayMs = 0;
+            o.unresolvedHostMs = c.unresolvedHostMs;
+        });
+        EXPECT_EQ(fetch(*manager, QUrl(QStringLiteral("http://zumli-logos.invalid/first.png"))), QUrl());
+
+        std::unique_ptr<ImageCacheRequest> next(
+            manager->request(QUrl(QStringLiteral("http://zumli-logos.invalid/next.png"))));
+        bool downloaded = false;
+        ASSERT_TRUE(waitUntil([&] {
+            downloaded = downloaded || manager->downloadsInFlight() > 0;
+            return next->isFinished();
+        }));
+        EXPECT_EQ(next->result(), QUrl());
+        EXPECT_EQ(downloaded, c.downloadsAgain) << "remembered for " << c.unresolvedHostMs << " ms";
+        // Another host is not held back.
+        server.onGet(QStringLiteral("/logo.png"), FakeResponse::text(pngImage(2, 2), "image/png"));
+        EXPECT_EQ(fetch(*manager, image(QStringLiteral("/logo.png"))),
+            QUrl::fromLocalFile(fileOf(image(QStringLiteral("/logo.png")))));
+    }
+}
+
 TEST_F(ImageCacheManagerTest, AtMostTheLimitDownloadAtOnceInTheOrderAsked)
 {
     FakeResponse slow = FakeResponse::text(pngImage(2, 2), "image/png");
