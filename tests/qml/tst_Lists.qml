@@ -312,4 +312,20 @@ TestCase {
         verify(button.contains(button.mapFromItem(tile, middle.x, middle.y)))
         compare(tile.childAt(middle.x, middle.y).childAt(middle.x, middle.y), button)
     }
+
+    function test_posterShadowIsOnePictureSharedByTilesOfOneSize() {
+        const entry = { row: 0, key: "7", found: true, title: "Film 7", subtitle: "2019", imageURL: "" }
+        const first = createTemporaryObject(posterTileComponent, testCase, { width: 150, entry: entry })
+        const second = createTemporaryObject(posterTileComponent, testCase, { x: 170, width: 150, entry: entry })
+        const shadow = findObject(first, "listsShadowPicture")
+        verify(shadow !== null)
+        tryCompare(shadow, "status", Image.Ready)
+        // The rings spread 12 points around the 150 x 225 poster, 10 below it.
+        compare(shadow.implicitWidth, 162)
+        compare(shadow.implicitHeight, 237)
+        const at = shadow.mapToItem(first, 0, 0)
+        compare(at.x, -6)
+        compare(at.y, 4)
+        compare(findObject(second, "listsShadowPicture").source, shadow.source)
+    }
 }

@@ -50,7 +50,6 @@ Item {
             id: art
             anchors.fill: parent
             radius: 10
-            clip: true
             gradient: Gradient {
                 orientation: Gradient.Vertical
                 GradientStop { position: 0; color: "#17212C" }
