@@ -4,7 +4,11 @@ import ZumliTV.Shell
 
 // The frame around the section screens: the section fills the window and
 // the bottom bar floats over its lower edge, 18 above it, centred. The
-// section screen is made anew whenever the shell shows it again.
+// section screen is made anew whenever the shell shows it again. When the
+// shell steps aside for a page, the section is kept, hidden, until the
+// page's first frame is on screen and only then unloaded: tearing down a
+// large screen (a library of thousands of objects) would otherwise come
+// before that frame.
 Item {
     id: shell
 
@@ -30,6 +34,12 @@ Item {
         navigation: shell.controller.navigation
     }
 
+    NextFrameWatch {
+        id: sectionRelease
+        window: shell.Window.window
+        onFrameShown: section.source = ""
+    }
+
     Connections {
         target: shell.controller
         function onSectionChanged() { shell.showSection() }
@@ -39,9 +49,15 @@ Item {
     Component.onCompleted: showSection()
 
     function showSection() {
-        if (!active)
+        if (!active) {
+            sectionRelease.arm()
+            return
+        }
+        if (sectionRelease.armed) {
+            // Back before the page showed: the kept section is replaced too.
+            sectionRelease.disarm()
             section.source = ""
-        else
-            section.setSource(controller.sectionUrl, controller.sectionProperties)
+        }
+        section.setSource(controller.sectionUrl, controller.sectionProperties)
     }
 }

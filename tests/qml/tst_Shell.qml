@@ -136,7 +136,10 @@ TestCase {
         compare(view.controller.page, "person")
         compare(shownTitle(view, "page", "person", "Person"), "Person")
         const section = findObject(view, "section")
-        compare(section.item, null) // the section screen left with the shell
+        // The section screen leaves with the shell: hidden at once, unloaded
+        // once the page is on screen.
+        verify(!section.visible)
+        tryCompare(section, "item", null)
         // The page's Back button (the placeholder's, or the person page's own)
         // closes the page; the section is made anew.
         const page = findObject(view, "page").item
