@@ -41,6 +41,18 @@ TestCase {
         }
     }
     Component {
+        id: shadowStage
+        Rectangle {
+            property alias shadow: shadow
+            width: 200; height: 200
+            color: "white"
+            Item {
+                x: 50; y: 50; width: 100; height: 60
+                SoftShadow { id: shadow; color: "red"; strength: 0.6; blur: 12; offsetY: 10; cornerRadius: 10 }
+            }
+        }
+    }
+    Component {
         id: paletteUser
         Rectangle { color: Colors.themeBackground; border.color: Colors.shellAccent }
     }
@@ -116,6 +128,38 @@ TestCase {
             verify(Math.abs(p.r - rgb[0]) < 0.04 && Math.abs(p.g - rgb[1]) < 0.04 && Math.abs(p.b - rgb[2]) < 0.04,
                    "at " + x + "," + y + ": " + p + ", expected " + rgb)
         }
+    }
+
+    // Six layers of strength / 6 over white: where m overlap, white blended
+    // with the colour at 1 - (1 - strength / 6)^m.
+    function test_softShadowBandsFadeOutwardsBelowItsParent_data() {
+        return [
+            { tag: "core", x: 100, y: 90, covering: 6, alpha: 1 },
+            { tag: "firstBand", x: 48.5, y: 90, covering: 5, alpha: 1 },
+            { tag: "middleBand", x: 46.5, y: 90, covering: 3, alpha: 1 },
+            { tag: "outerBand", x: 44.5, y: 90, covering: 1, alpha: 1 },
+            { tag: "beyond", x: 42, y: 90, covering: 0, alpha: 1 },
+            { tag: "movedDown", x: 100, y: 116.5, covering: 6, alpha: 1 },
+            { tag: "belowTheMovedShadow", x: 100, y: 123.5, covering: 3, alpha: 1 },
+            { tag: "aboveTheMovedShadow", x: 100, y: 57.5, covering: 4, alpha: 1 },
+            { tag: "translucentColour", x: 100, y: 90, covering: 6, alpha: 0.5 },
+            { tag: "translucentColourBand", x: 46.5, y: 90, covering: 3, alpha: 0.5 },
+        ]
+    }
+
+    function test_softShadowBandsFadeOutwardsBelowItsParent(data) {
+        const stage = createTemporaryObject(shadowStage, testCase)
+        stage.shadow.color = Qt.rgba(1, 0, 0, data.alpha)
+        compare(stage.shadow.rings, 6)
+        compare(stage.shadow.y, 10)
+        compare(stage.shadow.height, 60)
+        waitForRendering(stage)
+        const image = grabImage(stage)
+        const p = image.pixel(Math.floor(data.x), Math.floor(data.y))
+        const cover = 1 - Math.pow(1 - 0.6 * data.alpha / 6, data.covering)
+        compare(p.r, 1, "red stays full at " + data.tag)
+        verify(Math.abs(p.g - (1 - cover)) < 0.02 && Math.abs(p.b - (1 - cover)) < 0.02,
+               data.tag + ": " + p + ", expected green and blue " + (1 - cover))
     }
 
     function test_refreshOverlayShowsOnlyWhileARefreshRuns() {
