@@ -1,8 +1,12 @@
 #include "app/kit/ShadowRings.h"
+#include "app/kit/SoftShadowShape.h"
+
+#include <QSGGeometryNode>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -75,7 +79,8 @@ TEST(ShadowRingsTest, CoverageIsTheOpacityOfOverlappingLayersBlendedInTurn)
             through *= 1 - layer;
         }
     }
-    EXPECT_DOUBLE_EQ(ShadowRings::coverage(3.0, 6, 6), 1.0); // strength held at 1
+    // Strength is held at 1.
+    EXPECT_DOUBLE_EQ(ShadowRings::coverage(3.0, 6, 6), ShadowRings::coverage(1.0, 6, 6));
     EXPECT_EQ(ShadowRings::coverage(0.5, 0, 1), 0);
 }
 
@@ -151,4 +156,51 @@ TEST(ShadowRingsTest, NoMeshForAnEmptyShape)
 {
     EXPECT_TRUE(ShadowRings::mesh({ 0, 40 }, 12, 10, 6, 0.5).indices.isEmpty());
     EXPECT_TRUE(ShadowRings::mesh({ 40, 40 }, 12, 10, 0, 0.5).indices.isEmpty());
+}
+
+namespace {
+
+// Reaches the node the item hands to the scene graph.
+struct ShapeNode : SoftShadowShape
+{
+    using SoftShadowShape::updatePaintNode;
+};
+
+} // namespace
+
+TEST(SoftShadowShapeTest, DrawsTheMeshInTheColourPremultipliedWithItsAlphaAsStrength)
+{
+    struct Case
+    {
+        QColor color;
+        double strength;
+    };
+    // The colour's own alpha weakens the shadow as a lower strength would.
+    const Case cases[] = { { QColor(255, 0, 0), 0.6 }, { QColor(255, 0, 0, 128), 0.6 }, { QColor(0, 128, 255), 0.3 } };
+    for (const Case &c : cases) {
+        ShapeNode shape;
+        shape.setSize({ 100, 60 });
+        shape.setColor(c.color);
+        shape.setStrength(c.strength);
+        std::unique_ptr<QSGNode> node(shape.updatePaintNode(nullptr, nullptr));
+        auto *geometryNode = dynamic_cast<QSGGeometryNode *>(node.get());
+        ASSERT_NE(geometryNode, nullptr);
+        const QSGGeometry *geometry = geometryNode->geometry();
+        const ShadowRings::Mesh mesh
+            = ShadowRings::mesh({ 100, 60 }, shape.blur(), shape.cornerRadius(), 6, c.strength * c.color.alphaF());
+        ASSERT_EQ(geometry->vertexCount(), mesh.vertices.size());
+        ASSERT_EQ(geometry->indexCount(), mesh.indices.size());
+        // The first vertex is the centre of the core, under all six layers.
+        const QSGGeometry::ColoredPoint2D centre = geometry->vertexDataAsColoredPoint2D()[0];
+        const double alpha = ShadowRings::coverage(c.strength * c.color.alphaF(), 6, 6);
+        EXPECT_NEAR(centre.a, alpha * 255, 0.51) << c.color.name(QColor::HexArgb).toStdString();
+        EXPECT_NEAR(centre.r, c.color.red() * alpha, 0.51) << c.color.name(QColor::HexArgb).toStdString();
+        EXPECT_NEAR(centre.g, c.color.green() * alpha, 0.51) << c.color.name(QColor::HexArgb).toStdString();
+        EXPECT_NEAR(centre.b, c.color.blue() * alpha, 0.51) << c.color.name(QColor::HexArgb).toStdString();
+        EXPECT_EQ(centre.x, 50);
+        EXPECT_EQ(centre.y, 30);
+    }
+    // Nothing to draw for an item of no size.
+    ShapeNode empty;
+    EXPECT_EQ(empty.updatePaintNode(nullptr, nullptr), nullptr);
 }

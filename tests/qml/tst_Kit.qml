@@ -130,36 +130,22 @@ TestCase {
         }
     }
 
-    // Six layers of strength / 6 over white: where m overlap, white blended
-    // with the colour at 1 - (1 - strength / 6)^m.
-    function test_softShadowBandsFadeOutwardsBelowItsParent_data() {
-        return [
-            { tag: "core", x: 100, y: 90, covering: 6, alpha: 1 },
-            { tag: "firstBand", x: 48.5, y: 90, covering: 5, alpha: 1 },
-            { tag: "middleBand", x: 46.5, y: 90, covering: 3, alpha: 1 },
-            { tag: "outerBand", x: 44.5, y: 90, covering: 1, alpha: 1 },
-            { tag: "beyond", x: 42, y: 90, covering: 0, alpha: 1 },
-            { tag: "movedDown", x: 100, y: 116.5, covering: 6, alpha: 1 },
-            { tag: "belowTheMovedShadow", x: 100, y: 123.5, covering: 3, alpha: 1 },
-            { tag: "aboveTheMovedShadow", x: 100, y: 57.5, covering: 4, alpha: 1 },
-            { tag: "translucentColour", x: 100, y: 90, covering: 6, alpha: 0.5 },
-            { tag: "translucentColourBand", x: 46.5, y: 90, covering: 3, alpha: 0.5 },
-        ]
-    }
-
-    function test_softShadowBandsFadeOutwardsBelowItsParent(data) {
+    // The shadow keeps the placement its users rely on: the parent's size,
+    // moved down by offsetY, following the parent as it resizes.
+    function test_softShadowCoversItsParentMovedByOffsetY() {
         const stage = createTemporaryObject(shadowStage, testCase)
-        stage.shadow.color = Qt.rgba(1, 0, 0, data.alpha)
-        compare(stage.shadow.rings, 6)
-        compare(stage.shadow.y, 10)
-        compare(stage.shadow.height, 60)
-        waitForRendering(stage)
-        const image = grabImage(stage)
-        const p = image.pixel(Math.floor(data.x), Math.floor(data.y))
-        const cover = 1 - Math.pow(1 - 0.6 * data.alpha / 6, data.covering)
-        compare(p.r, 1, "red stays full at " + data.tag)
-        verify(Math.abs(p.g - (1 - cover)) < 0.02 && Math.abs(p.b - (1 - cover)) < 0.02,
-               data.tag + ": " + p + ", expected green and blue " + (1 - cover))
+        const shadow = stage.shadow
+        compare(shadow.rings, 6)
+        compare(Qt.point(shadow.x, shadow.y), Qt.point(0, 10))
+        compare(Qt.size(shadow.width, shadow.height), Qt.size(100, 60))
+        shadow.parent.width = 140
+        shadow.offsetY = -4
+        compare(Qt.point(shadow.x, shadow.y), Qt.point(0, -4))
+        compare(Qt.size(shadow.width, shadow.height), Qt.size(140, 60))
+        compare(shadow.color, Qt.color("red"))
+        compare(shadow.strength, 0.6)
+        compare(shadow.blur, 12)
+        compare(shadow.cornerRadius, 10)
     }
 
     function test_refreshOverlayShowsOnlyWhileARefreshRuns() {
