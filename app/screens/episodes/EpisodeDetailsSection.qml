@@ -29,6 +29,7 @@ ColumnLayout {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
+            antialiasing: true // smooth like the frame's edge line
             color: Qt.rgba(1, 0.72, 0.16, 0.75)
         }
     }

@@ -6,15 +6,21 @@ import ZumliTV.Episodes
 // selected season's episode rows (made only as they come into view, and
 // reused), the similar series below them. The rows are listed once the
 // blocks above them are made, so they appear in place.
+// Not clipped: the list is as tall as the panel and the panel as the
+// window, so what scrolls past its ends is past the window's. A clip would
+// give every kind of item a first drawing of its own, which on a software
+// renderer costs tens of milliseconds each while the panel opens.
 ListView {
     id: list
 
     property EpisodePlayerController controller
+    // The panel's ground and the margins beside the list.
+    property color ground
+    property real sideMargin
     readonly property bool complete: headerItem !== null && headerItem.complete && footerItem !== null
                                      && footerItem.status === Loader.Ready
 
     objectName: "episodeRows"
-    clip: true
     spacing: 8
     reuseItems: true
     boundsBehavior: Flickable.StopAtBounds
@@ -24,6 +30,8 @@ ListView {
     header: EpisodeSidePanelHeader {
         width: list.width
         controller: list.controller
+        ground: list.ground
+        sideMargin: list.sideMargin
     }
     delegate: EpisodeRow {
         width: list.width

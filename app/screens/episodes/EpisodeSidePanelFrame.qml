@@ -12,6 +12,7 @@ Rectangle {
     required property EpisodePlayerController controller
     // Every block of the content has been made.
     readonly property bool complete: content.status === Loader.Ready && content.item.complete
+    readonly property real sideMargin: 24
 
     objectName: "episodeSidePanel"
     color: Colors.playerSidePanel
@@ -19,14 +20,21 @@ Rectangle {
     Loader {
         id: content
         anchors.fill: parent
-        anchors.leftMargin: 24
-        anchors.rightMargin: 24
+        anchors.leftMargin: frame.sideMargin
+        anchors.rightMargin: frame.sideMargin
         asynchronous: true
-        Component.onCompleted: setSource(Qt.resolvedUrl("EpisodeSidePanelContent.qml"), { controller: frame.controller })
+        Component.onCompleted: setSource(Qt.resolvedUrl("EpisodeSidePanelContent.qml"), {
+            controller: frame.controller,
+            ground: Qt.binding(() => frame.color),
+            sideMargin: frame.sideMargin
+        })
     }
+    // Drawn as smooth, like the rounded shapes, so the panel's first frame
+    // needs no drawing kind of its own for a see-through plain rectangle.
     Rectangle {
         width: 1
         height: parent.height
+        antialiasing: true
         color: Qt.rgba(1, 1, 1, 0.07)
     }
 }

@@ -11,6 +11,8 @@ ColumnLayout {
     id: blocks
 
     required property EpisodePlayerController controller
+    required property color ground
+    required property real sideMargin
     readonly property bool complete: details.status === Loader.Ready && cast.status === Loader.Ready
                                      && episodes.status === Loader.Ready
 
@@ -53,17 +55,36 @@ ColumnLayout {
             spacing: 14
             EpisodePanelTitle { text: Texts.episodes }
             // Only the chips in view are made; a new choice re-marks them.
-            ListView {
-                objectName: "episodeSeasonChips"
+            // On an opaque ground the chips are not clipped: strips of the
+            // ground over the side margins cut them at the row's ends.
+            Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 30
-                orientation: ListView.Horizontal
-                spacing: 6
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-                model: blocks.controller.seasonChips
-                delegate: EpisodeSeasonChip {
-                    onClicked: blocks.controller.selectSeason(seasonNumber)
+
+                ListView {
+                    id: chipRow
+                    objectName: "episodeSeasonChips"
+                    anchors.fill: parent
+                    orientation: ListView.Horizontal
+                    spacing: 6
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: !EpisodeChipOverflow.stripsHide(blocks.ground)
+                    model: blocks.controller.seasonChips
+                    delegate: EpisodeSeasonChip {
+                        visible: chipRow.clip
+                                 || EpisodeChipOverflow.drawn(x, width, chipRow.contentX, chipRow.width, blocks.sideMargin)
+                        onClicked: blocks.controller.selectSeason(seasonNumber)
+                    }
+                }
+                Repeater {
+                    model: chipRow.clip ? 0 : 2
+                    Rectangle {
+                        required property int index
+                        x: index === 0 ? -width : chipRow.width
+                        width: blocks.sideMargin
+                        height: chipRow.height
+                        color: blocks.ground
+                    }
                 }
             }
         }
