@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -101,7 +102,8 @@ int main(int argc, char **argv)
     view.setColor(Qt::black);
     QQmlIncubationController *incubation = view.engine()->incubationController();
     ZapBench::StallMeter meter;
-    bool swapped = false;
+    // Set on the render thread (frameSwapped is emitted there), read here.
+    std::atomic<bool> swapped = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     std::vector<double> heartbeats;
     // The panel is whole once it has made all of its blocks (a panel that
