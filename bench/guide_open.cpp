@@ -17,6 +17,11 @@
 //
 //   bench_guide_open [--smoke]
 //
+// GUIDE_BENCH_SHOTS=<prefix> saves the window as drawn, once the first
+// screen shows programmes (<prefix>-open.png) and, after the measurements,
+// with the timeline scrolled to the current hour (<prefix>-now.png): for
+// comparing what the guide shows before and after a change to its drawing.
+//
 // GUIDE_BENCH_TRACE=1 also prints the main thread's long events, the heap
 // at each step and what the rows hold; with GUIDE_BENCH_QUICK_EXIT=1 as well
 // the program ends at once after the last figure (a heap profiler then
@@ -314,6 +319,16 @@ int main(int argc, char **argv)
     const double firstScreenCpuMs = (threadCpuNs() - openingCpuStart) / 1e6;
     runEvents(200);
     const qint64 openStallMs = stalls.longestMs();
+    const QString shots = qEnvironmentVariable("GUIDE_BENCH_SHOTS");
+    const auto saveShot = [&](const char *name) {
+        if (shots.isEmpty())
+            return;
+        view.grabWindow().save(shots + QLatin1Char('-') + QLatin1String(name) + QStringLiteral(".png"));
+        // The grab holds the main thread: let the stall meter see a frame
+        // after it before it is reset.
+        runEvents(100);
+    };
+    saveShot("open");
     traceHeap("first screen");
 
     // Down through every page (the last row asks for the next one), then
@@ -380,6 +395,12 @@ int main(int argc, char **argv)
     const double horizontalCpuMs = app.longestEventMs();
     const double openMB = residentMB();
     traceHeap("guide open and scrolled");
+    if (!shots.isEmpty()) {
+        rows->setProperty("contentY", rows->property("originY"));
+        grid->setProperty("scrollX", std::clamp(controller->nowOffset() - 300, 0.0, maxX));
+        runEvents(300);
+        saveShot("now");
+    }
     if (qEnvironmentVariableIsSet("GUIDE_BENCH_TRACE")) {
         view.engine()->collectGarbage();
         runEvents(200);
