@@ -111,9 +111,28 @@ void EPGRowShapes::roundedRect(const QRectF &box, qreal radius, const QColor &co
         return;
     const QList<QPointF> inner = outline(box, radius, -0.5);
     const QList<QPointF> outer = outline(box, radius, 0.5);
-    const Vertex centre = vertex(box.center(), color, 1);
-    for (qsizetype i = 0; i < inner.size(); ++i)
-        triangle(centre, vertex(inner[i], color, 1), vertex(inner[(i + 1) % inner.size()], color, 1));
+    // The solid part as upright rectangles (a middle band and the strips
+    // above and below it between the corners) and a small fan in each
+    // corner: a software rasteriser fills upright rectangles a whole tile at
+    // a time, where a fan from the centre would lay long slivers across the
+    // block.
+    const qreal r = std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
+    const qreal reach = std::max(0.0, r - 0.5);
+    const qreal innerLeft = box.left() + r;
+    const qreal innerRight = box.right() - r;
+    const qreal innerTop = box.top() + r;
+    const qreal innerBottom = box.bottom() - r;
+    rect(QRectF(QPointF(innerLeft - reach, innerTop), QPointF(innerRight + reach, innerBottom)), color);
+    rect(QRectF(QPointF(innerLeft, innerTop - reach), QPointF(innerRight, innerTop)), color);
+    rect(QRectF(QPointF(innerLeft, innerBottom), QPointF(innerRight, innerBottom + reach)), color);
+    const std::array<QPointF, 4> centres { QPointF(innerLeft, innerTop), QPointF(innerRight, innerTop),
+        QPointF(innerRight, innerBottom), QPointF(innerLeft, innerBottom) };
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vertex centre = vertex(centres[corner], color, 1);
+        const qsizetype first = corner * (kCornerSteps + 1);
+        for (qsizetype i = first; i < first + kCornerSteps; ++i)
+            triangle(centre, vertex(inner[i], color, 1), vertex(inner[i + 1], color, 1));
+    }
     band(inner, color, 1, outer, color, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -196,25 +197,25 @@ TEST(EPGProgramTimelineRow, AProgrammeBlockStandsInsideItsCell)
     EXPECT_TRUE(row.programRect(5).isEmpty());
 }
 
-// The soft edge of a rounded block: the fill covers its centre at full
-// strength, nothing lies more than half a point outside the box, and the
-// corners are cut.
+// The soft edge of a rounded block: the solid fill covers the block once
+// everywhere inside its corners' curve, nothing lies more than half a point
+// outside the box, and the corners are cut. Only the corners hold slanted
+// pieces: the rest is upright rectangles, which a software rasteriser fills
+// cheaply.
 TEST(EPGRowShapes, ARoundedBlockStaysInsideItsBoxWithCutCorners)
 {
     EPGRowShapes shapes;
     const QRectF box(10, 6, 164, 56);
-    shapes.roundedRect(box, 7, QColor(255, 255, 255));
+    const qreal radius = 7;
+    shapes.roundedRect(box, radius, QColor(255, 255, 255));
     const QList<EPGRowShapes::Vertex> &vertices = shapes.vertices();
     ASSERT_FALSE(vertices.isEmpty());
     ASSERT_EQ(vertices.size() % 3, 0);
     const QRectF reach = box.adjusted(-0.5, -0.5, 0.5, 0.5);
-    bool centreSolid = false;
     for (const EPGRowShapes::Vertex &v : vertices) {
         EXPECT_TRUE(v.x >= reach.left() - 1e-3 && v.x <= reach.right() + 1e-3 && v.y >= reach.top() - 1e-3
             && v.y <= reach.bottom() + 1e-3)
             << v.x << "," << v.y;
-        if (QPointF(v.x, v.y) == box.center())
-            centreSolid = v.a == 255;
         // Near a corner of the box only the fading edge may come, and it
         // keeps a radius' distance off the corner point itself.
         for (const QPointF &corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() }) {
@@ -222,7 +223,60 @@ TEST(EPGRowShapes, ARoundedBlockStaysInsideItsBoxWithCutCorners)
             EXPECT_GT(distance, 1.5) << v.x << "," << v.y;
         }
     }
-    EXPECT_TRUE(centreSolid);
+
+    // The solid triangles (full strength at every corner).
+    QList<std::array<QPointF, 3>> solid;
+    for (qsizetype i = 0; i < vertices.size(); i += 3) {
+        if (vertices[i].a == 255 && vertices[i + 1].a == 255 && vertices[i + 2].a == 255)
+            solid.append({ QPointF(vertices[i].x, vertices[i].y), QPointF(vertices[i + 1].x, vertices[i + 1].y),
+                QPointF(vertices[i + 2].x, vertices[i + 2].y) });
+    }
+    const auto cross = [](QPointF a, QPointF b, QPointF p) {
+        return (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
+    };
+    const auto covers = [&](const std::array<QPointF, 3> &t, QPointF p) {
+        const qreal d0 = cross(t[0], t[1], p), d1 = cross(t[1], t[2], p), d2 = cross(t[2], t[0], p);
+        return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+    };
+    // Distance inside the solid outline (half a point in from the box's
+    // rounded outline); negative outside it.
+    const auto depth = [&](QPointF p) {
+        const qreal cx = std::clamp(p.x(), box.left() + radius, box.right() - radius);
+        const qreal cy = std::clamp(p.y(), box.top() + radius, box.bottom() - radius);
+        if (cx == p.x() || cy == p.y())
+            return std::min({ p.x() - box.left(), box.right() - p.x(), p.y() - box.top(), box.bottom() - p.y() })
+                - 0.5;
+        return radius - 0.5 - std::hypot(p.x() - cx, p.y() - cy);
+    };
+    int checked = 0;
+    for (qreal y = box.top() - 2 + 0.37; y < box.bottom() + 2; y += 1) {
+        for (qreal x = box.left() - 2 + 0.29; x < box.right() + 2; x += 1) {
+            const QPointF p(x, y);
+            // The corners' curve is drawn as short chords: points right on
+            // it may fall either way.
+            if (std::abs(depth(p)) < 0.1)
+                continue;
+            const auto times = std::count_if(solid.begin(), solid.end(), [&](const auto &t) { return covers(t, p); });
+            EXPECT_EQ(times, depth(p) > 0 ? 1 : 0) << x << "," << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 164 * 56);
+
+    // A solid piece is either half of an upright rectangle or lies within a
+    // corner's square.
+    for (const auto &t : solid) {
+        const qreal left = std::min({ t[0].x(), t[1].x(), t[2].x() });
+        const qreal right = std::max({ t[0].x(), t[1].x(), t[2].x() });
+        const qreal top = std::min({ t[0].y(), t[1].y(), t[2].y() });
+        const qreal bottom = std::max({ t[0].y(), t[1].y(), t[2].y() });
+        const auto onSides = [&](const QPointF &p) {
+            return (p.x() == left || p.x() == right) && (p.y() == top || p.y() == bottom);
+        };
+        const bool upright = onSides(t[0]) && onSides(t[1]) && onSides(t[2]);
+        const bool inCorner = right - left <= radius + 1e-3 && bottom - top <= radius + 1e-3;
+        EXPECT_TRUE(upright || inCorner) << left << "," << top << " to " << right << "," << bottom;
+    }
 
     // A border is a ring along the outline: nothing further in than the
     // corners' curve and the line's width.
