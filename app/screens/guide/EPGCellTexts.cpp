@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 EPGCellTexts::EPGCellTexts()
@@ -28,22 +29,31 @@ QImage EPGCellTexts::draw(const QString &title, const QString &timeRange, const 
 {
     if (width <= 0 || (title.isEmpty() && timeRange.isEmpty()))
         return {};
-    QImage image(int(std::ceil(width * pixelRatio)), int(std::ceil(height() * pixelRatio)),
+    const QFontMetricsF titleMetrics(m_titleFont);
+    const QFontMetricsF timeMetrics(m_timeFont);
+    const QString titleShown = titleMetrics.elidedText(title, Qt::ElideRight, width);
+    const QString timeShown = timeMetrics.elidedText(timeRange, Qt::ElideRight, width);
+    // Only as wide as the ink of the longer line (and a point for its soft
+    // edge): every picture is drawn blended each frame, and the clear part
+    // of a full-width one would cost as much as its text.
+    const auto reach = [](const QFontMetricsF &metrics, const QString &text) {
+        return text.isEmpty() ? 0.0
+                              : std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+    };
+    const qreal shownWidth
+        = std::min(width, std::ceil(std::max(reach(titleMetrics, titleShown), reach(timeMetrics, timeShown))) + 1);
+    QImage image(int(std::ceil(shownWidth * pixelRatio)), int(std::ceil(height() * pixelRatio)),
         QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFontMetricsF titleMetrics(m_titleFont);
     painter.setFont(m_titleFont);
     painter.setPen(Qt::white);
-    painter.drawText(
-        QPointF(0, titleMetrics.ascent()), titleMetrics.elidedText(title, Qt::ElideRight, width));
-    const QFontMetricsF timeMetrics(m_timeFont);
+    painter.drawText(QPointF(0, titleMetrics.ascent()), titleShown);
     painter.setFont(m_timeFont);
     painter.setPen(timeColor);
-    painter.drawText(QPointF(0, m_titleHeight + kGap + timeMetrics.ascent()),
-        timeMetrics.elidedText(timeRange, Qt::ElideRight, width));
+    painter.drawText(QPointF(0, m_titleHeight + kGap + timeMetrics.ascent()), timeShown);
     return image;
 }
 

@@ -16,7 +16,8 @@ class EPGCellTexts
 public:
     EPGCellTexts();
 
-    // The picture at `pixelRatio`; empty when there is nothing to draw.
+    // The picture at `pixelRatio`, no wider than its texts reach; empty
+    // when there is nothing to draw.
     QImage draw(const QString &title, const QString &timeRange, const QColor &timeColor, qreal width,
         qreal pixelRatio) const;
     // Where the picture's top-left corner stands in a block of `blockHeight`
