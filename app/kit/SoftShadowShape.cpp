@@ -1,9 +1,9 @@
 #include "SoftShadowShape.h"
 
+#include "ColouredMesh.h"
 #include "ShadowRings.h"
 
 #include <QSGGeometryNode>
-#include <QSGVertexColorMaterial>
 
 SoftShadowShape::SoftShadowShape(QQuickItem *parent)
     : QQuickItem(parent)
@@ -63,17 +63,8 @@ QSGNode *SoftShadowShape::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    if (!node) {
-        node = new QSGGeometryNode;
-        node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
-            QSGGeometry::UnsignedShortType));
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
+    QSGGeometryNode *node = ColouredMesh::node(old, true);
     QSGGeometry *geometry = node->geometry();
-    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
     geometry->allocate(int(mesh.vertices.size()), int(mesh.indices.size()));
     QSGGeometry::ColoredPoint2D *points = geometry->vertexDataAsColoredPoint2D();
     const float red = m_color.redF(), green = m_color.greenF(), blue = m_color.blueF();

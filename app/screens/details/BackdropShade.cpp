@@ -1,7 +1,8 @@
 #include "BackdropShade.h"
 
+#include "app/kit/ColouredMesh.h"
+
 #include <QSGGeometryNode>
-#include <QSGVertexColorMaterial>
 
 #include <algorithm>
 
@@ -97,8 +98,8 @@ BackdropShade::Blend BackdropShade::gradientAt(const QList<Stop> &stops, double 
         const double span = to.position - from.position;
         const double f = span > 0 ? (t - from.position) / span : 1;
         const Blend a = premultiplied(from.color), b = premultiplied(to.color);
-        return { a.red + (b.red - a.red) * f, a.green + (b.green - a.green) * f, a.blue + (b.blue - a.blue) * f,
-            a.alpha + (b.alpha - a.alpha) * f };
+        return { a.red + (b.red - a.red) * f, a.green + (b.green - a.green) * f,
+            a.blue + (b.blue - a.blue) * f, a.alpha + (b.alpha - a.alpha) * f };
     }
     return premultiplied(stops.last().color);
 }
@@ -179,17 +180,8 @@ QSGNode *BackdropShade::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QList<Vertex> vertices = grid(size(), m_background);
     const int columnCount = int(columns().size());
     const int rowCount = int(vertices.size()) / columnCount;
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    if (!node) {
-        node = new QSGGeometryNode;
-        node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
-            QSGGeometry::UnsignedShortType));
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
+    QSGGeometryNode *node = ColouredMesh::node(old, true);
     QSGGeometry *geometry = node->geometry();
-    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
     geometry->allocate(int(vertices.size()), (columnCount - 1) * (rowCount - 1) * 6);
     QSGGeometry::ColoredPoint2D *points = geometry->vertexDataAsColoredPoint2D();
     const auto channel = [](double value) { return uchar(std::clamp(qRound(value * 255), 0, 255)); };

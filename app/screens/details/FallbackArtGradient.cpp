@@ -1,7 +1,8 @@
 #include "FallbackArtGradient.h"
 
+#include "app/kit/ColouredMesh.h"
+
 #include <QSGGeometryNode>
-#include <QSGVertexColorMaterial>
 
 #include <algorithm>
 #include <cmath>
@@ -37,18 +38,6 @@ void fill(QSGGeometryNode *node, const QList<FallbackArtGradient::Vertex> &verti
             uchar(std::lround(a * 255)));
     }
     node->markDirty(QSGNode::DirtyGeometry);
-}
-
-QSGGeometryNode *colouredNode()
-{
-    auto *node = new QSGGeometryNode;
-    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
-    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-    node->setGeometry(geometry);
-    node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(new QSGVertexColorMaterial);
-    node->setFlag(QSGNode::OwnsMaterial);
-    return node;
 }
 
 } // namespace
@@ -141,8 +130,8 @@ QSGNode *FallbackArtGradient::updatePaintNode(QSGNode *old, UpdatePaintNodeData 
     // The diagonal gradient is the node itself, the glow its one child.
     auto *base = static_cast<QSGGeometryNode *>(old);
     if (!base) {
-        base = colouredNode();
-        base->appendChildNode(colouredNode());
+        base = ColouredMesh::node();
+        base->appendChildNode(ColouredMesh::node());
     }
     fill(base, diagonal(size(), m_from, m_to));
     fill(static_cast<QSGGeometryNode *>(base->firstChild()), glow(size(), m_glow, m_focalRadius, m_glowRadius));

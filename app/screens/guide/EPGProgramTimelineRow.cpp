@@ -3,6 +3,7 @@
 #include "EPGCellTexts.h"
 #include "EPGRowShapes.h"
 
+#include "app/kit/ColouredMesh.h"
 #include "app/kit/SymbolGlyphs.h"
 
 #include <QCursor>
@@ -10,7 +11,6 @@
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
-#include <QSGVertexColorMaterial>
 
 #include <cmath>
 #include <cstring>
@@ -55,11 +55,7 @@ class RowNode : public QSGNode
 public:
     RowNode()
     {
-        shapes.setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0));
-        shapes.geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
-        shapes.setFlag(QSGNode::OwnsGeometry);
-        shapes.setMaterial(new QSGVertexColorMaterial);
-        shapes.setFlag(QSGNode::OwnsMaterial);
+        ColouredMesh::equip(shapes);
         shapes.setFlag(QSGNode::OwnedByParent, false);
         appendChildNode(&shapes);
     }
