@@ -1,5 +1,7 @@
 #include "ListsShadowImages.h"
 
+#include "app/kit/ShadowRings.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlEngine>
@@ -59,12 +61,9 @@ QImage ListsShadowShape::paint() const
     QColor ring = color;
     ring.setAlphaF(color.alphaF() / kRings);
     painter.setBrush(ring);
-    for (int i = 0; i < kRings; ++i) {
-        const qreal spread = blur * (i + 1) / kRings;
-        const QRectF rect(blur / 2 - spread / 2, blur / 2 - spread / 2, size.width() + spread, size.height() + spread);
-        const qreal r = std::min({ radius + spread / 2, rect.width() / 2, rect.height() / 2 });
-        painter.drawRoundedRect(rect, r, r);
-    }
+    // The kit's soft shadow layers, moved so that the outermost starts at 0.
+    for (const ShadowRings::Layer &layer : ShadowRings::layers(size, blur, radius, kRings))
+        painter.drawRoundedRect(layer.rect.translated(blur / 2, blur / 2), layer.radius, layer.radius);
     return image;
 }
 
