@@ -5,6 +5,7 @@
 // first frame of a playing stream shows: the platform engine's decoded
 // picture reaching its video sink, libmpv's first frame drawn into its view.
 
+#include "BenchHome.h"
 #include "EventWaits.h"
 #include "app/playback/mpv/MPVPlaybackService.h"
 #include "app/playback/platform/PlaybackService.h"
@@ -54,8 +55,7 @@ inline Rounds parseRounds(int argc, char **argv, const char *countOption)
 // for libmpv's view, GStreamer for the platform engine.
 inline void prepareProcess(const QTemporaryDir &home)
 {
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    BenchHome::isolateUserFolders(home.path());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
 }

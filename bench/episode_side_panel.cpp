@@ -13,6 +13,7 @@
 //   bench_episode_side_panel [--rounds N] [--smoke]
 //
 // Runs on the platform Qt picks (QT_QPA_PLATFORM; offscreen in the smoke run).
+#include "BenchHome.h"
 #include "ZapBench.h"
 #include "app/screens/episodes/EpisodePlayerController.h"
 #include "app/shell/ApplicationQmlTypes.h"
@@ -82,8 +83,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    BenchHome::isolateUserFolders(home.path());
 
     ZapBench::TimedApplication app(argc, argv);
     ApplicationQmlTypes::registerSharedTypes();

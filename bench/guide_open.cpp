@@ -26,6 +26,7 @@
 // at each step and what the rows hold; with GUIDE_BENCH_QUICK_EXIT=1 as well
 // the program ends at once after the last figure (a heap profiler then
 // reports what was held at that point as not freed).
+#include "BenchHome.h"
 #include "ZapBench.h"
 #include "app/screens/guide/EPGScreenController.h"
 #include "app/shell/ApplicationQmlTypes.h"
@@ -204,8 +205,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    BenchHome::isolateUserFolders(home.path());
 
     CpuTimedApplication app(argc, argv);
     const int channelCount = smoke ? 200 : 3000;

@@ -15,6 +15,7 @@
 // the scene graph and the render).
 // Target: median opening at most 50 ms for every screen.
 
+#include "BenchHome.h"
 #include "EventWaits.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
@@ -160,8 +161,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QString::fromLatin1(variable)));
+    BenchHome::isolateUserFolders(home.path());
 
     QGuiApplication app(argc, argv);
     MemoryKeychain keychain;
