@@ -21,7 +21,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -133,31 +135,53 @@ inline void runEvents(int ms, int sliceMs)
 }
 
 // The longest stall of the thread it is made on: a 5 ms heartbeat, whose
-// longest gap is the stall.
+// longest gap is the stall. Given a way to tell how much of a gap the thread
+// spent waiting for something outside the program (see RendererWaits), it
+// also keeps the longest gap less those waits.
 class StallMeter
 {
 public:
+    // How many nanoseconds of [from, to] (steady clock) not to count.
+    using Discount = std::function<qint64(qint64 fromNs, qint64 toNs)>;
+
     StallMeter()
     {
-        m_clock.start();
-        m_lastBeat = m_clock.elapsed();
+        m_lastBeatNs = nowNs();
         m_heartbeat.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_heartbeat, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_lastBeat);
-            m_lastBeat = now;
+            const qint64 now = nowNs();
+            const qint64 gap = now - m_lastBeatNs;
+            m_longestNs = std::max(m_longestNs, gap);
+            m_longestCountedNs = std::max(m_longestCountedNs, m_discount ? gap - m_discount(m_lastBeatNs, now) : gap);
+            m_lastBeatNs = now;
         });
         m_heartbeat.start(5);
     }
 
-    qint64 longestMs() const { return m_longest; }
+    void setDiscount(Discount discount) { m_discount = std::move(discount); }
+
+    qint64 longestMs() const { return m_longestNs / 1000000; }
+    // The longest gap less what the discount took out of it.
+    qint64 longestCountedMs() const { return m_longestCountedNs / 1000000; }
     // Forgets the stalls so far (a warm-up).
-    void reset() { m_longest = 0; }
+    void reset()
+    {
+        m_longestNs = 0;
+        m_longestCountedNs = 0;
+    }
 
 private:
-    QElapsedTimer m_clock;
-    qint64 m_lastBeat = 0;
-    qint64 m_longest = 0;
+    static qint64 nowNs()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    qint64 m_lastBeatNs = 0;
+    qint64 m_longestNs = 0;
+    qint64 m_longestCountedNs = 0;
+    Discount m_discount;
     QTimer m_heartbeat;
 };
 

@@ -9,12 +9,14 @@ EPGDaySchedule::EPGDaySchedule(const QDateTime &selectedDate)
     const QDate day = selectedDate.toLocalTime().date();
     m_start = day.startOfDay();
     m_end = day.addDays(1).startOfDay();
+    m_startSeconds = double(m_start.toSecsSinceEpoch());
+    m_endSeconds = double(m_end.toSecsSinceEpoch());
 }
 
 QList<EPGItem> EPGDaySchedule::programsForDay(const QList<EPGItem> &items) const
 {
-    const double start = double(m_start.toSecsSinceEpoch());
-    const double end = double(m_end.toSecsSinceEpoch());
+    const double start = m_startSeconds;
+    const double end = m_endSeconds;
     QList<EPGItem> day;
     for (const EPGItem &item : items) {
         if (item.startTimestamp < end && item.endTimestamp > start)
@@ -29,7 +31,7 @@ std::optional<EPGItem> EPGDaySchedule::programForHour(const QList<EPGItem> &dayP
 {
     if (hour < 0 || hour >= hoursPerDay || !m_start.isValid())
         return std::nullopt;
-    const double hourStart = double(m_start.toSecsSinceEpoch()) + hour * 3600.0;
+    const double hourStart = m_startSeconds + hour * 3600.0;
     const double hourEnd = hourStart + 3600.0;
     for (const EPGItem &item : dayPrograms) {
         if (item.startTimestamp < hourEnd && item.endTimestamp > hourStart)

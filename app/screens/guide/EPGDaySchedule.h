@@ -44,4 +44,8 @@ public:
 private:
     QDateTime m_start;
     QDateTime m_end;
+    // The bounds as seconds since 1970, read once: a local time's seconds
+    // are worked out through the time zone on every read.
+    double m_startSeconds = 0;
+    double m_endSeconds = 0;
 };
