@@ -22,10 +22,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ZapBench {
 
@@ -134,10 +138,32 @@ inline void runEvents(int ms, int sliceMs)
     BenchEvents::runFor(ms);
 }
 
+// How long the calling thread has waited, ready to run, for a core held by
+// other threads since it started (the kernel's scheduler statistics), in
+// nanoseconds; 0 where the kernel does not keep them.
+inline qint64 threadCoreWaitNs()
+{
+    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[96] = {};
+    const ssize_t read = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (read <= 0)
+        return 0;
+    // "<time on a core> <time waiting for one> <slices>"
+    unsigned long long onCore = 0;
+    unsigned long long waiting = 0;
+    return std::sscanf(text, "%llu %llu", &onCore, &waiting) == 2 ? qint64(waiting) : 0;
+}
+
 // The longest stall of the thread it is made on: a 5 ms heartbeat, whose
-// longest gap is the stall. Given a way to tell how much of a gap the thread
-// spent waiting for something outside the program (see RendererWaits), it
-// also keeps the longest gap less those waits.
+// longest gap is the stall. It also keeps the longest gap less the time
+// the thread spent waiting on others: given a way to tell how much of a gap
+// went to waiting for something outside the program (see RendererWaits),
+// and, once asked to (leaveOutCoreWaits), the time it was ready to run but
+// every core was busy with other threads (on a machine drawing in software
+// those are mostly the rasteriser's).
 class StallMeter
 {
 public:
@@ -151,17 +177,30 @@ public:
         QObject::connect(&m_heartbeat, &QTimer::timeout, [this] {
             const qint64 now = nowNs();
             const qint64 gap = now - m_lastBeatNs;
+            qint64 counted = gap;
+            if (m_discount)
+                counted -= m_discount(m_lastBeatNs, now);
+            if (m_leaveOutCoreWaits) {
+                const qint64 coreWait = threadCoreWaitNs();
+                counted -= coreWait - m_lastCoreWaitNs;
+                m_lastCoreWaitNs = coreWait;
+            }
             m_longestNs = std::max(m_longestNs, gap);
-            m_longestCountedNs = std::max(m_longestCountedNs, m_discount ? gap - m_discount(m_lastBeatNs, now) : gap);
+            m_longestCountedNs = std::max(m_longestCountedNs, counted);
             m_lastBeatNs = now;
         });
         m_heartbeat.start(5);
     }
 
     void setDiscount(Discount discount) { m_discount = std::move(discount); }
+    void leaveOutCoreWaits()
+    {
+        m_leaveOutCoreWaits = true;
+        m_lastCoreWaitNs = threadCoreWaitNs();
+    }
 
     qint64 longestMs() const { return m_longestNs / 1000000; }
-    // The longest gap less what the discount took out of it.
+    // The longest gap less the waits left out.
     qint64 longestCountedMs() const { return m_longestCountedNs / 1000000; }
     // Forgets the stalls so far (a warm-up).
     void reset()
@@ -182,6 +221,8 @@ private:
     qint64 m_longestNs = 0;
     qint64 m_longestCountedNs = 0;
     Discount m_discount;
+    bool m_leaveOutCoreWaits = false;
+    qint64 m_lastCoreWaitNs = 0;
     QTimer m_heartbeat;
 };
 

@@ -13,8 +13,11 @@
 // - jump: the page moved far at once (the scroll bar dragged), five times.
 // Each phase reports the longest main-thread event (its thread CPU time:
 // what the program itself holds the thread for), the longest gap of a 5 ms
-// heartbeat and the longest gap between frames; the last two also grow with
-// the machine's load. Target: no main-thread event over 16 ms.
+// heartbeat, less the main thread's waits for the renderer to finish the
+// frame before (RendererWaits) and for a core other threads hold (printed
+// with them too), and the longest gap between frames, which also grows with
+// the machine's load. Target: no main-thread event and no heartbeat gap (less
+// those waits) over 16 ms.
 // The run fails as well when nothing was measured: no tile made or found,
 // no picture shown, the page not scrolled to its end, the far tiles never
 // made, or every tile of the list made at once.
@@ -26,6 +29,7 @@
 #include "BenchHome.h"
 #include "EventTimingApplication.h"
 #include "LoopbackPictureServer.h"
+#include "RendererWaits.h"
 #include "ZapBench.h"
 #include "app/screens/lists/MacListStore.h"
 #include "app/shell/ApplicationQmlTypes.h"
@@ -204,6 +208,9 @@ struct Phase
 {
     double eventMs = 0;
     qint64 heartbeatMs = 0;
+    // The heartbeat's gap less the waits for the renderer's previous frame
+    // and for a core.
+    qint64 heartbeatLessRendererMs = 0;
     qint64 frameGapMs = 0;
 };
 
@@ -212,7 +219,11 @@ class Meters
 public:
     Meters(EventTimingOf<QGuiApplication> &app, QQuickWindow &window)
         : m_app(app)
+        , m_rendererWaits(&window)
     {
+        m_heartbeat.setDiscount(
+            [this](qint64 from, qint64 to) { return m_rendererWaits.takeWithin(from, to); });
+        m_heartbeat.leaveOutCoreWaits();
         m_clock.start();
         QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
             const qint64 now = m_clock.elapsed();
@@ -228,11 +239,15 @@ public:
         m_frameGap = 0;
         m_lastSwap = m_clock.elapsed();
     }
-    Phase stop() const { return { m_app.longestEventMs(), m_heartbeat.longestMs(), m_frameGap }; }
+    Phase stop() const
+    {
+        return { m_app.longestEventMs(), m_heartbeat.longestMs(), m_heartbeat.longestCountedMs(), m_frameGap };
+    }
     int frames() const { return m_frames; }
 
 private:
     EventTimingOf<QGuiApplication> &m_app;
+    BenchRenderer::RendererWaits m_rendererWaits;
     ZapBench::StallMeter m_heartbeat;
     QElapsedTimer m_clock;
     qint64 m_lastSwap = 0;
@@ -371,8 +386,9 @@ int main(int argc, char **argv)
 
     const auto report = [&](const char *name, const Phase &phase) {
         out << "  " << name << ": longest main-thread event " << QString::number(phase.eventMs, 'f', 1)
-            << " ms (target <= " << kTargetMs << "), longest heartbeat gap " << phase.heartbeatMs
-            << " ms, longest gap between frames " << phase.frameGapMs << " ms" << Qt::endl;
+            << " ms (target <= " << kTargetMs << "), longest heartbeat gap " << phase.heartbeatLessRendererMs
+            << " ms (" << phase.heartbeatMs << " ms with the waits for the renderer and for a core), longest gap between frames "
+            << phase.frameGapMs << " ms" << Qt::endl;
     };
     out << "  open: first found tiles on screen after " << shownMs << " ms; " << opened.made
         << " tiles made (" << opened.found << " found), " << opened.pictures << " pictures shown" << Qt::endl;
@@ -405,8 +421,9 @@ int main(int argc, char **argv)
         faults << QStringLiteral("the tiles are not made lazily");
     for (const QString &fault : faults)
         out << "  fault: " << fault << Qt::endl;
-    const bool met = open.eventMs <= kTargetMs && switching.eventMs <= kTargetMs
-        && scroll.eventMs <= kTargetMs && jump.eventMs <= kTargetMs;
+    bool met = true;
+    for (const Phase &phase : { open, switching, scroll, jump })
+        met = met && phase.eventMs <= kTargetMs && phase.heartbeatLessRendererMs <= kTargetMs;
     out << (met ? "target met" : "target missed") << Qt::endl;
     if (!faults.isEmpty())
         return 2;
