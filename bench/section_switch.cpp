@@ -78,6 +78,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     ApplicationQmlTypes::registerSharedTypes();
     ApplicationQmlTypes::registerServiceTypes();
+    ApplicationQmlTypes::registerPlaybackTypes();
     QQuickView view;
     ApplicationQmlTypes::prepareEngine(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -1,5 +1,5 @@
 import QtQuick
-import ZumliTV.Lists
+import ZumliTV.Kit
 
 // A soft shadow behind a rounded shape: rings of fading colour spread over
 // `blur` points, moved by `offsetY`. Set it to the shape's geometry. The
@@ -17,6 +17,6 @@ Item {
         objectName: "listsShadowPicture"
         x: -shadow.blur / 2
         y: shadow.offsetY - shadow.blur / 2
-        source: ListsShadowImages.url(shadow.width, shadow.height, shadow.radius, shadow.blur, shadow.color)
+        source: ShadowImages.url(shadow.width, shadow.height, shadow.radius, shadow.blur, shadow.color)
     }
 }
