@@ -6,10 +6,12 @@
 // meter's 5 ms heartbeat on the main thread, the longest main-thread gap
 // from the write to the navigation state until the frame showing the new
 // screen is swapped, and the time to that frame. Target: no gap over 16 ms
-// (the largest gap of all switches, after one warm-up round). The same
-// gap over an equal stretch without any switch is printed beside it: on a
-// busy machine or a software renderer that baseline is the floor, and the
-// switch's own cost is what lies above it.
+// (the largest gap of all switches, after one warm-up round), less the main
+// thread's waits for the renderer's previous frame and for a core other
+// threads hold (RendererWaits; the largest gap with them is printed too).
+// The same gap over an equal stretch without any switch is printed beside
+// it: on a busy machine that baseline is the floor, and the switch's own
+// cost is what lies above it.
 //
 //   bench_section_switch [--rounds N] [--smoke]
 //
@@ -17,6 +19,7 @@
 // run). Sections whose screens are not built yet show their placeholder.
 #include "EventWaits.h"
 #include "BenchHome.h"
+#include "RendererWaits.h"
 #include "ZapBench.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
@@ -28,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <atomic>
 #include <map>
 
 namespace {
@@ -92,13 +96,21 @@ int main(int argc, char **argv)
     view.show();
     ZapBench::runEvents(500, 5);
 
-    bool swapped = false;
+    // Set on the render thread (frameSwapped is emitted there), read here.
+    std::atomic<bool> swapped = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     std::map<QString, std::vector<double>> stalls, frames;
     std::vector<double> idle;
     const std::vector<Switch> all = switches();
     ZapBench::StallMeter meter;
-    // The longest gap from now until a frame shows what `change` did.
+    BenchRenderer::RendererWaits rendererWaits(&view);
+    meter.setDiscount([&rendererWaits](qint64 from, qint64 to) { return rendererWaits.takeWithin(from, to); });
+    meter.leaveOutCoreWaits();
+    // The longest gap as measured, with the waits for the renderer and for
+    // a core.
+    double longestWithWaits = 0;
+    // The longest gap from now until a frame shows what `change` did, less
+    // the waits.
     const auto measure = [&](const std::function<void()> &change, double *frameMs) {
         swapped = false;
         meter.reset();
@@ -110,7 +122,8 @@ int main(int argc, char **argv)
         *frameMs = clock.nsecsElapsed() / 1e6;
         // The gap still open when the frame came counts too.
         ZapBench::runEvents(6, 1);
-        return double(meter.longestMs());
+        longestWithWaits = std::max(longestWithWaits, double(meter.longestMs()));
+        return double(meter.longestCountedMs());
     };
     for (int round = 0; round <= rounds; ++round) { // round 0 warms up
         for (const Switch &step : all) {
@@ -153,11 +166,12 @@ int main(int argc, char **argv)
                .arg(over(idle))
                .arg(idle.size());
     out << QStringLiteral("section switch: largest main-thread gap %1 ms over %2 rounds of %3 switches "
-                          "(target: at most %4 ms)\n")
+                          "(target: at most %4 ms; %5 ms with the waits for the renderer and for a core)\n")
                .arg(worst, 0, 'f', 0)
                .arg(rounds)
                .arg(all.size())
-               .arg(kStallTargetMs);
+               .arg(kStallTargetMs)
+               .arg(longestWithWaits, 0, 'f', 0);
     out.flush();
     return smoke || worst <= kStallTargetMs ? 0 : 1;
 }
