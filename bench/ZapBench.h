@@ -251,14 +251,21 @@ public:
         }
         QElapsedTimer timer;
         timer.start();
+        const qint64 startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+        const qint64 coreWaitStart = m_discount ? threadCoreWaitNs() : 0;
         const qint64 cpuStart = threadCpuNs();
         // Read before the event is handled: handling may delete either.
         const char *receiverClass = receiver ? receiver->metaObject()->className() : "none";
         const int type = int(event->type());
         const bool handled = QGuiApplication::notify(receiver, event);
         --m_depth;
-        const qint64 elapsed = timer.nsecsElapsed();
+        qint64 elapsed = timer.nsecsElapsed();
         const qint64 cpu = threadCpuNs() - cpuStart;
+        m_longestWithWaitsNs = std::max(m_longestWithWaitsNs, elapsed);
+        if (m_discount)
+            elapsed -= m_discount(startNs, startNs + elapsed) + (threadCoreWaitNs() - coreWaitStart);
         if (elapsed > m_longestStepNs)
             m_longestStep = QStringLiteral("event %1 to %2").arg(type).arg(QLatin1String(receiverClass));
         if (cpu > m_longestCpuNs) {
@@ -270,7 +277,16 @@ public:
     }
 
     // A step the program ran outside an event (a call it made itself).
-    void note(qint64 nanoseconds) { m_longestStepNs = std::max(m_longestStepNs, nanoseconds); }
+    void note(qint64 nanoseconds)
+    {
+        m_longestStepNs = std::max(m_longestStepNs, nanoseconds);
+        m_longestWithWaitsNs = std::max(m_longestWithWaitsNs, nanoseconds);
+    }
+    // Leaves out of each event's wall time the waits `discount` names in it
+    // (see RendererWaits) and the time the thread waited, ready to run, for
+    // a core other threads held; longestStepWithWaitsMs keeps them.
+    void leaveOutWaits(StallMeter::Discount discount) { m_discount = std::move(discount); }
+    double longestStepWithWaitsMs() const { return m_longestWithWaitsNs / 1e6; }
     double longestStepMs() const { return m_longestStepNs / 1e6; }
     // What the longest step was ("event <type> to <receiver class>").
     QString longestStep() const { return m_longestStep; }
@@ -282,6 +298,7 @@ public:
     void resetSteps()
     {
         m_longestStepNs = 0;
+        m_longestWithWaitsNs = 0;
         m_longestStep.clear();
         m_longestCpuNs = 0;
         m_longestCpuStep.clear();
@@ -297,6 +314,8 @@ private:
 
     int m_depth = 0;
     qint64 m_longestStepNs = 0;
+    qint64 m_longestWithWaitsNs = 0;
+    StallMeter::Discount m_discount;
     QString m_longestStep;
     qint64 m_longestCpuNs = 0;
     QString m_longestCpuStep;

@@ -3,7 +3,9 @@
 // its episode list scrolls from top to bottom in steps, and the season
 // chips switch between seasons. For each step it measures the longest
 // single step of the program's own main-thread work (one event, or the
-// change itself) until the frame showing it is swapped, and beside it the
+// change itself, less the thread's waits for the render thread's previous
+// frame and for a core: see RendererWaits) until the frame showing it is
+// swapped, and beside it the
 // stall meter's heartbeat gap, which also counts the time a busy machine
 // keeps the thread from running. A step lasts until the view has settled
 // (nothing left to make, no frame for a while), so work a panel spreads over
@@ -14,6 +16,7 @@
 //
 // Runs on the platform Qt picks (QT_QPA_PLATFORM; offscreen in the smoke run).
 #include "BenchHome.h"
+#include "RendererWaits.h"
 #include "ZapBench.h"
 #include "app/screens/episodes/EpisodePlayerController.h"
 #include "app/shell/ApplicationQmlTypes.h"
@@ -101,6 +104,8 @@ int main(int argc, char **argv)
     view.resize(360, 800);
     view.setColor(Qt::black);
     QQmlIncubationController *incubation = view.engine()->incubationController();
+    BenchRenderer::RendererWaits rendererWaits(&view);
+    app.leaveOutWaits([&rendererWaits](qint64 from, qint64 to) { return rendererWaits.takeWithin(from, to); });
     ZapBench::StallMeter meter;
     // Set on the render thread (frameSwapped is emitted there), read here.
     std::atomic<bool> swapped = false;
@@ -189,9 +194,10 @@ int main(int argc, char **argv)
     if (!whole())
         qFatal("bench_episode_side_panel: the side panel was not whole within 5 s");
     const QString openingStep = app.longestStep();
-    // The wall time above also holds the main thread's waits for the render
-    // thread (a sync waits for the frame before to be swapped); the CPU time
-    // tells how much of the step was the program's own work.
+    // The step leaves out the main thread's waits for the render thread (a
+    // sync waits for the frame before to be swapped) and for a core; the
+    // wall time with them and the CPU time are printed beside it.
+    const double openingWithWaits = app.longestStepWithWaitsMs();
     const double openingCpu = app.longestStepCpuMs();
     const QString openingCpuStep = app.longestCpuStep();
     opening.push_back(openGap);
@@ -224,6 +230,8 @@ int main(int argc, char **argv)
     };
     out << QStringLiteral("opening the panel: longest main-thread step %1 (%2)\n")
                .arg(ZapBench::range(opening), openingStep.isEmpty() ? QStringLiteral("the change itself") : openingStep);
+    out << QStringLiteral("opening the panel: %1 ms with the waits for the renderer and for a core\n")
+               .arg(openingWithWaits, 0, 'f', 1);
     out << QStringLiteral("opening the panel: longest main-thread CPU step %1 ms (%2)\n")
                .arg(openingCpu, 0, 'f', 1)
                .arg(openingCpuStep.isEmpty() ? QStringLiteral("the change itself") : openingCpuStep);
