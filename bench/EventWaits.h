@@ -13,9 +13,19 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace BenchEvents {
+
+// The steady clock in nanoseconds: one clock for the moments the meters
+// take on different threads.
+inline qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Handles events until `done()` holds or `ms` have passed; returns `done()`.
 inline bool waitUntil(const std::function<bool()> &done, qint64 ms)

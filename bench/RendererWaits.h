@@ -19,6 +19,8 @@
 // With a render loop on the main thread (`basic`, or the offscreen platform)
 // both signals come on the main thread and nothing is recorded.
 
+#include "EventWaits.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
@@ -27,17 +29,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <vector>
 
 namespace BenchRenderer {
-
-inline qint64 steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 class RendererWaits
 {
@@ -46,7 +40,7 @@ public:
     {
         QThread *mainThread = window->thread();
         QObject::connect(
-            window, &QQuickWindow::afterAnimating, window, [this] { m_waitFrom.store(steadyNs()); },
+            window, &QQuickWindow::afterAnimating, window, [this] { m_waitFrom.store(BenchEvents::steadyNs()); },
             Qt::DirectConnection);
         QObject::connect(
             window, &QQuickWindow::beforeSynchronizing, window,
@@ -55,7 +49,7 @@ public:
                 if (from < 0 || QThread::currentThread() == mainThread)
                     return;
                 const QMutexLocker lock(&m_mutex);
-                m_waits.push_back({ from, steadyNs() });
+                m_waits.push_back({ from, BenchEvents::steadyNs() });
             },
             Qt::DirectConnection);
     }
@@ -70,8 +64,7 @@ public:
         qint64 waited = 0;
         for (const Wait &wait : m_waits)
             waited += std::max<qint64>(0, std::min(wait.to, toNs) - std::max(wait.from, fromNs));
-        m_waits.erase(std::remove_if(m_waits.begin(), m_waits.end(), [toNs](const Wait &wait) { return wait.to <= toNs; }),
-            m_waits.end());
+        std::erase_if(m_waits, [toNs](const Wait &wait) { return wait.to <= toNs; });
         return waited;
     }
 

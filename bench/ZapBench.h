@@ -21,7 +21,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -172,10 +171,10 @@ public:
 
     StallMeter()
     {
-        m_lastBeatNs = nowNs();
+        m_lastBeatNs = BenchEvents::steadyNs();
         m_heartbeat.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_heartbeat, &QTimer::timeout, [this] {
-            const qint64 now = nowNs();
+            const qint64 now = BenchEvents::steadyNs();
             const qint64 gap = now - m_lastBeatNs;
             qint64 counted = gap;
             if (m_discount)
@@ -210,13 +209,6 @@ public:
     }
 
 private:
-    static qint64 nowNs()
-    {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-
     qint64 m_lastBeatNs = 0;
     qint64 m_longestNs = 0;
     qint64 m_longestCountedNs = 0;
@@ -251,9 +243,7 @@ public:
         }
         QElapsedTimer timer;
         timer.start();
-        const qint64 startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch())
-                                   .count();
+        const qint64 startNs = BenchEvents::steadyNs();
         const qint64 coreWaitStart = m_discount ? threadCoreWaitNs() : 0;
         const qint64 cpuStart = threadCpuNs();
         // Read before the event is handled: handling may delete either.
