@@ -1937,10 +1937,18 @@ QList<EPGItem> StorageService::filterEPGByRetention(const QList<EPGItem> &items)
 {
     const double days = static_cast<double>(loadSettings().epgRetentionDays);
     const double cutoff = secondsSince1970(now()) + days * -24.0 * 60.0 * 60.0;
+    const auto ended = [cutoff](const EPGItem &item) { return !(item.endTimestamp > cutoff); };
+    // Usually nothing is dropped: the list is then handed back as it is
+    // (shared, not copied entry by entry).
+    const auto firstEnded = std::find_if(items.cbegin(), items.cend(), ended);
+    if (firstEnded == items.cend())
+        return items;
     QList<EPGItem> kept;
-    for (const EPGItem &item : items) {
-        if (item.endTimestamp > cutoff)
-            kept.append(item);
+    kept.reserve(items.size() - 1);
+    kept.append(items.cbegin(), firstEnded);
+    for (auto it = firstEnded + 1; it != items.cend(); ++it) {
+        if (!ended(*it))
+            kept.append(*it);
     }
     return kept;
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -59,13 +61,17 @@ std::optional<qint64> EPGResolver::streamIdFor(const Channel &channel)
 
 QList<EPGItem> EPGResolver::orderedAndMerged(QList<EPGItem> items)
 {
-    std::stable_sort(items.begin(), items.end(), [](const EPGItem &a, const EPGItem &b) {
+    const auto earlier = [](const EPGItem &a, const EPGItem &b) {
         if (a.startTimestamp != 0 && b.startTimestamp == 0)
             return true;
         if (a.startTimestamp == 0 || b.startTimestamp == 0)
             return false;
         return a.startTimestamp < b.startTimestamp;
-    });
+    };
+    // A guide's entries mostly come in order already: sorting would only
+    // copy a shared list to leave it as it was.
+    if (!std::is_sorted(std::as_const(items).begin(), std::as_const(items).end(), earlier))
+        std::stable_sort(items.begin(), items.end(), earlier);
     return mergeDuplicates(items);
 }
 
@@ -106,22 +112,31 @@ QList<EPGItem> EPGResolver::mergeDuplicates(const QList<EPGItem> &items)
 {
     if (items.size() < 2)
         return items;
-    QList<EPGItem> result;
-    result.reserve(items.size());
-    for (const EPGItem &item : items) {
-        if (result.isEmpty() || !areDuplicates(result.last(), item)) {
-            result.append(item);
+    // Made only once a duplicate is met: a guide without any is handed back
+    // as it is (shared, not copied entry by entry).
+    std::optional<QList<EPGItem>> merged;
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        const EPGItem &kept = merged ? merged->last() : items.at(i - 1);
+        const EPGItem &item = items.at(i);
+        if (!areDuplicates(kept, item)) {
+            if (merged)
+                merged->append(item);
             continue;
+        }
+        if (!merged) {
+            merged.emplace();
+            merged->reserve(items.size() - 1);
+            merged->append(items.cbegin(), items.cbegin() + i);
         }
         // The longer description wins; an absent one never does; on equal
         // lengths the earlier entry stays.
-        const qsizetype keptLength = descriptionLength(result.last().description);
+        const qsizetype keptLength = descriptionLength(merged->last().description);
         const qsizetype newLength = descriptionLength(item.description);
         if (newLength >= 0
             && ((keptLength < 0 && newLength >= 1) || (keptLength >= 0 && keptLength < newLength)))
-            result.last() = item;
+            merged->last() = item;
     }
-    return result;
+    return merged ? std::move(*merged) : items;
 }
 
 QCoro::Task<QList<EPGItem>> EPGResolver::fromGuide(QUrl url, QString guideId)

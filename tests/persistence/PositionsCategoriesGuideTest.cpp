@@ -228,6 +228,14 @@ TEST_F(PositionsCategoriesGuideTest, GuideStampAndRetention)
         EXPECT_EQ(ids(store->filterEPGByRetention(items)), c.kept) << c.days;
         EXPECT_EQ(store->isEPGAutoUpdateEnabled(), c.days != 1);
     }
+    // Nothing to drop, or only the first or the last entry.
+    const QList<EPGItem> upcoming { programme(u"tomorrow"_s, nowSeconds + day),
+        programme(u"in two days"_s, nowSeconds + 2 * day) };
+    EXPECT_EQ(ids(store->filterEPGByRetention(upcoming)), (QStringList { u"tomorrow"_s, u"in two days"_s }));
+    EXPECT_EQ(ids(store->filterEPGByRetention({ programme(u"no end"_s, 0), upcoming[0] })),
+        QStringList { u"tomorrow"_s });
+    EXPECT_EQ(ids(store->filterEPGByRetention({ upcoming[0], programme(u"no end"_s, 0) })),
+        QStringList { u"tomorrow"_s });
 }
 
 TEST_F(PositionsCategoriesGuideTest, CategorySetsToggleAndOrder)
