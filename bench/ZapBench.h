@@ -7,7 +7,6 @@
 #include "EventWaits.h"
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -156,19 +155,51 @@ inline qint64 threadCoreWaitNs()
     return std::sscanf(text, "%llu %llu", &onCore, &waiting) == 2 ? qint64(waiting) : 0;
 }
 
+// How many nanoseconds of [from, to] (steady clock) a meter is not to count:
+// waits for something outside the program (see RendererWaits).
+using Discount = std::function<qint64(qint64 fromNs, qint64 toNs)>;
+
+// What a meter leaves out of a stretch of the thread's time: what its
+// discount names, and the time the thread was ready to run while every core
+// was busy with other threads (on a machine drawing in software mostly the
+// rasteriser's). Without a discount it leaves out nothing.
+class WaitsLeftOut
+{
+public:
+    void set(Discount discount)
+    {
+        m_discount = std::move(discount);
+        restart();
+    }
+    // Starts the core waits to leave out from now.
+    void restart()
+    {
+        if (m_discount)
+            m_coreWaitNs = threadCoreWaitNs();
+    }
+    // What to leave out of [fromNs, toNs], the stretch since the last call
+    // (or since set).
+    qint64 take(qint64 fromNs, qint64 toNs)
+    {
+        if (!m_discount)
+            return 0;
+        const qint64 coreWait = threadCoreWaitNs();
+        const qint64 left = m_discount(fromNs, toNs) + (coreWait - m_coreWaitNs);
+        m_coreWaitNs = coreWait;
+        return left;
+    }
+
+private:
+    Discount m_discount;
+    qint64 m_coreWaitNs = 0;
+};
+
 // The longest stall of the thread it is made on: a 5 ms heartbeat, whose
-// longest gap is the stall. It also keeps the longest gap less the time
-// the thread spent waiting on others: given a way to tell how much of a gap
-// went to waiting for something outside the program (see RendererWaits),
-// and, once asked to (leaveOutCoreWaits), the time it was ready to run but
-// every core was busy with other threads (on a machine drawing in software
-// those are mostly the rasteriser's).
+// longest gap is the stall. Once given a discount (leaveOutWaits) it also
+// keeps the longest gap less the waits on others (WaitsLeftOut).
 class StallMeter
 {
 public:
-    // How many nanoseconds of [from, to] (steady clock) not to count.
-    using Discount = std::function<qint64(qint64 fromNs, qint64 toNs)>;
-
     StallMeter()
     {
         m_lastBeatNs = BenchEvents::steadyNs();
@@ -176,27 +207,14 @@ public:
         QObject::connect(&m_heartbeat, &QTimer::timeout, [this] {
             const qint64 now = BenchEvents::steadyNs();
             const qint64 gap = now - m_lastBeatNs;
-            qint64 counted = gap;
-            if (m_discount)
-                counted -= m_discount(m_lastBeatNs, now);
-            if (m_leaveOutCoreWaits) {
-                const qint64 coreWait = threadCoreWaitNs();
-                counted -= coreWait - m_lastCoreWaitNs;
-                m_lastCoreWaitNs = coreWait;
-            }
             m_longestNs = std::max(m_longestNs, gap);
-            m_longestCountedNs = std::max(m_longestCountedNs, counted);
+            m_longestCountedNs = std::max(m_longestCountedNs, gap - m_waits.take(m_lastBeatNs, now));
             m_lastBeatNs = now;
         });
         m_heartbeat.start(5);
     }
 
-    void setDiscount(Discount discount) { m_discount = std::move(discount); }
-    void leaveOutCoreWaits()
-    {
-        m_leaveOutCoreWaits = true;
-        m_lastCoreWaitNs = threadCoreWaitNs();
-    }
+    void leaveOutWaits(Discount discount) { m_waits.set(std::move(discount)); }
 
     qint64 longestMs() const { return m_longestNs / 1000000; }
     // The longest gap less the waits left out.
@@ -212,9 +230,7 @@ private:
     qint64 m_lastBeatNs = 0;
     qint64 m_longestNs = 0;
     qint64 m_longestCountedNs = 0;
-    Discount m_discount;
-    bool m_leaveOutCoreWaits = false;
-    qint64 m_lastCoreWaitNs = 0;
+    WaitsLeftOut m_waits;
     QTimer m_heartbeat;
 };
 
@@ -241,21 +257,18 @@ public:
             --m_depth;
             return handled;
         }
-        QElapsedTimer timer;
-        timer.start();
         const qint64 startNs = BenchEvents::steadyNs();
-        const qint64 coreWaitStart = m_discount ? threadCoreWaitNs() : 0;
+        m_waits.restart();
         const qint64 cpuStart = threadCpuNs();
         // Read before the event is handled: handling may delete either.
         const char *receiverClass = receiver ? receiver->metaObject()->className() : "none";
         const int type = int(event->type());
         const bool handled = QGuiApplication::notify(receiver, event);
         --m_depth;
-        qint64 elapsed = timer.nsecsElapsed();
+        const qint64 endNs = BenchEvents::steadyNs();
         const qint64 cpu = threadCpuNs() - cpuStart;
-        m_longestWithWaitsNs = std::max(m_longestWithWaitsNs, elapsed);
-        if (m_discount)
-            elapsed -= m_discount(startNs, startNs + elapsed) + (threadCoreWaitNs() - coreWaitStart);
+        m_longestWithWaitsNs = std::max(m_longestWithWaitsNs, endNs - startNs);
+        const qint64 elapsed = endNs - startNs - m_waits.take(startNs, endNs);
         if (elapsed > m_longestStepNs)
             m_longestStep = QStringLiteral("event %1 to %2").arg(type).arg(QLatin1String(receiverClass));
         if (cpu > m_longestCpuNs) {
@@ -275,7 +288,7 @@ public:
     // Leaves out of each event's wall time the waits `discount` names in it
     // (see RendererWaits) and the time the thread waited, ready to run, for
     // a core other threads held; longestStepWithWaitsMs keeps them.
-    void leaveOutWaits(StallMeter::Discount discount) { m_discount = std::move(discount); }
+    void leaveOutWaits(Discount discount) { m_waits.set(std::move(discount)); }
     double longestStepWithWaitsMs() const { return m_longestWithWaitsNs / 1e6; }
     double longestStepMs() const { return m_longestStepNs / 1e6; }
     // What the longest step was ("event <type> to <receiver class>").
@@ -305,7 +318,7 @@ private:
     int m_depth = 0;
     qint64 m_longestStepNs = 0;
     qint64 m_longestWithWaitsNs = 0;
-    StallMeter::Discount m_discount;
+    WaitsLeftOut m_waits;
     QString m_longestStep;
     qint64 m_longestCpuNs = 0;
     QString m_longestCpuStep;

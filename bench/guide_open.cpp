@@ -301,8 +301,7 @@ int main(int argc, char **argv)
 
     ZapBench::StallMeter stalls;
     BenchRenderer::RendererWaits rendererWaits(&view);
-    stalls.setDiscount([&rendererWaits](qint64 from, qint64 to) { return rendererWaits.takeWithin(from, to); });
-    stalls.leaveOutCoreWaits();
+    stalls.leaveOutWaits([&rendererWaits](qint64 from, qint64 to) { return rendererWaits.takeWithin(from, to); });
     app.reset();
     QElapsedTimer opening;
     opening.start();

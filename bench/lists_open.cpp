@@ -221,9 +221,8 @@ public:
         : m_app(app)
         , m_rendererWaits(&window)
     {
-        m_heartbeat.setDiscount(
+        m_heartbeat.leaveOutWaits(
             [this](qint64 from, qint64 to) { return m_rendererWaits.takeWithin(from, to); });
-        m_heartbeat.leaveOutCoreWaits();
         m_clock.start();
         QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
             const qint64 now = m_clock.elapsed();

@@ -104,8 +104,7 @@ int main(int argc, char **argv)
     const std::vector<Switch> all = switches();
     ZapBench::StallMeter meter;
     BenchRenderer::RendererWaits rendererWaits(&view);
-    meter.setDiscount([&rendererWaits](qint64 from, qint64 to) { return rendererWaits.takeWithin(from, to); });
-    meter.leaveOutCoreWaits();
+    meter.leaveOutWaits([&rendererWaits](qint64 from, qint64 to) { return rendererWaits.takeWithin(from, to); });
     // The longest gap as measured, with the waits for the renderer and for
     // a core.
     double longestWithWaits = 0;
