@@ -237,12 +237,15 @@ TEST_F(TMDBServiceTest, ExactAddressesOfEveryOperation)
     for (const auto &c : cases) {
         const qsizetype before = server.droppedRequests().size();
         EXPECT_TRUE(c.call()) << c.name;
-        const QList<QByteArray> heads = server.droppedRequests();
-        ASSERT_EQ(heads.size(), before + 1) << c.name;
-        const QByteArray head = heads.last();
-        EXPECT_EQ(head.left(head.indexOf("\r\n")), "GET " + c.target + " HTTP/1.1") << c.name;
-        EXPECT_TRUE(head.contains("\r\nAuthorization: Bearer TOKEN456\r\n")) << c.name;
-        EXPECT_TRUE(head.contains("\r\nContent-Type: application/json\r\n")) << c.name;
+        // Qt's HTTP layer may send a request again when the close races ahead
+        // of the reply; every copy must carry the same address and headers.
+        const QList<QByteArray> heads = server.droppedRequests().mid(before);
+        ASSERT_GE(heads.size(), 1) << c.name;
+        for (const QByteArray &head : heads) {
+            EXPECT_EQ(head.left(head.indexOf("\r\n")), "GET " + c.target + " HTTP/1.1") << c.name;
+            EXPECT_TRUE(head.contains("\r\nAuthorization: Bearer TOKEN456\r\n")) << c.name;
+            EXPECT_TRUE(head.contains("\r\nContent-Type: application/json\r\n")) << c.name;
+        }
     }
 }
 
@@ -735,8 +738,10 @@ TEST_F(TMDBServiceTest, MissingCredentials)
     apiOrigin = server.droppingOrigin();
     restart();
     EXPECT_TRUE(run(service->fetchEpisodeDetail(7, 1, 2)).threw<URLError>());
-    ASSERT_EQ(server.droppedRequests().size(), 1);
-    EXPECT_TRUE(server.droppedRequests().first().contains("\r\nAuthorization: Bearer \r\n"));
+    const QList<QByteArray> heads = server.droppedRequests();
+    ASSERT_GE(heads.size(), 1);
+    for (const QByteArray &head : heads)
+        EXPECT_TRUE(head.contains("\r\nAuthorization: Bearer \r\n"));
 }
 
 TEST_F(TMDBServiceTest, ImageAddresses)
