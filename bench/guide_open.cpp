@@ -354,6 +354,26 @@ int main(int argc, char **argv)
                 direction, step, qint64(controller->viewModel()->channelRowCount()), movedNs / 1e6,
                 eventsNs / 1e6);
     };
+    // Frames drawn while a row on screen still waited for its programmes
+    // (its cells show the loading placeholder): read just before each frame
+    // is handed to the renderer, when nothing else can land before it.
+    int framesDrawn = 0;
+    int framesWithLoadingRows = 0;
+    const auto countLoadingRows = [&] {
+        ++framesDrawn;
+        const qreal top = rows->property("contentY").toReal();
+        const qreal bottom = top + rows->height();
+        const auto *content = rows->property("contentItem").value<QQuickItem *>();
+        for (const QQuickItem *row : content->childItems()) {
+            if (row->isVisible() && row->y() < bottom && row->y() + row->height() > top
+                && row->property("loadingRow").toBool()) {
+                ++framesWithLoadingRows;
+                return;
+            }
+        }
+    };
+    const QMetaObject::Connection loadingWatch
+        = QObject::connect(&view, &QQuickWindow::afterAnimating, &view, countLoadingRows, Qt::DirectConnection);
     qreal y = rows->property("contentY").toReal();
     QElapsedTimer scrolling;
     scrolling.start();
@@ -370,6 +390,7 @@ int main(int argc, char **argv)
         traceSlowStep("down", steps, movedNs, traceStep.nsecsElapsed() - movedNs);
         ++steps;
     }
+    QObject::disconnect(loadingWatch);
     traceHeap("scrolled down");
     if (qEnvironmentVariableIsSet("GUIDE_BENCH_TRACE")) {
         auto *loader = controller->findChild<EPGProgrammeLoader *>();
@@ -441,7 +462,9 @@ int main(int argc, char **argv)
         << " ms with the waits for the renderer and for a core)\n";
     out << "  scroll down " << controller->viewModel()->channelRowCount() << " rows: longest main-thread gap "
         << verticalWorkMs << " ms, target <= " << kStallTargetMs << " ms: " << verdict(verticalMet) << " ("
-        << verticalMs << " ms with the waits for the renderer and for a core; longest event " << verticalCpuMs << " ms CPU)\n";
+        << verticalMs << " ms with the waits for the renderer and for a core; longest event " << verticalCpuMs
+        << " ms CPU); frames showing a row still loading: " << framesWithLoadingRows << " of " << framesDrawn
+        << "\n";
     out << "  scroll across the day: longest main-thread gap " << horizontalWorkMs << " ms, target <= "
         << kStallTargetMs << " ms: " << verdict(horizontalMet) << " (" << horizontalMs
         << " ms with the waits for the renderer and for a core; longest event " << horizontalCpuMs << " ms CPU)\n";

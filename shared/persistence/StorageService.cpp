@@ -1556,6 +1556,11 @@ AppSettings StorageService::loadSettings()
     const auto bytes = m_preferences.data(kSettings);
     if (!bytes)
         return {};
+    {
+        QMutexLocker lock(&m_settingsMutex);
+        if (m_decodedSettings && m_decodedSettingsBytes == *bytes)
+            return *m_decodedSettings;
+    }
     const auto document = parseJson(*bytes);
     if (!document || !document->isObject())
         return {};
@@ -1565,6 +1570,9 @@ AppSettings StorageService::loadSettings()
         settings.parentLockOnLaunch = true;
         saveSettings(settings);
     }
+    QMutexLocker lock(&m_settingsMutex);
+    m_decodedSettingsBytes = *bytes;
+    m_decodedSettings = settings;
     return settings;
 }
 

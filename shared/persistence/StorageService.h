@@ -415,6 +415,13 @@ private:
     CategoryCache m_cachedFavoriteCategories;
     CategoryCache m_cachedLockedCategories;
 
+    // The settings as last decoded and the stored bytes they came from: the
+    // settings are read on every programme lookup and most other steps, and
+    // decoding their text each time showed in the guide's scrolling.
+    QMutex m_settingsMutex;
+    QByteArray m_decodedSettingsBytes;
+    std::optional<AppSettings> m_decodedSettings;
+
     QMutex m_directoryMutex; // making a cache directory and moving files into it
     QMutex m_metadataMutex; // read-merge-write of "cache_metadata.json"
 

@@ -96,12 +96,36 @@ qsizetype descriptionLength(const std::optional<QString> &description)
     return count;
 }
 
+// normalisedTitle(a) == normalisedTitle(b), without making either when the
+// titles are equal as they stand or are plain ASCII (nearly every pair).
+bool sameNormalisedTitle(const QString &a, const QString &b)
+{
+    const QStringView x = QStringView(a).trimmed();
+    const QStringView y = QStringView(b).trimmed();
+    if (x == y)
+        return true;
+    const auto ascii = [](QStringView text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!ascii(x) || !ascii(y))
+        return normalisedTitle(a) == normalisedTitle(b);
+    if (x.size() != y.size())
+        return false;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (lower(x.at(i).unicode()) != lower(y.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
 bool areDuplicates(const EPGItem &kept, const EPGItem &next)
 {
-    if (normalisedTitle(kept.title) != normalisedTitle(next.title))
-        return false;
     if (kept.startTimestamp > 0 && next.startTimestamp > 0)
-        return std::fabs(kept.startTimestamp - next.startTimestamp) <= 3600;
+        return std::fabs(kept.startTimestamp - next.startTimestamp) <= 3600
+            && sameNormalisedTitle(kept.title, next.title);
+    if (!sameNormalisedTitle(kept.title, next.title))
+        return false;
     return (!kept.start.isEmpty() && kept.start == next.start)
         || (!kept.epgId.isEmpty() && kept.epgId == next.epgId);
 }

@@ -2,7 +2,15 @@
 
 #include "app/services/DateFormatting.h"
 
+#include <QLocale>
+#include <QTimeZone>
+
 #include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr qint64 secondsPerDay = 24 * 60 * 60;
+} // namespace
 
 EPGDaySchedule::EPGDaySchedule(const QDateTime &selectedDate)
 {
@@ -11,6 +19,34 @@ EPGDaySchedule::EPGDaySchedule(const QDateTime &selectedDate)
     m_end = day.addDays(1).startOfDay();
     m_startSeconds = double(m_start.toSecsSinceEpoch());
     m_endSeconds = double(m_end.toSecsSinceEpoch());
+    if (!m_start.isValid() || !m_end.isValid())
+        return;
+    // Offsets change at most twice a year: the same offset at these four
+    // instants means none changed in between.
+    const int offset = m_start.offsetFromUtc();
+    const auto offsetAt = [](qint64 seconds) {
+        return QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime).offsetFromUtc();
+    };
+    if (m_end.offsetFromUtc() == offset && offsetAt(m_start.toSecsSinceEpoch() - secondsPerDay) == offset
+        && offsetAt(m_end.toSecsSinceEpoch() + secondsPerDay) == offset)
+        m_steadyOffsetSeconds = offset;
+}
+
+QString EPGDaySchedule::clockText(double seconds) const
+{
+    static const QString format = QStringLiteral("HH:mm");
+    if (m_steadyOffsetSeconds && seconds >= m_startSeconds - secondsPerDay
+        && seconds <= m_endSeconds + secondsPerDay) {
+        // Rounded to the millisecond first, as an entry's date is.
+        constexpr qint64 msPerDay = secondsPerDay * 1000;
+        const qint64 local = std::llround(seconds * 1000.0) + qint64(*m_steadyOffsetSeconds) * 1000;
+        const auto ofDay = int(((local % msPerDay) + msPerDay) % msPerDay);
+        return QLocale().toString(QTime::fromMSecsSinceStartOfDay(ofDay), format);
+    }
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e12)
+        return QString();
+    return formattedString(
+        QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), QTimeZone::utc()), format);
 }
 
 QList<EPGItem> EPGDaySchedule::programsForDay(const QList<EPGItem> &items) const

@@ -29,6 +29,10 @@ public:
     // that overlaps hour `hour`; none outside 0...23.
     std::optional<EPGItem> programForHour(const QList<EPGItem> &dayPrograms, int hour) const;
 
+    // "HH:mm" of an instant in the system's time zone, as formattedString
+    // writes it; empty for an instant that is not a number.
+    QString clockText(double seconds) const;
+
     // True when `selectedDate` lies in the day of `now` and `hour` is the
     // hour of `now`.
     static bool isCurrentHour(const QDateTime &selectedDate, const QDateTime &now, int hour);
@@ -48,4 +52,9 @@ private:
     // are worked out through the time zone on every read.
     double m_startSeconds = 0;
     double m_endSeconds = 0;
+    // The zone's offset from UTC from a day before this day to a day after
+    // it, when it is the same throughout: clock times in that span are then
+    // worked out here instead of asking the time zone, which reads its rules
+    // file again on every question.
+    std::optional<int> m_steadyOffsetSeconds;
 };

@@ -3,7 +3,6 @@
 #include "EPGChannelLabels.h"
 #include "EPGDaySchedule.h"
 
-#include "app/services/DateFormatting.h"
 #include "shared/viewmodels/EPGViewModel.h"
 
 EPGGridModel::EPGGridModel(EPGViewModel &viewModel, EPGProgrammeLoader &loader, Clock clock, QObject *parent)
@@ -12,6 +11,7 @@ EPGGridModel::EPGGridModel(EPGViewModel &viewModel, EPGProgrammeLoader &loader, 
     , m_loader(loader)
     , m_clock(std::move(clock))
     , m_selectedDate(m_clock())
+    , m_schedule(m_selectedDate)
 {
     connect(&m_viewModel, &EPGViewModel::channelsChanged, this, &EPGGridModel::rebuildRows);
     connect(&m_viewModel, &EPGViewModel::channelsAppended, this, &EPGGridModel::appendRows);
@@ -92,6 +92,7 @@ QHash<int, QByteArray> EPGGridModel::roleNames() const
 void EPGGridModel::setSelectedDate(const QDateTime &date)
 {
     m_selectedDate = date;
+    m_schedule = EPGDaySchedule(date);
     m_cells.clear();
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1), cellRoles());
@@ -109,8 +110,7 @@ std::optional<EPGItem> EPGGridModel::programAt(const QString &channelId, int hou
 {
     if (!m_rowOf.contains(channelId))
         return std::nullopt;
-    const EPGDaySchedule schedule(m_selectedDate);
-    return schedule.programForHour(schedule.programsForDay(m_loader.state(channelId).items), hour);
+    return m_schedule.programForHour(m_schedule.programsForDay(m_loader.state(channelId).items), hour);
 }
 
 void EPGGridModel::rowShown(const QString &channelId)
@@ -129,23 +129,22 @@ EPGRowCells EPGGridModel::cells(const QString &channelId) const
 {
     if (const auto kept = m_cells.constFind(channelId); kept != m_cells.cend())
         return kept.value();
-    const EPGDaySchedule schedule(m_selectedDate);
+    const EPGDaySchedule &schedule = m_schedule;
     const QList<EPGItem> day = schedule.programsForDay(m_loader.state(channelId).items);
     EPGRowCells cells;
     // A programme usually fills several hours and ends when the next starts:
     // each instant is written once.
     QHash<double, QString> clockTexts;
-    const auto clockText = [&clockTexts](double timestamp, const QDateTime &date) {
+    const auto clockText = [&](double timestamp) {
         auto found = clockTexts.find(timestamp);
         if (found == clockTexts.end())
-            found = clockTexts.insert(timestamp, formattedString(date, QStringLiteral("HH:mm")));
+            found = clockTexts.insert(timestamp, schedule.clockText(timestamp));
         return found.value();
     };
     for (int hour = 0; hour < EPGDaySchedule::hoursPerDay; ++hour) {
         if (const std::optional<EPGItem> item = schedule.programForHour(day, hour)) {
             cells.setProgramme(hour, item->title,
-                clockText(item->startTimestamp, item->startDate()) + QStringLiteral(" - ")
-                    + clockText(item->endTimestamp, item->endDate()));
+                clockText(item->startTimestamp) + QStringLiteral(" - ") + clockText(item->endTimestamp));
         }
     }
     if (m_loader.isShown(channelId))

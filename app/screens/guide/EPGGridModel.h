@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EPGDaySchedule.h"
 #include "EPGProgrammeLoader.h"
 #include "EPGRowCells.h"
 
@@ -86,6 +87,8 @@ private:
     EPGProgrammeLoader &m_loader;
     Clock m_clock;
     QDateTime m_selectedDate;
+    // The day of m_selectedDate.
+    EPGDaySchedule m_schedule;
     // The rows as last announced to the views.
     QList<Channel> m_channels;
     QHash<QString, int> m_rowOf;

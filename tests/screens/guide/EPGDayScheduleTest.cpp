@@ -1,5 +1,6 @@
 #include "app/screens/guide/EPGDaySchedule.h"
 #include "app/screens/guide/EPGChannelLabels.h"
+#include "app/services/DateFormatting.h"
 #include "shared/viewmodels/CategoryIconName.h"
 
 #include "tests/model/ModelTestSupport.h"
@@ -7,6 +8,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -99,6 +102,49 @@ TEST(EPGDayScheduleTest, ADaylightSavingDayCountsElapsedHoursAndEndsAtTheNextMid
 
     // The day before and after are ordinary 24-hour days.
     EXPECT_EQ(hours(EPGDaySchedule(local("2026-03-30 10:00")), items), only({ { 0, "tomorrow" } }));
+}
+
+TEST(EPGDayScheduleTest, ClockTextsAgreeWithTheTimeZoneAroundClockChanges)
+{
+    // Days with a clock change, the days either side of one, offsets of
+    // half and quarter hours, a half-hour change, and a day far from any.
+    const struct
+    {
+        const char *zone;
+        const char *day;
+    } cases[] = {
+        { "Europe/Berlin", "2026-03-29 12:00" },
+        { "Europe/Berlin", "2026-03-28 12:00" },
+        { "Europe/Berlin", "2026-03-30 12:00" },
+        { "Europe/Berlin", "2026-10-25 12:00" },
+        { "Europe/Berlin", "2026-07-01 12:00" },
+        { "Asia/Kolkata", "2026-05-10 12:00" },
+        { "Asia/Kathmandu", "2026-05-10 12:00" },
+        { "America/St_Johns", "2026-11-01 12:00" },
+        { "Australia/Lord_Howe", "2026-04-05 12:00" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.day);
+        const ScopedTimeZone zone(c.zone);
+        const EPGDaySchedule schedule(local(QString::fromLatin1(c.day)));
+        const double start = double(schedule.dayStart().toSecsSinceEpoch());
+        // From two days before to two days after, in steps that meet every
+        // minute of the hour over the span, with a part of a second.
+        for (double seconds = start - 2 * 86400; seconds < start + 3 * 86400; seconds += 7 * 60 + 13.4) {
+            const QDateTime instant = QDateTime::fromMSecsSinceEpoch(
+                std::llround(seconds * 1000.0), QTimeZone::utc());
+            ASSERT_EQ(schedule.clockText(seconds), formattedString(instant, QStringLiteral("HH:mm")))
+                << qint64(seconds);
+        }
+        // The last millisecond of a minute rounds into the next one.
+        const double nearlyTen = start + 10 * 3600 + 59.9996;
+        EXPECT_EQ(schedule.clockText(nearlyTen),
+            formattedString(QDateTime::fromMSecsSinceEpoch(std::llround(nearlyTen * 1000.0), QTimeZone::utc()),
+                QStringLiteral("HH:mm")));
+    }
+    const EPGDaySchedule schedule(local("2026-05-10 12:00"));
+    EXPECT_EQ(schedule.clockText(std::nan("")), QString());
+    EXPECT_EQ(schedule.clockText(1e300), QString());
 }
 
 TEST(EPGDayScheduleTest, TheCurrentHourAndTheNowOffsetFollowTheClock)
