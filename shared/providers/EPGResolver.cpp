@@ -96,24 +96,26 @@ qsizetype descriptionLength(const std::optional<QString> &description)
     return count;
 }
 
-// normalisedTitle(a) == normalisedTitle(b), without making either when the
-// titles are equal as they stand or are plain ASCII (nearly every pair).
+// normalisedTitle(a) == normalisedTitle(b), without making either. Every
+// character of the basic plane lowers to one character, as QChar::toLower
+// gives it, except "İ", which lowers to two; those and surrogate pairs take
+// the long way.
 bool sameNormalisedTitle(const QString &a, const QString &b)
 {
     const QStringView x = QStringView(a).trimmed();
     const QStringView y = QStringView(b).trimmed();
     if (x == y)
         return true;
-    const auto ascii = [](QStringView text) {
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const auto lowersOneByOne = [](QStringView text) {
+        return std::none_of(text.begin(), text.end(),
+            [](QChar c) { return c.isSurrogate() || c.unicode() == 0x130; });
     };
-    if (!ascii(x) || !ascii(y))
+    if (!lowersOneByOne(x) || !lowersOneByOne(y))
         return normalisedTitle(a) == normalisedTitle(b);
     if (x.size() != y.size())
         return false;
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
     for (qsizetype i = 0; i < x.size(); ++i) {
-        if (lower(x.at(i).unicode()) != lower(y.at(i).unicode()))
+        if (x.at(i) != y.at(i) && x.at(i).toLower() != y.at(i).toLower())
             return false;
     }
     return true;

@@ -78,6 +78,8 @@ QList<EPGItem> XMLTVProgrammeTable::programmes(const QString &channelId) const
     QList<EPGItem> items;
     items.reserve(found->size());
     QHash<quint32, QString> made;
+    // Most entries bring a new title, description and end time.
+    made.reserve(found->size() * 3);
     for (const Entry &entry : *found)
         items.append(entryItem(channel, entry, made));
     return items;
