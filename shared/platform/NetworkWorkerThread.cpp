@@ -59,6 +59,11 @@ void watchTransferTimeouts(QNetworkReply *reply, std::chrono::milliseconds idleT
     whole->setSingleShot(true);
     whole->setInterval(wholeTimeout);
     auto expire = [expired = std::move(expired), reply] {
+        // A reply that has failed on its own (an inflation past Qt's safety
+        // ratio, say) is finishing with that error: it did not time out, and
+        // aborting it there would keep it from ever finishing.
+        if (reply->isFinished() || reply->error() != QNetworkReply::NoError)
+            return;
         if (expired)
             expired();
         reply->abort();

@@ -49,7 +49,8 @@ private:
 // Time limits of one transfer, as two timers owned by the reply: one restarts
 // whenever the reply shows progress (headers, bytes) and runs out after
 // `idleTimeout` without any, the other runs out `wholeTimeout` after the
-// start. When either runs out, `expired` is called and the reply aborted.
+// start. When either runs out, `expired` is called and the reply aborted,
+// unless the reply has failed already.
 // Both stop when the reply finishes, before any slot connected to `finished`
 // after this call.
 void watchTransferTimeouts(QNetworkReply *reply, std::chrono::milliseconds idleTimeout,
