@@ -172,12 +172,10 @@ EPGItem::EPGItem(QString id, QString title, QString start, QString end, std::opt
     , nowPlaying(nowPlaying)
 { }
 
-namespace {
-
 // Decoded entries carry whatever number was stored; one that names no
 // representable moment (not finite, or beyond the range of dates) gives an
 // invalid date instead of an undefined conversion.
-QDateTime dateFromSeconds(double seconds)
+QDateTime EPGItem::dateAt(double seconds)
 {
     constexpr double limitSeconds = 9.0e15 / 1000.0;
     if (!std::isfinite(seconds) || std::fabs(seconds) > limitSeconds)
@@ -185,16 +183,14 @@ QDateTime dateFromSeconds(double seconds)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
-} // namespace
-
 QDateTime EPGItem::startDate() const
 {
-    return dateFromSeconds(startTimestamp);
+    return dateAt(startTimestamp);
 }
 
 QDateTime EPGItem::endDate() const
 {
-    return dateFromSeconds(endTimestamp);
+    return dateAt(endTimestamp);
 }
 
 EPGItem EPGItem::fromJson(const QJsonObject &object)

@@ -37,6 +37,9 @@ struct EPGItem
     // is not a finite number within the range of dates.
     QDateTime startDate() const;
     QDateTime endDate() const;
+    // The instant of a timestamp as startDate() and endDate() make it:
+    // rounded to the millisecond, invalid when not a number within range.
+    static QDateTime dateAt(double seconds);
     // endTimestamp - startTimestamp, in seconds.
     double duration() const { return endTimestamp - startTimestamp; }
 

@@ -3,7 +3,6 @@
 #include "app/services/DateFormatting.h"
 
 #include <QLocale>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +42,7 @@ QString EPGDaySchedule::clockText(double seconds) const
         const auto ofDay = int(((local % msPerDay) + msPerDay) % msPerDay);
         return QLocale().toString(QTime::fromMSecsSinceStartOfDay(ofDay), format);
     }
-    if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e12)
-        return QString();
-    return formattedString(
-        QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), QTimeZone::utc()), format);
+    return formattedString(EPGItem::dateAt(seconds), format);
 }
 
 QList<EPGItem> EPGDaySchedule::programsForDay(const QList<EPGItem> &items) const

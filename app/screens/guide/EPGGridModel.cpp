@@ -129,8 +129,7 @@ EPGRowCells EPGGridModel::cells(const QString &channelId) const
 {
     if (const auto kept = m_cells.constFind(channelId); kept != m_cells.cend())
         return kept.value();
-    const EPGDaySchedule &schedule = m_schedule;
-    const QList<EPGItem> day = schedule.programsForDay(m_loader.state(channelId).items);
+    const QList<EPGItem> day = m_schedule.programsForDay(m_loader.state(channelId).items);
     EPGRowCells cells;
     // A programme usually fills several hours and ends when the next starts:
     // each instant is written once.
@@ -138,11 +137,11 @@ EPGRowCells EPGGridModel::cells(const QString &channelId) const
     const auto clockText = [&](double timestamp) {
         auto found = clockTexts.find(timestamp);
         if (found == clockTexts.end())
-            found = clockTexts.insert(timestamp, schedule.clockText(timestamp));
+            found = clockTexts.insert(timestamp, m_schedule.clockText(timestamp));
         return found.value();
     };
     for (int hour = 0; hour < EPGDaySchedule::hoursPerDay; ++hour) {
-        if (const std::optional<EPGItem> item = schedule.programForHour(day, hour)) {
+        if (const std::optional<EPGItem> item = m_schedule.programForHour(day, hour)) {
             cells.setProgramme(hour, item->title,
                 clockText(item->startTimestamp) + QStringLiteral(" - ") + clockText(item->endTimestamp));
         }
