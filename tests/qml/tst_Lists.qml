@@ -158,7 +158,7 @@ TestCase {
         mouseClick(save)
         verify(controller.editor !== null, "a click on the disabled Save cancelled the editor")
         name.text = "Weekend"
-        mouseClick(editorPanel, editorPanel.width / 2, editorPanel.height - 6)
+        mouseClick(editorPanel, 6, editorPanel.height / 2) // the margin left of the fields
         mouseClick(findObject(view, "listEditorNameCaption"))
         verify(controller.editor !== null, "a click on the panel itself cancelled the editor")
         compare(findObject(view, "listEditorNameInput").text, "Weekend")

@@ -64,6 +64,7 @@ Item {
     Component {
         id: gridLayout
         GridView {
+            id: gridView
             // While the column shows its top, a banner that comes (or goes)
             // above the header keeps it there.
             property real shownOrigin: 0
@@ -73,7 +74,7 @@ Item {
                 shownOrigin = originY
             }
             objectName: "movieGrid"
-            onContentYChanged: content.noteTopRow(this)
+            onContentYChanged: content.noteTopRow(gridView)
             clip: true
             cellWidth: content.columnWidth / content.columns
             cellHeight: content.tileWidth * 1.5 + 10 + 36 + 22
@@ -93,6 +94,7 @@ Item {
     Component {
         id: listLayout
         ListView {
+            id: listView
             // While the column shows its top, a banner that comes (or goes)
             // above the header keeps it there.
             property real shownOrigin: 0
@@ -102,7 +104,7 @@ Item {
                 shownOrigin = originY
             }
             objectName: "movieList"
-            onContentYChanged: content.noteTopRow(this)
+            onContentYChanged: content.noteTopRow(listView)
             clip: true
             spacing: 6
             boundsBehavior: Flickable.StopAtBounds

@@ -143,7 +143,7 @@ TestCase {
         keyClick(Qt.Key_Backspace)
         keyClick(Qt.Key_Backspace)
         compare(screen.controller.searchText, "he")
-        verify(findObject(screen, "historyKindGrid") !== null)
+        tryVerify(() => findObject(screen, "historyKindGrid") !== null)
         verify(findObject(screen, "historySearchInput").activeFocus)
     }
 
