@@ -399,14 +399,16 @@ TEST_F(MacSearchControllerTest, ComingBackFromAPageSearchesTheKeptTextAndScopeAg
     controller->appear();
     runJob(0);
     controller->setQuery(u"star"_s);
-    controller->selectScope(u"movies"_s);
     waitForPause();
-    while (!jobs.empty())
-        runJob(0);
+    runJob(0);
+    controller->selectScope(u"movies"_s); // at once
+    ASSERT_EQ(jobs.size(), 1u);
+    runJob(0);
     controller->openMovie(0);
     ASSERT_TRUE(navigation.presentedMovie().has_value());
     controller->disappear();
     controller.reset();
+    ASSERT_TRUE(jobs.empty());
 
     // The shell makes the screen anew when the page closes.
     controller = makeController();
