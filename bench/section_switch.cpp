@@ -5,24 +5,30 @@
 // opens and closes a film page. For each switch it measures, with the stall
 // meter's 5 ms heartbeat on the main thread, the longest main-thread gap
 // from the write to the navigation state until the frame showing the new
-// screen is swapped, and the time to that frame. Target: no gap over 16 ms
-// (the largest gap of all switches, after one warm-up round), less the main
-// thread's waits for the renderer's previous frame and for a core other
-// threads hold (RendererWaits; the largest gap with them is printed too).
+// screen is swapped, and the time to that frame. The first round is the
+// first opening of each section and page after login (its QML types loaded
+// and compiled, its services made): target at most 100 ms each. Later
+// rounds: no gap over 16 ms. Both less the main thread's waits for the
+// renderer's previous frame and for a core other threads hold
+// (RendererWaits; the largest gap with them is printed too).
 // The same gap over an equal stretch without any switch is printed beside
 // it: on a busy machine that baseline is the floor, and the switch's own
 // cost is what lies above it.
 //
-//   bench_section_switch [--rounds N] [--smoke]
+//   bench_section_switch [--rounds N] [--scale F] [--smoke]
 //
-// Runs on the platform Qt picks (QT_QPA_PLATFORM; offscreen in the smoke
-// run). Sections whose screens are not built yet show their placeholder.
+// The active playlist holds a catalogue of 45,000 channels, 150,000 films
+// and 20,000 series times F (default 1; 0 for none; 0.01 in the smoke run),
+// written to its cache and indexes before the window shows, as after a
+// login's download. Runs on the platform Qt picks (QT_QPA_PLATFORM;
+// offscreen in the smoke run).
 #include "EventWaits.h"
 #include "BenchHome.h"
 #include "RendererWaits.h"
 #include "ZapBench.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
+#include "shared/persistence/StorageService.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -37,6 +43,7 @@
 namespace {
 
 constexpr qint64 kStallTargetMs = 16;
+constexpr qint64 kFirstOpeningTargetMs = 100;
 
 struct Switch
 {
@@ -58,21 +65,69 @@ std::vector<Switch> switches()
     return all;
 }
 
+template<typename T> QList<T> records(int count, int categories, const QString &kind)
+{
+    QList<T> list;
+    list.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        T item;
+        item.id = QString::number(i);
+        item.num = i;
+        item.streamId = i;
+        item.name = QStringLiteral("%1 %2").arg(kind).arg(i);
+        item.categoryId = QString::number(i % categories + 1);
+        list.append(item);
+    }
+    return list;
+}
+
+QList<Category> categories(int count, Category::CategoryType type)
+{
+    QList<Category> list;
+    for (int i = 1; i <= count; ++i)
+        list.append(Category { QString::number(i), QString::number(i), QStringLiteral("Category %1").arg(i),
+            std::nullopt, type });
+    return list;
+}
+
+// An active playlist whose cache and indexes hold the catalogue, as a
+// login's download leaves them.
+void seedCatalogue(double scale)
+{
+    StorageService &storage = StorageService::shared();
+    const Playlist playlist = BenchHome::activateSilentAccount(storage);
+    if (scale <= 0)
+        return;
+    const auto sized = [scale](int count) { return std::max(1, int(count * scale)); };
+    storage.saveLiveData(records<Channel>(sized(45000), 120, QStringLiteral("Channel")),
+        categories(120, Category::CategoryType::channel), playlist, true);
+    storage.saveMovieData(records<Movie>(sized(150000), 80, QStringLiteral("Film")),
+        categories(80, Category::CategoryType::movie), playlist, true);
+    storage.saveSeriesData(records<Series>(sized(20000), 40, QStringLiteral("Series")),
+        categories(40, Category::CategoryType::series), playlist, true);
+    storage.waitForIndexRebuilds(600000);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     bool smoke = false;
     int rounds = 20;
+    double scale = -1;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
         if (arg == "--smoke")
             smoke = true;
         else if (arg == "--rounds" && i + 1 < argc)
             rounds = std::max(1, atoi(argv[++i]));
+        else if (arg == "--scale" && i + 1 < argc)
+            scale = std::max(0.0, atof(argv[++i]));
     }
     if (smoke)
         rounds = 2;
+    if (scale < 0)
+        scale = smoke ? 0.01 : 1;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && (smoke || !qEnvironmentVariableIsSet("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The user folders of this run only: no playlist, nothing refreshed.
@@ -80,6 +135,7 @@ int main(int argc, char **argv)
     BenchHome::isolateUserFolders(home.path());
 
     QGuiApplication app(argc, argv);
+    seedCatalogue(scale);
     ApplicationQmlTypes::registerSharedTypes();
     ApplicationQmlTypes::registerServiceTypes();
     ApplicationQmlTypes::registerPlaybackTypes();
@@ -100,6 +156,7 @@ int main(int argc, char **argv)
     std::atomic<bool> swapped = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     std::map<QString, std::vector<double>> stalls, frames;
+    std::map<QString, double> firstStall, firstFrame;
     std::vector<double> idle;
     const std::vector<Switch> all = switches();
     ZapBench::StallMeter meter;
@@ -124,15 +181,18 @@ int main(int argc, char **argv)
         longestWithWaits = std::max(longestWithWaits, double(meter.longestMs()));
         return double(meter.longestCountedMs());
     };
-    for (int round = 0; round <= rounds; ++round) { // round 0 warms up
+    for (int round = 0; round <= rounds; ++round) { // round 0: the first openings
         for (const Switch &step : all) {
             ZapBench::runEvents(30, 5); // idle between switches
             double frameMs = 0;
             const double baseline = measure([] {}, &frameMs);
             ZapBench::runEvents(30, 5);
             const double gap = measure([&] { step.apply(*navigation); }, &frameMs);
-            if (round == 0)
+            if (round == 0) {
+                firstStall[step.name] = gap;
+                firstFrame[step.name] = frameMs;
                 continue;
+            }
             idle.push_back(baseline);
             stalls[step.name].push_back(gap);
             frames[step.name].push_back(frameMs);
@@ -140,6 +200,14 @@ int main(int argc, char **argv)
     }
 
     QTextStream out(stdout);
+    double worstFirst = 0;
+    for (const Switch &step : all) {
+        worstFirst = std::max(worstFirst, firstStall[step.name]);
+        out << QStringLiteral("%1: first opening, longest main-thread gap %2 ms; frame after %3 ms\n")
+                   .arg(step.name, -18)
+                   .arg(firstStall[step.name], 0, 'f', 0)
+                   .arg(firstFrame[step.name], 0, 'f', 0);
+    }
     double worst = 0;
     for (const Switch &step : all) {
         const auto &s = stalls[step.name];
@@ -171,6 +239,9 @@ int main(int argc, char **argv)
                .arg(all.size())
                .arg(kStallTargetMs)
                .arg(longestWithWaits, 0, 'f', 0);
+    out << QStringLiteral("first openings: largest main-thread gap %1 ms (target: at most %2 ms)\n")
+               .arg(worstFirst, 0, 'f', 0)
+               .arg(kFirstOpeningTargetMs);
     out.flush();
-    return smoke || worst <= kStallTargetMs ? 0 : 1;
+    return smoke || (worst <= kStallTargetMs && worstFirst <= kFirstOpeningTargetMs) ? 0 : 1;
 }

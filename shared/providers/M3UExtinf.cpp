@@ -40,10 +40,27 @@ std::optional<QString> decodedIfPresent(QByteArrayView value)
 
 qsizetype M3UExtinf::titleComma(QByteArrayView line)
 {
-    // Commas inside a quoted attribute value belong to the value.
+    // Commas inside a quoted attribute value belong to the value. A quote
+    // right after '=' opens an attribute value: a comma before it was a
+    // stray one between attributes, not the start of the title.
     const char *p = line.data();
     const qsizetype size = line.size();
     bool quoted = false;
+    qsizetype firstComma = -1;
+    qsizetype afterAttributes = -1;
+    const auto quoteAt = [&](qsizetype at) {
+        if (!quoted && at > 0 && p[at - 1] == '=')
+            afterAttributes = -1;
+        quoted = !quoted;
+    };
+    const auto commaAt = [&](qsizetype at) {
+        if (quoted)
+            return;
+        if (firstComma < 0)
+            firstComma = at;
+        if (afterAttributes < 0)
+            afterAttributes = at;
+    };
     qsizetype i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time: only quotes and commas are looked at.
@@ -56,18 +73,22 @@ qsizetype M3UExtinf::titleComma(QByteArrayView line)
         for (; mask != 0; mask &= mask - 1) {
             const qsizetype at = i + __builtin_ctz(mask);
             if (p[at] == '"')
-                quoted = !quoted;
-            else if (!quoted)
-                return at;
+                quoteAt(at);
+            else
+                commaAt(at);
         }
     }
 #endif
     for (; i < size; ++i) {
         if (p[i] == '"')
-            quoted = !quoted;
-        else if (p[i] == ',' && !quoted)
-            return i;
+            quoteAt(i);
+        else if (p[i] == ',')
+            commaAt(i);
     }
+    if (afterAttributes >= 0)
+        return afterAttributes;
+    if (firstComma >= 0)
+        return firstComma;
     // A quote left open: the last comma, as readers that know no quotes do.
     return line.lastIndexOf(',');
 }

@@ -33,8 +33,10 @@ public:
     };
 
     // Where the title begins: after the first comma outside double quotes
-    // (the one that ends the attribute list), so a title keeps its own
-    // commas; with a quote left open, after the last comma. -1: no comma.
+    // that follows the last attribute value (name="..."), so a title keeps
+    // its own commas and a stray comma between attributes is no title.
+    // Without a comma after the last attribute, the first comma outside
+    // quotes; with a quote left open, the last comma. -1: no comma.
     static qsizetype titleComma(QByteArrayView line);
 
     static Fields scan(QByteArrayView line);

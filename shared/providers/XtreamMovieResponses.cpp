@@ -109,7 +109,8 @@ std::optional<MovieResponse> MovieResponse::decode(XtreamJsonValue value, Xtream
             r.added = forgivingText(v);
             break;
         case kCategoryId:
-            r.categoryId = forgivingText(v, pool);
+            // A bare number is the same id as its text, as for live streams.
+            r.categoryId = v.isNumber() ? numberAsText(v, NumberOrder::IntegerFirst, pool) : forgivingText(v, pool);
             break;
         case kCategoryIds:
             r.categoryIds = forgivingIntegerList(v);

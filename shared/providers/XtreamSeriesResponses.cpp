@@ -157,7 +157,8 @@ std::optional<SeriesResponse> SeriesResponse::decode(XtreamJsonValue value, Xtre
             r.lastModified = forgivingText(v);
             break;
         case kCategoryId:
-            r.categoryId = forgivingText(v, pool);
+            // A bare number is the same id as its text, as for live streams.
+            r.categoryId = v.isNumber() ? numberAsText(v, NumberOrder::IntegerFirst, pool) : forgivingText(v, pool);
             break;
         case kCategoryIds:
             r.categoryIds = forgivingIntegerList(v);

@@ -226,8 +226,12 @@ void HomeViewModel::loadData()
 
 void HomeViewModel::refresh()
 {
-    // Nothing is cleared first: the catalogue on disk and the counts stay
-    // until a download has replaced them.
+    // The catalogue on disk stays until a download has replaced it, but the
+    // loading view starts from nothing: after another playlist was made
+    // active the counts and account shown so far are not its own. A load
+    // that fails shows again what the cache still holds.
+    setCounts(0, 0, 0);
+    setAccountInfo(std::nullopt);
     const std::optional<LibraryTarget> target = beginLoad();
     if (!target)
         return;

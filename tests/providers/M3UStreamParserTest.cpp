@@ -324,6 +324,13 @@ TEST(M3UStreamParserTest, AttributesAreReadWhereverTheyStand)
         { "#EXTINF:-1 tvg-name=\"x,y\" group-title=\"G\",The Good, the Bad and the Ugly",
             u"The Good, the Bad and the Ugly"_s, std::nullopt, std::nullopt, u"G"_s },
         { "#EXTINF:-1,A, B", u"A, B"_s, std::nullopt, std::nullopt, u"uncategorized"_s },
+        // a stray comma between attributes: the title begins after the
+        // first comma that follows the last attribute
+        { "#EXTINF:-1 group-title=\"A\", tvg-logo=\"B\", Sky 3D", u"Sky 3D"_s, u"B"_s, std::nullopt, u"A"_s },
+        { "#EXTINF:-1 tvg-id=\"I\",group-title=\"G\",Channel 1, News", u"Channel 1, News"_s, std::nullopt,
+            u"I"_s, u"G"_s },
+        { "#EXTINF:-1 tvg-id=\"I\",Film \"Quoted\", Part 2", u"Film \"Quoted\", Part 2"_s, std::nullopt, u"I"_s,
+            u"uncategorized"_s },
         { "#EXTINF:-1 group-title=\"G\",", u"Stream 1"_s, std::nullopt, std::nullopt, u"G"_s },
         { "#EXTINF:-1 group-title=\"G\",Title tvg-logo=\"in title\"", u"Title tvg-logo=\"in title\""_s,
             u"in title"_s, std::nullopt, u"G"_s },

@@ -70,7 +70,11 @@ TEST(XtreamMovieRecordsTest, FieldsOfTheWrongKindAreDropped)
                 return m.backdropPath == QStringList { "a", "b" };
             } },
         { R"({"backdrop_path":"a"})", [](const MovieResponse &m) { return !m.backdropPath; } },
-        { R"({"category_id":20})", [](const MovieResponse &m) { return !m.categoryId; } },
+        // A category id arrives as a text or as a bare number: either is the
+        // film's category.
+        { R"({"category_id":20})", [](const MovieResponse &m) { return m.categoryId == QStringLiteral("20"); } },
+        { R"({"category_id":"20"})", [](const MovieResponse &m) { return m.categoryId == QStringLiteral("20"); } },
+        { R"({"category_id":true})", [](const MovieResponse &m) { return !m.categoryId; } },
         { R"({"plot":null,"cast":["x"],"genre":"Drama"})",
             [](const MovieResponse &m) { return !m.plot && !m.cast && m.genre == QStringLiteral("Drama"); } },
     };

@@ -69,6 +69,11 @@ TEST(XtreamSeriesRecordsTest, ListedSeriesFields)
     EXPECT_FALSE(listed(R"({"series_id":"12"})")->seriesId);
     EXPECT_EQ(listed(R"({"series_id":12})")->seriesId, 12);
     EXPECT_EQ(listed(R"({"rating_5based":" 4.1 "})")->rating5based, 4.1);
+    // A category id arrives as a text or as a bare number: either is the
+    // series' category.
+    EXPECT_EQ(listed(R"({"category_id":31})")->categoryId, QStringLiteral("31"));
+    EXPECT_EQ(listed(R"({"category_id":"31"})")->categoryId, QStringLiteral("31"));
+    EXPECT_FALSE(listed(R"({"category_id":false})")->categoryId);
     EXPECT_FALSE(listed("[]"));
 }
 

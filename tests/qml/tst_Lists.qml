@@ -18,6 +18,11 @@ TestCase {
     }
 
     Component {
+        id: listsViewComponent
+        MacListsView { width: 1280; height: 800 }
+    }
+
+    Component {
         id: statCardComponent
         ListsStatCard {}
     }
@@ -114,6 +119,8 @@ TestCase {
         verify(!save.enabled)
         mouseClick(save)
         compare(rows.count, before)
+        verify(findObject(sheet.contentItem, "listEditorNameInput") !== null,
+               "a click on the disabled Save closed the sheet's editor")
 
         name.text = "  Crime  "
         verify(save.enabled)
@@ -133,6 +140,50 @@ TestCase {
         compare(row.itemCount, 0)
         mouseClick(row)
         tryCompare(row, "isMember", true)
+    }
+
+    // A click inside a panel that no control takes (a disabled Save, a
+    // text, an empty part) leaves the panel as it is; only its buttons and
+    // the veil around it end it.
+    function test_panelsEndOnlyByTheirButtonsOrTheVeil() {
+        const view = createTemporaryObject(listsViewComponent, testCase)
+        const controller = view.controller
+        controller.startNewList()
+        tryVerify(() => findObject(view, "listEditorNameInput") !== null)
+        const name = findObject(view, "listEditorNameInput")
+        const save = findObject(view, "listEditorSave")
+        const editorPanel = findObject(view, "listsPanelSurface").parent
+        name.text = "   "
+        verify(!save.enabled)
+        mouseClick(save)
+        verify(controller.editor !== null, "a click on the disabled Save cancelled the editor")
+        name.text = "Weekend"
+        mouseClick(editorPanel, 6, editorPanel.height / 2) // the margin left of the fields
+        mouseClick(findObject(view, "listEditorNameCaption"))
+        verify(controller.editor !== null, "a click on the panel itself cancelled the editor")
+        compare(findObject(view, "listEditorNameInput").text, "Weekend")
+
+        mouseClick(view, 8, 8) // the veil
+        tryCompare(controller, "editor", null)
+
+        // A list to delete, made through the editor.
+        controller.startNewList()
+        tryVerify(() => findObject(view, "listEditorNameInput") !== null)
+        findObject(view, "listEditorNameInput").text = "Doomed"
+        mouseClick(findObject(view, "listEditorSave"))
+        tryCompare(controller, "editor", null)
+        tryCompare(controller, "selectedName", "Doomed")
+        madeLists.push(controller.selectedListId)
+
+        controller.askDeleteSelectedList()
+        tryVerify(() => findObject(view, "listDeleteMessage") !== null)
+        mouseClick(findObject(view, "listDeleteMessage"))
+        const confirmationPanel = findObject(view, "listDeleteMessage").parent
+        mouseClick(confirmationPanel, confirmationPanel.width - 4, 4)
+        verify(controller.isDeleting, "a click on the confirmation's message cancelled it")
+        mouseClick(view, 8, 8) // the veil
+        tryCompare(controller, "isDeleting", false)
+        compare(controller.selectedName, "Doomed")
     }
 
     function test_sheetFollowsTheLanguage() {

@@ -146,6 +146,66 @@ TEST(AppDelegate, LaunchStepsFollowTheStoredStatisticsChoice)
     EXPECT_TRUE(AppSettings().analyticsEnabled);
 }
 
+TEST(AppDelegate, WhatTheScreensReportBeforeTheFirstFrameIsKeptForTheLaunch)
+{
+    // The process-wide facade is held: the onboarding and the home screen
+    // report before the launch steps register a back end and read the
+    // statistics choice.
+    const struct
+    {
+        bool analyticsEnabled;
+        QStringList sent;
+        QStringList userIDs;
+    } cases[] = {
+        { true, { "onboarding_start", "screen_view", "app_open" }, { "u1" } },
+        { false, {}, { "u1" } }, // statistics off: no event, but the id as ever
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.analyticsEnabled);
+        Launch launch;
+        Analytics held(QStringLiteral("1.0.0 (1)"), Analytics::Start::held);
+        EXPECT_TRUE(held.isHolding());
+        MemoryPreferences preferences;
+        NotificationCenter notifications;
+        LocalizationManager localization { preferences, notifications, [] { return QStringList { "en" }; } };
+        ObservablePreferences observable { preferences };
+        OnboardingFlag flag { observable };
+        OnboardingController onboarding { held, localization, flag };
+
+        onboarding.appeared();
+        held.trackScreen(QStringLiteral("Home"));
+        held.setUserID(QStringLiteral("u1"));
+        held.addBackend(launch.events); // nothing reaches it while held
+        EXPECT_TRUE(launch.events->events.isEmpty());
+
+        launch.settings.analyticsEnabled = c.analyticsEnabled;
+        auto delegate = std::make_unique<AppDelegate>(
+            held, [&] { return launch.settings; }, [] {}, QString());
+        delegate->applicationDidFinishLaunching();
+        EXPECT_FALSE(held.isHolding());
+        EXPECT_EQ(held.isEnabled(), c.analyticsEnabled);
+        EXPECT_EQ(launch.events->events, c.sent);
+        EXPECT_EQ(launch.events->userIDs, c.userIDs);
+
+        // Once started, calls go straight through.
+        held.trackScreen(QStringLiteral("LiveTV"));
+        EXPECT_EQ(launch.events->events.size(), c.sent.size() + (c.analyticsEnabled ? 1 : 0));
+    }
+}
+
+TEST(Analytics, AHeldFacadeKeepsABoundedNumberOfCalls)
+{
+    auto events = std::make_shared<RecordingBackend>();
+    Analytics held(QStringLiteral("1.0.0 (1)"), Analytics::Start::held);
+    held.addBackend(events);
+    for (int k = 0; k < Analytics::heldLimit + 10; ++k)
+        held.trackScreen(QStringLiteral("Home"));
+    held.start(true);
+    EXPECT_EQ(events->events.size(), Analytics::heldLimit);
+    held.start(true); // once only
+    EXPECT_EQ(events->events.size(), Analytics::heldLimit);
+}
+
 TEST(AppDelegate, TheHostedBackendIsRegisteredBeforeAppOpenIsSent)
 {
     FakeHttpServer collector;

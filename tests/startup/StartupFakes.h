@@ -45,7 +45,8 @@ class RecordingBackend : public AnalyticsTracking
 public:
     void track(const QString &name, const AnalyticsParameters &) override { events.append(name); }
     void setUserProperty(const std::optional<QString> &, const QString &) override { }
-    void setUserID(const std::optional<QString> &) override { }
+    void setUserID(const std::optional<QString> &id) override { userIDs.append(id.value_or(QString())); }
 
     QStringList events;
+    QStringList userIDs;
 };

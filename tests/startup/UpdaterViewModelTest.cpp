@@ -81,18 +81,26 @@ TEST(Updater, ReportsTheNewestVersionTheRemoteConfigurationNames)
         updater.check();
         EXPECT_EQ(updater.updater->state(), c.expected);
         EXPECT_EQ(updater.updater->latestVersion(), c.latest);
+        EXPECT_EQ(updater.updater->offersDownloadPage(), c.expected == State::updateAvailable);
         EXPECT_TRUE(updater.updater->showResult());
         EXPECT_TRUE(updater.opened.isEmpty()) << "nothing opens without the user";
     }
 }
 
-TEST(Updater, WithoutAConfigurationAddressEverythingIsUpToDate)
+TEST(Updater, WithoutAConfigurationAddressItSaysItCannotCheck)
 {
+    // Nothing names a newer version, so nothing was checked: never "up to
+    // date"; the download page is offered instead.
     Updater updater(false);
     updater.check();
-    EXPECT_EQ(updater.updater->state(), State::upToDate);
-    EXPECT_EQ(updater.updater->resultTitle(), "ZumliTV is up to date");
-    EXPECT_TRUE(updater.updater->resultMessage().contains("v1.4.0"));
+    EXPECT_EQ(updater.updater->state(), State::unavailable);
+    EXPECT_EQ(updater.updater->stateName(), "unavailable");
+    EXPECT_EQ(updater.updater->resultTitle(), "Updates cannot be checked");
+    EXPECT_EQ(updater.updater->resultMessage(),
+        "This build names no update source; you are running v1.4.0. New versions are on the download page.");
+    EXPECT_TRUE(updater.updater->showResult());
+    EXPECT_TRUE(updater.updater->offersDownloadPage());
+    EXPECT_EQ(updater.server.requestCount("/config.json"), 0);
 }
 
 TEST(Updater, OffersTheDownloadPageAndFetchesTheConfigurationOnce)

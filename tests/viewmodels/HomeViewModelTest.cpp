@@ -165,6 +165,46 @@ TEST_F(HomeTest, RefreshThatFailsKeepsTheCatalogueAndReportsTheError)
     EXPECT_EQ(store->cacheSummary().value().movies, 5);
 }
 
+TEST_F(HomeTest, RefreshForAnotherPlaylistStartsFromNoCountsAndNoAccount)
+{
+    const Playlist first = xtream(QStringLiteral("http://a.example"));
+    activate(first);
+    auto model = makeModel();
+    model->loadData();
+    answerWholeCatalogue(7, 5, 3);
+    ASSERT_TRUE(store->waitForIndexRebuilds(10000));
+    ASSERT_EQ(model->channelCount(), 7);
+    ASSERT_TRUE(model->accountInfo().has_value());
+
+    // Another playlist is made active, as the settings and home screens do:
+    // the old cache goes, the new playlist is stored, then the refresh.
+    store->clearAllCaches();
+    const Playlist second = xtream(QStringLiteral("http://b.example"));
+    activate(second);
+    model->refresh();
+    jobs.drain();
+    EXPECT_TRUE(model->isLoading());
+    EXPECT_EQ(model->channelCount(), 0) << "the loading view shows no counts of the playlist left";
+    EXPECT_EQ(model->movieCount(), 0);
+    EXPECT_EQ(model->seriesCount(), 0);
+    EXPECT_FALSE(model->accountInfo().has_value());
+
+    // Nothing arrives for it: no counts, the error, no summary.
+    const auto offline = std::make_exception_ptr(APIError::networkError(QStringLiteral("zaman aşımı")));
+    provider.presetFailure(QStringLiteral("account"), offline);
+    for (const char *name : { "live", "live_categories", "movies", "movie_categories", "series",
+             "series_categories" }) {
+        provider.fail(QString::fromUtf8(name), offline);
+        jobs.drain();
+    }
+    ASSERT_FALSE(model->isLoading());
+    EXPECT_EQ(model->channelCount(), 0);
+    EXPECT_EQ(model->movieCount(), 0);
+    EXPECT_EQ(model->seriesCount(), 0);
+    EXPECT_EQ(model->errorMessage(), APIError::networkError(QStringLiteral("zaman aşımı")).message());
+    EXPECT_FALSE(store->cacheSummary().has_value());
+}
+
 TEST_F(HomeTest, MissingCategoriesCountTheStreamsButSaveNothingOfThatKind)
 {
     const Playlist playlist = xtream(QStringLiteral("http://a.example"));

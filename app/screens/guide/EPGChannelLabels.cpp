@@ -1,6 +1,20 @@
 #include "EPGChannelLabels.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+// The first character of `word` as a reader sees it: a letter outside the
+// basic plane takes two UTF-16 units, an accented letter or a flag more.
+QString firstCharacter(const QString &word)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    const qsizetype end = finder.toNextBoundary();
+    return end < 0 ? word : word.left(end);
+}
+
+} // namespace
 
 QString EPGChannelLabels::number(qint64 num)
 {
@@ -15,6 +29,6 @@ QString EPGChannelLabels::initials(const QString &name)
     const QStringList words = stripped.split(u' ', Qt::SkipEmptyParts);
     QString letters;
     for (qsizetype i = 0; i < words.size() && i < 3; ++i)
-        letters += words.at(i).front();
+        letters += firstCharacter(words.at(i));
     return letters.toUpper();
 }

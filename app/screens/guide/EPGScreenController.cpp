@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 EPGScreenController::EPGScreenController(EPGViewModel *viewModel, EPGProgrammeLoader *loader,
     Preferences &preferences, Analytics &analytics, Clock clock, QObject *parent)
     : QObject(parent)
@@ -108,6 +110,14 @@ bool EPGScreenController::showNowMarker() const
 double EPGScreenController::nowOffset() const
 {
     return EPGDaySchedule::nowOffset(m_clock(), hourWidth);
+}
+
+double EPGScreenController::openingScrollX(double timelineWidth) const
+{
+    if (!showNowMarker())
+        return 0;
+    const double lastScroll = std::max(0.0, 24 * hourWidth - std::max(0.0, timelineWidth));
+    return std::clamp(nowOffset() - hourWidth / 2, 0.0, lastScroll);
 }
 
 double EPGScreenController::nowMarkerHeight() const

@@ -94,6 +94,10 @@ public:
     QString categoryCountText() const;
     bool showNowMarker() const;
     double nowOffset() const;
+    // Where the timeline opens, `timelineWidth` wide: on today half an hour
+    // before the clock time, so the programme on air and the now marker are
+    // in sight; on another day at 00:00. Never past the day's end.
+    Q_INVOKABLE double openingScrollX(double timelineWidth) const;
     double nowMarkerHeight() const;
     ContentState contentState() const;
     QString stateIcon() const;

@@ -4,21 +4,36 @@ import ZumliTV.Kit
 import ZumliTV.Guide
 
 // The guide grid: the channel column and the 24-hour timeline scroll up and
-// down together; only the timeline scrolls sideways. It opens at 00:00.
+// down together; only the timeline scrolls sideways. Today opens with the
+// present in sight, another day at 00:00 (the controller says where).
 Item {
     id: grid
 
     required property EPGScreenController controller
     // How far the timeline is scrolled sideways.
     property real scrollX: 0
+    // Whether the timeline was placed for the day shown, once it had a width.
+    property bool placed: false
 
     readonly property real dayWidth: 24 * controller.hourWidth
     readonly property real timelineWidth: Math.max(0, width - controller.channelColumnWidth)
     readonly property real maxScrollX: Math.max(0, dayWidth - timelineWidth)
 
     function scrollBy(dx) { scrollX = Math.max(0, Math.min(maxScrollX, scrollX + dx)) }
+    function place() {
+        if (timelineWidth <= 0)
+            return
+        scrollX = controller.openingScrollX(timelineWidth)
+        placed = true
+    }
 
+    Component.onCompleted: place()
+    onTimelineWidthChanged: if (!placed) place()
     onMaxScrollXChanged: scrollBy(0)
+    Connections {
+        target: grid.controller
+        function onDayChanged() { grid.place() }
+    }
 
     ListView {
         id: rows

@@ -12,18 +12,30 @@ QString groupedCount(qint64 count)
     return count < 0 ? u'-' + digits : digits;
 }
 
-QString lastSyncText(const std::optional<QString> &cacheAge, AppLanguage language)
+QString lastSyncText(const SyncState &state, AppLanguage language)
 {
-    if (cacheAge)
-        return *cacheAge;
-    return language == AppLanguage::turkish ? QStringLiteral("Az önce") : QStringLiteral("Just now");
+    const bool turkish = language == AppLanguage::turkish;
+    if (state.loadFailed)
+        return turkish ? QStringLiteral("Senkronize edilemedi") : QStringLiteral("Sync failed");
+    if (!state.cacheAge)
+        return turkish ? QStringLiteral("Senkronize edilmedi") : QStringLiteral("Not synced");
+    if (state.empty)
+        return turkish ? QStringLiteral("İçerik yok") : QStringLiteral("No content");
+    return *state.cacheAge;
 }
 
-QString syncBadgeText(const QString &lastSync, AppLanguage language)
+QString syncBadgeText(const SyncState &state, AppLanguage language)
 {
+    const bool turkish = language == AppLanguage::turkish;
+    if (state.loadFailed)
+        return turkish ? QStringLiteral("AKTİF · SENKRONİZE EDİLEMEDİ") : QStringLiteral("ACTIVE · SYNC FAILED");
+    if (!state.cacheAge)
+        return turkish ? QStringLiteral("AKTİF · SENKRONİZE EDİLMEDİ") : QStringLiteral("ACTIVE · NOT SYNCED");
+    if (state.empty)
+        return turkish ? QStringLiteral("AKTİF · İÇERİK YOK") : QStringLiteral("ACTIVE · NO CONTENT");
     // QString::toUpper applies the language-independent Unicode mapping.
-    const QString age = lastSync.toUpper();
-    if (language == AppLanguage::turkish)
+    const QString age = state.cacheAge->toUpper();
+    if (turkish)
         return QStringLiteral("AKTİF · ") + age + QStringLiteral(" SENKRONİZE");
     return QStringLiteral("ACTIVE · SYNCED ") + age;
 }

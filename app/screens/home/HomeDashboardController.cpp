@@ -50,6 +50,7 @@ HomeDashboardController::HomeDashboardController(StorageService &storage, HomeVi
     });
     connect(m_viewModel, &HomeViewModel::countsChanged, this, &HomeDashboardController::updateShown);
     connect(m_viewModel, &HomeViewModel::playlistChanged, this, &HomeDashboardController::updateShown);
+    connect(m_viewModel, &HomeViewModel::errorMessageChanged, this, &HomeDashboardController::updateShown);
     connect(m_viewModel, &HomeViewModel::loadingStageChanged, this, &HomeDashboardController::loadingChanged);
     connect(
         m_viewModel, &HomeViewModel::loadingProgressChanged, this, &HomeDashboardController::loadingChanged);
@@ -89,7 +90,7 @@ QString HomeDashboardController::lastSyncText() const
 
 QString HomeDashboardController::syncBadgeText() const
 {
-    return DashboardText::syncBadgeText(m_lastSync, m_language());
+    return DashboardText::syncBadgeText(m_syncState, m_language());
 }
 
 QString HomeDashboardController::channelCountText() const
@@ -264,7 +265,11 @@ void HomeDashboardController::updateContent()
 
 void HomeDashboardController::updateShown()
 {
-    m_lastSync = DashboardText::lastSyncText(m_storage.cacheAgeDescription(), m_language());
+    // A load that failed, or left no catalogue, is never worded as a sync.
+    const bool empty
+        = m_viewModel->channelCount() == 0 && m_viewModel->movieCount() == 0 && m_viewModel->seriesCount() == 0;
+    m_syncState = DashboardText::SyncState { m_storage.cacheAgeDescription(), m_viewModel->hasError(), empty };
+    m_lastSync = DashboardText::lastSyncText(m_syncState, m_language());
     const std::optional<Playlist> shown = shownPlaylist();
     m_model->setActiveState(PlaylistDashboardModel::ActiveState {
         shown ? std::optional<QUuid>(shown->id) : std::nullopt,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DashboardText.h"
 #include "PlaylistDashboardModel.h"
 #include "shared/model/Playlist.h"
 #include "shared/services/AppLanguage.h"
@@ -127,5 +128,6 @@ private:
     QList<Playlist> m_playlists;
     std::optional<Playlist> m_currentPlaylist;
     QString m_content = QStringLiteral("login");
+    DashboardText::SyncState m_syncState;
     QString m_lastSync;
 };

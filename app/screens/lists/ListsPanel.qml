@@ -3,12 +3,21 @@ import ZumliTV.Kit
 
 // The frame of the lists' modal panels (editor, delete confirmation): the
 // sheet surface with a hairline, round corners and a deep shadow. The
-// content decides the height.
+// content decides the height. The panel takes every click that none of its
+// controls takes (a disabled button, a text, an empty part), so that only
+// the veil around it cancels it.
 Item {
     id: panel
 
     default property alias content: column.data
     implicitHeight: column.implicitHeight
+
+    MouseArea {
+        objectName: "listsPanelSurface"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onWheel: (wheel) => wheel.accepted = true
+    }
 
     ListsShadow {
         anchors.fill: parent

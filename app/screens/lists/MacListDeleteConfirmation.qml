@@ -25,6 +25,7 @@ ListsPanel {
         width: parent.width - 52
         spacing: 12
         Text {
+            objectName: "listDeleteMessage"
             Layout.fillWidth: true
             text: ListsText.pick("Bu liste kalıcı olarak silinecek.", "This list will be permanently deleted.")
             font.pixelSize: 16

@@ -15,7 +15,8 @@ Item {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: column.controller.hasSelectedChannel ? channelView : noChannel
+        sourceComponent: column.controller.detailContent === "channel" ? channelView
+                       : column.controller.detailContent === "noChannel" ? noChannel : null
     }
 
     Component {

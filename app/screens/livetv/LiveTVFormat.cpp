@@ -3,12 +3,22 @@
 #include "app/screens/settings/SettingsSection.h"
 
 #include <QDateTime>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
+
+// The first character of `word` as a reader sees it: a letter outside the
+// basic plane takes two UTF-16 units, an accented letter or a flag more.
+QString firstCharacter(const QString &word)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    const qsizetype end = finder.toNextBoundary();
+    return end < 0 ? word : word.left(end);
+}
 
 struct IconRule
 {
@@ -48,7 +58,7 @@ QString LiveTVFormat::initials(const QString &name)
     const QStringList words = stripped.split(u' ', Qt::SkipEmptyParts);
     QString result;
     for (qsizetype i = 0; i < std::min<qsizetype>(3, words.size()); ++i)
-        result += words.at(i).front();
+        result += firstCharacter(words.at(i));
     if (result.isEmpty())
         result = name.left(3);
     return QLocale::c().toUpper(result);

@@ -80,6 +80,8 @@ LiveTVScreenController::LiveTVScreenController(LibraryContext context, Services 
         { &LibraryViewModelBase::isLoadingChanged, &LibraryViewModelBase::errorMessageChanged })
         connect(m_viewModel.get(), signal, this, &LiveTVScreenController::overlayChanged);
     connect(visible, &LibraryListModel::countChanged, this, &LiveTVScreenController::overlayChanged);
+    connect(this, &LiveTVScreenController::stateChanged, this, &LiveTVScreenController::detailContentChanged);
+    connect(this, &LiveTVScreenController::overlayChanged, this, &LiveTVScreenController::detailContentChanged);
     m_services.notifications->observe(NotificationNames::refreshPlaylistData, this, [this](const QVariant &) {
         if (m_shown)
             playlistRefresh();
@@ -220,6 +222,13 @@ QString LiveTVScreenController::overlay() const
     if (m_viewModel->visibleItems().isEmpty())
         return QStringLiteral("empty");
     return QString();
+}
+
+QString LiveTVScreenController::detailContent() const
+{
+    if (hasSelectedChannel())
+        return QStringLiteral("channel");
+    return overlay().isEmpty() ? QStringLiteral("noChannel") : QString();
 }
 
 QVariant LiveTVScreenController::listSheetChannelValue() const

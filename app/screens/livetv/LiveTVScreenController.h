@@ -72,6 +72,10 @@ class LiveTVScreenController : public QObject
     Q_PROPERTY(QString guideSection READ guideSection NOTIFY stateChanged)
     // The state card over the columns: "loading", "error", "empty" or "".
     Q_PROPERTY(QString overlay READ overlay NOTIFY overlayChanged)
+    // What the detail column shows: "channel" (the selected channel's
+    // player and guide), "noChannel" (its own card) or "" while the state
+    // card over the columns speaks, so that one card shows, never two.
+    Q_PROPERTY(QString detailContent READ detailContent NOTIFY detailContentChanged)
     Q_PROPERTY(bool isPagePresented READ isPagePresented NOTIFY stateChanged)
     // The channel whose add-to-list sheet is shown (null for none).
     Q_PROPERTY(QVariant listSheetChannel READ listSheetChannelValue NOTIFY stateChanged)
@@ -131,6 +135,7 @@ public:
     QVariantMap currentProgramme() const;
     QVariantList upcomingProgrammes() const;
     QString overlay() const;
+    QString detailContent() const;
     QString guideSection() const;
     bool isPagePresented() const { return m_isPagePresented; }
     QVariant listSheetChannelValue() const;
@@ -169,6 +174,7 @@ signals:
     void navigationChanged();
     void stateChanged();
     void overlayChanged();
+    void detailContentChanged();
 
 private:
     class Action;

@@ -21,7 +21,8 @@ MacSearchQuery::IndexPaths activePlaylistIndexes()
 
 MacSearchController::MacSearchController(QObject *parent)
     : MacSearchController(
-        Dependencies { activePlaylistIndexes, BackgroundRunner(), &Analytics::shared(), 260 }, parent)
+        Dependencies { activePlaylistIndexes, BackgroundRunner(), &Analytics::shared(), 260, &ScreenPlaces::shared() },
+        parent)
 { }
 
 MacSearchController::MacSearchController(Dependencies dependencies, QObject *parent)
@@ -107,7 +108,30 @@ void MacSearchController::chooseSuggestion(const QString &term)
 
 void MacSearchController::appear()
 {
+    // Back from a film or series page: the screen is new, the search is not.
+    if (m_deps.places) {
+        if (const std::optional<ScreenPlace> place = m_deps.places->take(QString::fromLatin1(placeKey))) {
+            const MacSearchScope scope = MacSearchScopes::fromRawValue(place->mode).value_or(MacSearchScope::all);
+            if (scope != m_scope) {
+                m_scope = scope;
+                emit selectedScopeChanged();
+            }
+            if (place->searchText != m_query) {
+                m_query = place->searchText;
+                emit queryChanged();
+                emit contentChanged();
+            }
+        }
+    }
     scheduleSearch(true);
+}
+
+void MacSearchController::keepPlace()
+{
+    if (m_deps.places) {
+        m_deps.places->keep(QString::fromLatin1(placeKey),
+            ScreenPlace { std::nullopt, m_query, 0, MacSearchScopes::rawValue(m_scope), 0 });
+    }
 }
 
 void MacSearchController::disappear()
@@ -257,15 +281,19 @@ QVariant MacSearchController::channelAt(int row) const
 void MacSearchController::openMovie(int row)
 {
     const QList<Movie> &items = m_movies.items();
-    if (m_navigation && row >= 0 && row < items.size())
-        m_navigation->setPresentedMovie(items.at(row));
+    if (!m_navigation || row < 0 || row >= items.size())
+        return;
+    keepPlace();
+    m_navigation->setPresentedMovie(items.at(row));
 }
 
 void MacSearchController::openSeries(int row)
 {
     const QList<Series> &items = m_series.items();
-    if (m_navigation && row >= 0 && row < items.size())
-        m_navigation->setPresentedSeries(items.at(row));
+    if (!m_navigation || row < 0 || row >= items.size())
+        return;
+    keepPlace();
+    m_navigation->setPresentedSeries(items.at(row));
 }
 
 void MacSearchController::openChannel(int row)

@@ -5,6 +5,7 @@
 #include "MacSearchScope.h"
 
 #include "app/shell/NavigationManager.h"
+#include "app/shell/ScreenPlaces.h"
 #include "shared/viewmodels/BackgroundRunner.h"
 #include "shared/viewmodels/RecordListModel.h"
 
@@ -62,7 +63,12 @@ public:
         BackgroundRunner runner;
         Analytics *analytics = nullptr;
         int pauseMs = 260;
+        // Where the text and scope are kept while a film or series page
+        // covers the screen; none keeps nothing.
+        ScreenPlaces *places = nullptr;
     };
+
+    static constexpr const char *placeKey = "search";
 
     // The shared state store, Qt's thread pool and the shared analytics.
     explicit MacSearchController(QObject *parent = nullptr);
@@ -109,8 +115,9 @@ public:
     Q_INVOKABLE static qreal columnWidth(qreal offeredWidth);
     Q_INVOKABLE static qreal sidePadding(qreal offeredWidth);
 
-    // The screen appears (an immediate search) or goes (the search under
-    // way is dropped).
+    // The screen appears (an immediate search, of the text and scope kept
+    // when a film or series page was opened from it) or goes (the search
+    // under way is dropped).
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
     // Empties the text and returns to the scope "all".
@@ -135,6 +142,7 @@ signals:
     void contentChanged();
 
 private:
+    void keepPlace();
     void scheduleSearch(bool immediate);
     void runSearch(quint64 generation, QString text, MacSearchScope scope, MacSearchQuery::IndexPaths paths);
     void applySearchResult(const QString &trimmedText, MacSearchResult result);

@@ -14,6 +14,23 @@ Item {
     readonly property real innerWidth: Math.max(0, width - 56)
     readonly property real tileWidth: SeriesGridLayout.cellWidth(innerWidth, 150, 190, 16)
     readonly property int columns: SeriesGridLayout.columns(innerWidth, 150, 16)
+    readonly property var shownView: controller.viewMode === "grid" ? grid : list
+
+    // The first row in sight goes to the controller, which keeps it when a
+    // series page covers the screen and hands it back afterwards.
+    function noteTopRow(view) {
+        if (view.visible)
+            controller.noteTopRow(Math.max(0, view.indexAt(8, view.contentY + 8)))
+    }
+    Connections {
+        target: content.controller
+        function onRestoreRowChanged() {
+            if (content.controller.restoreRow < 0)
+                return
+            content.shownView.positionViewAtIndex(content.controller.restoreRow, GridView.Beginning)
+            content.controller.rowRestored()
+        }
+    }
 
     Component {
         id: headerComponent
@@ -55,6 +72,7 @@ Item {
         header: headerComponent
         footer: footerComponent
         ScrollBar.vertical: ScrollBar {}
+        onContentYChanged: content.noteTopRow(grid)
         // The hero comes and goes with the first page: keep the top in view.
         Connections {
             target: grid.headerItem
@@ -81,6 +99,7 @@ Item {
         header: headerComponent
         footer: footerComponent
         ScrollBar.vertical: ScrollBar {}
+        onContentYChanged: content.noteTopRow(list)
         Connections {
             target: list.headerItem
             function onHeightChanged() { list.contentY = list.originY - list.topMargin }

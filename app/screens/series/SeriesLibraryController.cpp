@@ -117,6 +117,21 @@ void SeriesLibraryController::query()
 
 void SeriesLibraryController::appear()
 {
+    // Back from a series page: the screen is new, the user's place is not.
+    if (const std::optional<ScreenPlace> place = m_places->take(QString::fromLatin1(placeKey))) {
+        m_selectedCategory = place->category;
+        m_searchText = place->searchText;
+        if (place->sort >= 0 && place->sort < int(allSeriesSortOptions.size()))
+            m_sortOption = allSeriesSortOptions.at(place->sort);
+        m_listMode = place->mode == u"list";
+        m_topRow = place->topRow;
+        m_pendingRow = place->topRow > 0 ? place->topRow : -1;
+        rebuildRail();
+        emit searchTextChanged();
+        emit sortOptionChanged();
+        emit viewModeChanged();
+        emit stateChanged();
+    }
     const QVariant pending = m_preferences.value(QString::fromLatin1(pendingCategoryKey));
     if (pending.isValid() && !pending.isNull()) {
         m_preferences.remove(QString::fromLatin1(pendingCategoryKey));
@@ -295,6 +310,35 @@ void SeriesLibraryController::feedChanged()
 {
     rebuildRail();
     emit stateChanged();
+    followRestore();
+}
+
+void SeriesLibraryController::followRestore()
+{
+    if (m_pendingRow < 0 || m_feed->isLoading())
+        return;
+    const int listed = m_tiles->rowCount();
+    if (listed == 0)
+        return;
+    // The row is listed, or all there is: the view goes there. Else the
+    // next page is asked for (once at a time) until it is.
+    const bool all = listed >= m_feed->seriesCount(std::nullopt);
+    if (listed > m_pendingRow || all) {
+        m_restoreRow = std::min(m_pendingRow, listed - 1);
+        m_pendingRow = -1;
+        emit restoreRowChanged();
+        return;
+    }
+    if (!m_feed->isLoadingNextPage())
+        seriesShown(listed - 1);
+}
+
+void SeriesLibraryController::rowRestored()
+{
+    if (m_restoreRow < 0)
+        return;
+    m_restoreRow = -1;
+    emit restoreRowChanged();
 }
 
 // ---- series ----
@@ -302,8 +346,13 @@ void SeriesLibraryController::feedChanged()
 void SeriesLibraryController::openSeries(int row)
 {
     const std::optional<Series> series = m_tiles->seriesAt(row);
-    if (series && m_navigation)
-        m_navigation->setPresentedSeries(*series);
+    if (!series || !m_navigation)
+        return;
+    // The page covers the screen, which is made anew after it: its place is
+    // kept for the new one.
+    m_places->keep(QString::fromLatin1(placeKey),
+        ScreenPlace { m_selectedCategory, m_searchText, sortIndex(), viewMode(), m_topRow });
+    m_navigation->setPresentedSeries(*series);
 }
 
 void SeriesLibraryController::seriesShown(int row)

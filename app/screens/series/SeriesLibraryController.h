@@ -5,6 +5,7 @@
 #include "SeriesTileModel.h"
 
 #include "app/shell/NavigationManager.h"
+#include "app/shell/ScreenPlaces.h"
 #include "shared/services/AppLanguage.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -52,6 +54,9 @@ class SeriesLibraryController : public QObject
     Q_PROPERTY(QString cardMessage READ cardMessage NOTIFY stateChanged)
     Q_PROPERTY(bool cardSpinner READ cardSpinner NOTIFY stateChanged)
     Q_PROPERTY(bool cardRetry READ cardRetry NOTIFY stateChanged)
+    // The row to bring back to the top of the view after a page covered the
+    // screen, once enough rows are listed; -1 for none.
+    Q_PROPERTY(int restoreRow READ restoreRow NOTIFY restoreRowChanged)
 
 public:
     enum class Card { none, loading, error, empty };
@@ -63,6 +68,12 @@ public:
     ~SeriesLibraryController() override;
 
     static constexpr const char *pendingCategoryKey = "pendingSelectedSeriesCategory";
+    // The name under which the screen's place is kept while a series page
+    // covers it.
+    static constexpr const char *placeKey = "series";
+
+    // Where the place is kept (the shared store unless a test gives one).
+    void setPlaces(ScreenPlaces &places) { m_places = &places; }
 
     NavigationManager *navigation() const { return m_navigation; }
     void setNavigation(NavigationManager *navigation);
@@ -103,9 +114,16 @@ public:
     bool cardSpinner() const { return card() == Card::loading; }
     bool cardRetry() const { return card() == Card::error; }
 
-    // Each time the screen comes on screen: the pending category, a load
-    // when nothing is listed and no error shows, the query.
+    // Each time the screen comes on screen: the place kept when a series
+    // page was opened (category, search text, sort, mode, top row), the
+    // pending category over it, a load when nothing is listed and no error
+    // shows, the query.
     Q_INVOKABLE void appear();
+    // The first row in sight, as the user scrolls.
+    Q_INVOKABLE void noteTopRow(int row) { m_topRow = std::max(0, row); }
+    // The view has brought `restoreRow` to the top.
+    Q_INVOKABLE void rowRestored();
+    int restoreRow() const { return m_restoreRow; }
     Q_INVOKABLE void retry();
     // Rail rows: a category id, or the all-series row.
     Q_INVOKABLE void selectCategory(const QString &categoryId);
@@ -126,9 +144,11 @@ signals:
     void sortOptionChanged();
     void viewModeChanged();
     void stateChanged();
+    void restoreRowChanged();
 
 private:
     void query();
+    void followRestore();
     void rebuildRail();
     void feedChanged();
 
@@ -143,4 +163,10 @@ private:
     QString m_searchText;
     SeriesSortOption m_sortOption = SeriesSortOption::recommended;
     bool m_listMode = false;
+
+    ScreenPlaces *m_places = &ScreenPlaces::shared();
+    int m_topRow = 0;
+    // The row of a taken place still waiting for its page; -1 for none.
+    int m_pendingRow = -1;
+    int m_restoreRow = -1;
 };

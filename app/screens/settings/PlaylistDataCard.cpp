@@ -56,7 +56,7 @@ void PlaylistDataCard::updatePlaylistData()
         return;
     const std::optional<Playlist> playlist = m_storage.getCurrentPlaylist();
     if (!playlist) {
-        m_toast.show(failureText());
+        m_toast.showFailure(failureText());
         return;
     }
     setRefreshing(true);
@@ -72,7 +72,7 @@ void PlaylistDataCard::finishUpdate(bool stored)
     setRefreshing(false);
     loadCacheInfo();
     if (!stored) {
-        m_toast.show(failureText());
+        m_toast.showFailure(failureText());
         return;
     }
     // The screens load the new catalogue.

@@ -350,6 +350,9 @@ void SettingsController::confirmResetSettings()
 {
     m_values.replace(AppSettings());
     m_services.storage.saveSettings(m_values.record());
+    // The statistics switch shows the default again: the events follow it at
+    // once, as they do when the switch itself is turned.
+    m_services.analytics.setEnabled(m_values.analyticsEnabled());
     showToast(text(LocalizedKey::settingsReset));
 }
 

@@ -15,8 +15,19 @@ SettingsToast::SettingsToast(Scheduler scheduler, QObject *parent)
 
 void SettingsToast::show(const QString &message)
 {
-    if (message != m_message) {
+    present(message, false);
+}
+
+void SettingsToast::showFailure(const QString &message)
+{
+    present(message, true);
+}
+
+void SettingsToast::present(const QString &message, bool failure)
+{
+    if (message != m_message || failure != m_failure) {
         m_message = message;
+        m_failure = failure;
         emit messageChanged();
     }
     setVisible(true);

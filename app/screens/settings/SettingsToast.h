@@ -10,7 +10,7 @@
 // The settings page's confirmation toast. Every show makes it visible with
 // its message and hides it 2 s after that call; an earlier pending hide is
 // not cancelled, so a toast shown 1 s after another goes when the first
-// one's 2 s are up.
+// one's 2 s are up. A failure is shown as one, never with the success mark.
 class SettingsToast : public QObject
 {
     Q_OBJECT
@@ -18,6 +18,7 @@ class SettingsToast : public QObject
     QML_UNCREATABLE("made by the settings controller")
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
+    Q_PROPERTY(bool failure READ isFailure NOTIFY messageChanged)
 
 public:
     // Runs the action after the delay in milliseconds, on this thread.
@@ -30,8 +31,10 @@ public:
 
     QString message() const { return m_message; }
     bool isVisible() const { return m_visible; }
+    bool isFailure() const { return m_failure; }
 
     void show(const QString &message);
+    void showFailure(const QString &message);
 
 signals:
     void messageChanged();
@@ -40,9 +43,11 @@ signals:
     void shown(const QString &message);
 
 private:
+    void present(const QString &message, bool failure);
     void setVisible(bool visible);
 
     Scheduler m_scheduler;
     QString m_message;
     bool m_visible = false;
+    bool m_failure = false;
 };

@@ -28,9 +28,10 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 8
         SymbolIcon {
-            name: "checkmark.circle.fill"
+            objectName: "toastSymbol"
+            name: capsule.toast.failure ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"
             size: 15
-            color: "#22C55E"
+            color: capsule.toast.failure ? "#F59E0B" : "#22C55E"
         }
         Text {
             objectName: "toastMessage"

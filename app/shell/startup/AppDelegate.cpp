@@ -46,7 +46,9 @@ void AppDelegate::applicationDidFinishLaunching()
         return;
     m_launched = true;
     m_analytics.addBackend(makeBackend(m_collectorUrl));
-    m_analytics.setEnabled(m_settings().analyticsEnabled);
+    // What the screens reported before the first frame goes out now, or is
+    // dropped when statistics are off.
+    m_analytics.start(m_settings().analyticsEnabled);
     m_analytics.track(AnalyticsEvent::appOpen());
 }
 

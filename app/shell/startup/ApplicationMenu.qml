@@ -54,7 +54,7 @@ Item {
         shown: Updater.showResult
         title: Updater.resultTitle
         message: Updater.resultMessage
-        acceptText: Updater.state === "updateAvailable" ? Updater.downloadButtonTitle : ""
+        acceptText: Updater.offersDownloadPage ? Updater.downloadButtonTitle : ""
         acceptName: "updateCheckDownloadButton"
         rejectText: Updater.closeButtonTitle
         onAccepted: Updater.openDownloadPage()

@@ -59,6 +59,8 @@ QString UpdaterViewModel::stateName() const
         return u"updateAvailable"_s;
     case State::failed:
         return u"failed"_s;
+    case State::unavailable:
+        return u"unavailable"_s;
     }
     return {};
 }
@@ -82,9 +84,10 @@ QCoro::Task<> UpdaterViewModel::runCheck()
     if (!self)
         co_return;
     if (fetched == RemoteConfig::FetchStatus::failed) {
-        // Without a configuration address nothing names a newer version;
-        // with one, a fetch that failed says nothing either way.
-        finish(m_config.url().trimmed().isEmpty() ? State::upToDate : State::failed, {});
+        // Without a configuration address nothing can name a newer version,
+        // so nothing was checked; with one, a fetch that failed says nothing
+        // either way. Neither is "up to date".
+        finish(m_config.url().trimmed().isEmpty() ? State::unavailable : State::failed, {});
         co_return;
     }
     // Answered from the values just fetched (the fetch interval holds).
@@ -139,6 +142,8 @@ QString UpdaterViewModel::resultTitle() const
         return m_localization.string(LocalizedKey::optionalUpdateTitle);
     case State::failed:
         return turkish() ? u"Güncellemeler denetlenemedi"_s : u"Could not check for updates"_s;
+    case State::unavailable:
+        return turkish() ? u"Güncellemeler denetlenemiyor"_s : u"Updates cannot be checked"_s;
     }
     return {};
 }
@@ -162,6 +167,12 @@ QString UpdaterViewModel::resultMessage() const
         return turkish()
             ? u"Sürüm bilgisi alınamadı. İnternet bağlantınızı denetleyip yeniden deneyin."_s
             : u"The version information could not be fetched. Check your connection and try again."_s;
+    case State::unavailable:
+        return turkish()
+            ? u"Bu sürümde güncelleme kaynağı tanımlı değil; v%1 sürümünü kullanıyorsunuz. Yeni sürümler indirme sayfasındadır."_s
+                  .arg(m_currentVersion)
+            : u"This build names no update source; you are running v%1. New versions are on the download page."_s.arg(
+                m_currentVersion);
     }
     return {};
 }

@@ -25,7 +25,8 @@ class UpdaterViewModel : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(Updater)
     QML_SINGLETON
-    // "idle", "checking", "upToDate", "updateAvailable", "failed".
+    // "idle", "checking", "upToDate", "updateAvailable", "failed",
+    // "unavailable" (this build names no update source: nothing was checked).
     Q_PROPERTY(QString state READ stateName NOTIFY stateChanged)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY stateChanged)
     Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY stateChanged)
@@ -36,10 +37,13 @@ class UpdaterViewModel : public QObject
     Q_PROPERTY(QString resultMessage READ resultMessage NOTIFY textsChanged)
     Q_PROPERTY(QString downloadButtonTitle READ downloadButtonTitle NOTIFY textsChanged)
     Q_PROPERTY(QString closeButtonTitle READ closeButtonTitle NOTIFY textsChanged)
+    // The result offers the download page: a newer version exists, or no
+    // check was possible and the page is where new versions are found.
+    Q_PROPERTY(bool offersDownloadPage READ offersDownloadPage NOTIFY stateChanged)
     Q_PROPERTY(QString menuTitle READ menuTitleText CONSTANT)
 
 public:
-    enum class State { idle, checking, upToDate, updateAvailable, failed };
+    enum class State { idle, checking, upToDate, updateAvailable, failed, unavailable };
     Q_ENUM(State)
 
     using UrlOpener = std::function<bool(const QUrl &)>;
@@ -66,6 +70,10 @@ public:
     QString latestVersion() const { return m_latestVersion; }
     QString currentVersion() const { return m_currentVersion; }
     bool showResult() const { return m_showResult; }
+    bool offersDownloadPage() const
+    {
+        return m_state == State::updateAvailable || m_state == State::unavailable;
+    }
     QUrl downloadPage() const { return m_downloadPage; }
     static QString menuTitleText() { return QString::fromUtf8(menuTitle); }
 

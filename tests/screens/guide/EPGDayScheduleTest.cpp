@@ -201,6 +201,10 @@ TEST(EPGChannelLabelsTest, InitialsDropHDInAnyCaseAndTakeThreeWords)
         { "", "" },
         { "  spaced   out  ", "SO" },
         { "tRT hdmi", "TM" },
+        // a first letter outside the basic plane, an accented letter made
+        // of two code points and a flag are taken whole
+        { "\U0001D504lpha \U0001F3AC Movies", "\U0001D504\U0001F3ACM" },
+        { "e\u0301cran \U0001F1F9\U0001F1F7 spor", "E\u0301\U0001F1F9\U0001F1F7S" },
     };
     for (const auto &[name, initials] : cases)
         EXPECT_EQ(EPGChannelLabels::initials(name), initials) << name.toStdString();

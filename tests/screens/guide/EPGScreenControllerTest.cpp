@@ -286,4 +286,34 @@ TEST_F(EPGScreenControllerTest, TheNowMarkerSpansTheRowsAndSitsAtTheClockTime)
     EXPECT_EQ(EPGScreenController::hourLabels().last(), QStringLiteral("23:00"));
 }
 
+TEST_F(EPGScreenControllerTest, TheTimelineOpensWithThePresentInSightOnTodayOnly)
+{
+    // 176 points an hour, a day of 4224; the timeline opens half an hour
+    // before the clock time, within the day.
+    const struct
+    {
+        QTime clock;
+        double timelineWidth;
+        double scrollX;
+    } cases[] = {
+        { QTime(13, 30), 800, 13.5 * 176 - 88 },
+        { QTime(0, 10), 800, 0 }, // not before the day's start
+        { QTime(23, 50), 800, 4224 - 800 }, // not past its end
+        { QTime(12, 0), 5000, 0 }, // the whole day in sight
+        { QTime(12, 0), 0, 12 * 176 - 88 },
+    };
+    for (const auto &c : cases) {
+        now = QDateTime(QDate(2026, 5, 10), c.clock);
+        auto controller = makeController();
+        ASSERT_TRUE(controller->showNowMarker());
+        EXPECT_DOUBLE_EQ(controller->openingScrollX(c.timelineWidth), c.scrollX) << c.clock.toString().toStdString();
+    }
+    now = QDateTime(QDate(2026, 5, 10), QTime(13, 30));
+    auto controller = makeController();
+    controller->stepDay(1);
+    EXPECT_DOUBLE_EQ(controller->openingScrollX(800), 0) << "another day opens at 00:00";
+    controller->stepDay(-1);
+    EXPECT_DOUBLE_EQ(controller->openingScrollX(800), 13.5 * 176 - 88);
+}
+
 } // namespace

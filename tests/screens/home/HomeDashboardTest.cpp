@@ -132,6 +132,75 @@ TEST_F(HomeDashboardTest, ActivationClearsThePreviousCacheFirstAndPostsOnce)
     EXPECT_EQ(provider.credentials.last(), QStringLiteral("http://b.example|user"));
 }
 
+TEST_F(HomeDashboardTest, ActivatingAPlaylistWhoseLoadFailsShowsNeitherOldCountsNorAFreshSync)
+{
+    const Playlist a = xtream(QStringLiteral("http://a.example"));
+    const Playlist b = xtream(QStringLiteral("http://b.example"));
+    store->savePlaylists({ a, b });
+    store->setCurrentPlaylist(a);
+    auto home = makeController();
+    home->appear();
+    jobs.drain();
+    provider.answer("live", channels(45));
+    provider.answer("live_categories", QList<Category> { category("1") });
+    provider.answer("movies", vods<Movie>(15));
+    provider.answer("movie_categories", QList<Category> {});
+    provider.answer("series", vods<Series>(2));
+    provider.answer("series_categories", QList<Category> {});
+    jobs.drain();
+    provider.answer("account", AccountInfo {});
+    ASSERT_TRUE(waitUntil([&] {
+        jobs.drain(5);
+        return home->content() == u"dashboard";
+    }));
+    ASSERT_EQ(home->channelCountText(), QStringLiteral("45"));
+    ASSERT_EQ(home->syncBadgeText(), QStringLiteral("ACTIVE · SYNCED JUST NOW"));
+
+    home->activateRow(1);
+    ASSERT_EQ(home->content(), QStringLiteral("loading"));
+    EXPECT_EQ(home->channelCountText(), QStringLiteral("0")) << "no count of the playlist left behind";
+    EXPECT_EQ(home->movieCountText(), QStringLiteral("0"));
+
+    // Nothing of the new playlist arrives.
+    const auto refused = std::make_exception_ptr(APIError::networkError(QStringLiteral("refused")));
+    provider.presetFailure(QStringLiteral("account"), refused);
+    jobs.drain();
+    for (const char *name :
+        { "live", "live_categories", "movies", "movie_categories", "series", "series_categories" })
+        provider.fail(QString::fromUtf8(name), refused);
+    ASSERT_TRUE(waitUntil([&] {
+        jobs.drain(5);
+        return home->content() == u"dashboard";
+    }));
+    EXPECT_EQ(home->channelCountText(), QStringLiteral("0"));
+    EXPECT_EQ(home->syncBadgeText(), QStringLiteral("ACTIVE · SYNC FAILED"));
+    EXPECT_EQ(home->lastSyncText(), QStringLiteral("Sync failed"));
+}
+
+TEST_F(HomeDashboardTest, ALoadThatBringsNothingIsNoFreshSync)
+{
+    const Playlist a = xtream(QStringLiteral("http://a.example"));
+    store->savePlaylists({ a });
+    store->setCurrentPlaylist(a);
+    auto home = makeController();
+    home->appear();
+    jobs.drain();
+    provider.answer("live", QList<Channel> {});
+    provider.answer("live_categories", QList<Category> {});
+    provider.answer("movies", QList<Movie> {});
+    provider.answer("movie_categories", QList<Category> {});
+    provider.answer("series", QList<Series> {});
+    provider.answer("series_categories", QList<Category> {});
+    jobs.drain();
+    provider.answer("account", AccountInfo {});
+    ASSERT_TRUE(waitUntil([&] {
+        jobs.drain(5);
+        return home->content() == u"dashboard";
+    }));
+    EXPECT_EQ(home->syncBadgeText(), QStringLiteral("ACTIVE · NO CONTENT"));
+    EXPECT_EQ(home->lastSyncText(), QStringLiteral("No content"));
+}
+
 TEST_F(HomeDashboardTest, EditsPostOnlyForTheActivePlaylist)
 {
     const Playlist a = xtream(QStringLiteral("http://a.example"));
@@ -329,15 +398,37 @@ TEST(DashboardTextTest, FormatsFollowTheirRules)
     EXPECT_EQ(DashboardText::groupedCount(12345), QStringLiteral("12.345"));
     EXPECT_EQ(DashboardText::groupedCount(1234567), QStringLiteral("1.234.567"));
 
-    EXPECT_EQ(DashboardText::lastSyncText(std::nullopt, AppLanguage::turkish), QStringLiteral("Az önce"));
-    EXPECT_EQ(DashboardText::lastSyncText(std::nullopt, AppLanguage::english), QStringLiteral("Just now"));
-    EXPECT_EQ(DashboardText::lastSyncText(QStringLiteral("2h 5m ago"), AppLanguage::english),
-        QStringLiteral("2h 5m ago"));
-    EXPECT_EQ(DashboardText::syncBadgeText(QStringLiteral("2 saat 5 dakika önce"), AppLanguage::turkish),
-        QStringLiteral("AKTİF · 2 SAAT 5 DAKIKA ÖNCE SENKRONİZE"))
-        << "plain capital I, also in Turkish";
-    EXPECT_EQ(DashboardText::syncBadgeText(QStringLiteral("Just now"), AppLanguage::english),
-        QStringLiteral("ACTIVE · SYNCED JUST NOW"));
+    // A catalogue's age; no catalogue, or a load that failed, is never a
+    // fresh sync.
+    using Sync = DashboardText::SyncState;
+    const struct
+    {
+        Sync state;
+        AppLanguage language;
+        const char *lastSync;
+        const char *badge;
+    } syncCases[] = {
+        { Sync { QStringLiteral("2 saat 5 dakika önce"), false }, AppLanguage::turkish, "2 saat 5 dakika önce",
+            "AKTİF · 2 SAAT 5 DAKIKA ÖNCE SENKRONİZE" }, // plain capital I, also in Turkish
+        { Sync { QStringLiteral("Just now"), false }, AppLanguage::english, "Just now",
+            "ACTIVE · SYNCED JUST NOW" },
+        { Sync { std::nullopt, false }, AppLanguage::turkish, "Senkronize edilmedi", "AKTİF · SENKRONİZE EDİLMEDİ" },
+        { Sync { std::nullopt, false }, AppLanguage::english, "Not synced", "ACTIVE · NOT SYNCED" },
+        { Sync { std::nullopt, true }, AppLanguage::english, "Sync failed", "ACTIVE · SYNC FAILED" },
+        { Sync { QStringLiteral("Just now"), true }, AppLanguage::english, "Sync failed",
+            "ACTIVE · SYNC FAILED" },
+        { Sync { QStringLiteral("Az önce"), true }, AppLanguage::turkish, "Senkronize edilemedi",
+            "AKTİF · SENKRONİZE EDİLEMEDİ" },
+        { Sync { QStringLiteral("Just now"), false, true }, AppLanguage::english, "No content",
+            "ACTIVE · NO CONTENT" },
+        { Sync { QStringLiteral("Az önce"), false, true }, AppLanguage::turkish, "İçerik yok",
+            "AKTİF · İÇERİK YOK" },
+        { Sync { std::nullopt, false, true }, AppLanguage::english, "Not synced", "ACTIVE · NOT SYNCED" },
+    };
+    for (const auto &c : syncCases) {
+        EXPECT_EQ(DashboardText::lastSyncText(c.state, c.language), QString::fromUtf8(c.lastSync)) << c.badge;
+        EXPECT_EQ(DashboardText::syncBadgeText(c.state, c.language), QString::fromUtf8(c.badge)) << c.badge;
+    }
 
     EXPECT_EQ(DashboardText::percentText(0), QStringLiteral("0%"));
     EXPECT_EQ(DashboardText::percentText(0.5), QStringLiteral("50%"));

@@ -39,6 +39,10 @@ TEST(LiveTVFormat, InitialsDropTheHDMarkAndFallBackToTheNameItself)
         { "HD", "HD" }, // no word left: the name as given
         { "HDTV", "T" }, { "", "" }, { "  spor\ttv  ", "S" }, // a tab is no separator: "spor\ttv" is one word
         { "ıstanbul", "I" }, // upper-cased without the Turkish rules
+        // a first letter outside the basic plane, an accented letter made of
+        // two code points and a flag are taken whole, never half of one
+        { "\U0001D504lpha \U0001F3AC Movies", "\U0001D504\U0001F3ACM" },
+        { "e\u0301cran \U0001F1F9\U0001F1F7 spor", "E\u0301\U0001F1F9\U0001F1F7S" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(LiveTVFormat::initials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;

@@ -132,6 +132,7 @@ TEST_F(LiveTVScreenTest, OpeningSelectsTheFirstListedChannelAndShowsItsProgramme
     EXPECT_EQ(screen->guideSection(), QStringLiteral("loading"));
     EXPECT_TRUE(screen->isPagePresented());
     EXPECT_EQ(screen->overlay(), QString());
+    EXPECT_EQ(screen->detailContent(), QStringLiteral("channel"));
 
     ASSERT_TRUE(guide.answer(QStringLiteral("c1"),
         { programme("later", now + 600, now + 1200), programme("old", now - 30 * 86400, now - 29 * 86400),
@@ -160,6 +161,7 @@ TEST_F(LiveTVScreenTest, WithoutACatalogueTheEmptyCardShowsAndNoChannelIsSelecte
     index({});
     auto screen = openScreen();
     EXPECT_EQ(screen->overlay(), QStringLiteral("empty"));
+    EXPECT_EQ(screen->detailContent(), QString()) << "one card: the empty card, not also the no-channel card";
     EXPECT_FALSE(screen->selectedChannel());
     EXPECT_TRUE(guide.requests.isEmpty());
 }
@@ -196,6 +198,7 @@ TEST_F(LiveTVScreenTest, ChangingTheCategoryClearsTheSelectionAndIsRemembered)
     again->selectCategory(QStringLiteral("gone"));
     jobs.drain();
     EXPECT_EQ(again->overlay(), QStringLiteral("empty"));
+    EXPECT_EQ(again->detailContent(), QString()) << "the empty category shows one card";
     EXPECT_EQ(again->columnTitle(), QString());
 }
 

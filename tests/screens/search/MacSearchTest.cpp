@@ -222,6 +222,11 @@ protected:
     MacSearchControllerTest()
     {
         analytics.addBackend(tracked);
+        controller = makeController();
+    }
+
+    std::unique_ptr<MacSearchController> makeController()
+    {
         MacSearchController::Dependencies deps;
         deps.indexPaths = [this] { return fixture.paths; };
         deps.runner = BackgroundRunner([this](BackgroundRunner::Job job, BackgroundRunner::Priority) {
@@ -229,8 +234,10 @@ protected:
         });
         deps.analytics = &analytics;
         deps.pauseMs = 40;
-        controller = std::make_unique<MacSearchController>(std::move(deps));
-        controller->setNavigation(&navigation);
+        deps.places = &places;
+        auto made = std::make_unique<MacSearchController>(std::move(deps));
+        made->setNavigation(&navigation);
+        return made;
     }
 
     // Runs the queued search at `index` (0: the oldest) and delivers its result.
@@ -253,6 +260,7 @@ protected:
     std::shared_ptr<RecordingAnalytics> tracked = std::make_shared<RecordingAnalytics>();
     std::deque<BackgroundRunner::Job> jobs;
     NavigationManager navigation;
+    ScreenPlaces places;
     std::unique_ptr<MacSearchController> controller;
 };
 
@@ -384,6 +392,41 @@ TEST_F(MacSearchControllerTest, CardsOpenTheirPages)
     EXPECT_FALSE(navigation.presentedMovie().has_value()) << "opening a channel closes the page on show";
     controller->openMovie(99); // past the end: nothing
     EXPECT_FALSE(navigation.presentedMovie().has_value());
+}
+
+TEST_F(MacSearchControllerTest, ComingBackFromAPageSearchesTheKeptTextAndScopeAgain)
+{
+    controller->appear();
+    runJob(0);
+    controller->setQuery(u"star"_s);
+    waitForPause();
+    runJob(0);
+    controller->selectScope(u"movies"_s); // at once
+    ASSERT_EQ(jobs.size(), 1u);
+    runJob(0);
+    controller->openMovie(0);
+    ASSERT_TRUE(navigation.presentedMovie().has_value());
+    controller->disappear();
+    controller.reset();
+    ASSERT_TRUE(jobs.empty());
+
+    // The shell makes the screen anew when the page closes.
+    controller = makeController();
+    controller->appear();
+    EXPECT_EQ(controller->query(), u"star"_s);
+    EXPECT_EQ(controller->selectedScope(), u"movies"_s);
+    ASSERT_EQ(jobs.size(), 1u) << "the kept search runs at once";
+    runJob(0);
+    EXPECT_FALSE(controller->discovery());
+    EXPECT_GT(controller->movieCount(), 0);
+    EXPECT_EQ(controller->movieAt(0).value<Movie>().name, u"Star 1"_s);
+
+    // Taken once: a later appearance (a tab change) starts empty.
+    controller->disappear();
+    controller = makeController();
+    controller->appear();
+    EXPECT_EQ(controller->query(), QString());
+    EXPECT_EQ(controller->selectedScope(), u"all"_s);
 }
 
 } // namespace

@@ -92,10 +92,12 @@ protected:
     std::shared_ptr<FakeFeed> feed = std::make_shared<FakeFeed>();
     MemoryPreferences preferences;
     NavigationManager navigation;
+    ScreenPlaces places;
     SeriesLibraryController controller { feed, preferences };
 
     void SetUp() override
     {
+        controller.setPlaces(places);
         controller.setNavigation(&navigation);
         controller.setLanguage(AppLanguage::english);
     }
@@ -282,6 +284,79 @@ TEST(SeriesCategoryIcon, PicksTheFirstMatchingWord)
     };
     for (const auto &[name, symbol] : cases)
         EXPECT_EQ(seriesCategoryIcon(name), symbol) << name.toStdString();
+}
+
+TEST_F(SeriesLibraryTest, ComingBackFromASeriesPageRestoresThePlace)
+{
+    feed->categoryList = { category(u"12"_s, u"Gerilim"_s) };
+    QList<Series> page;
+    for (int k = 1; k <= 40; ++k)
+        page.append(series(k, u"Series %1"_s.arg(k)));
+    feed->total = 100;
+    feed->publish(page);
+    controller.appear();
+    controller.selectCategory(u"12"_s);
+    controller.setSearchText(u"kara"_s);
+    controller.setSortIndex(2);
+    controller.setViewMode(u"list"_s);
+    controller.noteTopRow(57);
+    controller.openSeries(3);
+    ASSERT_TRUE(navigation.presentedSeries());
+
+    // The shell makes the screen anew when the page closes.
+    auto feedAgain = std::make_shared<FakeFeed>();
+    feedAgain->categoryList = feed->categoryList;
+    feedAgain->total = 100;
+    SeriesLibraryController again { feedAgain, preferences };
+    again.setPlaces(places);
+    again.setNavigation(&navigation);
+    again.setLanguage(AppLanguage::english);
+    again.appear();
+    EXPECT_EQ(again.selectedCategory(), u"12"_s);
+    EXPECT_EQ(again.title(), u"Gerilim");
+    EXPECT_EQ(again.searchText(), u"kara"_s);
+    EXPECT_EQ(again.sortIndex(), 2);
+    EXPECT_EQ(again.viewMode(), u"list"_s);
+    ASSERT_EQ(feedAgain->queries.size(), 1) << "one query, with the place";
+    EXPECT_EQ(feedAgain->queries.last().categoryId, u"12"_s);
+    EXPECT_EQ(feedAgain->queries.last().searchText, u"kara"_s);
+    EXPECT_EQ(feedAgain->queries.last().sort, querySort(allSeriesSortOptions.at(2)));
+
+    // Row 57 is on the second page: it is asked for, then the view goes there.
+    EXPECT_EQ(again.restoreRow(), -1);
+    feedAgain->publish(page);
+    EXPECT_EQ(feedAgain->moreAskedFor, QList<QString> { u"40"_s });
+    EXPECT_EQ(again.restoreRow(), -1);
+    feedAgain->nextPage = true;
+    feedAgain->changed();
+    EXPECT_EQ(feedAgain->moreAskedFor.size(), 1) << "one page at a time";
+    QList<Series> twoPages = page;
+    for (int k = 41; k <= 80; ++k)
+        twoPages.append(series(k));
+    feedAgain->nextPage = false;
+    feedAgain->publish(twoPages);
+    EXPECT_EQ(again.restoreRow(), 57);
+    again.rowRestored();
+    EXPECT_EQ(again.restoreRow(), -1);
+
+    // Taken once: the next appearance starts as a tab change does.
+    SeriesLibraryController third { std::make_shared<FakeFeed>(), preferences };
+    third.setPlaces(places);
+    third.appear();
+    EXPECT_FALSE(third.selectedCategory());
+    EXPECT_EQ(third.searchText(), QString());
+    EXPECT_EQ(third.viewMode(), u"grid"_s);
+}
+
+TEST_F(SeriesLibraryTest, AHandedOverCategoryWinsOverTheKeptPlace)
+{
+    places.keep(QString::fromLatin1(SeriesLibraryController::placeKey),
+        ScreenPlace { u"12"_s, u"kara"_s, 1, u"list"_s, 0 });
+    preferences.setValue(QString::fromLatin1(SeriesLibraryController::pendingCategoryKey), u"7"_s);
+    controller.appear();
+    EXPECT_EQ(controller.selectedCategory(), u"7"_s);
+    EXPECT_EQ(controller.searchText(), u"kara"_s);
+    EXPECT_EQ(feed->queries.last().categoryId, u"7"_s);
 }
 
 TEST_F(SeriesLibraryTest, TilesOpenPageAndToggleFavouritesOfTheirSeries)

@@ -479,6 +479,7 @@ TEST_F(SettingsScreenTest, UpdatingThePlaylistDataReportsOnlyWhatArrived)
     EXPECT_TRUE(card.isRefreshing());
     EXPECT_TRUE(storage.cacheSummary()) << "the old catalogue stays while the new one downloads";
     EXPECT_EQ(toasts, QStringList { u"Updating list..."_s });
+    EXPECT_FALSE(controller->toast()->isFailure());
     EXPECT_TRUE(posted.isEmpty());
 
     refresher.finish(false);
@@ -486,6 +487,7 @@ TEST_F(SettingsScreenTest, UpdatingThePlaylistDataReportsOnlyWhatArrived)
     EXPECT_EQ(storage.cacheSummary()->channels, 4) << "a failed download keeps the old data";
     EXPECT_EQ(card.countsText(), u"4 channels, 0 movies, 0 series"_s);
     EXPECT_EQ(toasts.last(), u"The list could not be updated; the previous data is kept"_s);
+    EXPECT_TRUE(controller->toast()->isFailure()) << "a failure never shows the success mark";
     EXPECT_TRUE(posted.isEmpty());
 
     card.updatePlaylistData();
@@ -496,6 +498,7 @@ TEST_F(SettingsScreenTest, UpdatingThePlaylistDataReportsOnlyWhatArrived)
     EXPECT_EQ(card.countsText(), u"9 channels, 0 movies, 0 series"_s);
     EXPECT_EQ(card.lastUpdateText(), u"Last update: 3 hr. ago"_s);
     EXPECT_EQ(toasts.last(), u"List updated!"_s);
+    EXPECT_FALSE(controller->toast()->isFailure());
     EXPECT_EQ(posted, QStringList { u"RefreshPlaylistData"_s });
 }
 
@@ -586,6 +589,21 @@ TEST_F(SettingsScreenTest, StatisticsSwitchStopsEventsBeforeSaving)
     controller->values()->setAnalyticsEnabled(true);
     EXPECT_TRUE(analytics.isEnabled());
     EXPECT_TRUE(storage.loadSettings().analyticsEnabled);
+}
+
+TEST_F(SettingsScreenTest, ResettingTheSettingsTurnsTheStatisticsBackOnAtOnce)
+{
+    auto controller = makeController();
+    controller->appear();
+    controller->values()->setAnalyticsEnabled(false);
+    ASSERT_FALSE(analytics.isEnabled());
+
+    controller->requestAlert(u"resetSettings"_s);
+    controller->confirmAlert();
+    // The switch shows the default; the events follow it without a restart.
+    EXPECT_TRUE(controller->values()->analyticsEnabled());
+    EXPECT_TRUE(storage.loadSettings().analyticsEnabled);
+    EXPECT_TRUE(analytics.isEnabled());
 }
 
 // ---- appearance

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// Where the user was on a section screen: its category, search text, sort,
+// mode and the first row in sight.
+struct ScreenPlace
+{
+    std::optional<QString> category;
+    QString searchText;
+    int sort = 0;
+    QString mode;
+    int topRow = 0;
+
+    bool operator==(const ScreenPlace &) const = default;
+};
+
+// Keeps a section screen's place while a film or series page covers it. The
+// shell makes the section's screen anew when it shows it again; the new
+// screen takes its place back, once. Main thread.
+class ScreenPlaces
+{
+public:
+    static ScreenPlaces &shared();
+
+    void keep(const QString &screen, const ScreenPlace &place) { m_places.insert(screen, place); }
+    std::optional<ScreenPlace> take(const QString &screen);
+
+private:
+    QHash<QString, ScreenPlace> m_places;
+};
