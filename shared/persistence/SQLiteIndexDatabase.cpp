@@ -37,6 +37,10 @@ sqlite3 *SQLiteIndexDatabase::open() const
 {
     sqlite3 *connection = nullptr;
     const QByteArray path = QFile::encodeName(m_databaseURL);
+    // A folder in the file's place can never be opened: only the next build
+    // (which moves it aside) repairs that.
+    if (QFileInfo(m_databaseURL).isDir())
+        throw StoreError(m_openErrorMessage, true);
     const int result = sqlite3_open(path.constData(), &connection);
     if (result != SQLITE_OK || !connection) {
         sqlite3_close_v2(connection);
@@ -107,6 +111,19 @@ bool SQLiteIndexDatabase::prepareSwap() const
     QFile file(m_databaseURL);
     if (!file.exists())
         return false;
+    if (QFileInfo(m_databaseURL).isDir()) {
+        // Nothing can be renamed over a folder: it is moved aside, whole.
+        const QByteArray aside
+            = path + ".damaged-" + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+        if (::rename(path.constData(), aside.constData()) != 0) {
+            const int error = errno;
+            throw StoreError(
+                u"%1: %2"_s.arg(m_databaseURL, QString::fromLocal8Bit(std::strerror(error))));
+        }
+        qWarning().noquote() << "[Index]" << m_databaseURL << "was a folder; it was moved to"
+                             << QFile::decodeName(aside);
+        return true;
+    }
     // The 100-byte header: the format text, and the write version 2 of a
     // file in WAL mode.
     QByteArray header;
@@ -196,12 +213,69 @@ bool SQLiteIndexDatabase::takeDamaged() const
     return damagedFiles.remove(m_databaseURL);
 }
 
+namespace {
+
+// The names of a table's columns, in order.
+QStringList columnNames(const char *table, sqlite3 *connection)
+{
+    const SQLiteIndexDatabase::Statement statement = SQLiteIndexDatabase::prepare(
+        QByteArray("SELECT name FROM pragma_table_info('") + table + "')", connection);
+    QStringList names;
+    while (SQLiteIndexDatabase::step(statement))
+        names.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+    return names;
+}
+
+// The columns the schema's table is made with.
+QStringList expectedColumns(const SQLiteIndexDatabase::Schema &schema)
+{
+    sqlite3 *memory = nullptr;
+    if (sqlite3_open(":memory:", &memory) != SQLITE_OK) {
+        sqlite3_close(memory);
+        return {};
+    }
+    const auto close = qScopeGuard([&] { sqlite3_close(memory); });
+    SQLiteIndexDatabase::execute(schema.createTable, memory);
+    return columnNames(schema.table, memory);
+}
+
+} // namespace
+
 void SQLiteIndexDatabase::ensureSchema(const Schema &schema, sqlite3 *connection)
 {
+    bool complete = false;
     {
         const Statement statement = prepare("PRAGMA user_version", connection);
-        if (readCount(statement) == completeFileVersion)
-            return;
+        complete = readCount(statement) == completeFileVersion;
+    }
+    // A sound SQLite file of another program (or a store's table of another
+    // shape) would read as empty, or fail on every query, until the next
+    // build: it is damaged like any other foreign file, and never written to.
+    bool hasTable = false;
+    bool hasOtherTables = false;
+    {
+        const Statement tables = prepare(
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+            connection);
+        while (step(tables)) {
+            const char *name = reinterpret_cast<const char *>(sqlite3_column_text(tables, 0));
+            (name && qstrcmp(name, schema.table) == 0 ? hasTable : hasOtherTables) = true;
+        }
+    }
+    if (!hasTable && (complete || hasOtherTables))
+        throw StoreError(u"file is not an index database (no table %1)"_s.arg(QLatin1StringView(schema.table)),
+            true);
+    if (complete)
+        return;
+    if (hasTable) {
+        const QStringList expected = expectedColumns(schema);
+        const QStringList found = columnNames(schema.table, connection);
+        for (const QString &column : expected) {
+            if (!found.contains(column))
+                throw StoreError(u"file is not an index database (table %1 has no column %2)"_s.arg(
+                                     QLatin1StringView(schema.table), column),
+                    true);
+        }
     }
     execute(schema.createTable, connection);
     for (const char *createIndex : schema.createIndexes)

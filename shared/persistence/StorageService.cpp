@@ -547,15 +547,80 @@ QString escapedScopePart(const QString &part)
 
 } // namespace
 
-QString StorageService::storageScopeKey(const Playlist &playlist)
+namespace {
+
+// An Xtream account on the server "m3u" used to get a key of the M3U form
+// ("m3u_" + username), which a playlist id as username made an M3U
+// playlist's key.
+bool hadM3UFormKey(const Playlist &playlist)
 {
-    if (playlist.playlistType == PlaylistType::m3u)
-        return u"m3u_"_s + playlist.id.toString(QUuid::WithoutBraces).toUpper();
+    return playlist.playlistType != PlaylistType::m3u && playlist.serverURL == u"m3u"_s;
+}
+
+QString accountScopeKey(const Playlist &playlist)
+{
     // Keys of accounts without "_" in their parts stay as they always were:
     // favourites, history, positions and cache folders are stored under them.
     if (!playlist.serverURL.contains(u'_') && !playlist.username.contains(u'_'))
         return joinedScopeKey(playlist);
     return escapedScopePart(playlist.serverURL) + u'_' + escapedScopePart(playlist.username);
+}
+
+} // namespace
+
+QString StorageService::storageScopeKey(const Playlist &playlist)
+{
+    if (playlist.playlistType == PlaylistType::m3u)
+        return u"m3u_"_s + playlist.id.toString(QUuid::WithoutBraces).toUpper();
+    // Two unescaped "_" occur in no other key: account keys hold one (the
+    // separator; every other "_" is escaped), M3U keys one.
+    if (hadM3UFormKey(playlist))
+        return u"xtream_m3u_"_s + escapedScopePart(playlist.username);
+    return accountScopeKey(playlist);
+}
+
+std::optional<QString> StorageService::earlierScopeKey(const Playlist &playlist)
+{
+    if (!hadM3UFormKey(playlist))
+        return std::nullopt;
+    return accountScopeKey(playlist);
+}
+
+bool StorageService::isSavedM3UScope(const QString &scopeKey) const
+{
+    const auto bytes = m_preferences.data(kPlaylists);
+    if (!bytes)
+        return false;
+    const QList<Playlist> playlists = decodeListLeniently<Playlist>(*bytes).value;
+    return std::any_of(playlists.begin(), playlists.end(), [&](const Playlist &playlist) {
+        return playlist.playlistType == PlaylistType::m3u && storageScopeKey(playlist) == scopeKey;
+    });
+}
+
+std::optional<QString> StorageService::readableEarlierScopeKey(const Playlist &playlist) const
+{
+    const auto earlier = earlierScopeKey(playlist);
+    if (!earlier || isSavedM3UScope(*earlier))
+        return std::nullopt;
+    return earlier;
+}
+
+QString StorageService::cacheScopeKey(const Playlist &playlist) const
+{
+    const QString key = storageScopeKey(playlist);
+    const QString root = cacheRootDirectory();
+    if (root.isEmpty() || QFileInfo::exists(root + u'/' + cacheFolderName(key)))
+        return key;
+    const auto earlier = readableEarlierScopeKey(playlist);
+    if (earlier && QFileInfo(root + u'/' + cacheFolderName(*earlier)).isDir())
+        return *earlier;
+    return key;
+}
+
+bool StorageService::metadataBelongsTo(const CacheMetadata &metadata, const Playlist &playlist) const
+{
+    return metadata.playlistId == storageScopeKey(playlist)
+        || metadata.playlistId == cacheScopeKey(playlist);
 }
 
 QString StorageService::cacheFolderName(const QString &scopeKey)
@@ -610,7 +675,15 @@ std::optional<QByteArray> StorageService::scopedData(const QString &key, const Q
         m_preferences.remove(from);
         return bytes;
     };
-    if (m_currentPlaylist && key == legacyKey + u'_' + storageScopeKey(*m_currentPlaylist)) {
+    const bool ownKey = m_currentPlaylist && key == legacyKey + u'_' + storageScopeKey(*m_currentPlaylist);
+    if (ownKey && earlierScopeKey(*m_currentPlaylist)) {
+        // Read where it is, never moved (the key may be an M3U playlist's
+        // too): the next save writes it under the key itself.
+        if (const auto earlier = readableEarlierScopeKey(*m_currentPlaylist)) {
+            if (auto bytes = m_preferences.data(legacyKey + u'_' + *earlier))
+                return bytes;
+        }
+    } else if (ownKey) {
         const QString earlier = legacyKey + u'_' + joinedScopeKey(*m_currentPlaylist);
         if (earlier != key) {
             if (auto bytes = moveFrom(earlier))
@@ -686,7 +759,7 @@ std::optional<QString> StorageService::cacheDirectory()
     const auto playlist = currentPlaylist();
     if (!playlist)
         return std::nullopt;
-    return cacheDirectoryFor(storageScopeKey(*playlist));
+    return cacheDirectoryFor(cacheScopeKey(*playlist));
 }
 
 std::optional<QString> StorageService::indexFile(const char *fileName)
@@ -835,7 +908,7 @@ void StorageService::saveCatalogue(
                           << "of a playlist that is not the active one was not saved";
         return;
     }
-    const auto directory = cacheDirectoryFor(scopeKey);
+    const auto directory = cacheDirectoryFor(cacheScopeKey(playlist));
     if (!directory)
         return;
 
@@ -919,7 +992,7 @@ bool StorageService::catalogueBelongsToActive()
     if (!active)
         return true;
     const auto metadata = loadCacheMetadata();
-    return !metadata || metadata->playlistId == storageScopeKey(*active);
+    return !metadata || metadataBelongsTo(*metadata, *active);
 }
 
 void StorageService::saveLiveData(const QList<Channel> &channels, const QList<Category> &categories,
@@ -1003,7 +1076,7 @@ std::optional<StorageService::SeriesCatalogue> StorageService::loadCachedSeriesD
 bool StorageService::isCacheValid(const Playlist &playlist)
 {
     const auto metadata = loadCacheMetadata();
-    if (!metadata || metadata->playlistId != storageScopeKey(playlist))
+    if (!metadata || !metadataBelongsTo(*metadata, playlist))
         return false;
     const auto interval = intervalSeconds(loadSettings().autoRefreshInterval);
     if (!interval)
@@ -1017,7 +1090,7 @@ bool StorageService::shouldAutoRefresh(const Playlist &playlist)
     if (!interval)
         return false;
     const auto metadata = loadCacheMetadata();
-    if (!metadata || metadata->playlistId != storageScopeKey(playlist))
+    if (!metadata || !metadataBelongsTo(*metadata, playlist))
         return true;
     return metadata->timestamp.msecsTo(now()) >= *interval * 1000;
 }

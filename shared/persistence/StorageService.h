@@ -151,7 +151,13 @@ public:
     // with every "\" and "_" inside both preceded by a "\", so that no two
     // accounts share a key (such a key always holds "\_", which the plain
     // join of parts without "_" never does).
+    // An Xtream account on the server "m3u" gets "xtream_m3u_" and its
+    // escaped username: the plain join would have the form of an M3U key.
     static QString storageScopeKey(const Playlist &playlist);
+    // The key such an account had before ("m3u_" + username); none for
+    // every other playlist. Its values and cache folder are still read
+    // there until the first save under the new key.
+    static std::optional<QString> earlierScopeKey(const Playlist &playlist);
     // The folder name of a scope key inside the cache root: every character
     // other than ASCII letters, digits, "-", "_" and "." (and a leading ".")
     // is percent-encoded, so distinct keys give distinct names and no name
@@ -162,7 +168,8 @@ public:
     // The bytes under `key`; when there are none, a value under the key's
     // earlier form (the plain join, for a playlist whose scope key is now
     // escaped), else under `legacyKey`, is moved to `key` (and removed) and
-    // given.
+    // given. A value under an account's earlierScopeKey is given but stays
+    // where it is.
     std::optional<QByteArray> scopedData(const QString &key, const QString &legacyKey);
     // "<application support>/zumlitv/Cache"; empty without an
     // application-support directory.
@@ -329,6 +336,15 @@ private:
     void takePendingPasswordLocked() const;
 
     std::optional<QString> cacheDirectoryFor(const QString &scopeKey);
+    // Whether a saved M3U playlist has this scope key.
+    bool isSavedM3UScope(const QString &scopeKey) const;
+    // earlierScopeKey, unless a saved M3U playlist owns that key (then its
+    // values are that playlist's, never the account's).
+    std::optional<QString> readableEarlierScopeKey(const Playlist &playlist) const;
+    // The key whose cache folder the playlist uses: its own, or the earlier
+    // one while only that folder exists.
+    QString cacheScopeKey(const Playlist &playlist) const;
+    bool metadataBelongsTo(const CacheMetadata &metadata, const Playlist &playlist) const;
     void migrateLegacyCacheFiles(const QString &directory);
     std::optional<QString> indexFile(const char *fileName);
 

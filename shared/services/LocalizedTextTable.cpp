@@ -597,6 +597,8 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::playerEngineAVPlayer, "Sistem Oynatıcısı" },
     { K::playerEngineVLCDesc, "Geniş format desteği, IPTV yayınları için önerilir" },
     { K::playerEngineAVPlayerDesc, "Sistemin yerleşik oynatıcısı, düşük kaynak kullanımı" },
+    { K::listsPartlyUnreadable, "Bazı liste verileri okunamadı. Okunabilen listeler gösteriliyor; okunamayan kısım silinmeden ayrı saklandı." },
+    { K::listTextTooLong, "Liste adı en fazla 200, not en fazla 1000 karakter olabilir; fazlası kesildi." },
 };
 
 constexpr LocalizedTextRow kEnglish[] = {
@@ -1189,6 +1191,8 @@ constexpr LocalizedTextRow kEnglish[] = {
     { K::playerEngineAVPlayer, "System Player" },
     { K::playerEngineVLCDesc, "Wide format support, recommended for IPTV streams" },
     { K::playerEngineAVPlayerDesc, "The system's built-in player, light on resources" },
+    { K::listsPartlyUnreadable, "Some list data could not be read. The readable lists are shown; the rest is kept aside, not deleted." },
+    { K::listTextTooLong, "A list name can have at most 200 characters and a note at most 1000; the rest was cut." },
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <thread>
@@ -71,6 +72,20 @@ private:
     QtMessageHandler m_previous;
 };
 
+// Replaces the file with a sound SQLite database holding one table of
+// another program, with rows.
+void writeForeignDatabase(const QString &path, const QByteArray &table)
+{
+    ASSERT_TRUE(QFile::remove(path));
+    sqlite3 *connection = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &connection), SQLITE_OK);
+    const QByteArray sql = "CREATE TABLE " + table + " (title TEXT, body TEXT);"
+        + "INSERT INTO " + table + " VALUES ('a', 'b'), ('c', 'd');";
+    const int result = sqlite3_exec(connection, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+    ASSERT_EQ(result, SQLITE_OK);
+}
+
 // Ways a file gets damaged: replaced by other bytes, cut short, its header
 // overwritten.
 struct Damage
@@ -94,6 +109,20 @@ const QList<Damage> &damages()
                 QFile file(path);
                 ASSERT_TRUE(file.open(QIODevice::ReadWrite));
                 file.write(QByteArray(100, '\0'));
+            } },
+        { "a folder in its place",
+            [](const QString &path) {
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QDir().mkpath(path));
+                QFile inside(path + u"/note.txt"_s);
+                ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+                inside.write("kept");
+            } },
+        { "another program's database", [](const QString &path) { writeForeignDatabase(path, "notes"); } },
+        { "its table in another shape",
+            [](const QString &path) {
+                // "movie_index.sqlite" holds a table "movie_index" without the store's columns.
+                writeForeignDatabase(path, QFileInfo(path).completeBaseName().toUtf8());
             } },
     };
     return list;
@@ -159,6 +188,27 @@ TEST_F(IndexFileReplacementTest, ADamagedIndexFailsAsDamagedAndTheNextRebuildHea
             u"New channel 2499"_s);
         QDir(directory.path()).removeRecursively();
     }
+}
+
+TEST_F(IndexFileReplacementTest, AFolderInTheIndexPlaceIsMovedAsideWhole)
+{
+    const MovieIndexStore movies(path("movie_index.sqlite"));
+    const QString file = movies.database().databaseURL();
+    ASSERT_TRUE(QDir().mkpath(file + u"/inner"_s));
+    {
+        QFile inside(file + u"/inner/note.txt"_s);
+        ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+        inside.write("kept");
+    }
+    movies.replaceAll(films(u"New"_s, 40));
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    EXPECT_EQ(movies.count(std::nullopt, QString()), 40);
+    const QFileInfoList aside = QDir(QFileInfo(file).path())
+                                    .entryInfoList({ u"movie_index.sqlite.damaged-*"_s }, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(aside.first().absoluteFilePath() + u"/inner/note.txt"_s);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
 }
 
 TEST_F(IndexFileReplacementTest, AnIndexInWalModeIsHandedOverWithoutItsLog)

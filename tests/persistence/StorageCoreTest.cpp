@@ -281,3 +281,101 @@ TEST_F(StorageCoreTest, DatesAreStoredInWholeSeconds)
 }
 
 } // namespace
+
+// An Xtream account on the server "m3u" whose username is an M3U playlist's
+// id used to share that playlist's key, and with it its favourites, history
+// and cache folder.
+class M3UServerAccountTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        m3uList = m3u(u"http://example.com/list.m3u"_s);
+        account = xtream(u"m3u"_s, m3uList.id.toString(QUuid::WithoutBraces).toUpper());
+        earlierKey = u"m3u_"_s + m3uList.id.toString(QUuid::WithoutBraces).toUpper();
+    }
+
+    static QByteArray historyOf(const QString &title)
+    {
+        return R"([{"id":"movie_1","itemType":"movie","title":")" + title.toUtf8()
+            + R"(","watchedAt":"2026-01-02T03:04:05Z","duration":12}])";
+    }
+
+    Playlist m3uList;
+    Playlist account;
+    QString earlierKey;
+};
+
+TEST_F(M3UServerAccountTest, TheAccountAndThePlaylistHaveKeysAndFoldersOfTheirOwn)
+{
+    EXPECT_EQ(StorageService::storageScopeKey(m3uList), earlierKey);
+    EXPECT_NE(StorageService::storageScopeKey(account), StorageService::storageScopeKey(m3uList));
+    EXPECT_NE(StorageService::cacheFolderName(StorageService::storageScopeKey(account)),
+        StorageService::cacheFolderName(StorageService::storageScopeKey(m3uList)));
+    EXPECT_EQ(StorageService::earlierScopeKey(account), earlierKey);
+    EXPECT_FALSE(StorageService::earlierScopeKey(m3uList).has_value());
+    EXPECT_FALSE(StorageService::earlierScopeKey(xtream(u"http://m3u"_s, u"u"_s)).has_value());
+
+    // Neither sees what the other stores.
+    store->savePlaylists({ m3uList, account });
+    store->setCurrentPlaylist(m3uList);
+    store->addFavoriteChannel(channel(u"playlist-channel"_s));
+    store->setCurrentPlaylist(account);
+    EXPECT_TRUE(store->getFavoriteChannels().isEmpty());
+    store->addFavoriteChannel(channel(u"account-channel"_s));
+    store->setCurrentPlaylist(m3uList);
+    ASSERT_EQ(store->getFavoriteChannels().size(), 1);
+    EXPECT_EQ(store->getFavoriteChannels().first().id, u"playlist-channel"_s);
+
+    // An account on "m3u" keeps keys apart from every other account as well.
+    QSet<QString> keys;
+    for (const auto &[server, username] : { std::pair(u"m3u"_s, u"a_b"_s), std::pair(u"m3u_a"_s, u"b"_s),
+             std::pair(u"xtream"_s, u"m3u_a_b"_s), std::pair(u"m3u"_s, u"a"_s), std::pair(u"xtream_m3u"_s, u"a"_s) })
+        keys.insert(StorageService::storageScopeKey(xtream(server, username)));
+    EXPECT_EQ(keys.size(), 5);
+}
+
+TEST_F(M3UServerAccountTest, AnExistingAccountReadsItsEarlierKeyWithoutMovingIt)
+{
+    const Playlist alice = xtream(u"m3u"_s, u"ALICE"_s);
+    prefs.setData(u"watchHistory_m3u_ALICE"_s, historyOf(u"Earlier"_s));
+    const QString earlierFolder = cacheRoot() + u'/' + StorageService::cacheFolderName(u"m3u_ALICE"_s);
+    ASSERT_TRUE(QDir().mkpath(earlierFolder));
+
+    store->savePlaylists({ alice });
+    store->setCurrentPlaylist(alice);
+    const auto items = store->getWatchHistory();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().title, u"Earlier"_s);
+    EXPECT_EQ(store->cacheDirectory(), earlierFolder);
+
+    // The next save writes under the new key; the earlier value stays.
+    store->addToWatchHistory(historyItem(u"movie_2"_s, now));
+    EXPECT_EQ(store->getWatchHistory().size(), 2);
+    EXPECT_EQ(stored(scoped(u"watchHistory"_s, alice)).array().size(), 2);
+    EXPECT_EQ(prefs.data(u"watchHistory_m3u_ALICE"_s), historyOf(u"Earlier"_s));
+
+    // A catalogue saved meanwhile lands in the folder in use and is valid.
+    store->saveLiveData({ channel(u"c1"_s) }, { category(u"1"_s) }, alice, false);
+    EXPECT_TRUE(QFileInfo::exists(earlierFolder + u"/channels.json"_s));
+    EXPECT_TRUE(store->isCacheValid(alice));
+    ASSERT_TRUE(store->loadCachedLiveData().has_value());
+    EXPECT_EQ(store->loadCachedLiveData()->channels.size(), 1);
+}
+
+TEST_F(M3UServerAccountTest, AnEarlierKeyThatIsAPlaylistsOwnIsNotReadByTheAccount)
+{
+    prefs.setData(u"watchHistory_"_s + earlierKey, historyOf(u"Playlist's"_s));
+    ASSERT_TRUE(QDir().mkpath(cacheRoot() + u'/' + StorageService::cacheFolderName(earlierKey)));
+    store->savePlaylists({ m3uList, account });
+
+    store->setCurrentPlaylist(account);
+    EXPECT_TRUE(store->getWatchHistory().isEmpty());
+    EXPECT_EQ(store->cacheDirectory(),
+        cacheRoot() + u'/' + StorageService::cacheFolderName(StorageService::storageScopeKey(account)));
+
+    store->setCurrentPlaylist(m3uList);
+    ASSERT_EQ(store->getWatchHistory().size(), 1);
+    EXPECT_EQ(store->getWatchHistory().first().title, u"Playlist's"_s);
+}

@@ -40,6 +40,16 @@ ListsPanel {
             value: editor.draft.note
             onEdited: (text) => editor.draft.note = text
         }
+        Text {
+            objectName: "listEditorLimit"
+            Layout.fillWidth: true
+            visible: editor.draft.limitReached
+            text: Texts.listTextTooLong
+            wrapMode: Text.WordWrap
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            color: Colors.listsTextSecondary
+        }
         ColumnLayout {
             spacing: 9
             ListsCaption { text: ListsText.pick("İKON", "ICON") }

@@ -20,6 +20,8 @@ class MacListEditorModel : public QObject
     Q_PROPERTY(QString accentHex READ accentHex WRITE setAccentHex NOTIFY draftChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY draftChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY draftChanged)
+    // A name or note was cut to what a list may hold (on opening or typing).
+    Q_PROPERTY(bool limitReached READ limitReached NOTIFY draftChanged)
     Q_PROPERTY(bool isNew READ isNew CONSTANT)
     Q_PROPERTY(QStringList icons READ icons CONSTANT)
     Q_PROPERTY(QStringList accents READ accents CONSTANT)
@@ -42,6 +44,7 @@ public:
     Q_INVOKABLE static QColor color(const QString &hex);
     bool canSave() const { return !m_draft.name.trimmed().isEmpty(); }
     bool isNew() const { return m_isNew; }
+    bool limitReached() const { return m_limitReached; }
     static QStringList icons();
     static QStringList accents();
 
@@ -58,8 +61,9 @@ signals:
     void cancelRequested();
 
 private:
-    void edit(QString MacUserList::*field, const QString &value);
+    void edit(QString MacUserList::*field, const QString &value, qsizetype maxLength);
 
     MacUserList m_draft;
     bool m_isNew;
+    bool m_limitReached = false;
 };

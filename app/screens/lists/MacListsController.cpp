@@ -48,6 +48,7 @@ MacListsController::MacListsController(MacListStore &store, Resolver resolver, Q
     , m_lists(store)
 {
     connect(&store, &MacListStore::listsChanged, this, &MacListsController::handleListsChange);
+    connect(&store, &MacListStore::unreadableNoticeChanged, this, &MacListsController::unreadableNoticeChanged);
 }
 
 MacListsController::MacListsController(QObject *parent)
@@ -77,13 +78,13 @@ QString MacListsController::selectedListIdText() const
 QString MacListsController::selectedName() const
 {
     const MacUserList *list = selectedList();
-    return list ? list->name : QString();
+    return list ? list->shownName() : QString();
 }
 
 QString MacListsController::selectedNote() const
 {
     const MacUserList *list = selectedList();
-    return list ? list->note : QString();
+    return list ? list->shownNote() : QString();
 }
 
 QString MacListsController::selectedIcon() const
@@ -147,6 +148,16 @@ void MacListsController::setSelectedListId(std::optional<QUuid> id)
     emit selectionChanged();
     if (changed)
         resolveSelectedContent();
+}
+
+bool MacListsController::showsUnreadableNotice() const
+{
+    return m_store.hasUnreadableNotice();
+}
+
+void MacListsController::dismissUnreadableNotice()
+{
+    m_store.acknowledgeUnreadableNotice();
 }
 
 void MacListsController::appear()

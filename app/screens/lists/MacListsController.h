@@ -45,6 +45,9 @@ class MacListsController : public QObject
     Q_PROPERTY(QString deletingName READ deletingName NOTIFY deletingChanged)
     Q_PROPERTY(int deletingItemCount READ deletingItemCount NOTIFY deletingChanged)
     Q_PROPERTY(bool turkish READ turkish WRITE setTurkish NOTIFY turkishChanged)
+    // Some stored list data could not be read (it is kept aside): shown until
+    // dismissed, once.
+    Q_PROPERTY(bool showsUnreadableNotice READ showsUnreadableNotice NOTIFY unreadableNoticeChanged)
 
 public:
     // Looks a request up and calls back on the main thread.
@@ -79,12 +82,15 @@ public:
 
     MacListEditorModel *editor() const { return m_editor; }
     bool isDeleting() const { return m_deleting.has_value(); }
-    QString deletingName() const { return m_deleting ? m_deleting->name : QString(); }
+    QString deletingName() const { return m_deleting ? m_deleting->shownName() : QString(); }
     int deletingItemCount() const { return m_deleting ? int(m_deleting->itemCount()) : 0; }
     bool turkish() const { return m_turkish; }
     void setTurkish(bool turkish);
 
+    bool showsUnreadableNotice() const;
+
     Q_INVOKABLE void appear();
+    Q_INVOKABLE void dismissUnreadableNotice();
     Q_INVOKABLE void selectList(const QString &listId);
     Q_INVOKABLE void startNewList();
     Q_INVOKABLE void editSelectedList();
@@ -107,6 +113,7 @@ signals:
     void deletingChanged();
     void turkishChanged();
     void navigationChanged();
+    void unreadableNoticeChanged();
 
 private:
     void handleListsChange();

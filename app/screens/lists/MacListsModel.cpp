@@ -4,6 +4,8 @@
 
 #include "app/services/HexColor.h"
 
+#include <QSet>
+
 MacListsModel::MacListsModel(MacListStore &store, QObject *parent)
     : QAbstractListModel(parent)
     , m_store(store)
@@ -29,9 +31,9 @@ QVariant MacListsModel::data(const QModelIndex &index, int role) const
     case ListIdRole:
         return list->id.toString(QUuid::WithoutBraces);
     case NameRole:
-        return list->name;
+        return list->shownName();
     case NoteRole:
-        return list->note;
+        return list->shownNote();
     case IconRole:
         return list->icon;
     case AccentHexRole:
@@ -79,31 +81,61 @@ void MacListsModel::setItem(std::optional<MacListContentRef> item)
 
 void MacListsModel::sync()
 {
-    QList<QUuid> target;
-    for (const MacUserList &list : m_store.lists())
-        target.append(list.id);
+    const QList<MacUserList> &lists = m_store.lists();
     const int before = count();
+    const auto reset = [&] {
+        beginResetModel();
+        m_ids.clear();
+        m_ids.reserve(lists.size());
+        for (const MacUserList &list : lists)
+            m_ids.append(list.id);
+        endResetModel();
+        if (count() != before)
+            emit countChanged();
+    };
+    // A change is one list added, removed or moved to the top; row by row
+    // steps let views animate it. Anything larger (the lists arriving from
+    // storage) is a reset: the steps would cost a pass over the rows each.
+    constexpr qsizetype stepLimit = 16;
+    if (qAbs(lists.size() - m_ids.size()) > stepLimit) {
+        reset();
+        return;
+    }
+    QSet<QUuid> target;
+    target.reserve(lists.size());
+    for (const MacUserList &list : lists)
+        target.insert(list.id);
 
+    qsizetype steps = 0;
     // Rows whose list is gone, from the bottom up.
     for (qsizetype row = m_ids.size() - 1; row >= 0; --row) {
         if (!target.contains(m_ids[row])) {
+            if (++steps > stepLimit) {
+                reset();
+                return;
+            }
             beginRemoveRows({}, int(row), int(row));
             m_ids.removeAt(row);
             endRemoveRows();
         }
     }
     // Then each position in turn: move the row that belongs there, or insert it.
-    for (qsizetype row = 0; row < target.size(); ++row) {
-        if (row < m_ids.size() && m_ids[row] == target[row])
+    for (qsizetype row = 0; row < lists.size(); ++row) {
+        const QUuid &id = lists[row].id;
+        if (row < m_ids.size() && m_ids[row] == id)
             continue;
-        const qsizetype from = m_ids.indexOf(target[row]);
+        if (++steps > stepLimit) {
+            reset();
+            return;
+        }
+        const qsizetype from = m_ids.indexOf(id, row);
         if (from > row) {
             beginMoveRows({}, int(from), int(from), {}, int(row));
             m_ids.move(from, row);
             endMoveRows();
         } else {
             beginInsertRows({}, int(row), int(row));
-            m_ids.insert(row, target[row]);
+            m_ids.insert(row, id);
             endInsertRows();
         }
     }

@@ -60,6 +60,20 @@ Item {
         }
     }
 
+    // Stored list data that could not be read, told once.
+    Loader {
+        anchors.top: parent.top
+        anchors.topMargin: 14
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 40, 640)
+        active: screen.controller.showsUnreadableNotice
+        sourceComponent: ListsNotice {
+            objectName: "listsUnreadableNotice"
+            text: Texts.listsPartlyUnreadable
+            onDismissed: screen.controller.dismissUnreadableNotice()
+        }
+    }
+
     // The editor, over a veil that cancels it.
     Loader {
         anchors.fill: parent

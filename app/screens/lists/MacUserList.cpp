@@ -45,6 +45,15 @@ MacUserList MacUserList::makeNew(const QDateTime &now)
     return list;
 }
 
+QString MacUserList::bounded(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
 bool MacUserList::contains(const MacListContentRef &item) const
 {
     switch (item.kind) {

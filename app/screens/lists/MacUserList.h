@@ -27,6 +27,16 @@ struct MacUserList
 
     static constexpr auto defaultIcon = "list.bullet.rectangle";
     static constexpr auto defaultAccentHex = "22B8D4";
+    // What the store and the editor accept; longer texts read from storage
+    // are shown cut to these.
+    static constexpr qsizetype maxNameLength = 200;
+    static constexpr qsizetype maxNoteLength = 1000;
+
+    // `text` cut to at most `length` UTF-16 units, never inside a surrogate
+    // pair.
+    static QString bounded(const QString &text, qsizetype length);
+    QString shownName() const { return bounded(name, maxNameLength); }
+    QString shownNote() const { return bounded(note, maxNoteLength); }
 
     // A fresh list as the editor starts it: new id, default icon and accent,
     // both dates `now`.

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -125,27 +126,79 @@ TEST(MacListStore, FirstStartHasNoListsAndWritesNothing)
     EXPECT_FALSE(preferences.contains(key));
 }
 
-TEST(MacListStore, UnreadableValueIsKeptAsideBeforeTheFirstWrite)
+TEST(MacListStore, OneUnreadableListHidesNoOtherAndIsKeptAside)
 {
     MemoryPreferences preferences;
-    QJsonObject broken = makeList(u"mine"_s, QDateTime::currentDateTimeUtc()).toJson();
+    const QDateTime t0 = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    QJsonObject broken = makeList(u"broken"_s, t0).toJson();
     broken.remove("note"_L1);
-    const QByteArray original = QJsonDocument(QJsonArray { broken }).toJson();
+    const QJsonArray stored { makeList(u"first"_s, t0.addSecs(2)).toJson(), broken,
+        makeList(u"second"_s, t0.addSecs(1)).toJson(), 42 };
+    const QByteArray original = QJsonDocument(stored).toJson();
     preferences.setData(key, original);
+    const QString aside = StorageService::undecodableBackupKey(key);
 
     MacListStore store(preferences, StepClock {});
-    EXPECT_TRUE(store.lists().isEmpty());
-    // Loading alone touches nothing.
+    EXPECT_EQ(names(store), (QStringList { u"first"_s, u"second"_s }));
+    EXPECT_TRUE(store.hasUnreadableNotice());
+    // Only the unreadable elements are kept aside, as they were; the stored
+    // value is untouched until a change.
+    EXPECT_EQ(QJsonDocument::fromJson(preferences.data(aside).value_or(QByteArray())).array(),
+        (QJsonArray { broken, 42 }));
     EXPECT_EQ(*preferences.data(key), original);
-    EXPECT_FALSE(preferences.contains(StorageService::undecodableBackupKey(key)));
 
+    // "New List" keeps every readable list.
     store.upsert(makeList(u"fresh"_s, QDateTime::currentDateTimeUtc()));
-    EXPECT_EQ(preferences.data(StorageService::undecodableBackupKey(key)), original);
-    EXPECT_EQ(storedArray(preferences).size(), 1);
+    EXPECT_EQ(storedArray(preferences).size(), 3);
+    store.acknowledgeUnreadableNotice();
+    EXPECT_FALSE(store.hasUnreadableNotice());
 
-    // Later writes do not replace the kept bytes.
-    store.upsert(makeList(u"second"_s, QDateTime::currentDateTimeUtc()));
-    EXPECT_EQ(preferences.data(StorageService::undecodableBackupKey(key)), original);
+    // The next start reads all three and has nothing to tell.
+    const QStringList keysBefore = preferences.keys();
+    MacListStore again(preferences, StepClock {});
+    EXPECT_EQ(again.lists().size(), 3);
+    EXPECT_FALSE(again.hasUnreadableNotice());
+    EXPECT_EQ(preferences.keys(), keysBefore);
+}
+
+TEST(MacListStore, DataKeptAsideIsNeverOverwrittenNorToldTwice)
+{
+    MemoryPreferences preferences;
+    const QString aside = StorageService::undecodableBackupKey(key);
+    QJsonObject broken = makeList(u"x"_s, QDateTime::currentDateTimeUtc()).toJson();
+    broken.insert("movieIds"_L1, u"not a list"_s);
+    const QByteArray firstValue = QJsonDocument(QJsonArray { broken }).toJson();
+    preferences.setData(key, firstValue);
+    {
+        MacListStore store(preferences, StepClock {});
+        EXPECT_TRUE(store.lists().isEmpty());
+        EXPECT_TRUE(store.hasUnreadableNotice());
+    }
+    const QByteArray keptFirst = *preferences.data(aside);
+    {
+        // The same data again (nothing was written meanwhile): kept already,
+        // told already.
+        MacListStore store(preferences, StepClock {});
+        EXPECT_FALSE(store.hasUnreadableNotice());
+    }
+    // Other damage, later: a value that is no JSON at all is kept whole.
+    const QByteArray notJson = "[{\"id\": \"cut short";
+    preferences.setData(key, notJson);
+    {
+        MacListStore store(preferences, StepClock {});
+        EXPECT_TRUE(store.lists().isEmpty());
+        EXPECT_TRUE(store.hasUnreadableNotice());
+        store.upsert(makeList(u"fresh"_s, QDateTime::currentDateTimeUtc()));
+    }
+    EXPECT_EQ(preferences.data(aside), keptFirst);
+    QList<QByteArray> kept;
+    for (const QString &stored : preferences.keys()) {
+        if (stored.startsWith(aside))
+            kept.append(*preferences.data(stored));
+    }
+    EXPECT_EQ(kept.size(), 2);
+    EXPECT_TRUE(kept.contains(notJson));
+    EXPECT_EQ(storedArray(preferences).size(), 1);
 }
 
 TEST(MacListStore, UpsertTrimsStampsAndPutsTheListFirst)
@@ -216,21 +269,83 @@ TEST(MacListStore, SameDigitsInDifferentKindsNeverCollide)
     EXPECT_FALSE(stored->contains(MacListContentRef::series(12)));
 }
 
-TEST(MacListStore, DuplicatesFromStorageGoInOneStep)
+TEST(MacListStore, ListsWithOneIdShowAsOneAndDeletingRemovesOnlyIt)
 {
     MemoryPreferences preferences;
-    MacUserList stored = makeList(u"dup"_s, QDateTime::currentDateTimeUtc());
+    const QDateTime t0 = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    MacUserList stored = makeList(u"dup"_s, t0.addSecs(10));
     stored.channelIds = { u"x"_s, u"y"_s, u"x"_s };
-    MacUserList twin = makeList(u"twin"_s, QDateTime::currentDateTimeUtc().addSecs(-5));
+    MacUserList twin = makeList(u"twin"_s, t0.addSecs(5));
     twin.id = stored.id;
-    preferences.setData(key, MacUserList::encode({ stored, twin }));
+    const MacUserList other = makeList(u"other"_s, t0);
+    preferences.setData(key, MacUserList::encode({ twin, other, stored }));
     MacListStore store(preferences);
+    MacListsModel model(store);
+
+    // The newest of the two is shown, once.
+    EXPECT_EQ(names(store), (QStringList { u"dup"_s, u"other"_s }));
+    EXPECT_EQ(model.count(), 2);
+    EXPECT_FALSE(store.hasUnreadableNotice());
 
     store.toggle(MacListContentRef::channel(u"x"_s), stored.id);
     EXPECT_EQ(store.list(stored.id)->channelIds, QStringList { u"y"_s });
+    // Changes keep the hidden twin in the stored value.
+    EXPECT_EQ(storedArray(preferences).size(), 3);
 
+    // Deleting the shown list deletes it alone; the twin takes its place.
     store.remove(stored.id);
-    EXPECT_TRUE(store.lists().isEmpty());
+    EXPECT_EQ(names(store), (QStringList { u"twin"_s, u"other"_s }));
+    EXPECT_EQ(model.count(), 2);
+    EXPECT_EQ(storedArray(preferences).size(), 2);
+    store.remove(stored.id);
+    EXPECT_EQ(names(store), QStringList { u"other"_s });
+}
+
+TEST(MacListStore, NamesAndNotesAreBounded)
+{
+    MemoryPreferences preferences;
+    MacUserList huge = makeList(QString(500'000, u'n'), QDateTime::currentDateTimeUtc());
+    huge.note = QString(20'000, u'o');
+    preferences.setData(key, MacUserList::encode({ huge }));
+    MacListStore store(preferences, StepClock {});
+    MacListsModel model(store);
+    // Read as stored, shown cut.
+    EXPECT_EQ(store.lists().value(0).name.size(), 500'000);
+    EXPECT_EQ(model.index(0).data(MacListsModel::NameRole).toString().size(), MacUserList::maxNameLength);
+    EXPECT_EQ(model.index(0).data(MacListsModel::NoteRole).toString().size(), MacUserList::maxNoteLength);
+
+    // What the store accepts is cut, never inside a surrogate pair.
+    MacUserList written = makeList(QString(MacUserList::maxNameLength - 1, u'a') + u"😀😀"_s, huge.createdAt);
+    const MacUserList kept = store.upsert(written);
+    EXPECT_EQ(kept.name, QString(MacUserList::maxNameLength - 1, u'a'));
+    EXPECT_EQ(store.upsert(huge).name.size(), MacUserList::maxNameLength);
+    EXPECT_EQ(store.list(huge.id)->note.size(), MacUserList::maxNoteLength);
+}
+
+TEST(MacListStore, ABackgroundLoadPublishesOnceAndChangesWaitForIt)
+{
+    MemoryPreferences preferences;
+    QList<MacUserList> many;
+    for (int i = 0; i < 2000; ++i)
+        many.append(makeList(u"list %1"_s.arg(i), QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(i)));
+    preferences.setData(key, MacUserList::encode(many));
+
+    {
+        MacListStore store(preferences, MacListStore::Loading::inBackground, StepClock {});
+        QSignalSpy changed(&store, &MacListStore::listsChanged);
+        ASSERT_TRUE(changed.wait(10000) || changed.count() > 0) << "the lists were never published";
+        EXPECT_TRUE(store.isLoaded());
+        EXPECT_EQ(store.lists().size(), 2000);
+        EXPECT_EQ(store.lists().first().name, u"list 1999"_s);
+    }
+    // A change made before the load ends keeps every stored list.
+    MacListStore store(preferences, MacListStore::Loading::inBackground, StepClock {});
+    store.upsert(makeList(u"early"_s, QDateTime::currentDateTimeUtc()));
+    EXPECT_EQ(store.lists().size(), 2001);
+    EXPECT_EQ(storedArray(preferences).size(), 2001);
+    QSignalSpy changed(&store, &MacListStore::listsChanged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.lists().size(), 2001);
 }
 
 TEST(MacListStore, UnknownListChangesNothingAndWritesNothing)

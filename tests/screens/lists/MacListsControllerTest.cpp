@@ -8,6 +8,9 @@
 #include "shared/persistence/SeriesIndexStore.h"
 #include "shared/platform/MemoryPreferences.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -376,4 +379,51 @@ TEST(ListTileTexts, SubtitlesAndArtwork)
     EXPECT_EQ(ListTileText::channelCaption(channel, false), u"LIVE"_s);
     channel.categoryName = QString();
     EXPECT_EQ(ListTileText::channelCaption(channel, false), QString());
+}
+
+TEST(ListsScreenNotice, UnreadableListDataIsToldOnceAndTheReadableListsShow)
+{
+    MemoryPreferences preferences;
+    MacUserList readable = MacUserList::makeNew(QDateTime::currentDateTimeUtc());
+    readable.name = u"Readable"_s;
+    QJsonObject broken = readable.toJson();
+    broken.insert("id"_L1, u"not-an-id"_s);
+    preferences.setData(QString::fromLatin1(MacListStore::defaultsKey),
+        QJsonDocument(QJsonArray { broken, readable.toJson() }).toJson());
+
+    MacListStore store(preferences, MacListStore::Loading::inBackground);
+    HeldResolver held;
+    MacListsController controller(store, held.resolver());
+    controller.appear();
+    QSignalSpy told(&controller, &MacListsController::unreadableNoticeChanged);
+    ASSERT_TRUE(told.wait(10000)) << "the notice never came";
+    EXPECT_TRUE(controller.showsUnreadableNotice());
+    EXPECT_EQ(controller.lists()->count(), 1);
+    EXPECT_EQ(controller.selectedName(), u"Readable"_s);
+
+    controller.dismissUnreadableNotice();
+    EXPECT_FALSE(controller.showsUnreadableNotice());
+    MacListsController later(store, held.resolver());
+    EXPECT_FALSE(later.showsUnreadableNotice());
+}
+
+TEST(MacListEditor, CutsTextsToWhatAListHoldsAndSaysSo)
+{
+    MacUserList stored = MacUserList::makeNew(QDateTime::currentDateTimeUtc());
+    stored.name = QString(5'000'000, u'n');
+    const MacListEditorModel opened(stored, false);
+    EXPECT_TRUE(opened.limitReached());
+    EXPECT_EQ(opened.name().size(), MacUserList::maxNameLength);
+
+    MacListEditorModel editor(MacUserList::makeNew(QDateTime::currentDateTimeUtc()), true);
+    EXPECT_FALSE(editor.limitReached());
+    editor.setName(u"Weekend"_s);
+    editor.setNote(QString(MacUserList::maxNoteLength, u'o'));
+    EXPECT_FALSE(editor.limitReached());
+    QSignalSpy changed(&editor, &MacListEditorModel::draftChanged);
+    editor.setName(QString(MacUserList::maxNameLength + 1, u'n'));
+    EXPECT_TRUE(editor.limitReached());
+    EXPECT_EQ(editor.name().size(), MacUserList::maxNameLength);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(editor.result(QDateTime::currentDateTimeUtc()).note.size(), MacUserList::maxNoteLength);
 }
