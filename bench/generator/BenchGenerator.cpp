@@ -456,9 +456,11 @@ void writeSeriesHeavyM3U(const QString &path, int entries, quint32 seed)
     int number = 0;
     int runLeft = 0;
     for (int i = 0; i < entries; ++i) {
-        const int kind = runLeft > 0 ? 99 : r.below(100);
+        // A run of 65 episodes on average starts at 3.5 % of the other
+        // entries: about 70 % of the entries are episodes.
+        const int kind = runLeft > 0 ? 999 : r.below(1000);
         const char *language = r.pick(kLanguages);
-        if (kind < 12) {
+        if (kind < 386) {
             const int index = live++;
             const QString name = channelName(index);
             out << "#EXTINF:-1 tvg-id=\"" << channelEpgId(index) << "\" tvg-name=\"" << name
@@ -469,13 +471,12 @@ void writeSeriesHeavyM3U(const QString &path, int entries, quint32 seed)
                 << "\" group-title=\"" << kCountryGroups[size_t(index % 8)] << " | " << r.pick(kGenres) << ' '
                 << r.below(60) << "\"," << name << '\n';
             out << kServer << "/live/" << kUser << '/' << kPass << '/' << (index + 1) << ".ts\n";
-        } else if (kind < 30) {
+        } else if (kind < 965) {
             const int id = 100000 + film++;
-            const QString title = filmTitle(r) + QLatin1String(": ") + filmTitle(r)
+            const QString title = filmTitle(r) + QLatin1String(": ") + QString::fromUtf8(r.pick(kTitleSecond))
                 + QStringLiteral(" (%1) ").arg(r.between(1960, 2025)) + QString::fromUtf8(r.pick(kTags));
-            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title << "\" tvg-language=\"" << language
-                << "\" tvg-logo=\"https://image.tmdb.example.org/t/p/w600_and_h900_bestv2/" << id << "_"
-                << int(r.next() % 1000000u) << ".jpg\" tvg-rating=\""
+            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title << "\" tvg-logo=\"http://img.example.com/m/"
+                << id << "_" << int(r.next() % 1000000u) << ".jpg\" tvg-rating=\""
                 << QByteArray::number(r.between(10, 95) / 10.0, 'f', 1) << "\" group-title=\"VOD | "
                 << r.pick(kGenres) << " | " << (1960 + r.below(66)) << "\"," << title << '\n';
             out << kServer << "/movie/" << kUser << '/' << kPass << '/' << id << '.'
@@ -483,15 +484,12 @@ void writeSeriesHeavyM3U(const QString &path, int entries, quint32 seed)
         } else {
             // Long runs of one show: whole seasons one after another.
             if (runLeft == 0) {
-                show = showName(r) + QLatin1String(": ") + filmTitle(r) + QLatin1Char(' ')
-                    + QString::fromUtf8(r.pick(kTags));
+                show = showName(r) + QLatin1Char(' ') + QString::fromUtf8(r.pick(kTags));
                 showGroup = QStringLiteral("SERIES | %1 | %2 %3")
                                 .arg(QString::fromLatin1(r.pick(kGenres)))
                                 .arg(QString::fromLatin1(language))
                                 .arg(r.below(400));
-                showLogo
-                    = QStringLiteral("https://image.tmdb.example.org/t/p/w600_and_h900_bestv2/series_%1.jpg")
-                          .arg(r.next() % 10000000u);
+                showLogo = QStringLiteral("http://img.example.com/s/%1.jpg").arg(r.next() % 10000000u);
                 season = 1;
                 number = 0;
                 runLeft = r.between(10, 120);
@@ -518,8 +516,8 @@ void writeSeriesHeavyM3U(const QString &path, int entries, quint32 seed)
             }
             if (r.chance(60))
                 title += QLatin1String(" - ") + QString::fromUtf8(r.pick(kEpisodeWords));
-            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title << "\" tvg-language=\"" << language
-                << "\" tvg-logo=\"" << showLogo << "\" group-title=\"" << showGroup << "\"," << title << '\n';
+            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title << "\" tvg-logo=\"" << showLogo
+                << "\" group-title=\"" << showGroup << "\"," << title << '\n';
             out << kServer << "/series/" << kUser << '/' << kPass << '/' << id
                 << (r.chance(70) ? ".mp4" : ".mkv") << '\n';
         }
