@@ -1,16 +1,19 @@
 // Parse + classify + group a large M3U playlist.
 //
-//   bench_m3u_parse [--smoke] [--service] [--entries N] [PATH]
+//   bench_m3u_parse [--smoke] [--service] [--series-heavy] [--entries N] [PATH]
 //
 // PATH (default bench-data/m3u_315k.m3u) is written with N entries (default
-// 315,000, about 64 MB) when it does not exist. The file is read in 64 KiB
+// 315,000, about 64 MB) when it does not exist. --series-heavy writes (and
+// by default reads bench-data/m3u_series_315k.m3u) the other shape of
+// playlist: mostly series episodes, long titles and attributes, thousands
+// of groups (BenchGenerator::writeSeriesHeavyM3U). The file is read in 64 KiB
 // pieces and fed to the streaming parser as a download would feed it; the
 // time runs from the first piece to the finished result (channels, films,
 // series with seasons and episodes, categories). --service reads the file
 // through M3UParserService::parsePlaylist (a file: address on the service's
 // network thread) instead.
 //
-// Targets: at most 0.25 s, and a peak resident size (VmHWM) of at most three
+// Targets: at most 0.25 s, and a peak resident size (VmHWM) of at most two
 // times the file size. Exits 1 when a target is missed. Channels and films
 // come out compact; the time and peak of making all their records, as a
 // caller that saves every kind does, are printed after the figures.
@@ -37,6 +40,9 @@
 #include <variant>
 
 namespace {
+
+// The peak resident size allowed, in multiples of the file's size.
+constexpr double kPeakTarget = 2.0;
 
 qint64 statusValueKiB(const QByteArray &file, const QByteArray &key)
 {
@@ -171,6 +177,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     const bool smoke = args.removeAll(QStringLiteral("--smoke")) > 0;
     const bool service = args.removeAll(QStringLiteral("--service")) > 0;
+    const bool seriesHeavy = args.removeAll(QStringLiteral("--series-heavy")) > 0;
     int entries = smoke ? 2000 : 315000;
     if (const qsizetype at = args.indexOf(QStringLiteral("--entries")); at >= 0 && at + 1 < args.size()) {
         entries = args.at(at + 1).toInt();
@@ -183,12 +190,16 @@ int main(int argc, char **argv)
     if (smoke)
         path = temporary.filePath(QStringLiteral("smoke.m3u"));
     else if (path.isEmpty())
-        path = QStringLiteral("bench-data/m3u_315k.m3u");
+        path = seriesHeavy ? QStringLiteral("bench-data/m3u_series_315k.m3u")
+                           : QStringLiteral("bench-data/m3u_315k.m3u");
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         out << "writing " << entries << " entries to " << path << "\n";
         out.flush();
-        BenchGenerator::writeM3U(path, entries);
+        if (seriesHeavy)
+            BenchGenerator::writeSeriesHeavyM3U(path, entries);
+        else
+            BenchGenerator::writeM3U(path, entries);
         if (!smoke) {
             out << "written; run again to measure (the writer's memory would count)\n";
             return 0;
@@ -242,7 +253,8 @@ int main(int argc, char **argv)
         << faults << " page faults\n"
         << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1)
         << " MiB = " << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2)
-        << " x file size, target 3.00 x (huge pages " << hugeKiB / 1024 << " MiB)\n"
+        << " x file size, target " << QString::number(kPeakTarget, 'f', 2) << " x (huge pages "
+        << hugeKiB / 1024 << " MiB)\n"
         << "the result itself: " << QString::number(double(ownBytes) / 1048576.0, 'f', 1)
         << " MiB = " << QString::number(double(ownBytes) / double(fileSize), 'f', 2) << " x file size\n";
     {
@@ -255,7 +267,8 @@ int main(int argc, char **argv)
         const double madeSeconds = double(making.nsecsElapsed()) / 1e9;
         out << "records made from it (" << channels.size() + movies.size()
             << " channels and films): " << QString::number(madeSeconds, 'f', 3) << " s, peak resident then "
-            << QString::number(double(peakResidentKiB()) * 1024.0 / double(fileSize), 'f', 2) << " x file size\n";
+            << QString::number(double(peakResidentKiB()) * 1024.0 / double(fileSize), 'f', 2)
+            << " x file size\n";
     }
 
     if (data.channels.isEmpty() || data.movies.isEmpty() || data.series.isEmpty()) {
@@ -269,7 +282,7 @@ int main(int argc, char **argv)
         out << "MISSED: time\n";
         ok = false;
     }
-    if (double(peakKiB) * 1024.0 > 3.0 * double(fileSize)) {
+    if (double(peakKiB) * 1024.0 > kPeakTarget * double(fileSize)) {
         out << "MISSED: memory\n";
         ok = false;
     }

@@ -14,8 +14,8 @@
 // written first: 3,000 channels x 7 days from yesterday on (about 506,000
 // programmes; gzip when it ends in ".gz"); run again to measure.
 //
-// Targets: plain <= 1.0 s, gzip <= 1.3 s (median of the runs), peak resident
-// size <= 250 MB (the program prints its own; /usr/bin/time -v says the
+// Targets, together: plain and gzip <= 0.5 s (median of the runs), peak
+// resident size <= 250 MB (the program prints its own; /usr/bin/time -v says the
 // same).
 
 #include "bench/generator/BenchGenerator.h"
@@ -78,7 +78,7 @@ RunResult parseFile(const QString &path, QThreadPool &pool)
             break;
         parser.feed(QByteArrayView(chunk.constData(), n));
     }
-    const XMLTVEPGData data(parser.finish(), QDateTime::currentDateTimeUtc());
+    const XMLTVEPGData data(parser.finishTable(), QDateTime::currentDateTimeUtc());
     RunResult result;
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
     result.channels = data.channelCount();
@@ -113,7 +113,7 @@ void diskRoundTrip(const QString &path, QThreadPool &pool)
     QByteArray chunk(256 * 1024, Qt::Uninitialized);
     for (qint64 n; (n = file.read(chunk.data(), chunk.size())) > 0;)
         parser.feed(QByteArrayView(chunk.constData(), n));
-    const XMLTVEPGData data(parser.finish(), QDateTime::currentDateTimeUtc());
+    const XMLTVEPGData data(parser.finishTable(), QDateTime::currentDateTimeUtc());
 
     QTemporaryDir dir;
     const QString cacheFile = dir.filePath(QStringLiteral("guide.json"));
@@ -144,7 +144,7 @@ int runBenchmark(const QString &path, int runs, bool service, bool disk)
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     const bool gzip = XMLTVService::isGzipAddress(QUrl::fromLocalFile(path));
-    const double target = gzip ? 1.3 : 1.0;
+    constexpr double target = 0.5;
     out << "file: " << path << " (" << QFileInfo(path).size() / (1024 * 1024) << " MB, "
         << (gzip ? "gzip" : "plain") << "), " << pool.maxThreadCount() << " parsing threads\n";
     QList<double> times;

@@ -433,6 +433,98 @@ void writeM3U(const QString &path, int entries, quint32 seed)
     out.close();
 }
 
+void writeSeriesHeavyM3U(const QString &path, int entries, quint32 seed)
+{
+    static const std::array<const char *, 12> kEpisodeWords { "The Beginning", "Homecoming", "Dönüş",
+        "Kayıp Mektup", "Night Falls", "Betrayal", "Yeni Bir Gün", "The Long Way Home", "Sır", "Reckoning",
+        "Fırtına Öncesi", "Endgame" };
+    static const std::array<const char *, 8> kTags { "[Multi-Sub]", "[TR Dublaj]", "[4K HDR]", "[Altyazılı]",
+        "[FHD]", "[EN]", "[DE Synchron]", "" };
+    static const std::array<const char *, 6> kLanguages { "Turkish", "English", "German", "French", "Arabic",
+        "Spanish" };
+    Random r(seed);
+    Output out(path, false);
+    out << "#EXTM3U url-tvg=\"" << kServer << "/xmltv.php?username=" << kUser << "&password=" << kPass
+        << "\" refresh=\"3600\"\n";
+    int live = 0;
+    int film = 0;
+    int episode = 0;
+    QString show;
+    QString showGroup;
+    QString showLogo;
+    int season = 1;
+    int number = 0;
+    int runLeft = 0;
+    for (int i = 0; i < entries; ++i) {
+        // A run of 65 episodes on average starts at 3.5 % of the other
+        // entries: about 70 % of the entries are episodes.
+        const int kind = runLeft > 0 ? 999 : r.below(1000);
+        const char *language = r.pick(kLanguages);
+        if (kind < 386) {
+            const int index = live++;
+            const QString name = channelName(index);
+            out << "#EXTINF:-1 tvg-id=\"" << channelEpgId(index) << "\" tvg-name=\"" << name
+                << "\" tvg-country=\"" << kCountries[size_t(index % int(kCountries.size()))]
+                << "\" tvg-language=\"" << language << "\" tvg-logo=\"http://cdn.logos.example.com/channels/"
+                << channelEpgId(index)
+                << "/logo_400x400_transparent.png\" catchup=\"default\" catchup-days=\"" << r.between(1, 7)
+                << "\" group-title=\"" << kCountryGroups[size_t(index % 8)] << " | " << r.pick(kGenres) << ' '
+                << r.below(60) << "\"," << name << '\n';
+            out << kServer << "/live/" << kUser << '/' << kPass << '/' << (index + 1) << ".ts\n";
+        } else if (kind < 965) {
+            const int id = 100000 + film++;
+            const QString title = filmTitle(r) + QLatin1String(": ") + QString::fromUtf8(r.pick(kTitleSecond))
+                + QStringLiteral(" (%1) ").arg(r.between(1960, 2025)) + QString::fromUtf8(r.pick(kTags));
+            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title << "\" tvg-logo=\"http://img.example.com/m/"
+                << id << "_" << int(r.next() % 1000000u) << ".jpg\" tvg-rating=\""
+                << QByteArray::number(r.between(10, 95) / 10.0, 'f', 1) << "\" group-title=\"VOD | "
+                << r.pick(kGenres) << " | " << (1960 + r.below(66)) << "\"," << title << '\n';
+            out << kServer << "/movie/" << kUser << '/' << kPass << '/' << id << '.'
+                << r.pick(kFilmExtensions) << '\n';
+        } else {
+            // Long runs of one show: whole seasons one after another.
+            if (runLeft == 0) {
+                show = showName(r) + QLatin1Char(' ') + QString::fromUtf8(r.pick(kTags));
+                showGroup = QStringLiteral("SERIES | %1 | %2 %3")
+                                .arg(QString::fromLatin1(r.pick(kGenres)))
+                                .arg(QString::fromLatin1(language))
+                                .arg(r.below(400));
+                showLogo = QStringLiteral("http://img.example.com/s/%1.jpg").arg(r.next() % 10000000u);
+                season = 1;
+                number = 0;
+                runLeft = r.between(10, 120);
+            }
+            --runLeft;
+            if (++number > r.between(8, 24)) {
+                ++season;
+                number = 1;
+            }
+            const int id = 500000 + episode++;
+            QString title;
+            switch (r.below(4)) {
+            case 0:
+                title = QStringLiteral("%1 %2x%3").arg(show).arg(season).arg(number, 2, 10, QLatin1Char('0'));
+                break;
+            case 1:
+                title = QStringLiteral("%1 %2. Sezon %3. Bölüm").arg(show).arg(season).arg(number);
+                break;
+            default:
+                title = QStringLiteral("%1 S%2 E%3")
+                            .arg(show)
+                            .arg(season, 2, 10, QLatin1Char('0'))
+                            .arg(number, 2, 10, QLatin1Char('0'));
+            }
+            if (r.chance(60))
+                title += QLatin1String(" - ") + QString::fromUtf8(r.pick(kEpisodeWords));
+            out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title << "\" tvg-logo=\"" << showLogo
+                << "\" group-title=\"" << showGroup << "\"," << title << '\n';
+            out << kServer << "/series/" << kUser << '/' << kPass << '/' << id
+                << (r.chance(70) ? ".mp4" : ".mkv") << '\n';
+        }
+    }
+    out.close();
+}
+
 void writeLiveStreams(const QString &path, int count, int categories, quint32 seed)
 {
     Random r(seed);

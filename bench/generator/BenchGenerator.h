@@ -30,6 +30,13 @@ constexpr int kDefaultSeriesCategories = 40;
 // under /series/).
 void writeM3U(const QString &path, int entries, quint32 seed = 1);
 
+// A playlist shaped unlike writeM3U's, as panels that sell series write
+// them: about 70 % series episodes (long runs of long-named shows with
+// episode titles, in a few thousand groups), 18 % films and 12 % live
+// channels, every entry with long attributes (tvg-name, a long logo
+// address, catchup and rating attributes): about 90 MB for 315,000 entries.
+void writeSeriesHeavyM3U(const QString &path, int entries, quint32 seed = 11);
+
 // "get_live_streams": a JSON array of `count` live streams.
 void writeLiveStreams(
     const QString &path, int count, int categories = kDefaultLiveCategories, quint32 seed = 2);

@@ -46,6 +46,17 @@ bool asciiCompatible(QByteArray encoding)
     return false;
 }
 
+// The element name of a start tag ("<tv a='b'>" gives "tv").
+QByteArrayView rootName(QByteArrayView tag)
+{
+    QByteArrayView name = tag.sliced(1);
+    qsizetype end = 0;
+    while (end < name.size() && name[end] != '>' && name[end] != '/' && name[end] != ' ' && name[end] != '\t'
+        && name[end] != '\r' && name[end] != '\n')
+        ++end;
+    return name.first(end);
+}
+
 } // namespace
 
 XMLTVDocumentParser::XMLTVDocumentParser(Options options)
@@ -384,12 +395,7 @@ bool XMLTVDocumentParser::splittablePrologue(qsizetype prologEnd, QByteArrayView
     }
     // A root that is itself one of the elements read would be read again
     // in front of every piece.
-    QByteArrayView name = rootTag.sliced(1);
-    qsizetype nameEnd = 0;
-    while (nameEnd < name.size() && name[nameEnd] != '>' && name[nameEnd] != '/' && name[nameEnd] != ' '
-        && name[nameEnd] != '\t' && name[nameEnd] != '\r' && name[nameEnd] != '\n')
-        ++nameEnd;
-    name = name.first(nameEnd);
+    const QByteArrayView name = rootName(rootTag);
     return name != "programme" && name != "title" && name != "desc";
 }
 
@@ -403,6 +409,33 @@ void XMLTVDocumentParser::rootStarted(qsizetype tagStart, qsizetype tagEnd, bool
     }
     m_mode = Mode::pieces;
     m_prefix = m_buffer.left(tagEnd);
+    if (utf8Prologue(tagStart))
+        m_quickRoot = rootName(rootTag).toByteArray();
+}
+
+bool XMLTVDocumentParser::utf8Prologue(qsizetype prologEnd) const
+{
+    QByteArrayView rest(m_buffer.constData(), prologEnd);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    if (!rest.startsWith("<?xml"))
+        return true;
+    const qsizetype end = rest.indexOf("?>");
+    const QByteArrayView declaration = end < 0 ? rest : rest.first(end);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return true;
+    QByteArrayView value = declaration.sliced(at + 8).trimmed();
+    if (!value.startsWith('='))
+        return false;
+    value = value.sliced(1).trimmed();
+    if (value.isEmpty() || (value[0] != '"' && value[0] != '\''))
+        return false;
+    const qsizetype close = value.sliced(1).indexOf(value[0]);
+    if (close < 0)
+        return false;
+    const QByteArray name = value.sliced(1, close).toByteArray().toLower();
+    return name == "utf-8" || name == "utf8";
 }
 
 void XMLTVDocumentParser::cutAfter(qsizetype end)
@@ -440,22 +473,35 @@ void XMLTVDocumentParser::dispatch(QByteArray content, bool last, bool overlong)
     const double now = m_options.nowSeconds;
     const XMLTVSegmentParser::Limits pieceLimits = limits();
     const qsizetype stretchLimit = m_options.maxStretchBytes;
-    m_options.pool->start([this, piece, now, pieceLimits, stretchLimit] {
+    // Pieces after the first of a UTF-8 document go to the quick scanner
+    // first (the first one carries the prolog, which the full reader checks).
+    const QByteArray quickRoot = piece->prefix.isEmpty() || overlong ? QByteArray() : m_quickRoot;
+    m_options.pool->start([this, piece, now, pieceLimits, stretchLimit, quickRoot] {
         XMLTVSegmentParser::Result result;
         std::exception_ptr error;
         try {
-            XMLTVSegmentParser parser(now, pieceLimits);
-            if (!piece->prefix.isEmpty())
-                parser.addData(piece->prefix);
-            parser.addData(piece->content);
-            piece->content = QByteArray();
-            if (piece->overlong)
-                parser.finishOverlong(stretchLimit);
-            if (piece->last)
-                parser.finishDocument();
-            else
-                parser.finishInsideRoot();
-            result = parser.takeResult();
+            bool read = false;
+            if (!quickRoot.isEmpty()) {
+                XMLTVSegmentParser quick(now, pieceLimits);
+                if (quick.readPiece(quickRoot, piece->content, piece->last)) {
+                    result = quick.takeResult();
+                    read = true;
+                }
+            }
+            if (!read) {
+                XMLTVSegmentParser parser(now, pieceLimits);
+                if (!piece->prefix.isEmpty())
+                    parser.addData(piece->prefix);
+                parser.addData(piece->content);
+                piece->content = QByteArray();
+                if (piece->overlong)
+                    parser.finishOverlong(stretchLimit);
+                if (piece->last)
+                    parser.finishDocument();
+                else
+                    parser.finishInsideRoot();
+                result = parser.takeResult();
+            }
         } catch (...) {
             error = std::current_exception();
         }
@@ -487,58 +533,86 @@ void XMLTVDocumentParser::waitForAll()
         m_changed.wait(&m_mutex);
 }
 
-XMLTVEPGData::Programmes XMLTVDocumentParser::finish()
+XMLTVDocumentParser::Channels XMLTVDocumentParser::finishEntries()
 {
     Q_ASSERT(!m_finished);
     m_finished = true;
     if (m_inflater)
         m_inflater->finish();
 
-    XMLTVEPGData::Programmes programmes;
+    std::vector<XMLTVSegmentParser::Result> results;
     if (m_mode == Mode::undecided)
         switchToSingle(); // no root element: the reader says what is wrong
     if (m_mode == Mode::single) {
         m_single->finishDocument();
-        for (auto &channel : m_single->takeResult())
-            programmes.insert(channel.channelId, std::move(channel.programmes));
-        return programmes;
+        results.push_back(m_single->takeResult());
+    } else {
+        bool failed = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            failed = m_failed;
+        }
+        if (!failed)
+            dispatch(std::exchange(m_buffer, QByteArray()), true);
+        waitForAll();
+
+        // The first failure in document order is the document's error.
+        for (const auto &piece : m_pieces) {
+            if (piece->error)
+                std::rethrow_exception(piece->error);
+        }
+        results.reserve(m_pieces.size());
+        for (const auto &piece : m_pieces)
+            results.push_back(std::move(piece->result));
+        m_pieces.clear();
     }
 
-    bool failed = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        failed = m_failed;
-    }
-    if (!failed)
-        dispatch(std::exchange(m_buffer, QByteArray()), true);
-    waitForAll();
-
-    // The first failure in document order is the document's error.
-    for (const auto &piece : m_pieces) {
-        if (piece->error)
-            std::rethrow_exception(piece->error);
-    }
     // Lists of their exact final size, so no space is left over.
     QHash<QString, qsizetype> totals;
-    for (const auto &piece : m_pieces) {
-        for (const auto &channel : piece->result)
+    for (const auto &result : results) {
+        for (const auto &channel : result)
             totals[channel.channelId] += channel.programmes.size();
     }
-    programmes.reserve(totals.size());
-    for (const auto &piece : m_pieces) {
-        for (auto &channel : piece->result) {
-            QList<EPGItem> &list = programmes[channel.channelId];
-            if (list.isEmpty() && channel.programmes.size() == totals.value(channel.channelId)) {
+    Channels channels;
+    channels.reserve(totals.size());
+    for (auto &result : results) {
+        for (auto &channel : result) {
+            QList<XMLTVProgrammeTable::Entry> &list = channels[channel.channelId];
+            if (list.isEmpty() && channel.programmes.size() == totals.value(channel.channelId)
+                && channel.programmes.capacity() == channel.programmes.size()) {
                 list = std::move(channel.programmes); // all in this piece: taken as it is
                 continue;
             }
             if (list.capacity() == 0)
                 list.reserve(totals.value(channel.channelId));
-            for (EPGItem &item : channel.programmes)
-                list.append(std::move(item));
+            list.append(channel.programmes);
+            channel.programmes = {};
         }
-        piece->result = {};
+        result = {};
     }
-    m_pieces.clear();
+    return channels;
+}
+
+XMLTVProgrammeTable XMLTVDocumentParser::finishTable()
+{
+    Channels channels = finishEntries();
+    return XMLTVProgrammeTable(m_texts.takeTexts(), std::move(channels));
+}
+
+XMLTVEPGData::Programmes XMLTVDocumentParser::finish()
+{
+    const Channels channels = finishEntries();
+    // Equal texts share one buffer: the pool's.
+    const QList<QString> texts = m_texts.takeTexts();
+    XMLTVEPGData::Programmes programmes;
+    programmes.reserve(channels.size());
+    for (auto it = channels.constBegin(); it != channels.constEnd(); ++it) {
+        QList<EPGItem> &items = programmes[it.key()];
+        items.reserve(it.value().size());
+        for (const XMLTVProgrammeTable::Entry &entry : it.value()) {
+            items.append(
+                XMLTVProgrammeTable::itemOf(it.key(), entry, [&](quint32 index) { return texts.at(index); }));
+        }
+    }
     return programmes;
 }

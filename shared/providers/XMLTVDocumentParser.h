@@ -74,6 +74,10 @@ public:
     XMLTVDocumentParser &operator=(const XMLTVDocumentParser &) = delete;
 
     void feed(QByteArrayView bytes);
+    // The document's programmes, compact (what a guide keeps).
+    XMLTVProgrammeTable finishTable();
+    // The same as entries (equal texts share one buffer); for small
+    // documents. Either finish is called once.
     XMLTVEPGData::Programmes finish();
 
     // The bytes the cutter holds now, not yet handed to a reader.
@@ -90,6 +94,9 @@ private:
     enum class Mode { undecided, pieces, single };
     enum class Lex { text, markup, bang, comment, cdata, instruction, declaration, startTag, endTag };
     struct Piece;
+    using Channels = QHash<QString, QList<XMLTVProgrammeTable::Entry>>;
+
+    Channels finishEntries();
 
     void consume(QByteArrayView bytes);
     void throwIfFailed();
@@ -104,6 +111,7 @@ private:
     void waitForAll();
     XMLTVSegmentParser::Limits limits();
     bool splittablePrologue(qsizetype prologEnd, QByteArrayView rootTag) const;
+    bool utf8Prologue(qsizetype prologEnd) const;
 
     Options m_options;
     std::unique_ptr<XMLTVGzipInflater> m_inflater;
@@ -120,6 +128,7 @@ private:
     bool m_rootSeen = false;
     bool m_rootClosed = false;
     QByteArray m_prefix;
+    QByteArray m_quickRoot; // the root's name when the pieces may be scanned quickly
 
     // Pieces handed to the pool, in document order.
     QMutex m_mutex;

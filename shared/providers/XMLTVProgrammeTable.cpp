@@ -2,6 +2,15 @@
 
 #include <limits>
 
+XMLTVProgrammeTable::XMLTVProgrammeTable(QList<QString> texts, QHash<QString, QList<Entry>> channels)
+    : m_texts(std::move(texts))
+    , m_channels(std::move(channels))
+{
+    for (const QList<Entry> &entries : std::as_const(m_channels))
+        m_programmeCount += entries.size();
+    squeeze();
+}
+
 void XMLTVProgrammeTable::insert(const QString &channelId, const QList<EPGItem> &programmes)
 {
     Q_ASSERT(m_textStart.isEmpty()); // nothing is added once squeezed
@@ -81,7 +90,7 @@ QList<EPGItem> XMLTVProgrammeTable::programmes(const QString &channelId) const
     // Most entries bring a new title, description and end time.
     made.reserve(found->size() * 3);
     for (const Entry &entry : *found)
-        items.append(entryItem(channel, entry, made));
+        items.append(itemOf(channel, entry, [&](quint32 index) { return text(index, made); }));
     return items;
 }
 
@@ -124,31 +133,4 @@ QString XMLTVProgrammeTable::text(quint32 index, QHash<quint32, QString> &made) 
     const QString text(m_textData.constData() + start, qsizetype(m_textStart.at(index + 1) - start));
     made.insert(index, text);
     return text;
-}
-
-EPGItem XMLTVProgrammeTable::entryItem(
-    const QString &channelId, const Entry &entry, QHash<quint32, QString> &made) const
-{
-    EPGItem item;
-    if (entry.flags & IdAfterChannel) {
-        const QString rest = text(entry.id, made);
-        item.id.reserve(channelId.size() + 1 + rest.size());
-        item.id.append(channelId).append(u'-').append(rest);
-    } else {
-        item.id = text(entry.id, made);
-    }
-    item.title = text(entry.title, made);
-    item.start = text(entry.start, made);
-    item.end = text(entry.end, made);
-    if (entry.flags & HasDescription)
-        item.description = text(entry.description, made);
-    item.epgId = entry.flags & EpgIdIsChannel ? channelId : text(entry.epgId, made);
-    item.channelId = entry.flags & ChannelIdIsChannel ? channelId : text(entry.channelId, made);
-    item.startTimestamp = entry.startTimestamp;
-    item.endTimestamp = entry.endTimestamp;
-    if (entry.flags & HasArchiveSet)
-        item.hasArchive = (entry.flags & HasArchiveTrue) != 0;
-    if (entry.flags & NowPlayingSet)
-        item.nowPlaying = (entry.flags & NowPlayingTrue) != 0;
-    return item;
 }

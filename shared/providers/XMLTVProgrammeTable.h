@@ -21,23 +21,6 @@
 class XMLTVProgrammeTable
 {
 public:
-    // Adds the programmes of a channel, in their order, in place of any the
-    // channel had. An empty list still lists the channel.
-    void insert(const QString &channelId, const QList<EPGItem> &programmes);
-    // Done adding: moves the texts into one buffer and frees what only
-    // adding needs. Nothing is added after.
-    void squeeze();
-
-    bool contains(const QString &channelId) const { return m_channels.contains(channelId); }
-    // The channel's programmes as added; none for an unknown channel.
-    QList<EPGItem> programmes(const QString &channelId) const;
-    // How many programmes the channel has (0 for an unknown one).
-    qsizetype programmeCount(const QString &channelId) const;
-    QStringList channelIds() const { return m_channels.keys(); }
-    qsizetype channelCount() const { return m_channels.size(); }
-    qsizetype programmeCount() const { return m_programmeCount; }
-
-private:
     enum Flag : quint16 {
         HasArchiveSet = 1 << 0,
         HasArchiveTrue = 1 << 1,
@@ -62,12 +45,62 @@ private:
         quint16 flags = 0;
     };
 
+    XMLTVProgrammeTable() = default;
+    // A table of entries made elsewhere: their text indexes point into
+    // `texts`. Squeezed at once.
+    XMLTVProgrammeTable(QList<QString> texts, QHash<QString, QList<Entry>> channels);
+
+    // The entry of a channel as an EPGItem; `text(index)` gives the text of
+    // an index.
+    template<typename TextOf>
+    static EPGItem itemOf(const QString &channelId, const Entry &entry, TextOf &&text)
+    {
+        EPGItem item;
+        if (entry.flags & IdAfterChannel) {
+            const QString rest = text(entry.id);
+            item.id.reserve(channelId.size() + 1 + rest.size());
+            item.id.append(channelId).append(u'-').append(rest);
+        } else {
+            item.id = text(entry.id);
+        }
+        item.title = text(entry.title);
+        item.start = text(entry.start);
+        item.end = text(entry.end);
+        if (entry.flags & HasDescription)
+            item.description = text(entry.description);
+        item.epgId = entry.flags & EpgIdIsChannel ? channelId : text(entry.epgId);
+        item.channelId = entry.flags & ChannelIdIsChannel ? channelId : text(entry.channelId);
+        item.startTimestamp = entry.startTimestamp;
+        item.endTimestamp = entry.endTimestamp;
+        if (entry.flags & HasArchiveSet)
+            item.hasArchive = (entry.flags & HasArchiveTrue) != 0;
+        if (entry.flags & NowPlayingSet)
+            item.nowPlaying = (entry.flags & NowPlayingTrue) != 0;
+        return item;
+    }
+
+    // Adds the programmes of a channel, in their order, in place of any the
+    // channel had. An empty list still lists the channel.
+    void insert(const QString &channelId, const QList<EPGItem> &programmes);
+    // Done adding: moves the texts into one buffer and frees what only
+    // adding needs. Nothing is added after.
+    void squeeze();
+
+    bool contains(const QString &channelId) const { return m_channels.contains(channelId); }
+    // The channel's programmes as added; none for an unknown channel.
+    QList<EPGItem> programmes(const QString &channelId) const;
+    // How many programmes the channel has (0 for an unknown one).
+    qsizetype programmeCount(const QString &channelId) const;
+    QStringList channelIds() const { return m_channels.keys(); }
+    qsizetype channelCount() const { return m_channels.size(); }
+    qsizetype programmeCount() const { return m_programmeCount; }
+
+private:
     quint32 textIndex(const QString &text);
     quint32 textIndex(QStringView text);
     // The text of an index, made once per `made` (texts repeat within a
     // channel's entries).
     QString text(quint32 index, QHash<quint32, QString> &made) const;
-    EPGItem entryItem(const QString &channelId, const Entry &entry, QHash<quint32, QString> &made) const;
 
     // While adding: every text as given, and where each one is.
     QList<QString> m_texts;

@@ -1,6 +1,7 @@
 #include "shared/providers/XMLTVSegmentParser.h"
 
 #include "shared/providers/XMLTVError.h"
+#include "shared/providers/XMLTVPieceScanner.h"
 
 #include <ctime>
 
@@ -66,9 +67,10 @@ XMLTVSegmentParser::XMLTVSegmentParser(double nowSeconds, Limits limits)
     , m_limits(limits)
 {
     m_reader.setNamespaceProcessing(false);
-    // About the programmes of one piece of a document.
-    m_pending.reserve(4096);
-    m_pendingChannel.reserve(4096);
+    if (!m_limits.texts) {
+        m_ownTexts = std::make_unique<XMLTVTextPool>();
+        m_limits.texts = m_ownTexts.get();
+    }
 }
 
 std::optional<qint64> XMLTVSegmentParser::parseXmltvTime(QStringView text)
@@ -182,7 +184,6 @@ XMLTVSegmentParser::Result XMLTVSegmentParser::takeResult()
 {
     m_channelIndex.clear();
     m_lastChannel = -1;
-    flushPending();
     return std::exchange(m_result, Result());
 }
 
@@ -199,55 +200,33 @@ void XMLTVSegmentParser::process()
     while (!m_ended) {
         switch (m_reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            ++m_depth;
-            const QStringView name = m_reader.name();
-            if (name == u"programme") {
-                startProgramme();
-            } else if (m_inProgramme) {
-                if (name == u"title") {
-                    if (!m_titleTaken) {
-                        m_inTitle = true;
-                        m_title.truncate(0);
-                    }
-                } else if (name == u"desc") {
-                    if (!m_descTaken) {
-                        m_inDesc = true;
-                        m_desc.truncate(0);
-                    }
+            const Tag tag = tagOf(m_reader.name());
+            if (tag == Tag::programme) {
+                m_attributes = m_reader.attributes();
+                std::optional<QStringView> channel;
+                std::optional<QStringView> start;
+                std::optional<QStringView> stop;
+                for (const QXmlStreamAttribute &attribute : std::as_const(m_attributes)) {
+                    const QStringView attributeName = attribute.qualifiedName();
+                    if (attributeName == u"channel")
+                        channel = attribute.value();
+                    else if (attributeName == u"start")
+                        start = attribute.value();
+                    else if (attributeName == u"stop")
+                        stop = attribute.value();
                 }
+                startElement(tag, channel, start, stop);
+            } else {
+                startElement(tag, std::nullopt, std::nullopt, std::nullopt);
             }
             break;
         }
         case QXmlStreamReader::Characters:
-            if (m_inTitle)
-                m_title.append(m_reader.text());
-            else if (m_inDesc)
-                m_desc.append(m_reader.text());
+            characters(m_reader.text());
             break;
-        case QXmlStreamReader::EndElement: {
-            --m_depth;
-            const QStringView name = m_reader.name();
-            if (name == u"title") {
-                if (m_inTitle) {
-                    m_inTitle = false;
-                    m_titleTaken = !QStringView(m_title).trimmed().isEmpty();
-                }
-            } else if (name == u"desc") {
-                if (m_inDesc) {
-                    m_inDesc = false;
-                    m_descTaken = !QStringView(m_desc).trimmed().isEmpty();
-                }
-            } else if (name == u"programme") {
-                if (m_inProgramme)
-                    finishProgramme();
-                m_inProgramme = m_inTitle = m_inDesc = false;
-                m_channel.reset();
-                m_start.reset();
-                m_stop.reset();
-                m_attributes = QXmlStreamAttributes();
-            }
+        case QXmlStreamReader::EndElement:
+            endElement(tagOf(m_reader.name()));
             break;
-        }
         case QXmlStreamReader::EndDocument:
             m_ended = true;
             return;
@@ -261,44 +240,136 @@ void XMLTVSegmentParser::process()
     }
 }
 
-void XMLTVSegmentParser::startProgramme()
+XMLTVSegmentParser::Tag XMLTVSegmentParser::tagOf(QStringView name)
 {
-    m_inProgramme = true;
-    m_inTitle = m_inDesc = false;
-    m_titleTaken = m_descTaken = false;
-    m_title.truncate(0);
-    m_desc.truncate(0);
-    m_attributes = m_reader.attributes();
-    m_channel.reset();
-    m_start.reset();
-    m_stop.reset();
-    for (const QXmlStreamAttribute &attribute : std::as_const(m_attributes)) {
-        const QStringView name = attribute.qualifiedName();
-        if (name == u"channel")
-            m_channel = attribute.value();
-        else if (name == u"start")
-            m_start = attribute.value();
-        else if (name == u"stop")
-            m_stop = attribute.value();
+    if (name == u"programme")
+        return Tag::programme;
+    if (name == u"title")
+        return Tag::title;
+    if (name == u"desc")
+        return Tag::desc;
+    return Tag::other;
+}
+
+void XMLTVSegmentParser::startElement(Tag tag, std::optional<QStringView> channel,
+    std::optional<QStringView> start, std::optional<QStringView> stop)
+{
+    ++m_depth;
+    if (tag == Tag::programme) {
+        m_inProgramme = true;
+        m_inTitle = m_inDesc = false;
+        m_titleTaken = m_descTaken = false;
+        m_title.truncate(0);
+        m_desc.truncate(0);
+        m_channel = channel;
+        m_start = start;
+        m_stop = stop;
+    } else if (m_inProgramme) {
+        if (tag == Tag::title) {
+            if (!m_titleTaken) {
+                m_inTitle = true;
+                m_title.truncate(0);
+            }
+        } else if (tag == Tag::desc) {
+            if (!m_descTaken) {
+                m_inDesc = true;
+                m_desc.truncate(0);
+            }
+        }
     }
 }
 
-const XMLTVSegmentParser::TimeText &XMLTVSegmentParser::timeFor(QStringView raw)
+void XMLTVSegmentParser::characters(QStringView text)
+{
+    if (m_inTitle)
+        m_title.append(text);
+    else if (m_inDesc)
+        m_desc.append(text);
+}
+
+void XMLTVSegmentParser::endElement(Tag tag)
+{
+    --m_depth;
+    if (tag == Tag::title) {
+        if (m_inTitle) {
+            m_inTitle = false;
+            m_titleTaken = !QStringView(m_title).trimmed().isEmpty();
+        }
+    } else if (tag == Tag::desc) {
+        if (m_inDesc) {
+            m_inDesc = false;
+            m_descTaken = !QStringView(m_desc).trimmed().isEmpty();
+        }
+    } else if (tag == Tag::programme) {
+        if (m_inProgramme)
+            finishProgramme();
+        m_inProgramme = m_inTitle = m_inDesc = false;
+        m_channel.reset();
+        m_start.reset();
+        m_stop.reset();
+        m_attributes = QXmlStreamAttributes();
+    }
+}
+
+bool XMLTVSegmentParser::readPiece(QByteArrayView rootName, QByteArrayView content, bool last)
+{
+    // The scanner reports to this parser as the full reader would; the
+    // programmes it keeps are counted against the document's bound only
+    // once the whole piece has read, so that a piece read again by the
+    // full reader is not counted twice.
+    struct Events : XMLTVPieceScanner::Handler
+    {
+        XMLTVSegmentParser &parser;
+        explicit Events(XMLTVSegmentParser &p)
+            : parser(p)
+        { }
+        static std::optional<QStringView> view(const QString *text)
+        {
+            return text ? std::optional<QStringView>(QStringView(*text)) : std::nullopt;
+        }
+        void elementStarted(XMLTVPieceScanner::Tag tag, const QString *channel, const QString *start,
+            const QString *stop) override
+        {
+            parser.startElement(tag, view(channel), view(start), view(stop));
+        }
+        void elementEnded(XMLTVPieceScanner::Tag tag) override { parser.endElement(tag); }
+        bool wantsText() const override { return parser.m_inTitle || parser.m_inDesc; }
+        void characters(QStringView text) override { parser.characters(text); }
+    };
+    Q_ASSERT(m_kept == 0 && m_result.empty());
+    m_countLater = m_limits.programmeCount != nullptr;
+    m_depth = 1;
+    Events events(*this);
+    XMLTVPieceScanner scanner(rootName, events);
+    if (!scanner.scan(content, last))
+        return false;
+    m_countLater = false;
+    m_ended = last;
+    m_depth = last ? 0 : 1;
+    if (m_limits.programmeCount && m_kept > 0) {
+        const qint64 total = m_limits.programmeCount->fetch_add(m_kept) + m_kept;
+        if (total > m_limits.maxProgrammes)
+            throw XMLTVError::tooManyProgrammes(m_limits.maxProgrammes);
+    }
+    return true;
+}
+
+XMLTVSegmentParser::TimeFacts XMLTVSegmentParser::timeFor(QStringView raw)
 {
     auto it = m_times.constFind(raw);
     if (it != m_times.constEnd())
-        return it.value();
+        return it.value().facts;
     TimeText time;
     time.raw = raw.toString();
-    time.instant = parseXmltvTime(raw);
-    time.text = time.instant ? localDateTimeText(*time.instant) : time.raw;
-    if (m_limits.texts && !time.text.isEmpty())
-        time.text = m_limits.texts->intern(time.text);
+    time.facts.instant = parseXmltvTime(raw);
+    const QString text = time.facts.instant ? localDateTimeText(*time.facts.instant) : time.raw;
+    time.facts.raw = m_limits.texts->indexOf(time.raw);
+    time.facts.text = m_limits.texts->indexOf(text);
     // What the entry's initialiser reads back from the text (0 when the
     // text is not "yyyy-MM-dd HH:mm:ss").
-    time.timestamp = EPGItem::wallClockTimestamp(time.text);
+    time.facts.timestamp = EPGItem::wallClockTimestamp(text);
     const QStringView key(time.raw);
-    return m_times.insert(key, std::move(time)).value();
+    return m_times.insert(key, std::move(time)).value().facts;
 }
 
 qsizetype XMLTVSegmentParser::channelIndexFor(QStringView channel)
@@ -316,16 +387,16 @@ qsizetype XMLTVSegmentParser::channelIndexFor(QStringView channel)
     return m_lastChannel;
 }
 
-QString XMLTVSegmentParser::internedTitle(QStringView title)
+quint32 XMLTVSegmentParser::titleNumber(QStringView title)
 {
-    if (m_limits.texts)
-        return m_limits.texts->intern(title);
-    auto it = m_titles.constFind(title);
-    if (it != m_titles.constEnd())
-        return it.value();
-    QString owned = title.toString();
-    m_titles.insert(QStringView(owned), owned);
-    return owned;
+    // Looked up without a copy of the text.
+    const QString borrowed = QString::fromRawData(title.data(), title.size());
+    const auto found = m_titleNumbers.constFind(borrowed);
+    if (found != m_titleNumbers.cend())
+        return found.value();
+    const quint32 number = m_limits.texts->indexOf(title);
+    m_titleNumbers.insert(title.toString(), number);
+    return number;
 }
 
 void XMLTVSegmentParser::finishProgramme()
@@ -337,52 +408,36 @@ void XMLTVSegmentParser::finishProgramme()
         return;
     const QStringView description = QStringView(m_desc).trimmed();
 
-    // Copies: the second look-up may move the first entry.
-    const TimeText start = timeFor(*m_start);
-    const TimeText stop = timeFor(*m_stop);
+    const TimeFacts start = timeFor(*m_start);
+    const TimeFacts stop = timeFor(*m_stop);
     if (stop.instant && double(*stop.instant) <= m_limits.endedBeforeDropped)
         return;
-    const qint64 kept = m_limits.programmeCount ? m_limits.programmeCount->fetch_add(1) + 1 : ++m_kept;
+    qint64 kept = 0;
+    if (m_countLater)
+        kept = m_limits.programmeCount->load(std::memory_order_relaxed) + ++m_kept;
+    else
+        kept = m_limits.programmeCount ? m_limits.programmeCount->fetch_add(1) + 1 : ++m_kept;
     if (kept > m_limits.maxProgrammes)
         throw XMLTVError::tooManyProgrammes(m_limits.maxProgrammes);
     const qsizetype index = channelIndexFor(*m_channel);
-    ChannelProgrammes &channel = m_result[size_t(index)];
 
-    EPGItem item;
-    item.id.reserve(channel.channelId.size() + 1 + m_start->size());
-    item.id.append(channel.channelId).append(u'-').append(*m_start);
-    item.title = internedTitle(title);
-    item.start = start.text;
-    item.end = stop.text;
-    if (m_descTaken && !description.isEmpty())
-        item.description = m_limits.texts ? m_limits.texts->intern(description) : description.toString();
-    item.epgId = channel.channelId;
-    item.channelId = channel.channelId;
-    item.startTimestamp = start.timestamp;
-    item.endTimestamp = stop.timestamp;
-    item.nowPlaying
-        = start.instant && stop.instant && double(*start.instant) <= m_now && m_now < double(*stop.instant);
-    m_pending.push_back(std::move(item));
-    m_pendingChannel.push_back(index);
-    if (m_pending.size() >= 16384)
-        flushPending();
-}
-
-void XMLTVSegmentParser::flushPending()
-{
-    if (m_pending.empty())
-        return;
-    std::vector<qsizetype> counts(m_result.size(), 0);
-    for (const qsizetype index : m_pendingChannel)
-        ++counts[size_t(index)];
-    for (size_t i = 0; i < counts.size(); ++i) {
-        if (counts[i] > 0) {
-            QList<EPGItem> &list = m_result[i].programmes;
-            list.reserve(list.size() + counts[i]);
-        }
+    // The entry's id is its channel id, "-" and the start as written; its
+    // guide and channel ids are the channel id.
+    using Table = XMLTVProgrammeTable;
+    Table::Entry entry;
+    entry.startTimestamp = start.timestamp;
+    entry.endTimestamp = stop.timestamp;
+    entry.id = start.raw;
+    entry.title = titleNumber(title);
+    entry.start = start.text;
+    entry.end = stop.text;
+    entry.flags
+        = Table::IdAfterChannel | Table::EpgIdIsChannel | Table::ChannelIdIsChannel | Table::NowPlayingSet;
+    if (start.instant && stop.instant && double(*start.instant) <= m_now && m_now < double(*stop.instant))
+        entry.flags |= Table::NowPlayingTrue;
+    if (m_descTaken && !description.isEmpty()) {
+        entry.flags |= Table::HasDescription;
+        entry.description = m_limits.texts->indexOf(description);
     }
-    for (size_t i = 0; i < m_pending.size(); ++i)
-        m_result[size_t(m_pendingChannel[i])].programmes.append(std::move(m_pending[i]));
-    m_pending.clear();
-    m_pendingChannel.clear();
+    m_result[size_t(index)].programmes.append(entry);
 }

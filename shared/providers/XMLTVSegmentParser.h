@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shared/model/EPGItem.h"
+#include "shared/providers/XMLTVPieceScanner.h"
+#include "shared/providers/XMLTVProgrammeTable.h"
 #include "shared/providers/XMLTVTextPool.h"
 #include "shared/providers/XMLTVUtf8Check.h"
 
@@ -13,10 +14,12 @@
 
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
-// Turns the "programme" elements of XMLTV text into EPGItem entries, reading
+// Turns the "programme" elements of XMLTV text into guide entries (compact
+// XMLTVProgrammeTable entries whose texts are numbered in a text pool), reading
 // the text with QXmlStreamReader as it is fed, piece by piece. One parser
 // reads one document, or one stretch of a document that the document parser
 // has cut between two children of the root element.
@@ -37,7 +40,7 @@ public:
     struct ChannelProgrammes
     {
         QString channelId;
-        QList<EPGItem> programmes;
+        QList<XMLTVProgrammeTable::Entry> programmes;
     };
     // Channels in the order they first appear, each with its programmes in
     // document order.
@@ -56,8 +59,8 @@ public:
         std::atomic<qint64> *programmeCount = nullptr;
         qint64 maxProgrammes = std::numeric_limits<qint64>::max();
         // Where the titles, descriptions and times of every parser of the
-        // document are pooled. None: titles and times are pooled by this
-        // parser alone.
+        // document are pooled and numbered; the entries refer to them by
+        // their numbers. None: a pool of this parser's own (texts()).
         XMLTVTextPool *texts = nullptr;
     };
 
@@ -78,7 +81,17 @@ public:
     // XMLTVError::parseFailed saying the stretch passed `limitBytes`.
     [[noreturn]] void finishOverlong(qsizetype limitBytes);
 
+    // Reads a stretch of a UTF-8 document between two children of the root
+    // element named `rootName` (`last`: up to the document's end) with the
+    // quick scanner, as addData() and finishInsideRoot() or finishDocument()
+    // would read it behind the document's prolog. False when the scanner
+    // cannot vouch for the text: the parser is then spent, and the text is
+    // read again by a fresh parser with addData().
+    bool readPiece(QByteArrayView rootName, QByteArrayView content, bool last);
+
     Result takeResult();
+    // The pool the entries' texts are numbered in.
+    XMLTVTextPool &texts() { return *m_limits.texts; }
 
     // "yyyyMMddHHmmss +hhmm" (also "+hh:mm", or no blank before the offset;
     // no offset at all is UTC) as seconds since 1970; none when the text
@@ -88,29 +101,39 @@ public:
     static QString localDateTimeText(qint64 secondsSince1970);
 
 private:
+    struct TimeFacts
+    {
+        quint32 raw = 0; // the attribute as written (its number in the pool)
+        quint32 text = 0; // the number of what the entry carries
+        double timestamp = 0; // the entry's timestamp of that text
+        std::optional<qint64> instant; // when the attribute read
+    };
     struct TimeText
     {
         QString raw; // the attribute as written (owns the key of m_times)
-        QString text; // what the entry carries
-        double timestamp = 0; // the entry's timestamp of `text`
-        std::optional<qint64> instant; // when the attribute read
+        TimeFacts facts;
     };
+
+    using Tag = XMLTVPieceScanner::Tag;
 
     void process();
     [[noreturn]] void fail();
-    void startProgramme();
+    static Tag tagOf(QStringView name);
+    void startElement(Tag tag, std::optional<QStringView> channel, std::optional<QStringView> start,
+        std::optional<QStringView> stop);
+    void characters(QStringView text);
+    void endElement(Tag tag);
     void finishProgramme();
-    const TimeText &timeFor(QStringView raw);
+    TimeFacts timeFor(QStringView raw);
     qsizetype channelIndexFor(QStringView channel);
-    // Moves the entries gathered so far into their channels' lists.
-    void flushPending();
-    QString internedTitle(QStringView title);
+    quint32 titleNumber(QStringView title);
 
     QXmlStreamReader m_reader;
     XMLTVUtf8Check m_utf8;
     double m_now;
     Limits m_limits;
     qint64 m_kept = 0;
+    bool m_countLater = false; // kept programmes join the shared count at the end
     bool m_ended = false;
     int m_depth = 0;
 
@@ -127,14 +150,12 @@ private:
     QString m_title;
     QString m_desc;
 
+    std::unique_ptr<XMLTVTextPool> m_ownTexts; // when the limits name no pool
     Result m_result;
-    // Entries in document order with their channel (index into m_result),
-    // grouped into the lists in batches: each list then grows once per batch
-    // instead of entry by entry.
-    std::vector<EPGItem> m_pending;
-    std::vector<qsizetype> m_pendingChannel;
     QHash<QStringView, qsizetype> m_channelIndex; // keys view m_result[i].channelId
     qsizetype m_lastChannel = -1;
     QHash<QStringView, TimeText> m_times; // keys view TimeText::raw
-    QHash<QStringView, QString> m_titles; // keys view their values
+    // The numbers of the titles met so far (a guide repeats its titles):
+    // found here without a lock on the shared pool.
+    QHash<QString, quint32> m_titleNumbers;
 };

@@ -281,7 +281,7 @@ private:
             std::optional<XMLTVService::EPGData> data;
             std::exception_ptr error;
             try {
-                XMLTVEPGData::Programmes programmes = download->parser->finish();
+                XMLTVProgrammeTable programmes = download->parser->finishTable();
                 data = XMLTVService::EPGData(std::move(programmes), service->now());
             } catch (...) {
                 error = std::current_exception();

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <atomic>
+#include <utility>
+#include <vector>
 
 // One copy of each text that the programmes of a guide repeat (titles,
 // descriptions, times), shared by the parsers that read the pieces of one
 // document on several threads: a title met in a thousand programmes is held
-// once. Texts are never removed; the pool ends with the document's parse
-// (the programmes keep their shared copies).
+// once. Each different text has a number of its own (0, 1, 2, ... in the
+// order the texts were first met), by which the programmes refer to it.
+// Texts are never removed; the pool ends with the document's parse (the
+// programmes keep their shared copies).
 //
-// Thread-safe.
+// Thread-safe, but for takeTexts().
 class XMLTVTextPool
 {
 public:
@@ -24,16 +30,45 @@ public:
     // The pooled copy of `text` (made on its first call): equal texts give
     // copies that share one buffer.
     QString intern(QStringView text);
+    // The number of `text` (pooled on its first call).
+    quint32 indexOf(QStringView text);
 
     // The number of different texts held.
     qsizetype size() const;
 
+    // Every text by its number; the pool is empty after. Call it when no
+    // other thread uses the pool.
+    QList<QString> takeTexts();
+
 private:
     static constexpr size_t shardCount = 64;
-    struct Shard
+    struct Text
     {
-        mutable QMutex mutex;
-        QHash<QStringView, QString> texts; // keys view their values
+        QString text;
+        quint32 index = 0;
     };
+    // A shard's texts and an open-addressing table over them that keeps
+    // each text's hash beside its place: a look-up reads a text only when
+    // the whole hash matches (a large table of texts is mostly cache
+    // misses otherwise). A cache line each: threads that lock neighbouring
+    // shards do not contend for one line.
+    struct alignas(64) Shard
+    {
+        struct Slot
+        {
+            size_t hash = 0;
+            const QChar *data = nullptr; // the text's characters (they never move)
+            quint32 size = 0;
+            quint32 position = 0; // into `texts`, plus one; 0: free
+        };
+        mutable QMutex mutex;
+        std::vector<Text> texts;
+        std::vector<Slot> table; // a power of two, at most half used
+    };
+    // Calls `read` with the text's entry, under its shard's lock.
+    template<typename Read> auto find(QStringView text, Read &&read);
+    static void grow(Shard &shard);
+
     std::array<Shard, shardCount> m_shards;
+    std::atomic<quint32> m_next { 0 };
 };

@@ -109,6 +109,44 @@ TEST_F(BenchGeneratorTest, PlaylistMixesChannelsFilmsAndEpisodes)
     EXPECT_GT(withTvgId, live / 2);
 }
 
+TEST_F(BenchGeneratorTest, SeriesHeavyPlaylistIsMostlyLongEpisodesInManyGroups)
+{
+    constexpr int kEntries = 6000;
+    writeSeriesHeavyM3U(file(QStringLiteral("s.m3u")), kEntries);
+    writeSeriesHeavyM3U(file(QStringLiteral("t.m3u")), kEntries);
+    const QByteArray bytes = readFile(file(QStringLiteral("s.m3u")));
+    EXPECT_EQ(bytes, readFile(file(QStringLiteral("t.m3u"))));
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 2 * kEntries);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("#EXTM3U ")));
+
+    const QRegularExpression group(QStringLiteral(R"re( group-title="([^"]+)",(.+)$)re"));
+    const QRegularExpression episode(
+        QStringLiteral(R"re(\bS\d{2} E\d{2}\b|\b\d{1,2}x\d{2}\b|\b\d+\. Sezon \d+\. Bölüm\b)re"));
+    int episodes = 0;
+    int films = 0;
+    QSet<QString> groups;
+    qint64 titleLength = 0;
+    for (int i = 1; i < lines.size(); i += 2) {
+        const QRegularExpressionMatch m = group.match(lines[i]);
+        ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
+        groups.insert(m.captured(1));
+        titleLength += m.captured(2).size();
+        const QString &url = lines[i + 1];
+        if (url.contains(QStringLiteral("/series/"))) {
+            ++episodes;
+            EXPECT_TRUE(episode.match(m.captured(2)).hasMatch()) << m.captured(2).toStdString();
+        } else if (url.contains(QStringLiteral("/movie/"))) {
+            ++films;
+        }
+    }
+    EXPECT_NEAR(episodes, kEntries * 0.70, kEntries * 0.08);
+    EXPECT_NEAR(films, kEntries * 0.18, kEntries * 0.05);
+    EXPECT_GT(groups.size(), 300);
+    EXPECT_GT(titleLength / kEntries, 30); // long titles
+    EXPECT_GT(bytes.size() / kEntries, 250); // and long attributes: about 90 MB for 315,000
+}
+
 TEST_F(BenchGeneratorTest, XtreamListsHaveThePanelShapes)
 {
     writeLiveStreams(file(QStringLiteral("live.json")), 600, 10);
