@@ -250,9 +250,14 @@ TestCase {
         verify(lastOfFirstRow.x + filmGrid.cellWidth - 16 <= filmGrid.width + 0.01)
         compare(firstOfSecondRow.x, first.x)
         fuzzyCompare(firstOfSecondRow.y, filmGrid.cellHeight, 0.01)
-        // The grid is as tall as its rows, so the next section starts below
-        // the last film.
-        fuzzyCompare(filmGrid.height, Math.ceil(30 / data.films) * filmGrid.cellHeight, 0.01)
+        // The grid is as tall as its rows and the gaps between them, so the
+        // next section starts the column's spacing below the last film, with
+        // no row gap added after it.
+        const filmRows = Math.ceil(30 / data.films)
+        fuzzyCompare(filmGrid.height, filmRows * filmGrid.cellHeight - 22, 0.01)
+        const seriesSection = grids()[1].parent
+        const filmsBottom = filmGrid.mapToItem(detail.contentItem, 0, filmGrid.height).y
+        fuzzyCompare(seriesSection.mapToItem(detail.contentItem, 0, 0).y - filmsBottom, 30, 0.5)
 
         detail.contentY = detail.contentHeight - detail.height
         const channelGrid = grids()[2]
@@ -266,7 +271,7 @@ TestCase {
             compare(secondChannel.x, firstChannel.x)
             fuzzyCompare(secondChannel.y, channelGrid.cellHeight, 0.01)
         }
-        fuzzyCompare(channelGrid.height, Math.ceil(4 / data.channels) * channelGrid.cellHeight, 0.01)
+        fuzzyCompare(channelGrid.height, Math.ceil(4 / data.channels) * channelGrid.cellHeight - 12, 0.01)
         // The page ends 132 points below the last row of channels.
         const channelBottom = channelGrid.mapToItem(detail.contentItem, 0, channelGrid.height).y
         fuzzyCompare(detail.contentHeight, channelBottom + 132, 1)
