@@ -143,6 +143,38 @@ TestCase {
         tryCompare(sheet, "visible", false)
     }
 
+    // The type badge stands 8 after the name on the very first opening, a
+    // short name and a long one alike; a long name is cut, not drawn under
+    // the badge.
+    function test_deleteSheetBadgeFollowsTheName_data() {
+        return [
+            { tag: "short", name: "Ofis" },
+            { tag: "long", name: "A very long playlist name that cannot possibly fit beside its type badge in the sheet" },
+        ]
+    }
+
+    function test_deleteSheetBadgeFollowsTheName(data) {
+        const playlist = addAccount(data.name)
+        const sheet = createTemporaryObject(deleteComponent, testCase)
+        sheet.openFor(playlist)
+        tryCompare(sheet, "opened", true)
+        const name = findObject(sheet.contentItem, "deleteName")
+        const badge = findObject(sheet.contentItem, "deleteTypeBadge")
+        verify(name !== null && badge !== null)
+        const nameRight = name.mapToItem(sheet.contentItem, name.width, 0).x
+        const badgeLeft = badge.mapToItem(sheet.contentItem, 0, 0).x
+        verify(name.width > 0, "the name has room")
+        fuzzyCompare(badgeLeft - nameRight, 8, 0.5)
+        // The name's drawn text ends inside its box.
+        verify(name.contentWidth <= name.width + 0.5, name.contentWidth + " > " + name.width)
+        if (data.tag === "short")
+            fuzzyCompare(name.width, name.implicitWidth, 0.5)
+        else
+            verify(name.truncated)
+        const sheetRight = sheet.contentItem.width
+        verify(badge.mapToItem(sheet.contentItem, badge.width, 0).x <= sheetRight)
+    }
+
     function test_pinSheetWritesTheSettings() {
         const settings = createTemporaryObject(settingsComponent, testCase)
         const sheet = createTemporaryObject(pinComponent, testCase, { settings: settings })

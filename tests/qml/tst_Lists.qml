@@ -109,6 +109,11 @@ TestCase {
         tryVerify(() => findObject(sheet.contentItem, "listEditorNameInput") !== null)
         const name = findObject(sheet.contentItem, "listEditorNameInput")
         const save = findObject(sheet.contentItem, "listEditorSave")
+        // The editor is 500 wide, centred on the panel.
+        const editor = findObject(sheet.contentItem, "addToListEditor")
+        compare(editor.width, 500)
+        compare(editor.item.width, 500)
+        fuzzyCompare(editor.x + editor.width / 2, editor.parent.width / 2, 0.5)
         // Blanks only: Save stays off and a click makes nothing.
         name.text = "   "
         verify(!save.enabled)

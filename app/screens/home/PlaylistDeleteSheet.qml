@@ -66,9 +66,13 @@ PlaylistSheetPopup {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 8
+                        // As wide as the name, narrower (elided) only when
+                        // the badge would not fit beside it; never laid out
+                        // from a width the sheet does not have yet.
                         Text {
                             objectName: "deleteName"
-                            Layout.maximumWidth: summary.width - 160
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
                             text: sheet.controller.name
                             font.pixelSize: 16
                             font.bold: true
@@ -77,6 +81,7 @@ PlaylistSheetPopup {
                             maximumLineCount: 1
                         }
                         Rectangle {
+                            objectName: "deleteTypeBadge"
                             implicitWidth: badge.implicitWidth + 14
                             implicitHeight: badge.implicitHeight + 6
                             radius: 5
