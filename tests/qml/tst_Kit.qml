@@ -53,6 +53,14 @@ TestCase {
         }
     }
     Component {
+        id: riseStage
+        Item {
+            property alias rise: rise
+            width: 100; height: 100
+            transform: EntranceRise { id: rise }
+        }
+    }
+    Component {
         id: paletteUser
         Rectangle { color: Colors.themeBackground; border.color: Colors.shellAccent }
     }
@@ -132,6 +140,16 @@ TestCase {
 
     // The shadow keeps the placement its users rely on: the parent's size,
     // moved down by offsetY, following the parent as it resizes.
+    // Held 14 low until revealed, then sprung into place, not moved at once.
+    function test_entranceRiseSpringsIntoPlace() {
+        const stage = createTemporaryObject(riseStage, testCase)
+        compare(stage.rise.y, 14)
+        stage.rise.revealed = true
+        verify(stage.rise.y > 0, "starts from below: " + stage.rise.y)
+        tryCompare(stage.rise, "y", 0, 5000)
+        compare(stage.mapToItem(testCase, 0, 0).y, 0)
+    }
+
     function test_softShadowCoversItsParentMovedByOffsetY() {
         const stage = createTemporaryObject(shadowStage, testCase)
         const shadow = stage.shadow

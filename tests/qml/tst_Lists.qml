@@ -43,6 +43,11 @@ TestCase {
     }
 
     Component {
+        id: screenComponent
+        MacListsView { width: testCase.width; height: testCase.height }
+    }
+
+    Component {
         id: posterTileComponent
         ListPosterTile {
             missingIcon: "film"
@@ -95,6 +100,16 @@ TestCase {
                 return found
         }
         return null
+    }
+
+    // The rail and the detail fade in and rise 14 into place on arrival.
+    function test_mainRowRisesIntoPlaceOnArrival() {
+        const screen = createTemporaryObject(screenComponent, testCase)
+        const row = findObject(screen, "listsMainRow")
+        verify(row !== null)
+        verify(row.transform[0].y > 0, "still below its place: " + row.transform[0].y)
+        tryCompare(row.transform[0], "y", 0, 5000)
+        tryCompare(row, "opacity", 1, 5000)
     }
 
     function test_sheetCreatesAListHoldingTheItemAndToggles() {

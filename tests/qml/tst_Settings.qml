@@ -151,6 +151,17 @@ TestCase {
         }
     }
 
+    // The two columns fade in and rise 14 into place when the page comes.
+    function test_columnsRiseIntoPlaceOnArrival() {
+        const page = createTemporaryObject(pageComponent, testCase)
+        const row = findObject(page, "settingsMainRow")
+        verify(row !== null)
+        verify(row.transform[0].y > 0, "still below its place: " + row.transform[0].y)
+        verify(row.opacity < 1)
+        tryCompare(row.transform[0], "y", 0, 5000)
+        tryCompare(row, "opacity", 1, 5000)
+    }
+
     function test_opensOnAppearanceAndSwitchesSections() {
         const page = createTemporaryObject(pageComponent, testCase)
         compare(page.controller.selectedSection, "appearance")
