@@ -17,6 +17,10 @@ TestCase {
     Component { id: deleteComponent; PlaylistDeleteSheet {} }
     Component { id: pinComponent; ParentControlSheet {} }
     Component {
+        id: statCardComponent
+        PlaylistHeroStatCard { width: 400; icon: "tv"; title: "CHANNELS"; valueText: "12.345" }
+    }
+    Component {
         id: settingsComponent
         QtObject {
             property string parentControlPin: "0000"
@@ -173,6 +177,31 @@ TestCase {
             verify(name.truncated)
         const sheetRight = sheet.contentItem.width
         verify(badge.mapToItem(sheet.contentItem, badge.width, 0).x <= sheetRight)
+    }
+
+    function collect(item, name, found) {
+        if (item.objectName === name)
+            found.push(item)
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i)
+            collect(children[i], name, found)
+        return found
+    }
+
+    // The bars grow one after the other: with the stagger held long, the
+    // first has grown to its 18 while the others still wait at 8.
+    function test_statCardBarsGrowInTurn() {
+        const card = createTemporaryObject(statCardComponent, testCase, { delay: 0, barStagger: 600 })
+        const bars = collect(card, "statBar", [])
+        compare(bars.length, 4)
+        tryCompare(bars[0], "width", 18, 5000)
+        for (let i = 1; i < 4; ++i)
+            compare(bars[i].width, 8, "bar " + i + " waits its turn")
+        tryCompare(card, "isPresented", true, 5000)
+        // The count is drawn with rolling, equal-width digits.
+        const value = findObject(card, "statValue")
+        compare(value.text, "12.345")
+        compare(collect(value, "rollingPlace", []).filter(p => p.visible).length, 6)
     }
 
     function test_pinSheetWritesTheSettings() {

@@ -61,6 +61,10 @@ TestCase {
         }
     }
     Component {
+        id: rollingComponent
+        RollingNumber { pixelSize: 48; weight: Font.Black; color: "white" }
+    }
+    Component {
         id: paletteUser
         Rectangle { color: Colors.themeBackground; border.color: Colors.shellAccent }
     }
@@ -148,6 +152,44 @@ TestCase {
         verify(stage.rise.y > 0, "starts from below: " + stage.rise.y)
         tryCompare(stage.rise, "y", 0, 5000)
         compare(stage.mapToItem(testCase, 0, 0).y, 0)
+    }
+
+    function collect(item, name, found) {
+        if (item.objectName === name)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            collect(item.children[i], name, found)
+        return found
+    }
+
+    // Every digit takes the same width, so a count does not jitter as its
+    // digits change; separators keep their own width.
+    function test_rollingNumberDigitsHaveEqualWidths() {
+        const narrow = createTemporaryObject(rollingComponent, testCase, { text: "111" })
+        const wide = createTemporaryObject(rollingComponent, testCase, { text: "888" })
+        verify(narrow.implicitWidth > 0)
+        compare(narrow.implicitWidth, wide.implicitWidth)
+        const grouped = createTemporaryObject(rollingComponent, testCase, { text: "1.111" })
+        verify(grouped.implicitWidth > narrow.implicitWidth + narrow.implicitWidth / 3)
+        const shown = collect(grouped, "rollingPlace", []).filter(p => p.visible)
+        compare(shown.length, 5)
+    }
+
+    // A new number rolls each place from its old digit to its new one: the
+    // units of 999 roll down to the 0 of 1.000 instead of being replaced.
+    function test_rollingNumberRollsItsDigits() {
+        const number = createTemporaryObject(rollingComponent, testCase, { text: "999" })
+        const units = () => collect(number, "rollingStrip", [])[0]
+        const height = units().height / 10
+        compare(units().y, -9 * height)
+        number.text = "1.000"
+        verify(units().y < -height, "still near the 9: " + units().y)
+        tryCompare(units(), "y", 0, 5000)
+        // Shrinks, down to its least scale, when it is given less room.
+        number.width = number.implicitWidth / 2
+        compare(number.fontScale, 0.65)
+        number.width = number.implicitWidth * 0.8
+        fuzzyCompare(number.fontScale, 0.8, 0.001)
     }
 
     function test_softShadowCoversItsParentMovedByOffsetY() {
