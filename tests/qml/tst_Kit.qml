@@ -65,6 +65,10 @@ TestCase {
         RollingNumber { pixelSize: 48; weight: Font.Black; color: "white" }
     }
     Component {
+        id: hoverFadeComponent
+        HoverFade {}
+    }
+    Component {
         id: paletteUser
         Rectangle { color: Colors.themeBackground; border.color: Colors.shellAccent }
     }
@@ -190,6 +194,20 @@ TestCase {
         compare(number.fontScale, 0.65)
         number.width = number.implicitWidth * 0.8
         fuzzyCompare(number.fontScale, 0.8, 0.001)
+    }
+
+    // A hover fades in and out instead of switching; colours turn with it.
+    function test_hoverFadeEasesBetweenStates() {
+        const fade = createTemporaryObject(hoverFadeComponent, testCase)
+        compare(fade.level, 0)
+        compare(fade.mix(Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1)), Qt.rgba(0, 0, 0, 1))
+        fade.hovered = true
+        verify(fade.level < 1, "eases in: " + fade.level)
+        tryCompare(fade, "level", 1, 5000)
+        compare(fade.mix(Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1)), Qt.rgba(1, 1, 1, 1))
+        fade.hovered = false
+        verify(fade.level > 0, "eases out: " + fade.level)
+        tryCompare(fade, "level", 0, 5000)
     }
 
     function test_softShadowCoversItsParentMovedByOffsetY() {
