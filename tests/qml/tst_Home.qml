@@ -17,6 +17,10 @@ TestCase {
     Component { id: deleteComponent; PlaylistDeleteSheet {} }
     Component { id: pinComponent; ParentControlSheet {} }
     Component {
+        id: personComponent
+        PersonDetailView { width: 1280; height: 800; personId: 1; initialProfilePath: "" }
+    }
+    Component {
         id: statCardComponent
         PlaylistHeroStatCard { width: 400; icon: "tv"; title: "CHANNELS"; valueText: "12.345" }
     }
@@ -202,6 +206,29 @@ TestCase {
         const value = findObject(card, "statValue")
         compare(value.text, "12.345")
         compare(collect(value, "rollingPlace", []).filter(p => p.visible).length, 6)
+    }
+
+    // The TMDB button stands 22 below the name's last drawn line, however
+    // much a long name was shrunk to fit; the page rises 14 into place.
+    function test_personNameKeepsTheButtonCloseBelowIt_data() {
+        return [
+            { tag: "short", name: "Ada Lovelace" },
+            { tag: "long", name: "Maria Antonia Walpurga Symphorosa von Hohenzollern-Sigmaringen-Wittelsbach" },
+        ]
+    }
+
+    function test_personNameKeepsTheButtonCloseBelowIt(data) {
+        const page = createTemporaryObject(personComponent, testCase, { initialName: data.name })
+        const content = findObject(page, "personContent")
+        verify(content.transform[0].y > 0, "rises into place: " + content.transform[0].y)
+        const name = findObject(page, "personName")
+        const link = findObject(page, "tmdbLink")
+        tryVerify(() => name.text.length > 0 && name.contentHeight > 0, 3000)
+        waitForRendering(page)
+        fuzzyCompare(name.height, name.contentHeight, 1)
+        const nameBottom = name.mapToItem(page, 0, name.height).y
+        fuzzyCompare(link.mapToItem(page, 0, 0).y - nameBottom, 22, 1)
+        tryCompare(content.transform[0], "y", 0, 5000)
     }
 
     function test_pinSheetWritesTheSettings() {

@@ -50,7 +50,9 @@ Item {
             y: 76
             width: scroller.width - 2 * x
             spacing: 36
+            objectName: "personContent"
             opacity: page.didReveal ? 1 : 0
+            transform: EntranceRise { revealed: page.didReveal }
             Behavior on opacity { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
 
             GridLayout {
@@ -96,6 +98,9 @@ Item {
                     Text {
                         objectName: "personName"
                         Layout.fillWidth: true
+                        // As tall as the lines drawn: a name shrunk to fit
+                        // leaves no room of its full size above the button.
+                        Layout.preferredHeight: contentHeight
                         Layout.topMargin: 16
                         text: controller.displayName
                         font.pixelSize: page.compact ? 40 : 52
