@@ -220,6 +220,11 @@ TestCase {
         shadow.offsetY = -4
         compare(Qt.point(shadow.x, shadow.y), Qt.point(0, -4))
         compare(Qt.size(shadow.width, shadow.height), Qt.size(140, 60))
+        // Cast sideways too (a panel's shadow towards the picture).
+        shadow.offsetX = -18
+        compare(Qt.point(shadow.x, shadow.y), Qt.point(-18, -4))
+        compare(Qt.size(shadow.width, shadow.height), Qt.size(140, 60))
+        shadow.offsetX = 0
         compare(shadow.color, Qt.color("red"))
         compare(shadow.strength, 0.6)
         compare(shadow.blur, 12)
