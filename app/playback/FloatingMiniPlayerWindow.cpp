@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 // ---- the window ----
@@ -21,6 +23,12 @@ FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::FloatingMiniPlayerNSWindow
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setColor(Qt::black);
     setMinimumSize(FloatingMiniPlayerWindow::minimumSize);
+}
+
+void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::resizeEvent(QResizeEvent *event)
+{
+    QQuickWindow::resizeEvent(event);
+    setMask(FloatingMiniPlayerWindow::roundedShape(size(), FloatingMiniPlayerWindow::cornerRadius));
 }
 
 bool FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::event(QEvent *event)
@@ -71,6 +79,16 @@ bool FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::event(QEvent *event)
         break;
     }
     return QQuickWindow::event(event);
+}
+
+QRegion FloatingMiniPlayerWindow::roundedShape(const QSize &size, int radius)
+{
+    if (size.isEmpty())
+        return {};
+    const qreal r = std::clamp<qreal>(radius, 0, std::min(size.width(), size.height()) / 2.0);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), r, r);
+    return QRegion(path.toFillPolygon().toPolygon());
 }
 
 // ---- the coordinator ----
