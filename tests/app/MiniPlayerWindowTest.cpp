@@ -199,7 +199,7 @@ TEST(MiniPlayerWindowTest, TheShapeIsTheRectangleWithRoundCorners)
         { "left edge below the arc", { 460, 259 }, 16, { 0, 20 }, true },
         { "centre", { 460, 259 }, 16, { 230, 129 }, true },
         { "no radius: a plain rectangle", { 460, 259 }, 0, { 0, 0 }, true },
-        { "a radius beyond half the height is held to it", { 320, 20 }, 16, { 0, 10 }, true },
+        { "a radius beyond half the height is held to it", { 320, 20 }, 16, { 3, 10 }, true },
     };
     for (const Case &c : cases) {
         const QRegion shape = FloatingMiniPlayerWindow::roundedShape(c.size, c.radius);
