@@ -185,6 +185,8 @@ void FloatingMiniPlayerWindow::present()
     m_contentItem = WindowContent::create(m_content, this, window, "FloatingMiniPlayerWindow");
     const QRect frame = initialFrame();
     window->setGeometry(frame);
+    // Rounded from the first frame; later sizes follow in resizeEvent.
+    window->setMask(roundedShape(frame.size(), cornerRadius));
     if (m_contentItem)
         m_contentItem->setSize(frame.size());
     window->create();
