@@ -18,7 +18,7 @@ public:
     using QObject::QObject;
 
     // The most places a rolling number shows.
-    static constexpr int places = 16;
+    static constexpr int places = 20;
     Q_PROPERTY(int placeCount READ placeCount CONSTANT)
     static int placeCount() { return places; }
 
