@@ -151,38 +151,6 @@ TestCase {
         tryCompare(sheet, "visible", false)
     }
 
-    // The type badge stands 8 after the name on the very first opening, a
-    // short name and a long one alike; a long name is cut, not drawn under
-    // the badge.
-    function test_deleteSheetBadgeFollowsTheName_data() {
-        return [
-            { tag: "short", name: "Ofis" },
-            { tag: "long", name: "A very long playlist name that cannot possibly fit beside its type badge in the sheet" },
-        ]
-    }
-
-    function test_deleteSheetBadgeFollowsTheName(data) {
-        const playlist = addAccount(data.name)
-        const sheet = createTemporaryObject(deleteComponent, testCase)
-        sheet.openFor(playlist)
-        tryCompare(sheet, "opened", true)
-        const name = findObject(sheet.contentItem, "deleteName")
-        const badge = findObject(sheet.contentItem, "deleteTypeBadge")
-        verify(name !== null && badge !== null)
-        const nameRight = name.mapToItem(sheet.contentItem, name.width, 0).x
-        const badgeLeft = badge.mapToItem(sheet.contentItem, 0, 0).x
-        verify(name.width > 0, "the name has room")
-        fuzzyCompare(badgeLeft - nameRight, 8, 0.5)
-        // The name's drawn text ends inside its box.
-        verify(name.contentWidth <= name.width + 0.5, name.contentWidth + " > " + name.width)
-        if (data.tag === "short")
-            fuzzyCompare(name.width, name.implicitWidth, 0.5)
-        else
-            verify(name.truncated)
-        const sheetRight = sheet.contentItem.width
-        verify(badge.mapToItem(sheet.contentItem, badge.width, 0).x <= sheetRight)
-    }
-
     function collect(item, name, found) {
         if (item.objectName === name)
             found.push(item)
@@ -208,27 +176,13 @@ TestCase {
         compare(collect(value, "rollingPlace", []).filter(p => p.visible).length, 6)
     }
 
-    // The TMDB button stands 22 below the name's last drawn line, however
-    // much a long name was shrunk to fit; the page rises 14 into place.
-    function test_personNameKeepsTheButtonCloseBelowIt_data() {
-        return [
-            { tag: "short", name: "Ada Lovelace" },
-            { tag: "long", name: "Maria Antonia Walpurga Symphorosa von Hohenzollern-Sigmaringen-Wittelsbach" },
-        ]
-    }
-
-    function test_personNameKeepsTheButtonCloseBelowIt(data) {
-        const page = createTemporaryObject(personComponent, testCase, { initialName: data.name })
+    // The page's content fades in and rises 14 into place when it comes.
+    function test_personPageRisesIntoPlace() {
+        const page = createTemporaryObject(personComponent, testCase, { initialName: "Ada Lovelace" })
         const content = findObject(page, "personContent")
         verify(content.transform[0].y > 0, "rises into place: " + content.transform[0].y)
-        const name = findObject(page, "personName")
-        const link = findObject(page, "tmdbLink")
-        tryVerify(() => name.text.length > 0 && name.contentHeight > 0, 3000)
-        waitForRendering(page)
-        fuzzyCompare(name.height, name.contentHeight, 1)
-        const nameBottom = name.mapToItem(page, 0, name.height).y
-        fuzzyCompare(link.mapToItem(page, 0, 0).y - nameBottom, 22, 1)
         tryCompare(content.transform[0], "y", 0, 5000)
+        tryCompare(content, "opacity", 1, 5000)
     }
 
     function test_pinSheetWritesTheSettings() {

@@ -99,7 +99,9 @@ TestCase {
         if (!item.visible || item.opacity === 0)
             return found
         let background = beneath
-        if (item !== card && item.radius !== undefined && item.border !== undefined && item.color !== undefined)
+        // A rectangle filled with a gradient leaves its colour unused.
+        if (item !== card && item.radius !== undefined && item.border !== undefined && item.color !== undefined
+                && !item.gradient)
             background = over(item.color, item.color.a * item.opacity, beneath)
         if (item.text !== undefined && item.font !== undefined && item.color !== undefined
                 && String(item.text).trim().length > 0)

@@ -98,9 +98,6 @@ Item {
                     Text {
                         objectName: "personName"
                         Layout.fillWidth: true
-                        // As tall as the lines drawn: a name shrunk to fit
-                        // leaves no room of its full size above the button.
-                        Layout.preferredHeight: contentHeight
                         Layout.topMargin: 16
                         text: controller.displayName
                         font.pixelSize: page.compact ? 40 : 52

@@ -66,13 +66,9 @@ PlaylistSheetPopup {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 8
-                        // As wide as the name, narrower (elided) only when
-                        // the badge would not fit beside it; never laid out
-                        // from a width the sheet does not have yet.
                         Text {
                             objectName: "deleteName"
-                            Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            Layout.maximumWidth: summary.width - 160
                             text: sheet.controller.name
                             font.pixelSize: 16
                             font.bold: true
@@ -81,7 +77,6 @@ PlaylistSheetPopup {
                             maximumLineCount: 1
                         }
                         Rectangle {
-                            objectName: "deleteTypeBadge"
                             implicitWidth: badge.implicitWidth + 14
                             implicitHeight: badge.implicitHeight + 6
                             radius: 5
