@@ -57,6 +57,16 @@ void CachedImageDecoder::setBox(QSize box)
     update();
 }
 
+void CachedImageDecoder::setCornerRadius(int radius)
+{
+    radius = std::max(0, radius);
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    emit cornerRadiusChanged();
+    update();
+}
+
 void CachedImageDecoder::update()
 {
     if (!m_complete)
@@ -73,7 +83,7 @@ void CachedImageDecoder::update()
         return;
     }
     const QString path = m_fileUrl.toLocalFile();
-    const QUrl target = DecodedImages::imageUrl(path, m_box);
+    const QUrl target = DecodedImages::imageUrl(path, m_box, m_cornerRadius);
     const QString key = DecodedImages::keyOf(target);
     if (m_images.contains(key)) {
         setDecoding(false);
@@ -108,8 +118,9 @@ void CachedImageDecoder::update()
         publish(target, m_images.contains(key));
     });
     const QSize box = m_box;
-    watcher->setFuture(
-        QtConcurrent::run(&m_images.pool(), [path, box] { return DecodedImages::decode(path, box); }));
+    const int radius = m_cornerRadius;
+    watcher->setFuture(QtConcurrent::run(
+        &m_images.pool(), [path, box, radius] { return DecodedImages::decode(path, box, radius); }));
 }
 
 void CachedImageDecoder::publish(const QUrl &url, bool fromMemory)

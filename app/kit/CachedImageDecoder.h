@@ -33,6 +33,9 @@ class CachedImageDecoder : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_PROPERTY(QUrl fileUrl READ fileUrl WRITE setFileUrl NOTIFY fileUrlChanged)
     Q_PROPERTY(QSize box READ box WRITE setBox NOTIFY boxChanged)
+    // Corners of this radius (pixels of the box) cut out of the picture,
+    // which is then cut to the box as well (DecodedImages::decode).
+    Q_PROPERTY(int cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY imageUrlChanged)
     Q_PROPERTY(bool fromMemory READ fromMemory NOTIFY imageUrlChanged)
     Q_PROPERTY(bool decoding READ isDecoding NOTIFY decodingChanged)
@@ -45,6 +48,8 @@ public:
     void setFileUrl(const QUrl &url);
     QSize box() const { return m_box; }
     void setBox(QSize box);
+    int cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(int radius);
     QUrl imageUrl() const { return m_imageUrl; }
     bool fromMemory() const { return m_fromMemory; }
     bool isDecoding() const { return m_decoding; }
@@ -56,6 +61,7 @@ public:
 signals:
     void fileUrlChanged();
     void boxChanged();
+    void cornerRadiusChanged();
     void imageUrlChanged();
     void decodingChanged();
     void undecodable();
@@ -68,6 +74,7 @@ private:
     DecodedImages &m_images;
     QUrl m_fileUrl;
     QSize m_box { 0, 0 };
+    int m_cornerRadius = 0;
     QUrl m_imageUrl;
     bool m_fromMemory = false;
     bool m_decoding = false;

@@ -68,6 +68,13 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("settingsTextSecondary", white(0.5)),
         fixed("settingsTextControl", white(0.65)),
         fixed("settingsDanger", hex("EF4444")),
+        // The settings cards are dark in both schemes: the pieces on them
+        // that would follow the theme keep the dark scheme's colours, or
+        // the light scheme's dark text vanishes on them.
+        fixed("settingsCardText", themeColor(ThemeColor::textPrimary, ColorScheme::dark)),
+        fixed("settingsCardTextMuted", themeColor(ThemeColor::textMuted, ColorScheme::dark)),
+        fixed("settingsCardControl", themeColor(ThemeColor::elevatedSurface, ColorScheme::dark)),
+        fixed("settingsCardDivider", themeColor(ThemeColor::divider, ColorScheme::dark)),
         // Search.
         fixed("searchAccent", hex("22B8D4")),
         fixed("searchBase", hex("05070B")),

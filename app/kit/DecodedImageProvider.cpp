@@ -15,8 +15,9 @@ QImage DecodedImageProvider::requestImage(const QString &id, QSize *size, const 
     } else {
         QString path;
         QSize box;
-        if (DecodedImages::parseKey(id, &path, &box)) {
-            image = DecodedImages::decode(path, box);
+        int radius = 0;
+        if (DecodedImages::parseKey(id, &path, &box, &radius)) {
+            image = DecodedImages::decode(path, box, radius);
             if (!image.isNull())
                 m_images.insert(id, image);
         }

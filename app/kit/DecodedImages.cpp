@@ -1,6 +1,8 @@
 #include "DecodedImages.h"
 
 #include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
 #include <QUrl>
 
 #include <algorithm>
@@ -26,15 +28,16 @@ DecodedImages::DecodedImages(qsizetype count, qint64 cost)
     m_pool.setThreadPriority(QThread::LowPriority);
 }
 
-QUrl DecodedImages::imageUrl(const QString &path, QSize box)
+QUrl DecodedImages::imageUrl(const QString &path, QSize box, int cornerRadius)
 {
     QUrl url;
     url.setScheme(scheme);
     url.setHost(provider);
-    url.setPath(QStringLiteral("/%1x%2%3")
+    const QString radius = cornerRadius > 0 ? QStringLiteral("r%1").arg(cornerRadius) : QString();
+    url.setPath(QStringLiteral("/%1x%2%3%4")
                     .arg(std::max(0, box.width()))
                     .arg(std::max(0, box.height()))
-                    .arg(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path));
+                    .arg(radius, path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path));
     return url;
 }
 
@@ -44,12 +47,20 @@ QString DecodedImages::keyOf(const QUrl &imageUrl)
     return imageUrl.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
 }
 
-bool DecodedImages::parseKey(const QString &key, QString *path, QSize *box)
+bool DecodedImages::parseKey(const QString &key, QString *path, QSize *box, int *cornerRadius)
 {
     const qsizetype slash = key.indexOf(QLatin1Char('/'));
     if (slash <= 0)
         return false;
-    const QStringView size = QStringView(key).left(slash);
+    QStringView size = QStringView(key).left(slash);
+    int radius = 0;
+    if (const qsizetype r = size.indexOf(QLatin1Char('r')); r >= 0) {
+        bool okR = false;
+        radius = size.mid(r + 1).toInt(&okR);
+        if (!okR || radius <= 0)
+            return false;
+        size = size.left(r);
+    }
     const qsizetype x = size.indexOf(QLatin1Char('x'));
     if (x <= 0)
         return false;
@@ -61,10 +72,12 @@ bool DecodedImages::parseKey(const QString &key, QString *path, QSize *box)
         return false;
     *path = QUrl::fromPercentEncoding(key.mid(slash).toUtf8());
     *box = QSize(w, h);
+    if (cornerRadius)
+        *cornerRadius = radius;
     return true;
 }
 
-QImage DecodedImages::decode(const QString &path, QSize box)
+QImage DecodedImages::decode(const QString &path, QSize box, int cornerRadius)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -81,9 +94,44 @@ QImage DecodedImages::decode(const QString &path, QSize box)
     QImage image = reader.read();
     if (image.isNull())
         return image;
+    if (cornerRadius > 0 && box.width() > 0 && box.height() > 0)
+        return rounded(image, box, cornerRadius);
     // The formats the scene graph uploads without converting.
     return image.convertToFormat(
         image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+QImage DecodedImages::rounded(const QImage &image, QSize box, int cornerRadius)
+{
+    if (image.isNull() || box.width() <= 0 || box.height() <= 0 || cornerRadius <= 0)
+        return image;
+    // The part of the picture an aspect-filling view shows, centred.
+    const double boxAspect = double(box.width()) / box.height();
+    QSize cut = image.size();
+    if (double(image.width()) / image.height() > boxAspect)
+        cut.setWidth(std::max(1, int(std::lround(image.height() * boxAspect))));
+    else
+        cut.setHeight(std::max(1, int(std::lround(image.width() / boxAspect))));
+    const QPoint origin((image.width() - cut.width()) / 2, (image.height() - cut.height()) / 2);
+    // A picture smaller than the box is drawn scaled up: its radius shrinks
+    // with it so that the corners come out as asked on screen.
+    const double radius = std::min(cornerRadius * double(cut.width()) / box.width(),
+        std::min(cut.width(), cut.height()) / 2.0);
+
+    QImage result(cut, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(cut)), radius, radius);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPath(shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.drawImage(QPoint(0, 0), image, QRect(origin, cut));
+    painter.end();
+    return result;
 }
 
 qint64 DecodedImages::costOf(const QImage &image)

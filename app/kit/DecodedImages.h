@@ -30,17 +30,28 @@ public:
     DecodedImages(qsizetype count, qint64 cost);
 
     // "image://zumlidecoded/<w>x<h>/<file path>": the address of the picture of
-    // `path` decoded for the box `box` (0 in a dimension: not bounded there).
-    static QUrl imageUrl(const QString &path, QSize box);
+    // `path` decoded for the box `box` (0 in a dimension: not bounded there);
+    // "<w>x<h>r<radius>/…" for the picture cut to the box with rounded
+    // corners (see `decode`).
+    static QUrl imageUrl(const QString &path, QSize box, int cornerRadius = 0);
     // The memory key of an address of `imageUrl`: the id the provider is asked for.
     static QString keyOf(const QUrl &imageUrl);
     // The key (the part after "image://zumlidecoded/") split into its parts;
     // false for a key of another form.
-    static bool parseKey(const QString &key, QString *path, QSize *box);
+    static bool parseKey(const QString &key, QString *path, QSize *box, int *cornerRadius = nullptr);
 
     // Reads `path` scaled down so that it covers `box` with its aspect kept
-    // (never scaled up); a null image when the file is not a picture.
-    static QImage decode(const QString &path, QSize box);
+    // (never scaled up); a null image when the file is not a picture. With
+    // a corner radius (in the box's pixels) and a box bounded both ways,
+    // the picture is also cut to the box's proportions around its centre,
+    // as an aspect-filling view would show it, and its corners are made
+    // transparent along a smooth arc: rounded artwork that shows whatever
+    // lies behind it, not a colour painted over the corners.
+    static QImage decode(const QString &path, QSize box, int cornerRadius = 0);
+    // `image` cut to the proportions of `box` around its centre, with
+    // transparent rounded corners whose radius is `cornerRadius` at the
+    // box's scale. The image as it is when either is empty or 0.
+    static QImage rounded(const QImage &image, QSize box, int cornerRadius);
     static qint64 costOf(const QImage &image);
 
     std::optional<QImage> find(const QString &key) { return m_memory.value(key); }

@@ -59,3 +59,8 @@ double Motion::springBackAmount(double dampingFraction)
     }
     return (low + high) / 2;
 }
+
+int Motion::staggeredDelay(double delaySeconds, int index, double stepSeconds)
+{
+    return std::max(0, int(std::lround((delaySeconds + std::max(0, index) * stepSeconds) * 1000)));
+}

@@ -39,6 +39,10 @@ public:
     // The OutBack amount whose overshoot equals the spring's.
     Q_INVOKABLE static double springBackAmount(double dampingFraction);
 
+    // Milliseconds before the `index`-th of a row of staggered pieces starts:
+    // the row's delay, then `stepSeconds` more for each piece before it.
+    Q_INVOKABLE static int staggeredDelay(double delaySeconds, int index, double stepSeconds);
+
     // The peak of the OutBack curve with `amount`, minus 1.
     static double outBackOvershoot(double amount);
 };

@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 // ---- the window ----
@@ -21,6 +23,12 @@ FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::FloatingMiniPlayerNSWindow
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setColor(Qt::black);
     setMinimumSize(FloatingMiniPlayerWindow::minimumSize);
+}
+
+void FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::resizeEvent(QResizeEvent *event)
+{
+    QQuickWindow::resizeEvent(event);
+    setMask(FloatingMiniPlayerWindow::roundedShape(size(), FloatingMiniPlayerWindow::cornerRadius));
 }
 
 bool FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::event(QEvent *event)
@@ -71,6 +79,16 @@ bool FloatingMiniPlayerWindow::FloatingMiniPlayerNSWindow::event(QEvent *event)
         break;
     }
     return QQuickWindow::event(event);
+}
+
+QRegion FloatingMiniPlayerWindow::roundedShape(const QSize &size, int radius)
+{
+    if (size.isEmpty())
+        return {};
+    const qreal r = std::clamp<qreal>(radius, 0, std::min(size.width(), size.height()) / 2.0);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), r, r);
+    return QRegion(path.toFillPolygon().toPolygon());
 }
 
 // ---- the coordinator ----
@@ -167,6 +185,8 @@ void FloatingMiniPlayerWindow::present()
     m_contentItem = WindowContent::create(m_content, this, window, "FloatingMiniPlayerWindow");
     const QRect frame = initialFrame();
     window->setGeometry(frame);
+    // Rounded from the first frame; later sizes follow in resizeEvent.
+    window->setMask(roundedShape(frame.size(), cornerRadius));
     if (m_contentItem)
         m_contentItem->setSize(frame.size());
     window->create();

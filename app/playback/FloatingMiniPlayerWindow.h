@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRect>
+#include <QRegion>
 #include <QSizeF>
 
 #include <functional>
@@ -51,6 +52,8 @@ public:
 
     protected:
         bool event(QEvent *event) override;
+        // Keeps the window's shape rounded at every size.
+        void resizeEvent(QResizeEvent *event) override;
 
     private:
         bool m_moving = false;
@@ -58,6 +61,10 @@ public:
     };
 
     static constexpr int edgeMargin = 24;
+    // The window's corners are cut round with this radius: without a
+    // compositor a translucent corner shows black, so the window's own
+    // shape is rounded instead.
+    static constexpr int cornerRadius = 16;
     static constexpr QSize minimumSize { 320, 180 };
     // The area used when there is no screen at all.
     static constexpr QRect fallbackArea { 0, 0, 1280, 800 };
@@ -73,6 +80,9 @@ public:
     // `available` (Qt's screen coordinates, y downwards), 24 from its right
     // and bottom edges.
     static QRect initialFrame(const QRect &available, const QSizeF &size);
+    // The shape of a window of `size`: its rectangle with corners of
+    // `radius` cut round (empty for an empty size).
+    static QRegion roundedShape(const QSize &size, int radius);
 
     bool isPresented() const { return m_isPresented; }
     void setIsPresented(bool presented);

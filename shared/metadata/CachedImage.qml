@@ -23,6 +23,10 @@ Item {
     property alias fillMode: image.fillMode
     property alias horizontalAlignment: image.horizontalAlignment
     property alias verticalAlignment: image.verticalAlignment
+    // Rounded artwork: the picture is cut to the view's frame (as an
+    // aspect-filling, centred view shows it) with corners of this radius,
+    // transparent outside the arc. The placeholder rounds itself.
+    property real cornerRadius: 0
     // Another cache than the program's (tests).
     property alias cacheManager: loader.manager
 
@@ -49,6 +53,7 @@ Item {
         id: decoder
         fileUrl: loader.localUrl
         box: Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
+        cornerRadius: Math.round(root.cornerRadius * root.pixelRatio)
         onUndecodable: loader.reportUndecodable()
     }
 

@@ -179,6 +179,36 @@ TEST(MiniPlayerWindowTest, TheHandleResizesAroundTheBottomRightCornerKeepingTheA
     EXPECT_EQ(tall.size(), QSizeF(260, 200));
 }
 
+// The window's own shape carries its rounded corners: a corner pixel is
+// cut away, the edges between the corners and the inside are kept.
+TEST(MiniPlayerWindowTest, TheShapeIsTheRectangleWithRoundCorners)
+{
+    struct Case
+    {
+        const char *what;
+        QSize size;
+        int radius;
+        QPoint point;
+        bool inside;
+    };
+    const Case cases[] = {
+        { "top-left corner", { 460, 259 }, 16, { 0, 0 }, false },
+        { "bottom-right corner", { 460, 259 }, 16, { 459, 258 }, false },
+        { "just inside the top-left arc", { 460, 259 }, 16, { 6, 6 }, true },
+        { "top edge after the arc", { 460, 259 }, 16, { 20, 0 }, true },
+        { "left edge below the arc", { 460, 259 }, 16, { 0, 20 }, true },
+        { "centre", { 460, 259 }, 16, { 230, 129 }, true },
+        { "no radius: a plain rectangle", { 460, 259 }, 0, { 0, 0 }, true },
+        { "a radius beyond half the height is held to it", { 320, 20 }, 16, { 3, 10 }, true },
+    };
+    for (const Case &c : cases) {
+        const QRegion shape = FloatingMiniPlayerWindow::roundedShape(c.size, c.radius);
+        EXPECT_EQ(shape.contains(c.point), c.inside) << c.what;
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.size).contains(shape.boundingRect())) << c.what;
+    }
+    EXPECT_TRUE(FloatingMiniPlayerWindow::roundedShape({ 0, 0 }, 16).isEmpty());
+}
+
 TEST(MiniPlayerWindowTest, OpensWithTheContentAndReopensAsANewWindowAtTheInitialFrame)
 {
     Screen screen;
@@ -194,6 +224,10 @@ TEST(MiniPlayerWindowTest, OpensWithTheContentAndReopensAsANewWindowAtTheInitial
     EXPECT_EQ(first->color(), QColor(Qt::black));
     ASSERT_NE(screen.contentItem(), nullptr);
     EXPECT_TRUE(waitUntil([&] { return screen.contentItem()->size() == QSizeF(460, 259); }));
+    // Its shape is rounded: the corners are cut away.
+    EXPECT_TRUE(waitUntil([&] { return !first->mask().isEmpty(); }));
+    EXPECT_EQ(first->mask(), FloatingMiniPlayerWindow::roundedShape(first->size(), 16));
+    EXPECT_FALSE(first->mask().contains(QPoint(0, 0)));
 
     // Further updates while shown: no new window, no new frame.
     first->setPosition(10, 10);

@@ -7,6 +7,7 @@
 #include "shared/services/LocalizationManager.h"
 
 #include <QSet>
+#include <cmath>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,27 @@ namespace {
 QString argb(const QVariant &value)
 {
     return value.value<QColor>().name(QColor::HexArgb).toUpper();
+}
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// `over` laid on the opaque `beneath`.
+QColor composite(const QColor &over, const QColor &beneath)
+{
+    const double a = over.alphaF();
+    return QColor::fromRgbF(float(over.redF() * a + beneath.redF() * (1 - a)),
+        float(over.greenF() * a + beneath.greenF() * (1 - a)), float(over.blueF() * a + beneath.blueF() * (1 - a)));
+}
+
+double contrast(const QColor &text, const QColor &background)
+{
+    const double l1 = luminance(composite(text, background));
+    const double l2 = luminance(background);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
 }
 
 } // namespace
@@ -73,6 +95,36 @@ TEST(ColorsTest, ThemeColoursAndAccentShadesFollowTheThemeManager)
     EXPECT_EQ(palette.value("accent500").value<QColor>(), paletteColors(ColorPalette::green).shade500);
     EXPECT_EQ(palette.value("accent950").value<QColor>(), paletteColors(ColorPalette::green).shade950);
     EXPECT_FALSE(palette.contains("accent450"));
+}
+
+// The settings cards are dark whatever the theme: what is written on them
+// stays readable in the light theme too, where the theme's own text colours
+// are dark.
+TEST(ColorsTest, SettingsCardPiecesStayReadableInBothSchemes)
+{
+    MemoryPreferences preferences;
+    ThemeManager theme(preferences, [] { return true; });
+    Colors palette(theme);
+    const auto colour = [&](const char *name) { return palette.value(QString::fromLatin1(name)).value<QColor>(); };
+    struct Case
+    {
+        const char *name;
+        double least;
+    };
+    const Case cases[] = { { "settingsCardText", 7 }, { "settingsCardTextMuted", 3 } };
+    for (const AppThemeMode mode : { AppThemeMode::dark, AppThemeMode::light }) {
+        theme.setThemeMode(mode);
+        const QColor card = composite(colour("settingsCardFill"), colour("settingsCanvas"));
+        const QColor control = composite(colour("settingsCardControl"), card);
+        for (const Case &c : cases) {
+            EXPECT_GE(contrast(colour(c.name), card), c.least) << c.name << " on a card, mode " << int(mode);
+            EXPECT_GE(contrast(colour(c.name), control), c.least * 0.8) << c.name << " on a control, mode " << int(mode);
+        }
+        EXPECT_GE(contrast(colour("settingsCardDivider"), card), 1.2) << "a divider that shows, mode " << int(mode);
+        EXPECT_LT(luminance(card), 0.05) << "the card itself stays dark";
+    }
+    // What the cards' pieces used to take: the light theme's text on the dark card.
+    EXPECT_LT(contrast(colour("themeTextPrimary"), composite(colour("settingsCardFill"), colour("settingsCanvas"))), 2);
 }
 
 TEST(TextsTest, TextsFollowTheLanguageAtOnce)

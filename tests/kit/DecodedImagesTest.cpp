@@ -80,6 +80,91 @@ TEST_F(DecodedImagesTest, AddressesNameTheFileAndTheBoxWhateverThePath)
         EXPECT_FALSE(DecodedImages::parseKey(QString::fromLatin1(bad), &path, &box)) << bad;
 }
 
+// Rounded artwork: the picture comes out cut to the box around its centre
+// with transparent corners, so a card shows what lies behind it there
+// instead of a square patch of some colour.
+TEST_F(DecodedImagesTest, RoundedDecodeCutsToTheBoxWithTransparentCorners)
+{
+    // Red bands at the left and right ends: a square picture shown in a 2:3
+    // box loses them to the centred cut.
+    QImage source(600, 600, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            source.setPixel(x, y, qRgb(255, 0, 0));
+            source.setPixel(599 - x, y, qRgb(255, 0, 0));
+        }
+    }
+    const QString square = dir.filePath(QStringLiteral("square.png"));
+    ASSERT_TRUE(source.save(square, "PNG"));
+
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QSize box;
+        int radius;
+        QSize expected;
+        int expectedRadius; // in the decoded picture's pixels
+    };
+    const Case cases[] = {
+        { "same proportions", picture(QStringLiteral("poster.png"), QSize(600, 900)), { 200, 300 }, 20,
+            { 200, 300 }, 20 },
+        { "square picture, tall box", square, { 200, 300 }, 12, { 200, 300 }, 12 },
+        { "smaller than the box", picture(QStringLiteral("small.png"), QSize(60, 90)), { 200, 300 }, 20,
+            { 60, 90 }, 6 },
+        { "circle", square, { 210, 210 }, 105, { 210, 210 }, 105 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = DecodedImages::decode(c.path, c.box, c.radius);
+        ASSERT_EQ(image.size(), c.expected);
+        ASSERT_TRUE(image.hasAlphaChannel());
+        const int w = image.width(), h = image.height();
+        for (const QPoint corner : { QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1) })
+            EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
+        // Just inside the arc and along the straight edges: the picture, whole.
+        const int in = c.expectedRadius;
+        QList<QPoint> inside { QPoint(in, in), QPoint(w - 1 - in, h - 1 - in), QPoint(w / 2, h / 2) };
+        if (2 * in < std::min(w, h))
+            inside << QPoint(w / 2, 0) << QPoint(0, h / 2);
+        for (const QPoint point : inside)
+            EXPECT_EQ(qAlpha(image.pixel(point)), 255) << point.x() << "," << point.y();
+        // The arc is smooth: some corner pixel is partly covered.
+        bool partial = false;
+        for (int d = 0; d < in && !partial; ++d) {
+            const int a = qAlpha(image.pixel(d, d));
+            partial = a > 0 && a < 255;
+        }
+        EXPECT_TRUE(partial) << "antialiased arc";
+    }
+    const QImage cut = DecodedImages::decode(square, { 200, 300 }, 12);
+    EXPECT_EQ(QColor(cut.pixel(3, 150)).rgb(), QColor(Qt::blue).rgb()) << "the centre of the picture is kept";
+
+    // Without a radius, or without a box bounded both ways, nothing is cut.
+    EXPECT_EQ(DecodedImages::decode(square, { 200, 300 }).size(), QSize(300, 300));
+    EXPECT_EQ(DecodedImages::decode(square, { 200, 0 }, 12).size(), QSize(200, 200));
+}
+
+TEST_F(DecodedImagesTest, RoundedAddressesKeepTheRadiusApart)
+{
+    const QString path = dir.filePath(QStringLiteral("a.png"));
+    const QUrl rounded = DecodedImages::imageUrl(path, { 160, 240 }, 24);
+    EXPECT_NE(DecodedImages::keyOf(rounded), DecodedImages::keyOf(DecodedImages::imageUrl(path, { 160, 240 })));
+    QString parsedPath;
+    QSize box;
+    int radius = -1;
+    ASSERT_TRUE(DecodedImages::parseKey(DecodedImages::keyOf(rounded), &parsedPath, &box, &radius));
+    EXPECT_EQ(parsedPath, path);
+    EXPECT_EQ(box, QSize(160, 240));
+    EXPECT_EQ(radius, 24);
+    ASSERT_TRUE(DecodedImages::parseKey(
+        DecodedImages::keyOf(DecodedImages::imageUrl(path, { 160, 240 })), &parsedPath, &box, &radius));
+    EXPECT_EQ(radius, 0);
+    for (const char *bad : { "10x10r/tmp/a.png", "10x10r0/tmp/a.png", "10x10rx/tmp/a.png", "r5/tmp/a.png" })
+        EXPECT_FALSE(DecodedImages::parseKey(QString::fromLatin1(bad), &parsedPath, &box, &radius)) << bad;
+}
+
 TEST_F(DecodedImagesTest, MemoryIsBoundedByDecodedPixels)
 {
     DecodedImages images(300, 1000 * 1000 * 4); // room for one megapixel

@@ -42,3 +42,27 @@ TEST(MotionTest, OvershootingSpringsUseABackCurveOfTheSameOvershoot)
     }
     EXPECT_EQ(Motion::springBackAmount(1.0), 0.0);
 }
+
+// The card's bars: the card's delay, then 0.04 s more per bar above.
+TEST(MotionTest, StaggeredPiecesStartOneAfterAnother)
+{
+    struct Case
+    {
+        double delay;
+        int index;
+        double step;
+        int milliseconds;
+    };
+    const Case cases[] = {
+        { 0, 0, 0.04, 0 },
+        { 0, 3, 0.04, 120 },
+        { 0.06, 0, 0.04, 60 },
+        { 0.06, 2, 0.04, 140 },
+        { 0.12, 3, 0.04, 240 },
+        { 0.1, -2, 0.04, 100 }, // no piece before the first
+        { -1, 0, 0.04, 0 }, // never before now
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Motion::staggeredDelay(c.delay, c.index, c.step), c.milliseconds)
+            << c.delay << " #" << c.index;
+}

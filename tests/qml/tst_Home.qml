@@ -17,6 +17,14 @@ TestCase {
     Component { id: deleteComponent; PlaylistDeleteSheet {} }
     Component { id: pinComponent; ParentControlSheet {} }
     Component {
+        id: personComponent
+        PersonDetailView { width: 1280; height: 800; personId: 1; initialProfilePath: "" }
+    }
+    Component {
+        id: statCardComponent
+        PlaylistHeroStatCard { width: 400; icon: "tv"; title: "CHANNELS"; valueText: "12.345" }
+    }
+    Component {
         id: settingsComponent
         QtObject {
             property string parentControlPin: "0000"
@@ -141,6 +149,40 @@ TestCase {
         mouseClick(findObject(sheet.contentItem, "deleteConfirm"))
         compare(confirmed.count, 1)
         tryCompare(sheet, "visible", false)
+    }
+
+    function collect(item, name, found) {
+        if (item.objectName === name)
+            found.push(item)
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i)
+            collect(children[i], name, found)
+        return found
+    }
+
+    // The bars grow one after the other: with the stagger held long, the
+    // first has grown to its 18 while the others still wait at 8.
+    function test_statCardBarsGrowInTurn() {
+        const card = createTemporaryObject(statCardComponent, testCase, { delay: 0, barStagger: 600 })
+        const bars = collect(card, "statBar", [])
+        compare(bars.length, 4)
+        tryCompare(bars[0], "width", 18, 5000)
+        for (let i = 1; i < 4; ++i)
+            compare(bars[i].width, 8, "bar " + i + " waits its turn")
+        tryCompare(card, "isPresented", true, 5000)
+        // The count is drawn with rolling, equal-width digits.
+        const value = findObject(card, "statValue")
+        compare(value.text, "12.345")
+        compare(collect(value, "rollingPlace", []).filter(p => p.visible).length, 6)
+    }
+
+    // The page's content fades in and rises 14 into place when it comes.
+    function test_personPageRisesIntoPlace() {
+        const page = createTemporaryObject(personComponent, testCase, { initialName: "Ada Lovelace" })
+        const content = findObject(page, "personContent")
+        verify(content.transform[0].y > 0, "rises into place: " + content.transform[0].y)
+        tryCompare(content.transform[0], "y", 0, 5000)
+        tryCompare(content, "opacity", 1, 5000)
     }
 
     function test_pinSheetWritesTheSettings() {

@@ -53,6 +53,22 @@ TestCase {
         }
     }
     Component {
+        id: riseStage
+        Item {
+            property alias rise: rise
+            width: 100; height: 100
+            transform: EntranceRise { id: rise }
+        }
+    }
+    Component {
+        id: rollingComponent
+        RollingNumber { pixelSize: 48; weight: Font.Black; color: "white" }
+    }
+    Component {
+        id: hoverFadeComponent
+        HoverFade {}
+    }
+    Component {
         id: paletteUser
         Rectangle { color: Colors.themeBackground; border.color: Colors.shellAccent }
     }
@@ -132,6 +148,68 @@ TestCase {
 
     // The shadow keeps the placement its users rely on: the parent's size,
     // moved down by offsetY, following the parent as it resizes.
+    // Held 14 low until revealed, then sprung into place, not moved at once.
+    function test_entranceRiseSpringsIntoPlace() {
+        const stage = createTemporaryObject(riseStage, testCase)
+        compare(stage.rise.y, 14)
+        stage.rise.revealed = true
+        verify(stage.rise.y > 0, "starts from below: " + stage.rise.y)
+        tryCompare(stage.rise, "y", 0, 5000)
+        compare(stage.mapToItem(testCase, 0, 0).y, 0)
+    }
+
+    function collect(item, name, found) {
+        if (item.objectName === name)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            collect(item.children[i], name, found)
+        return found
+    }
+
+    // Every digit takes the same width, so a count does not jitter as its
+    // digits change; separators keep their own width.
+    function test_rollingNumberDigitsHaveEqualWidths() {
+        const narrow = createTemporaryObject(rollingComponent, testCase, { text: "111" })
+        const wide = createTemporaryObject(rollingComponent, testCase, { text: "888" })
+        verify(narrow.implicitWidth > 0)
+        compare(narrow.implicitWidth, wide.implicitWidth)
+        const grouped = createTemporaryObject(rollingComponent, testCase, { text: "1.111" })
+        verify(grouped.implicitWidth > narrow.implicitWidth + narrow.implicitWidth / 3)
+        const shown = collect(grouped, "rollingPlace", []).filter(p => p.visible)
+        compare(shown.length, 5)
+    }
+
+    // A new number rolls each place from its old digit to its new one: the
+    // units of 999 roll down to the 0 of 1.000 instead of being replaced.
+    function test_rollingNumberRollsItsDigits() {
+        const number = createTemporaryObject(rollingComponent, testCase, { text: "999" })
+        const units = () => collect(number, "rollingStrip", [])[0]
+        const height = units().height / 10
+        compare(units().y, -9 * height)
+        number.text = "1.000"
+        verify(units().y < -height, "still near the 9: " + units().y)
+        tryCompare(units(), "y", 0, 5000)
+        // Shrinks, down to its least scale, when it is given less room.
+        number.width = number.implicitWidth / 2
+        compare(number.fontScale, 0.65)
+        number.width = number.implicitWidth * 0.8
+        fuzzyCompare(number.fontScale, 0.8, 0.001)
+    }
+
+    // A hover fades in and out instead of switching; colours turn with it.
+    function test_hoverFadeEasesBetweenStates() {
+        const fade = createTemporaryObject(hoverFadeComponent, testCase)
+        compare(fade.level, 0)
+        compare(fade.mix(Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1)), Qt.rgba(0, 0, 0, 1))
+        fade.hovered = true
+        verify(fade.level < 1, "eases in: " + fade.level)
+        tryCompare(fade, "level", 1, 5000)
+        compare(fade.mix(Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1)), Qt.rgba(1, 1, 1, 1))
+        fade.hovered = false
+        verify(fade.level > 0, "eases out: " + fade.level)
+        tryCompare(fade, "level", 0, 5000)
+    }
+
     function test_softShadowCoversItsParentMovedByOffsetY() {
         const stage = createTemporaryObject(shadowStage, testCase)
         const shadow = stage.shadow
@@ -142,6 +220,11 @@ TestCase {
         shadow.offsetY = -4
         compare(Qt.point(shadow.x, shadow.y), Qt.point(0, -4))
         compare(Qt.size(shadow.width, shadow.height), Qt.size(140, 60))
+        // Cast sideways too (a panel's shadow towards the picture).
+        shadow.offsetX = -18
+        compare(Qt.point(shadow.x, shadow.y), Qt.point(-18, -4))
+        compare(Qt.size(shadow.width, shadow.height), Qt.size(140, 60))
+        shadow.offsetX = 0
         compare(shadow.color, Qt.color("red"))
         compare(shadow.strength, 0.6)
         compare(shadow.blur, 12)

@@ -48,6 +48,11 @@ TestCase {
     }
 
     Component {
+        id: screenComponent
+        MacListsView { width: testCase.width; height: testCase.height }
+    }
+
+    Component {
         id: posterTileComponent
         ListPosterTile {
             missingIcon: "film"
@@ -102,6 +107,16 @@ TestCase {
         return null
     }
 
+    // The rail and the detail fade in and rise 14 into place on arrival.
+    function test_mainRowRisesIntoPlaceOnArrival() {
+        const screen = createTemporaryObject(screenComponent, testCase)
+        const row = findObject(screen, "listsMainRow")
+        verify(row !== null)
+        verify(row.transform[0].y > 0, "still below its place: " + row.transform[0].y)
+        tryCompare(row.transform[0], "y", 0, 5000)
+        tryCompare(row, "opacity", 1, 5000)
+    }
+
     function test_sheetCreatesAListHoldingTheItemAndToggles() {
         const sheet = createTemporaryObject(sheetComponent, testCase)
         sheet.openForMovie(4711, "Heat")
@@ -114,6 +129,11 @@ TestCase {
         tryVerify(() => findObject(sheet.contentItem, "listEditorNameInput") !== null)
         const name = findObject(sheet.contentItem, "listEditorNameInput")
         const save = findObject(sheet.contentItem, "listEditorSave")
+        // The editor is 500 wide, centred on the panel.
+        const editor = findObject(sheet.contentItem, "addToListEditor")
+        compare(editor.width, 500)
+        compare(editor.item.width, 500)
+        fuzzyCompare(editor.x + editor.width / 2, editor.parent.width / 2, 0.5)
         // Blanks only: Save stays off and a click makes nothing.
         name.text = "   "
         verify(!save.enabled)
@@ -301,9 +321,14 @@ TestCase {
         verify(lastOfFirstRow.x + filmGrid.cellWidth - 16 <= filmGrid.width + 0.01)
         compare(firstOfSecondRow.x, first.x)
         fuzzyCompare(firstOfSecondRow.y, filmGrid.cellHeight, 0.01)
-        // The grid is as tall as its rows, so the next section starts below
-        // the last film.
-        fuzzyCompare(filmGrid.height, Math.ceil(30 / data.films) * filmGrid.cellHeight, 0.01)
+        // The grid is as tall as its rows and the gaps between them, so the
+        // next section starts the column's spacing below the last film, with
+        // no row gap added after it.
+        const filmRows = Math.ceil(30 / data.films)
+        fuzzyCompare(filmGrid.height, filmRows * filmGrid.cellHeight - 22, 0.01)
+        const seriesSection = grids()[1].parent
+        const filmsBottom = filmGrid.mapToItem(detail.contentItem, 0, filmGrid.height).y
+        fuzzyCompare(seriesSection.mapToItem(detail.contentItem, 0, 0).y - filmsBottom, 30, 0.5)
 
         detail.contentY = detail.contentHeight - detail.height
         const channelGrid = grids()[2]
@@ -317,7 +342,7 @@ TestCase {
             compare(secondChannel.x, firstChannel.x)
             fuzzyCompare(secondChannel.y, channelGrid.cellHeight, 0.01)
         }
-        fuzzyCompare(channelGrid.height, Math.ceil(4 / data.channels) * channelGrid.cellHeight, 0.01)
+        fuzzyCompare(channelGrid.height, Math.ceil(4 / data.channels) * channelGrid.cellHeight - 12, 0.01)
         // The page ends 132 points below the last row of channels.
         const channelBottom = channelGrid.mapToItem(detail.contentItem, 0, channelGrid.height).y
         fuzzyCompare(detail.contentHeight, channelBottom + 132, 1)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import ZumliTV.Kit
 import ZumliTV.Services
 import ZumliTV.Settings
 
@@ -68,6 +69,99 @@ TestCase {
         verify(row !== null, "sidebar row " + raw)
         mouseClick(row)
         tryCompare(page.controller, "selectedSection", raw)
+    }
+
+    function luminance(c) {
+        const ch = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b)
+    }
+    // `c` at opacity `a` over the opaque `beneath`.
+    function over(c, a, beneath) {
+        return Qt.rgba(c.r * a + beneath.r * (1 - a), c.g * a + beneath.g * (1 - a), c.b * a + beneath.b * (1 - a), 1)
+    }
+    function contrast(a, b) {
+        const la = luminance(a), lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+    function collect(item, name, found) {
+        if (!item)
+            return found
+        if (item.objectName === name)
+            found.push(item)
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i)
+            collect(children[i], name, found)
+        return found
+    }
+    // Every visible text on a settings card, with the rectangles between the
+    // card and the text laid over the card in turn.
+    function textsOnCard(card, item, beneath, found) {
+        if (!item.visible || item.opacity === 0)
+            return found
+        let background = beneath
+        // A rectangle filled with a gradient leaves its colour unused.
+        if (item !== card && item.radius !== undefined && item.border !== undefined && item.color !== undefined
+                && !item.gradient)
+            background = over(item.color, item.color.a * item.opacity, beneath)
+        if (item.text !== undefined && item.font !== undefined && item.color !== undefined
+                && String(item.text).trim().length > 0)
+            found.push({ item: item, background: background })
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i)
+            textsOnCard(card, children[i], background, found)
+        return found
+    }
+
+    // The cards stay dark in the light theme: nothing written on them takes
+    // the light theme's dark text colours and vanishes.
+    function test_cardsStayReadableInTheLightTheme_data() {
+        return [
+            { tag: "appearance, dark", section: "appearance", mode: "dark" },
+            { tag: "appearance, light", section: "appearance", mode: "light" },
+            { tag: "playback, light", section: "playback", mode: "light" },
+            { tag: "playlists, light", section: "playlists", mode: "light" },
+            { tag: "account, light", section: "account", mode: "light" },
+            { tag: "advanced, light", section: "advanced", mode: "light" },
+        ]
+    }
+
+    function test_cardsStayReadableInTheLightTheme(data) {
+        const mode = ThemeManager.themeMode
+        ThemeManager.themeMode = data.mode
+        try {
+            const page = createTemporaryObject(pageComponent, testCase)
+            openSection(page, data.section)
+            tryVerify(() => collect(page, "settingsGroupCard", []).length > 0, 3000)
+            wait(50) // the section's rows made
+            const canvas = Colors.settingsCanvas
+            let checked = 0
+            const faint = []
+            for (const card of collect(page, "settingsGroupCard", [])) {
+                const base = over(card.color, card.color.a, canvas)
+                for (const entry of textsOnCard(card, card, base, [])) {
+                    ++checked
+                    const ink = over(entry.item.color, entry.item.color.a, entry.background)
+                    const ratio = contrast(ink, entry.background)
+                    if (ratio < 2.5)
+                        faint.push("'" + entry.item.text + "' " + ratio.toFixed(2))
+                }
+            }
+            verify(checked > 0, "texts on the cards")
+            compare(faint.join("; "), "", "texts that vanish on their card")
+        } finally {
+            ThemeManager.themeMode = mode
+        }
+    }
+
+    // The two columns fade in and rise 14 into place when the page comes.
+    function test_columnsRiseIntoPlaceOnArrival() {
+        const page = createTemporaryObject(pageComponent, testCase)
+        const row = findObject(page, "settingsMainRow")
+        verify(row !== null)
+        verify(row.transform[0].y > 0, "still below its place: " + row.transform[0].y)
+        verify(row.opacity < 1)
+        tryCompare(row.transform[0], "y", 0, 5000)
+        tryCompare(row, "opacity", 1, 5000)
     }
 
     function test_opensOnAppearanceAndSwitchesSections() {

@@ -1,5 +1,7 @@
 #include "BackdropShade.h"
 
+#include "BackdropFade.h"
+
 #include "app/kit/ColouredMesh.h"
 
 #include <QSGGeometryNode>
@@ -49,8 +51,10 @@ const QList<BackdropShade::Stop> &sheen()
 // wholly at the bottom edge.
 QList<BackdropShade::Stop> fadeOut(const QColor &background)
 {
-    return { { 0.70, withAlpha(background, 0) }, { 0.82, withAlpha(background, 0.18) },
-        { 0.94, withAlpha(background, 0.70) }, { 1.0, withAlpha(background, 1) } };
+    QList<BackdropShade::Stop> stops;
+    for (const double position : { BackdropFade::start(), 0.82, 0.94, 1.0 })
+        stops.append({ position, withAlpha(background, BackdropFade::opacityAt(position)) });
+    return stops;
 }
 
 // Each span between stops split in this many parts: enough for linear

@@ -15,8 +15,6 @@ Item {
     property bool isFavorite: false
     property real progress: -1
     readonly property bool isHovered: hover.hovered
-    // What lies behind the card's corners.
-    property color cornerColor: Colors.themeBackground
 
     implicitWidth: 180
     implicitHeight: width * 1.5
@@ -30,18 +28,27 @@ Item {
 
     HoverHandler { id: hover }
 
-    SoftShadow {
-        cornerRadius: 12
-        blur: card.isHovered ? 16 : 10
-        offsetY: card.isHovered ? 8 : 5
-        color: card.isHovered ? card.accent : "black"
-        strength: card.isHovered ? 0.28 : 0.32
+    // The card is cut to its rectangle after its shadow: the shadow shows
+    // only at the corners, outside the rounded outline, never around it.
+    Item {
+        objectName: "movieCardShadowClip"
+        anchors.fill: parent
+        clip: true
+        SoftShadow {
+            cornerRadius: 12
+            blur: card.isHovered ? 16 : 10
+            offsetY: card.isHovered ? 8 : 5
+            color: card.isHovered ? card.accent : "black"
+            strength: card.isHovered ? 0.28 : 0.32
+        }
     }
+    // Every layer is rounded by itself (the poster is cut with transparent
+    // corners), so whatever lies behind the card shows at its corners.
     Item {
         anchors.fill: parent
         clip: true
 
-        Rectangle { anchors.fill: parent; color: Colors.themeCard }
+        Rectangle { anchors.fill: parent; radius: 12; color: Colors.themeCard }
         Item {
             anchors.fill: parent
             opacity: card.isHovered ? 1 : 0.9
@@ -50,6 +57,7 @@ Item {
             Behavior on opacity { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
             Rectangle {
                 anchors.fill: parent
+                radius: 12
                 color: Colors.themeCard
                 visible: !poster.ready
                 SymbolIcon {
@@ -61,7 +69,9 @@ Item {
             }
             CachedImage {
                 id: poster
+                objectName: "movieCardPoster"
                 anchors.fill: parent
+                cornerRadius: 12
                 source: card.facts.poster
                 fillMode: Image.PreserveAspectCrop
                 placeholder: null
@@ -72,6 +82,7 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 100
+            radius: 12
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
                 GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
@@ -99,7 +110,7 @@ Item {
             opacity: card.isHovered ? 1 : 0
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: Motion.hover } }
-            Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.5) }
+            Rectangle { anchors.fill: parent; radius: 12; color: Qt.rgba(0, 0, 0, 0.5) }
             Rectangle {
                 anchors.centerIn: parent
                 width: 56; height: 56; radius: 28
@@ -159,25 +170,32 @@ Item {
                 }
             }
         }
+        // The bar follows the card's rounded bottom: each stripe is the
+        // bottom of a card-sized rounded shape, cut to 3 high.
         Item {
             visible: card.progress > 0
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 3
-            Rectangle { anchors.fill: parent; color: Qt.rgba(1, 1, 1, 0.3) }
+            clip: true
             Rectangle {
+                anchors.bottom: parent.bottom
+                width: card.width; height: 24; radius: 12
+                color: Qt.rgba(1, 1, 1, 0.3)
+            }
+            Item {
                 objectName: "movieCardProgress"
                 height: parent.height
                 width: parent.width * Math.max(0, card.progress)
-                color: card.accent
+                clip: true
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: card.width; height: 24; radius: 12
+                    color: card.accent
+                }
             }
         }
-    }
-    RoundedCornerMask {
-        anchors.fill: parent
-        radius: 12
-        color: card.cornerColor
     }
     Rectangle {
         anchors.fill: parent

@@ -11,6 +11,7 @@ Item {
     implicitWidth: 44
     implicitHeight: 44
 
+    SoftShadow { cornerRadius: 22; blur: 18; offsetY: 8; strength: 0.45; color: "black" }
     Rectangle {
         anchors.fill: parent
         radius: width / 2

@@ -22,6 +22,14 @@ Item {
         TapHandler { onTapped: layer.controller.closeFullscreenPanel() }
     }
 
+    // The panel's shadow, cast towards the picture.
+    Item {
+        objectName: "episodeFullscreenPanelShadow"
+        x: panel.x; y: panel.y
+        width: panel.width; height: panel.height
+        opacity: panel.opacity
+        SoftShadow { cornerRadius: 0; blur: 40; offsetX: -18; strength: 0.7; color: "black" }
+    }
     EpisodeSidePanelFrame {
         id: panel
         width: 420

@@ -28,22 +28,29 @@ Item {
         radius: 2
         color: Qt.rgba(1, 1, 1, 0.3)
     }
-    Rectangle {
+    // The played part and the knob glow amber.
+    Item {
+        objectName: "episodeSeekPlayed"
         anchors.verticalCenter: parent.verticalCenter
         width: bar.progressWidth
         height: 4
-        radius: 2
-        color: Colors.episodeAccent
+        SoftShadow { cornerRadius: 2; blur: 4; strength: 0.8; color: Colors.episodeAccent }
+        Rectangle { anchors.fill: parent; radius: 2; color: Colors.episodeAccent }
     }
-    Rectangle {
+    Item {
+        objectName: "episodeSeekKnob"
         anchors.verticalCenter: parent.verticalCenter
         x: bar.progressWidth - 6
         width: 12
         height: 12
-        radius: 6
-        color: "white"
-        border.width: 1
-        border.color: Qt.rgba(1, 0.72, 0.16, 0.8)
+        SoftShadow { cornerRadius: 6; blur: 4; strength: 0.9; color: Colors.episodeAccent }
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: "white"
+            border.width: 1
+            border.color: Qt.rgba(1, 0.72, 0.16, 0.8)
+        }
     }
     MouseArea {
         anchors.fill: parent

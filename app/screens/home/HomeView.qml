@@ -132,14 +132,22 @@ Rectangle {
                     }
                 }
 
-                Repeater {
-                    model: controller.playlists
-                    delegate: PlaylistDashboardRow {
-                        required property int index
-                        Layout.fillWidth: true
-                        onActivateClicked: controller.activateRow(index)
-                        onEditClicked: editSheet.openFor(controller.playlistAt(index))
-                        onDeleteClicked: deleteSheet.openFor(controller.playlistAt(index))
+                // The rows stand 10 apart; the section's 18 is between the
+                // header and the list.
+                ColumnLayout {
+                    objectName: "playlistRows"
+                    Layout.fillWidth: true
+                    visible: controller.playlistCount > 0
+                    spacing: 10
+                    Repeater {
+                        model: controller.playlists
+                        delegate: PlaylistDashboardRow {
+                            required property int index
+                            Layout.fillWidth: true
+                            onActivateClicked: controller.activateRow(index)
+                            onEditClicked: editSheet.openFor(controller.playlistAt(index))
+                            onDeleteClicked: deleteSheet.openFor(controller.playlistAt(index))
+                        }
                     }
                 }
 

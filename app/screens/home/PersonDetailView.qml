@@ -50,7 +50,9 @@ Item {
             y: 76
             width: scroller.width - 2 * x
             spacing: 36
+            objectName: "personContent"
             opacity: page.didReveal ? 1 : 0
+            transform: EntranceRise { revealed: page.didReveal }
             Behavior on opacity { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
 
             GridLayout {

@@ -28,7 +28,9 @@ Item {
             clip: true
             SymbolIcon { anchors.centerIn: parent; name: "film"; size: 26; color: Qt.rgba(1, 1, 1, 0.25) }
             CachedImage {
+                objectName: "personFilmArtwork"
                 anchors.fill: parent
+                cornerRadius: 10
                 source: tile.artworkUrl
                 fillMode: Image.PreserveAspectCrop
                 placeholder: Component { Item {} }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import ZumliTV.Kit
 import ZumliTV.Home
 import ZumliTV.Metadata
@@ -34,36 +33,17 @@ Item {
             font.weight: Font.Black
             color: "white"
         }
+        // Cut round with transparent corners: the page's glow behind the
+        // portrait shows around it, as it does around the initials' disc.
         CachedImage {
             id: picture
+            objectName: "personPortraitPicture"
             anchors.fill: parent
+            cornerRadius: width / 2
             source: portrait.source
             fillMode: Image.PreserveAspectCrop
             placeholder: Component { Item {} }
             visible: ready
-        }
-    }
-    // The picture's corners are covered with the page's base colour: the
-    // square outside the circle, filled. The initials' disc is round by
-    // itself, so without a picture nothing covers the glow behind it.
-    Shape {
-        anchors.fill: parent
-        visible: picture.visible
-        ShapePath {
-            strokeWidth: -1
-            fillColor: Colors.personBase
-            fillRule: ShapePath.OddEvenFill
-            startX: 0; startY: 0
-            PathLine { x: portrait.size; y: 0 }
-            PathLine { x: portrait.size; y: portrait.size }
-            PathLine { x: 0; y: portrait.size }
-            PathLine { x: 0; y: 0 }
-            PathMove { x: portrait.size; y: portrait.size / 2 }
-            PathAngleArc {
-                centerX: portrait.size / 2; centerY: portrait.size / 2
-                radiusX: portrait.size / 2; radiusY: portrait.size / 2
-                startAngle: 0; sweepAngle: 360
-            }
         }
     }
     Rectangle {

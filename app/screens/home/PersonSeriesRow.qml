@@ -35,7 +35,9 @@ Rectangle {
             clip: true
             SymbolIcon { anchors.centerIn: parent; name: "play.rectangle"; size: 16; color: Qt.rgba(1, 1, 1, 0.25) }
             CachedImage {
+                objectName: "personSeriesArtwork"
                 anchors.fill: parent
+                cornerRadius: 6
                 source: row.artworkUrl
                 fillMode: Image.PreserveAspectCrop
                 placeholder: Component { Item {} }

@@ -13,6 +13,8 @@ Rectangle {
     property string valueText
     property color accent: Colors.dashboardCyan
     property real delay: 0
+    // Each bar starts this much after the one above it (seconds).
+    property real barStagger: 0.04
     property bool isPresented: false
 
     Layout.fillWidth: true
@@ -74,16 +76,16 @@ Rectangle {
                 font.letterSpacing: 1.7
                 color: Colors.dashboardTextMuted
             }
-            Text {
+            RollingNumber {
                 objectName: "statValue"
                 Layout.fillWidth: true
                 text: card.valueText
-                font.pixelSize: 48
-                font.weight: Font.Black
+                pixelSize: 48
+                weight: Font.Black
                 color: Colors.dashboardTextPrimary
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 31
-                maximumLineCount: 1
+                minimumScale: 0.65
+                response: 0.55
+                dampingFraction: 0.82
             }
         }
         Column {
@@ -92,13 +94,22 @@ Rectangle {
             Repeater {
                 model: 4
                 Rectangle {
+                    id: bar
                     required property int index
+                    property bool grown: false
+                    objectName: "statBar"
                     anchors.right: parent.right
                     height: 3
                     radius: 1.5
-                    width: card.isPresented ? 18 + 10 * index : 8
+                    width: grown ? 18 + 10 * index : 8
                     color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.18 + 0.07 * index)
                     Behavior on width { SpringMotion { response: 0.56; dampingFraction: 0.82 } }
+                    // The bars grow one after the other, after the card's own delay.
+                    Timer {
+                        interval: Motion.staggeredDelay(card.delay, bar.index, card.barStagger) + 1
+                        running: true
+                        onTriggered: bar.grown = true
+                    }
                 }
             }
         }

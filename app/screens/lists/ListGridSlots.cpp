@@ -36,6 +36,14 @@ int ListGridSlots::windowStart(qreal viewTop, qreal viewHeight, qreal cellHeight
     return firstRow * columns;
 }
 
+qreal ListGridSlots::gridHeight(int count, int columns, qreal tileHeight, qreal rowSpacing)
+{
+    if (count <= 0 || columns < 1)
+        return 0;
+    const int rows = (count + columns - 1) / columns;
+    return rows * tileHeight + (rows - 1) * rowSpacing;
+}
+
 int ListGridSlots::entryOfSlot(int slot, int slotTotal, int start, int count)
 {
     if (start < 0 || slotTotal <= 0 || slot < 0 || slot >= slotTotal)

@@ -25,6 +25,10 @@ public:
     // more than a window's height away from the window.
     Q_INVOKABLE static int windowStart(
         qreal viewTop, qreal viewHeight, qreal cellHeight, int columns, int count);
+    // The height of a grid of `count` entries in `columns`, rows of
+    // `tileHeight` with `rowSpacing` between them (not after the last: what
+    // follows the grid sets its own gap).
+    Q_INVOKABLE static qreal gridHeight(int count, int columns, qreal tileHeight, qreal rowSpacing);
     // The entry that slot `slot` of `slotTotal` shows, or -1 for none.
     Q_INVOKABLE static int entryOfSlot(int slot, int slotTotal, int start, int count);
 };

@@ -92,7 +92,8 @@ Column {
 
         visible: section.model.count > 0
         width: section.width
-        height: Math.ceil(section.model.count / section.columns) * section.cellHeight
+        height: ListGridSlots.gridHeight(section.model.count, section.columns, section.tileHeight,
+                                         section.rowSpacing)
 
         Repeater {
             // Kept while the section is empty, so another list with entries

@@ -175,7 +175,8 @@ Popup {
             }
             Loader {
                 anchors.centerIn: parent
-                width: 500 - 48
+                objectName: "addToListEditor"
+                width: 500
                 active: sheet.controller.editor !== null
                 sourceComponent: MacListEditor { draft: sheet.controller.editor }
             }

@@ -31,10 +31,11 @@ Item {
     // here: the detail is made across frames, and its arrival must not move
     // the rail.
     Item {
+        objectName: "listsMainRow"
         anchors.fill: parent
         opacity: screen.didReveal ? 1 : 0
-        transform: Translate { y: screen.didReveal ? 0 : 14 }
-        Behavior on opacity { NumberAnimation { duration: 550; easing.type: Easing.OutCubic } }
+        transform: EntranceRise { revealed: screen.didReveal }
+        Behavior on opacity { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
 
         ListsRail {
             id: rail

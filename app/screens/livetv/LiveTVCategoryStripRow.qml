@@ -17,12 +17,18 @@ Item {
 
     implicitHeight: content.implicitHeight + 22
 
+    HoverFade { id: fade; hovered: row.isHovered }
     Rectangle {
         anchors.fill: parent
-        visible: row.isSelected || row.isHovered
-        gradient: row.isSelected ? selectedFill : null
-        color: row.isSelected ? "transparent" : Qt.rgba(1, 1, 1, 0.035)
-        Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
+        visible: row.isSelected
+        gradient: selectedFill
+    }
+    Rectangle {
+        objectName: "railRowHoverFill"
+        anchors.fill: parent
+        visible: !row.isSelected
+        opacity: fade.level
+        color: Qt.rgba(1, 1, 1, 0.035)
     }
     Gradient {
         id: selectedFill
@@ -64,7 +70,7 @@ Item {
             font.pixelSize: 13
             font.weight: row.isSelected ? Font.Bold : Font.DemiBold
             font.letterSpacing: 0.5
-            color: row.isSelected || row.isHovered ? Colors.liveTVTextPrimary : Colors.liveTVTextMuted
+            color: row.isSelected ? Colors.liveTVTextPrimary : fade.mix(Colors.liveTVTextMuted, Colors.liveTVTextPrimary)
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import ZumliTV.Kit
 import ZumliTV.Playback
 import ZumliTV.LiveTV
 
@@ -20,12 +21,13 @@ Item {
     Component.onCompleted: player.appear()
     Component.onDestruction: player.disappear()
 
-    Rectangle {
-        anchors.fill: frame
-        anchors.topMargin: 18
-        anchors.bottomMargin: -18
-        radius: 14
-        color: Qt.rgba(0, 0, 0, 0.25)
+    SoftShadow {
+        objectName: "inlinePlayerShadow"
+        cornerRadius: 14
+        blur: 34
+        offsetY: 18
+        strength: 0.45
+        color: "black"
     }
     Item {
         id: frame

@@ -34,12 +34,13 @@ MouseArea {
             GradientStop { position: 1; color: "transparent" }
         }
     }
+    HoverFade { id: fade; hovered: row.isHovered }
     Rectangle {
+        objectName: "railRowHoverFill"
         anchors.fill: parent
         visible: !row.selected
         color: MovieStyle.white(0.035)
-        opacity: row.isHovered ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
+        opacity: fade.level
     }
     Rectangle {
         width: 2
@@ -75,7 +76,7 @@ MouseArea {
             font.pixelSize: 13
             font.weight: row.selected ? Font.Bold : Font.DemiBold
             font.letterSpacing: 0.5
-            color: row.selected || row.isHovered ? MovieStyle.textPrimary : MovieStyle.textMuted
+            color: row.selected ? MovieStyle.textPrimary : fade.mix(MovieStyle.textMuted, MovieStyle.textPrimary)
         }
         Text {
             Layout.leftMargin: 8

@@ -34,7 +34,6 @@ Column {
             objectName: "searchMovieCard"
             width: grid.cellWidth
             movie: section.controller.movieAt(index)
-            cornerColor: Colors.searchBase
             TapHandler { onTapped: section.controller.openMovie(index) }
         }
     }
@@ -48,7 +47,6 @@ Column {
             series: section.controller.seriesAt(index)
             navigation: section.controller.navigation
             accent: "#FBBF24"
-            cornerColor: Colors.searchBase
         }
     }
 }

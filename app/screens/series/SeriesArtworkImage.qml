@@ -8,6 +8,8 @@ Item {
     id: artwork
 
     property string source
+    // Rounded artwork (the placeholder rounds itself).
+    property alias cornerRadius: image.cornerRadius
     property Component placeholder: Component { SeriesPosterPlaceholder {} }
 
     Loader {
@@ -16,6 +18,7 @@ Item {
         sourceComponent: artwork.placeholder
     }
     CachedImage {
+        id: image
         anchors.fill: parent
         visible: artwork.source.length > 0
         source: artwork.source

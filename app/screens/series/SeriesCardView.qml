@@ -13,8 +13,6 @@ Item {
     property var navigation
     property color accent: Colors.seriesAccent
     property bool isFavorite: false
-    // What lies around the card: painted over the poster's corners.
-    property color cornerColor: Colors.themeBackground
 
     readonly property var facts: SeriesCardFacts.facts(series)
     readonly property bool isHovered: hover.hovered
@@ -24,24 +22,34 @@ Item {
     Component.onCompleted: isFavorite = SeriesCardFacts.isFavorite(series)
     HoverHandler { id: hover }
 
-    SoftShadow {
-        cornerRadius: 12
-        offsetY: card.isHovered ? 8 : 5
-        blur: card.isHovered ? 16 : 10
-        color: card.isHovered ? card.accent : "black"
-        strength: card.isHovered ? 0.28 : 0.32
+    // The card is cut to its rectangle after its shadow: the shadow shows
+    // only at the corners, outside the rounded outline, never around it.
+    Item {
+        objectName: "seriesCardShadowClip"
+        anchors.fill: parent
+        clip: true
+        SoftShadow {
+            cornerRadius: 12
+            offsetY: card.isHovered ? 8 : 5
+            blur: card.isHovered ? 16 : 10
+            color: card.isHovered ? card.accent : "black"
+            strength: card.isHovered ? 0.28 : 0.32
+        }
     }
 
+    // Every layer is rounded by itself (the artwork is cut with transparent
+    // corners), so whatever lies behind the card shows at its corners.
     Rectangle {
         id: frame
         anchors.fill: parent
         radius: 12
         clip: true
         color: Colors.themeCard
-        layer.enabled: true
 
         SeriesArtworkImage {
+            objectName: "seriesCardPoster"
             anchors.fill: parent
+            cornerRadius: 12
             source: card.facts.poster
             opacity: card.isHovered ? 1 : 0.9
             scale: card.isHovered ? 1.02 : 1
@@ -49,6 +57,7 @@ Item {
             Behavior on opacity { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
             placeholder: Component {
                 Rectangle {
+                    radius: 12
                     color: Colors.themeCard
                     SymbolIcon {
                         anchors.centerIn: parent
@@ -62,6 +71,7 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 100
+            radius: 12
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
                 GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
@@ -88,7 +98,7 @@ Item {
             anchors.fill: parent
             opacity: card.isHovered ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
-            Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.5) }
+            Rectangle { anchors.fill: parent; radius: 12; color: Qt.rgba(0, 0, 0, 0.5) }
             Rectangle {
                 anchors.centerIn: parent
                 width: 56; height: 56; radius: 28
@@ -122,11 +132,6 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
         }
-    }
-    RoundedCornerMask {
-        anchors.fill: parent
-        radius: 12
-        color: card.cornerColor
     }
     Rectangle {
         anchors.fill: parent

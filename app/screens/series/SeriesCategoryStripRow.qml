@@ -29,9 +29,12 @@ MouseArea {
             GradientStop { position: 1; color: "transparent" }
         }
     }
+    HoverFade { id: fade; hovered: row.containsMouse }
     Rectangle {
+        objectName: "railRowHoverFill"
         anchors.fill: parent
-        visible: row.containsMouse && !row.selected
+        visible: !row.selected
+        opacity: fade.level
         color: Qt.rgba(1, 1, 1, 0.035)
     }
     Rectangle {
@@ -68,7 +71,7 @@ MouseArea {
             font.pixelSize: 13
             font.weight: row.selected ? Font.Bold : Font.DemiBold
             font.letterSpacing: 0.5
-            color: row.selected || row.containsMouse ? DetailStyle.textPrimary : DetailStyle.textMuted
+            color: row.selected ? DetailStyle.textPrimary : fade.mix(DetailStyle.textMuted, DetailStyle.textPrimary)
         }
         Text {
             text: row.count

@@ -47,6 +47,7 @@ Item {
             height: lower.y + lower.height + 110
             opacity: page.didReveal ? 1 : 0
             transform: Translate {
+                id: contentRise
                 y: page.didReveal ? 0 : 16
                 Behavior on y { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
             }
@@ -64,6 +65,14 @@ Item {
                     fallbackIcon: "play.tv.fill"
                     accent: Colors.seriesAccent
                     background: Colors.seriesBackground
+                }
+                // The page's wash and grid run on over the backdrop's fade.
+                SeriesBackdropBlend {
+                    width: parent.width
+                    height: 700
+                    pageY: scroller.contentY - contentRise.y
+                    pageWidth: page.width
+                    pageHeight: page.height
                 }
                 Row {
                     x: 40

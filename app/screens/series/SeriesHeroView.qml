@@ -34,34 +34,39 @@ Item {
         radius: 16
         clip: true
         color: "black"
-        layer.enabled: true
 
         SeriesArtworkImage {
+            objectName: "seriesHeroArtwork"
             anchors.fill: parent
+            cornerRadius: 16
             source: hero.featured.hero ?? ""
             placeholder: Component {
-                Rectangle {
-                    gradient: Gradient {
-                        orientation: Gradient.Vertical
-                        GradientStop { position: 0; color: Colors.seriesHeroTint }
-                        GradientStop { position: 1; color: "black" }
-                    }
+                Item {
+                    // A diagonal wash from the top-leading corner, and the
+                    // accent's glow from the top-trailing one, in the
+                    // hero's rounded shape.
                     Shape {
                         id: glow
+                        objectName: "seriesHeroPlaceholder"
                         anchors.fill: parent
-                        ShapePath {
-                            strokeWidth: -1
+                        layer.enabled: true
+                        layer.samples: 4
+                        RoundedRectPath {
+                            width: glow.width; height: glow.height; radius: 16
+                            fillGradient: LinearGradient {
+                                x1: 0; y1: 0; x2: glow.width; y2: glow.height
+                                GradientStop { position: 0; color: Colors.seriesHeroTint }
+                                GradientStop { position: 1; color: "black" }
+                            }
+                        }
+                        RoundedRectPath {
+                            width: glow.width; height: glow.height; radius: 16
                             fillGradient: RadialGradient {
                                 centerX: glow.width; centerY: 0; centerRadius: 520
                                 focalX: glow.width; focalY: 0; focalRadius: 20
                                 GradientStop { position: 0; color: SeriesText.alpha(Colors.seriesAccent, 0.24) }
                                 GradientStop { position: 1; color: "transparent" }
                             }
-                            startX: 0; startY: 0
-                            PathLine { x: glow.width; y: 0 }
-                            PathLine { x: glow.width; y: glow.height }
-                            PathLine { x: 0; y: glow.height }
-                            PathLine { x: 0; y: 0 }
                         }
                     }
                     SymbolIcon {
@@ -74,6 +79,7 @@ Item {
         }
         Rectangle {
             anchors.fill: parent
+            radius: 16
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.88) }
@@ -83,6 +89,7 @@ Item {
         }
         Rectangle {
             anchors.fill: parent
+            radius: 16
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
                 GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.45) }

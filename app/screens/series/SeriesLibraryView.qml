@@ -39,7 +39,7 @@ Item {
         anchors.bottomMargin: 104
         spacing: 0
         opacity: screen.isPagePresented ? 1 : 0
-        transform: Translate { y: screen.isPagePresented ? 0 : 14 }
+        transform: EntranceRise { revealed: screen.isPagePresented; dampingFraction: 0.86 }
         Behavior on opacity { SpringMotion { response: 0.55; dampingFraction: 0.86 } }
 
         SeriesCategoryRail {

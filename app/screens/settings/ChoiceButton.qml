@@ -13,12 +13,12 @@ Rectangle {
     default property alias glyph: glyphBox.data
     signal clicked()
 
-    readonly property color ink: isSelected ? "white" : Colors.themeTextMuted
+    readonly property color ink: isSelected ? "white" : Colors.settingsCardTextMuted
 
     Layout.fillWidth: true
     implicitHeight: column.implicitHeight + 16
     radius: 8
-    color: isSelected ? Colors.accent500 : Colors.themeElevatedSurface
+    color: isSelected ? Colors.accent500 : Colors.settingsCardControl
 
     ColumnLayout {
         id: column

@@ -46,18 +46,18 @@ ColumnLayout {
                 visible: content.account.isConnected
                 spacing: 8
                 SymbolIcon { name: "checkmark.circle.fill"; size: 15; color: "#34C759" }
-                Text { text: Texts.connectedAs; color: Colors.themeTextMuted; font.pixelSize: 12 }
+                Text { text: Texts.connectedAs; color: Colors.settingsCardTextMuted; font.pixelSize: 12 }
                 Text {
                     objectName: "connectedUser"
                     text: content.account.connectedUsername
-                    color: Colors.themeTextPrimary
+                    color: Colors.settingsCardText
                     font.pixelSize: 14
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     visible: content.account.allowedDownloads.length > 0
                     text: content.account.allowedDownloads + " " + Texts.downloadsPerDay
-                    color: Colors.themeTextMuted
+                    color: Colors.settingsCardTextMuted
                     font.pixelSize: 12
                 }
                 Rectangle {
@@ -86,11 +86,11 @@ ColumnLayout {
                 Layout.fillWidth: true
                 visible: !content.account.isConnected
                 spacing: 10
-                Text { text: Texts.openSubtitlesAccount; color: Colors.themeTextPrimary; font.pixelSize: 14 }
+                Text { text: Texts.openSubtitlesAccount; color: Colors.settingsCardText; font.pixelSize: 14 }
                 Text {
                     Layout.fillWidth: true
                     text: Texts.loginIncreasesQuota
-                    color: Colors.themeTextMuted
+                    color: Colors.settingsCardTextMuted
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
                 }

@@ -23,7 +23,7 @@ Rectangle {
     implicitHeight: content.implicitHeight + 32
     radius: 8
     color: isActive ? Qt.rgba(Colors.accent500.r, Colors.accent500.g, Colors.accent500.b, 0.1)
-                    : Qt.rgba(Colors.themeElevatedSurface.r, Colors.themeElevatedSurface.g, Colors.themeElevatedSurface.b, 0.5)
+                    : Qt.rgba(Colors.settingsCardControl.r, Colors.settingsCardControl.g, Colors.settingsCardControl.b, 0.5)
 
     HoverHandler { id: hover }
 
@@ -41,7 +41,7 @@ Rectangle {
                 Text {
                     objectName: "playlistName"
                     text: row.name
-                    color: Colors.themeTextPrimary
+                    color: Colors.settingsCardText
                     font.pixelSize: 14
                 }
                 Rectangle {
@@ -78,7 +78,7 @@ Rectangle {
                 objectName: "playlistAddress"
                 Layout.fillWidth: true
                 text: row.address
-                color: Colors.themeTextMuted
+                color: Colors.settingsCardTextMuted
                 font.pixelSize: 12
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -98,7 +98,7 @@ Rectangle {
             PlaylistRowButton {
                 objectName: "editPlaylist"
                 icon: "pencil"
-                color: Colors.themeTextMuted
+                color: Colors.settingsCardTextMuted
                 onClicked: row.editClicked()
             }
             PlaylistRowButton {

@@ -35,8 +35,8 @@ SGroupCard {
                 anchors.margins: 16
                 ColumnLayout {
                     spacing: 4
-                    Text { text: Texts.activeList; color: Colors.themeTextMuted; font.pixelSize: 10; font.weight: Font.Medium }
-                    Text { text: section.controller.currentPlaylistName; color: Colors.themeTextPrimary; font.pixelSize: 14 }
+                    Text { text: Texts.activeList; color: Colors.settingsCardTextMuted; font.pixelSize: 10; font.weight: Font.Medium }
+                    Text { text: section.controller.currentPlaylistName; color: Colors.settingsCardText; font.pixelSize: 14 }
                 }
                 Item { Layout.fillWidth: true }
                 Rectangle { width: 8; height: 8; radius: 4; color: "#22C55E" }
@@ -61,11 +61,11 @@ SGroupCard {
             Layout.margins: 24
             visible: section.controller.playlistRows.count === 0
             spacing: 8
-            SymbolIcon { Layout.alignment: Qt.AlignHCenter; name: "tray"; size: 32; color: Colors.themeTextMuted }
+            SymbolIcon { Layout.alignment: Qt.AlignHCenter; name: "tray"; size: 32; color: Colors.settingsCardTextMuted }
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: Texts.noPlaylistYet
-                color: Colors.themeTextMuted
+                color: Colors.settingsCardTextMuted
                 font.pixelSize: 12
             }
         }

@@ -11,6 +11,7 @@ Rectangle {
     property string subtitle
     default property alias content: body.data
 
+    objectName: "settingsGroupCard"
     Layout.fillWidth: true
     implicitHeight: column.implicitHeight
     radius: 14

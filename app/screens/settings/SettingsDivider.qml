@@ -6,5 +6,5 @@ import ZumliTV.Settings
 Rectangle {
     Layout.fillWidth: true
     implicitHeight: 1
-    color: Colors.themeDivider
+    color: Colors.settingsCardDivider
 }

@@ -16,8 +16,8 @@ Rectangle {
     property var labelOf: value => value
     property var colorOf: value => "transparent"
     property bool swatches: false
-    property color ink: Colors.themeTextPrimary
-    property color fill: Colors.themeElevatedSurface
+    property color ink: Colors.settingsCardText
+    property color fill: Colors.settingsCardControl
     signal chosen(string value)
 
     implicitWidth: line.implicitWidth + 16

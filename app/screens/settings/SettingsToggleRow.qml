@@ -20,19 +20,19 @@ RowLayout {
         Layout.preferredWidth: 24
         name: row.icon
         size: 15
-        color: Colors.themeTextMuted
+        color: Colors.settingsCardTextMuted
     }
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 2
         Text {
             text: row.title
-            color: Colors.themeTextPrimary
+            color: Colors.settingsCardText
             font.pixelSize: 14
         }
         Text {
             text: row.subtitle
-            color: Colors.themeTextMuted
+            color: Colors.settingsCardTextMuted
             font.pixelSize: 12
             Layout.preferredHeight: Math.max(implicitHeight, 15)
         }

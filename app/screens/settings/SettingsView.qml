@@ -24,9 +24,10 @@ Item {
         id: columns
         width: parent.width
         height: parent.height
+        objectName: "settingsMainRow"
         opacity: screen.controller.didReveal ? 1 : 0
-        transform: Translate { y: screen.controller.didReveal ? 0 : 14 }
-        Behavior on opacity { NumberAnimation { duration: 550; easing.type: Easing.OutCubic } }
+        transform: EntranceRise { revealed: screen.controller.didReveal }
+        Behavior on opacity { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
 
         SettingsSidebar {
             width: screen.frame.sidebarWidth

@@ -30,7 +30,7 @@ SGroupCard {
             anchors.topMargin: 14
             anchors.bottomMargin: 14
             spacing: 8
-            SymbolIcon { Layout.preferredWidth: 24; name: "list.bullet.rectangle"; size: 15; color: Colors.themeTextMuted }
+            SymbolIcon { Layout.preferredWidth: 24; name: "list.bullet.rectangle"; size: 15; color: Colors.settingsCardTextMuted }
             // The texts take the room the icon and the button leave, so the
             // button sits at the row's end.
             ColumnLayout {
@@ -40,7 +40,7 @@ SGroupCard {
                 Text {
                     Layout.fillWidth: true
                     text: Texts.playlistData
-                    color: Colors.themeTextPrimary
+                    color: Colors.settingsCardText
                     font.pixelSize: 14
                     elide: Text.ElideRight
                 }
@@ -48,7 +48,7 @@ SGroupCard {
                     objectName: "cacheCounts"
                     Layout.fillWidth: true
                     text: section.playlistCard.countsText
-                    color: Colors.themeTextMuted
+                    color: Colors.settingsCardTextMuted
                     font.pixelSize: 12
                     elide: Text.ElideRight
                 }
@@ -57,7 +57,7 @@ SGroupCard {
                     elide: Text.ElideRight
                     visible: section.playlistCard.hasLastUpdate
                     text: section.playlistCard.lastUpdateText
-                    color: Colors.themeTextMuted
+                    color: Colors.settingsCardTextMuted
                     opacity: 0.7
                     font.pixelSize: 10
                     font.weight: Font.Medium

@@ -38,7 +38,7 @@ ColumnLayout {
                 SymbolIcon { name: "info.circle"; size: 13; color: Colors.accent500 }
                 Text {
                     text: Texts.vlcLimits
-                    color: Colors.themeTextMuted
+                    color: Colors.settingsCardTextMuted
                     font.pixelSize: 12
                     font.bold: true
                 }
@@ -47,7 +47,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: content.language === "tr" ? "Ayarlar bir sonraki video açılışında uygulanır."
                                                 : "Changes apply the next time a video opens."
-                color: Colors.themeTextMuted
+                color: Colors.settingsCardTextMuted
                 opacity: 0.8
                 font.pixelSize: 11
                 wrapMode: Text.Wrap
@@ -121,7 +121,7 @@ ColumnLayout {
         Text {
             Layout.preferredWidth: 40
             text: SubtitleStyle.percentText(content.values.backgroundOpacity)
-            color: Colors.themeTextPrimary
+            color: Colors.settingsCardText
             font.pixelSize: 12
         }
     }

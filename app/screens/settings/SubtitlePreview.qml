@@ -16,7 +16,7 @@ ColumnLayout {
     Text {
         Layout.alignment: Qt.AlignHCenter
         text: Texts.preview
-        color: Colors.themeTextMuted
+        color: Colors.settingsCardTextMuted
         font.pixelSize: 10
         font.weight: Font.Medium
     }

@@ -16,11 +16,11 @@ RowLayout {
         Layout.preferredWidth: 24
         name: parent.icon
         size: 15
-        color: Colors.themeTextMuted
+        color: Colors.settingsCardTextMuted
     }
     Text {
         text: parent.label
-        color: Colors.themeTextPrimary
+        color: Colors.settingsCardText
         font.pixelSize: 14
     }
     Item { Layout.fillWidth: true }

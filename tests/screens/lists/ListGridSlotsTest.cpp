@@ -31,6 +31,29 @@ TEST(ListGridSlots, SlotsCoverTheWindowAndARowAboveAndBelow)
     EXPECT_EQ(ListGridSlots::slotCount(6, kView, 0), 0);
 }
 
+// Rows are spaced apart, but nothing trails the last one: the section after
+// the grid starts at the column's own spacing, not that plus a row gap.
+TEST(ListGridSlots, GridIsAsTallAsItsRowsAndTheGapsBetweenThem)
+{
+    struct Case
+    {
+        const char *what;
+        int count;
+        int columns;
+        qreal expected;
+    };
+    const Case cases[] = {
+        { "one row", 3, 6, 300 },
+        { "one full row", 6, 6, 300 },
+        { "a row and a part", 7, 6, 300 + 22 + 300 },
+        { "five rows", 30, 6, 5 * 300 + 4 * 22 },
+        { "no entries", 0, 6, 0 },
+        { "no columns", 5, 0, 0 },
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(ListGridSlots::gridHeight(c.count, c.columns, 300, 22), c.expected) << c.what;
+}
+
 TEST(ListGridSlots, WindowStartFollowsThePageAndStaysInsideTheGrid)
 {
     struct Case
