@@ -2,6 +2,7 @@
 
 #include "app/playback/EngineBadgeModel.h"
 #include "app/playback/PlaybackLoadFailureReporting.h"
+#include "app/playback/PlaybackPauseReporting.h"
 #include "app/playback/StatusToastModel.h"
 #include "app/playback/platform/PlaybackService.h"
 #include "shared/persistence/StorageService.h"
@@ -11,6 +12,7 @@
 #include "shared/services/WatchMilestoneTracker.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QThread>
@@ -19,12 +21,16 @@
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
+Q_LOGGING_CATEGORY(lcCoordinator, "zumli.playback.coordinator")
+
 const QString PlaybackCoordinator::noEngineMessage = u"No engine could play this stream"_s;
+const QString PlaybackCoordinator::stallMessage = u"The stream stopped — reconnecting…"_s;
 
 namespace {
 
 constexpr PlaybackClock::Duration startPollInterval = 200ms;
 constexpr PlaybackClock::Duration milestoneInterval = 2000ms;
+constexpr PlaybackClock::Duration stallPollInterval = 500ms;
 
 bool isFilmOrEpisode(const PlaybackRequest &request)
 {
@@ -209,6 +215,7 @@ PlaybackCoordinator::PlaybackCoordinator(EngineFactories factories, SettingsSour
     , m_settings(std::move(settings))
     , m_analytics(analytics)
     , m_clock(clock)
+    , m_stallDetector(clock, stallLimit)
 {
     Q_ASSERT(m_factories[0] && m_factories[1] && m_factories[2]);
     if (!m_settings)
@@ -219,6 +226,7 @@ PlaybackCoordinator::~PlaybackCoordinator()
 {
     cancelLoad();
     cancelMilestones();
+    cancelStallWatch();
 }
 
 // ---- rules ----
@@ -351,6 +359,7 @@ void PlaybackCoordinator::play(const PlaybackRequest &request, std::optional<Pla
 {
     assertMainThread();
     cancelLoad();
+    cancelStallWatch();
     stopAllEngines();
 
     setCurrentRequest(request);
@@ -371,6 +380,7 @@ void PlaybackCoordinator::play(const PlaybackRequest &request, std::optional<Pla
         order = applyFallbackFilter(base, request);
     }
 
+    m_order = order;
     auto attempt = std::make_shared<Attempt>();
     attempt->generation = m_loadGeneration;
     attempt->order = order;
@@ -387,6 +397,7 @@ void PlaybackCoordinator::stop()
     assertMainThread();
     cancelLoad();
     cancelMilestones();
+    cancelStallWatch();
     m_milestoneTracker.reset();
     stopAllEngines();
     setCurrentRequest(std::nullopt);
@@ -490,6 +501,7 @@ void PlaybackCoordinator::markPlaying(PlayerKind engineKind, const PlaybackReque
     m_streamEngineCache.insert(request.id, engineKind);
     setState(CoordinatorState::playing(engineKind));
     setFallbackInProgress(false);
+    startStallWatch();
     m_analytics.track(AnalyticsEvent::playbackStart(analyticsContentType(request.contentKind), displayName(engineKind)));
 }
 
@@ -504,6 +516,92 @@ void PlaybackCoordinator::markFailed(PlayerKind lastEngine, const PlaybackReques
     // it so that no sound plays under the failure screen. activeKind keeps
     // naming it.
     engine(lastEngine).stop();
+}
+
+// ---- stalls ----
+
+void PlaybackCoordinator::cancelStallWatch()
+{
+    ++m_stallGeneration;
+    m_stallCall.cancel();
+    m_stallCall = {};
+    m_stallWatchArmed = false;
+}
+
+void PlaybackCoordinator::startStallWatch()
+{
+    cancelStallWatch();
+    m_stallDetector.reset();
+    const quint64 generation = m_stallGeneration;
+    QPointer<PlaybackCoordinator> self(this);
+    m_stallCall = m_clock.schedule(stallPollInterval, [self, generation] {
+        if (self)
+            self->stallTick(generation);
+    });
+}
+
+void PlaybackCoordinator::stallTick(quint64 generation)
+{
+    if (generation != m_stallGeneration)
+        return;
+    if (m_state.kind() != CoordinatorState::Kind::playing || !m_activeKind)
+        return;
+    const PlaybackEngine &active = engine(*m_activeKind);
+    const auto *pauses = dynamic_cast<const PlaybackPauseReporting *>(&active);
+    if (!pauses)
+        return; // standing still may be a pause: not watched
+    // A start counted without being seen (a slow libmpv film, libvlc alone)
+    // is watched once it has been seen playing.
+    if (!m_stallWatchArmed && active.isActivelyPlaying()) {
+        m_stallWatchArmed = true;
+        m_stallDetector.reset();
+    }
+    if (m_stallWatchArmed) {
+        PlaybackStallDetector::Reading reading;
+        reading.position = active.currentTime();
+        reading.duration = active.duration();
+        reading.isPlaying = active.isPlaying();
+        reading.isBuffering = active.isBuffering();
+        reading.pausedOnRequest = pauses->isPausedOnRequest() || pauses->isRestartingItself();
+        if (m_stallDetector.update(reading)) {
+            recoverFromStall();
+            return;
+        }
+    }
+    QPointer<PlaybackCoordinator> self(this);
+    m_stallCall = m_clock.schedule(stallPollInterval, [self, generation] {
+        if (self)
+            self->stallTick(generation);
+    });
+}
+
+void PlaybackCoordinator::recoverFromStall()
+{
+    if (!m_currentRequest || !m_activeKind)
+        return;
+    const PlayerKind stalled = *m_activeKind;
+    PlaybackRequest request = *m_currentRequest;
+    // A live channel reconnects to what is on now; a film or episode
+    // reopens where it stopped.
+    request.startPosition.reset();
+    if (isFilmOrEpisode(request) && m_stallDetector.lastPosition() > 0)
+        request.startPosition = m_stallDetector.lastPosition();
+    qCInfo(lcCoordinator) << "stream stalled on" << toRaw(stalled) << "- reopening";
+
+    cancelLoad();
+    cancelStallWatch();
+    setFallbackReason(stallMessage);
+    setFallbackInProgress(true);
+
+    auto attempt = std::make_shared<Attempt>();
+    attempt->generation = m_loadGeneration;
+    attempt->order = applyFallbackFilter(leading(stalled, m_order), request);
+    attempt->request = request;
+    QPointer<PlaybackCoordinator> self(this);
+    m_loadCall = m_clock.schedule(0ms, [self, attempt] {
+        if (self)
+            self->runAttempt(attempt);
+    });
 }
 
 // ---- milestones ----

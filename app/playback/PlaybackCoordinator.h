@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/playback/PlaybackClock.h"
+#include "app/playback/PlaybackStallDetector.h"
 #include "shared/model/PlaybackEngine.h"
 #include "shared/model/PlaybackError.h"
 #include "shared/model/PlaybackRequest.h"
@@ -26,8 +27,12 @@ class WatchMilestoneTracker;
 // request id), starts the first, polls it every 0.2 s against a start limit
 // that depends on the engine and the content kind, and falls back to the
 // next engine with a status text when the start is not confirmed in time.
-// While a stream plays it feeds the watch milestones every 2 s. It reports
-// "playback_start", "engine_fallback" and "playback_failed".
+// While a stream plays it feeds the watch milestones every 2 s, and it
+// watches an engine that tells its requested pauses apart for a stall: a
+// stream that stops moving is reopened (a live channel reconnects, a film or
+// episode reopens at its last position) with the stall text shown, on the
+// same engine first and then on the others, as a failed start falls back.
+// It reports "playback_start", "engine_fallback" and "playback_failed".
 //
 // Main thread only. Both loops run on the injected clock; every operation
 // returns without waiting for the stream.
@@ -111,6 +116,10 @@ public:
 
     // The text published in `failed`.
     static const QString noEngineMessage; // "No engine could play this stream"
+    // The status text while a stalled stream is reopened.
+    static const QString stallMessage; // "The stream stopped — reconnecting…"
+    // A playing stream that has not moved for this long is reopened.
+    static constexpr PlaybackClock::Duration stallLimit { 4000 };
 
     // The coordinator of the running program, made on first use and never
     // released. Its platform engine is PlaybackService::shared(); the libvlc
@@ -204,6 +213,11 @@ private:
     void markPlaying(PlayerKind engine, const PlaybackRequest &request);
     void markFailed(PlayerKind lastEngine, const PlaybackRequest &request);
 
+    void startStallWatch();
+    void stallTick(quint64 generation);
+    void recoverFromStall();
+    void cancelStallWatch();
+
     void startMilestoneTracking(const PlaybackRequest &request);
     void milestoneTick(quint64 generation);
 
@@ -230,6 +244,8 @@ private:
     std::optional<PlaybackRequest> m_currentRequest;
 
     QHash<QString, PlayerKind> m_streamEngineCache;
+    // The engine order of the current request.
+    QList<PlayerKind> m_order;
 
     // The attempt loop and the milestone loop: a generation number that
     // cancellation moves on (a resumed step of an older loop sees it and
@@ -239,4 +255,10 @@ private:
     quint64 m_milestoneGeneration = 0;
     ScheduledCall m_milestoneCall;
     std::unique_ptr<WatchMilestoneTracker> m_milestoneTracker;
+    // The stall watch of a playing stream: armed once the stream is seen
+    // playing past its start.
+    PlaybackStallDetector m_stallDetector;
+    bool m_stallWatchArmed = false;
+    quint64 m_stallGeneration = 0;
+    ScheduledCall m_stallCall;
 };

@@ -243,6 +243,28 @@ TEST_F(MPVEngineTest, NaturalEndStopsWithoutAnError)
     EXPECT_FALSE(engine->hasFailedToLoad());
 }
 
+// Mended: play after the natural end starts the stream again from its
+// beginning (libmpv has let the file go: resuming alone played nothing
+// while showing playing). A pause on request is told apart.
+TEST_F(MPVEngineTest, PlayAfterTheNaturalEndStartsTheStreamAgainFromItsBeginning)
+{
+    makeEngine();
+    engine->attachView(&renderer);
+    engine->load(tsUrl());
+    ASSERT_TRUE(waitPlayingPast(0.2));
+    engine->pause();
+    EXPECT_TRUE(engine->isPausedOnRequest());
+    engine->play();
+    EXPECT_FALSE(engine->isPausedOnRequest());
+    engine->seek(9.4);
+    ASSERT_TRUE(waitUntil([&] { return !engine->isPlaying() && !engine->isBuffering(); }, 5000));
+    engine->play();
+    EXPECT_TRUE(waitUntil(
+        [&] { return engine->isPlaying() && engine->currentTime() > 0.2 && engine->currentTime() < 5; }, 8000))
+        << "playing " << engine->isPlaying() << " at " << engine->currentTime();
+    EXPECT_FALSE(engine->error().has_value());
+}
+
 TEST_F(MPVEngineTest, MissingStreamPublishesTheLibmpvFailureText)
 {
     makeEngine();

@@ -429,3 +429,30 @@ TEST(PlatformEngineStateTest, DelayedWorkOfAnOlderItemLeavesTheNewOneAlone)
     EXPECT_TRUE(h.player().calls.isEmpty());
     EXPECT_EQ(h.engine.currentTime(), 0.0);
 }
+
+// Mended: play after the end starts the item again from its beginning, on
+// a fresh player whose own end is observed again; a pause on request is
+// told apart from standing still on its own.
+TEST(PlatformEngineStateTest, PlayAfterTheEndStartsTheItemAgainAndItsEndIsSeenAgain)
+{
+    EngineHarness h;
+    h.startFilm();
+    EXPECT_FALSE(h.engine.isPausedOnRequest());
+    h.engine.pause();
+    EXPECT_TRUE(h.engine.isPausedOnRequest());
+    h.engine.play();
+    EXPECT_FALSE(h.engine.isPausedOnRequest());
+    emit h.player().didPlayToEndTime();
+    EXPECT_FALSE(h.engine.isPlaying());
+
+    h.engine.play();
+    ASSERT_EQ(h.factory->made.size(), 2) << "the item is opened again";
+    EXPECT_EQ(h.factory->urls.last(), h.factory->urls.first());
+    EXPECT_EQ(h.engine.currentTime(), 0);
+    h.player().becomeReady();
+    h.report(TCS::playing);
+    h.clock.advance(200ms);
+    EXPECT_TRUE(h.engine.isPlaying());
+    emit h.player().didPlayToEndTime();
+    EXPECT_FALSE(h.engine.isPlaying()) << "the second end is seen";
+}

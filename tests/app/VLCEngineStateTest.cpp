@@ -825,3 +825,90 @@ TEST_F(VLCEngineStateTest, VideoInformationComesFromThePlayerTheAddressAndTheMed
     // The published information is never changed by it.
     EXPECT_EQ(engine->videoInfo(), VLCPlaybackService::VideoInfo());
 }
+
+// Mended: an item that has ended no longer plays (the centre button offers
+// play, the controls stay), and play starts it again from its beginning,
+// its next end being a new end. An item paused near its end only resumes.
+TEST_F(VLCEngineStateTest, AnEndedItemStopsPlayingAndPlayStartsItAgainFromItsBeginning)
+{
+    startFilm(100);
+    playTo(10);
+    tick(State::ended, 100);
+    EXPECT_TRUE(engine->playbackEnded());
+    EXPECT_FALSE(engine->isPlaying());
+    EXPECT_FALSE(engine->isBuffering());
+    EXPECT_FALSE(engine->isPausedOnRequest());
+
+    player().calls.clear();
+    engine->play();
+    EXPECT_EQ(player().calls, (QStringList { QStringLiteral("stop"), QStringLiteral("play") }));
+    EXPECT_FALSE(engine->playbackEnded());
+    EXPECT_EQ(engine->currentTime(), 0);
+    EXPECT_EQ(media().url, QUrl(kFilm)) << "the same item";
+    tick(State::opening, 0);
+    tick(State::playing, 1);
+    EXPECT_TRUE(engine->isPlaying());
+    tick(State::ended, 100);
+    EXPECT_TRUE(engine->playbackEnded()) << "the next end is told again";
+    EXPECT_FALSE(engine->isPlaying());
+    engine->stop();
+
+    startFilm(100);
+    player().playerPosition = 0.1f;
+    playTo(10);
+    engine->pause();
+    player().playerPosition = 0.975f;
+    tick(State::paused, 97.5);
+    ASSERT_TRUE(engine->playbackEnded()) << "near the end counts as the end";
+    EXPECT_TRUE(engine->isPausedOnRequest());
+    player().calls.clear();
+    engine->play();
+    EXPECT_EQ(player().calls, QStringList { QStringLiteral("play") }) << "resumed where it was";
+    EXPECT_FALSE(engine->isPausedOnRequest());
+}
+
+// Mended: a style change keeps the subtitle track the user chose (an
+// embedded one, or none) instead of libvlc's own choice on the new stream.
+TEST_F(VLCEngineStateTest, AChangedStyleKeepsTheChosenSubtitleTrack)
+{
+    const QStringList names { QStringLiteral("Disable"), QStringLiteral("Track 1 - [English]"),
+        QStringLiteral("Track 2 - [Türkçe]") };
+    const QList<int> indexes { -1, 3, 5 };
+    const struct
+    {
+        int chosen;
+        int libvlcsOwn;
+        SubtitleSettings::SubtitleColor colour;
+    } cases[] = { { 5, 3, SubtitleSettings::SubtitleColor::yellow },
+        { -1, 3, SubtitleSettings::SubtitleColor::green } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        engine = makeEngine();
+        startFilm(7200);
+        player().subtitleNames = names;
+        player().subtitleIndexes = indexes;
+        playTo(600);
+        engine->selectSubtitleTrack(c.chosen);
+
+        EXPECT_FALSE(engine->isRestartingItself());
+        settings.subtitleSettings.textColor = c.colour;
+        engine->reloadSettings();
+        EXPECT_TRUE(engine->isRestartingItself()) << "standing still on its own account";
+        FakeVLCMediaPlayer &fresh = player();
+        fresh.subtitleNames = names;
+        fresh.subtitleIndexes = indexes;
+        fresh.currentSubtitle = c.libvlcsOwn;
+        media().lengthMs = 7200 * 1000;
+        tick(State::opening, 0);
+        tick(State::buffering, 0);
+        tick(State::playing, 600.2);
+        EXPECT_FALSE(engine->isRestartingItself());
+        EXPECT_EQ(fresh.currentSubtitle, c.chosen);
+        EXPECT_EQ(engine->currentSubtitleTrackIndex(), c.chosen);
+        // Chosen once: a later choice of the user stands.
+        engine->selectSubtitleTrack(3);
+        clock.advance(1000ms);
+        EXPECT_EQ(fresh.currentSubtitle, 3);
+        engine->stop();
+    }
+}

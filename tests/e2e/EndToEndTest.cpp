@@ -406,6 +406,47 @@ TEST_F(EndToEndPlayback, LiveTVPlaysAChannelInlineFullScreenAndInTheMiniPlayer)
         << "the inline player did not take the picture back";
 }
 
+// A live channel the server cuts (half of the clip, then the connection
+// closes) does not freeze on its last frame: within 10 s of the cut the
+// player says it reconnects. The cut comes about 5 s into the channel.
+TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
+{
+    logInWithXtream(s_provider->password());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("bottomBarEntry_home"), 60000)) << why();
+    ASSERT_TRUE(waitForTheCatalogue()) << why();
+    ASSERT_TRUE(s_provider->misbehave(QStringLiteral("drop@streams")));
+    ASSERT_TRUE(open(QStringLiteral("liveTV"), QStringLiteral("inlinePlayerContent")));
+
+    const auto playing = [this] {
+        return property(QStringLiteral("playPauseButton"), QStringLiteral("symbol")).toString()
+            == QLatin1String("pause.fill")
+            && property(QStringLiteral("playPauseButton"), QStringLiteral("busy")) == QJsonValue(false);
+    };
+    QDeadlineTimer started(60000);
+    while (!playing() && !started.hasExpired())
+        QThread::msleep(200);
+    ASSERT_TRUE(playing()) << "the channel does not play\n" << why();
+
+    // Playing began at most now: the cut comes within 5 s of stream time
+    // (less what the engine had buffered), the text within 10 s of that.
+    QString seen;
+    bool told = false;
+    for (QDeadlineTimer deadline(15000); !told && !deadline.hasExpired(); QThread::msleep(200)) {
+        seen = property(QStringLiteral("playbackStatusToast"), QStringLiteral("text")).toString();
+        told = property(QStringLiteral("playbackStatusToast"), QStringLiteral("shown")) == QJsonValue(true)
+            && seen == QString::fromUtf8("The stream stopped — reconnecting…");
+    }
+    EXPECT_TRUE(told) << "the cut channel said nothing; the toast read \"" << seen.toStdString() << "\"\n"
+                      << why();
+    ASSERT_TRUE(s_provider->misbehave(QStringLiteral("off")));
+    // With the server well again the reconnection plays on.
+    QDeadlineTimer recovered(30000);
+    while (!playing() && !recovered.hasExpired())
+        QThread::msleep(200);
+    EXPECT_TRUE(playing()) << "the channel did not come back\n" << why();
+}
+
 TEST_F(EndToEnd, AWrongPasswordIsRefusedOnTheLoginScreen)
 {
     logInWithXtream(QStringLiteral("not-the-password"));

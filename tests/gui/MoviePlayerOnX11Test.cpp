@@ -38,6 +38,9 @@ TEST(MoviePlayerOnX11, PlaysTracksResizesSubtitlesFloatsAndSavesOnClose)
     // from 0:00).
     EXPECT_GT(number("size.before"), 1.0);
     EXPECT_GE(number("size.after"), number("size.before") - 0.5);
+    // ...and the subtitle track that was chosen.
+    EXPECT_EQ(fact("size.subtitle.kept"), QStringLiteral("true"))
+        << "current track " << fact("size.subtitle.current").toStdString();
 
     // The downloaded file is listed under its label and selected.
     EXPECT_TRUE(fact("subtitle.tracks").contains(QString::fromUtf8("Türkçe · OpenSubtitles")))

@@ -67,6 +67,38 @@ TestCase {
         tryCompare(overlay, "shown", false, 2000)
     }
 
+    // A click on a control does only what the control does; a click on
+    // bare picture toggles the controls.
+    function test_aClickOnAControlDoesNotToggleTheControls() {
+        const player = createTemporaryObject(playerComponent, testCase)
+        const controls = findObject(player, "playerControls")
+        const area = findObject(player, "playerVideoArea")
+        verify(controls !== null && area !== null)
+        tryCompare(controls, "visible", true)
+
+        const appearance = findObject(player, "playerAppearanceButton")
+        verify(appearance !== null)
+        tryCompare(appearance, "visible", true)
+        mouseClick(appearance)
+        compare(player.controller.videoDimLevel, 0.18)
+        compare(player.controller.showControls, true, "the appearance button left the controls alone")
+
+        const skip = findObject(player, "playerSkipBackward")
+        verify(skip !== null)
+        mouseClick(skip)
+        compare(player.controller.showControls, true, "skip-back left the controls alone")
+
+        const bigPlay = findObject(player, "playerBigPlay")
+        verify(!player.controller.isReady)
+        mouseClick(bigPlay)
+        compare(player.controller.showControls, true, "the loading indicator took the click")
+
+        mouseClick(area, 8, area.height / 2)
+        compare(player.controller.showControls, false, "bare picture hides them")
+        mouseClick(area, 8, area.height / 2)
+        compare(player.controller.showControls, true, "and shows them")
+    }
+
     function test_sheetsFollowTheController() {
         const player = createTemporaryObject(playerComponent, testCase)
         player.forceActiveFocus()

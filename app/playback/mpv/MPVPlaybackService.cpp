@@ -233,6 +233,9 @@ void MPVPlaybackService::beginLoad(const QString &url, std::optional<double> sta
     setHasProducedPlaybackOutput(false);
     m_failedToLoad = false;
     m_pendingLoad = PendingLoad { url, startPosition };
+    m_loadedURL = url;
+    m_endedURL.reset();
+    m_pausedOnRequest = false;
     m_pendingSeekPosition
         = (startPosition && *startPosition > startSeekMinimum) ? startPosition : std::nullopt;
 }
@@ -324,6 +327,8 @@ void MPVPlaybackService::release()
 
 void MPVPlaybackService::resetStreamState()
 {
+    m_endedURL.reset();
+    m_pausedOnRequest = false;
     m_fileLoadIssued = false;
     m_failedToLoad = false;
     m_trackReadPending = false;
@@ -566,6 +571,8 @@ void MPVPlaybackService::handleEndFile(const mpv_event_end_file &endFile)
         setError(QStringLiteral("mpv playback hatası: ") + errorText(endFile.error));
     if (generation != m_handleGeneration)
         return; // an observer started something else meanwhile
+    if (endFile.reason == MPV_END_FILE_REASON_EOF && !m_failedToLoad)
+        m_endedURL = m_loadedURL;
     setIsPlaying(false);
     if (generation != m_handleGeneration)
         return;
@@ -722,8 +729,23 @@ void MPVPlaybackService::loadPendingFile()
 
 // ---- controls ----
 
+void MPVPlaybackService::play()
+{
+    if (m_endedURL && m_handle && !m_eventLoopEnded && !m_parked) {
+        // libmpv has let the ended file go: it is loaded again, from its
+        // beginning, as a new stream.
+        const QString url = *std::exchange(m_endedURL, std::nullopt);
+        beginLoad(url, std::nullopt);
+        setFlagProperty("pause", false);
+        loadPendingFile();
+        return;
+    }
+    setPaused(false);
+}
+
 void MPVPlaybackService::setPaused(bool paused)
 {
+    m_pausedOnRequest = paused;
     setFlagProperty("pause", paused);
     setIsPlaying(!paused);
 }

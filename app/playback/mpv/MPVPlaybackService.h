@@ -2,6 +2,7 @@
 
 #include "app/playback/PlaybackClock.h"
 #include "app/playback/PlaybackLoadFailureReporting.h"
+#include "app/playback/PlaybackPauseReporting.h"
 #include "app/playback/mpv/MPVOptions.h"
 #include "shared/model/PlaybackEngine.h"
 #include "shared/model/PlaybackTrack.h"
@@ -50,7 +51,10 @@ class MPVRenderSurface;
 // and keeps the stream playing.
 //
 // Main thread only; every published value changes there.
-class MPVPlaybackService : public QObject, public PlaybackEngine, public PlaybackLoadFailureReporting
+class MPVPlaybackService : public QObject,
+                           public PlaybackEngine,
+                           public PlaybackLoadFailureReporting,
+                           public PlaybackPauseReporting
 {
     Q_OBJECT
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
@@ -111,7 +115,9 @@ public:
     float volume() const override { return m_volume; }
     void load(const PlaybackRequest &request) override;
     Q_INVOKABLE void pause() override { setPaused(true); }
-    Q_INVOKABLE void play() override { setPaused(false); }
+    // Resumes; after the item's natural end, plays it again from its
+    // beginning.
+    Q_INVOKABLE void play() override;
     Q_INVOKABLE void stop() override;
     Q_INVOKABLE void seek(double position) override;
     Q_INVOKABLE void setVolume(float volume) override;
@@ -123,6 +129,8 @@ public:
     // failed, or the file ended (with an error or at its end) before any
     // frame was drawn and before its time moved.
     bool hasFailedToLoad() const override { return m_failedToLoad; }
+    // ---- PlaybackPauseReporting ----
+    bool isPausedOnRequest() const override { return m_pausedOnRequest; }
 
     // Starts `url` (unchanged), replacing whatever played; a start position
     // above 10 s is sought once the file has loaded.
@@ -304,6 +312,12 @@ private:
     QPointer<MPVOpenGLView> m_sharedVideoView;
 
     std::optional<PendingLoad> m_pendingLoad;
+    // The address of the stream loaded last, and that same address once it
+    // has played to its end (play() loads it again).
+    std::optional<QString> m_loadedURL;
+    std::optional<QString> m_endedURL;
+    // pause() and no play() since.
+    bool m_pausedOnRequest = false;
     std::optional<double> m_pendingSeekPosition;
     AppSettings::BufferLevel m_currentBufferLevel = AppSettings::BufferLevel::medium;
     SubtitleSettings m_currentSubtitleSettings;

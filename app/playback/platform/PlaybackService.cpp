@@ -114,6 +114,8 @@ void PlaybackService::hop(std::function<void()> action)
 void PlaybackService::play(const PlaybackItem &item)
 {
     stop();
+    m_playedToEnd = false;
+    m_pausedOnRequest = false;
     setCurrentItem(item);
 
     const QUrl url(item.streamURL, QUrl::StrictMode);
@@ -174,6 +176,7 @@ void PlaybackService::stop()
     ++m_session;
     m_player.reset();
 
+    m_playedToEnd = false;
     setCurrentItem(std::nullopt);
     setIsPlaying(false);
     setCurrentTime(0);
@@ -335,6 +338,7 @@ void PlaybackService::handleStall()
 
 void PlaybackService::handleEnd()
 {
+    m_playedToEnd = true;
     setIsPlaying(false);
     removeNotificationObservers();
 }
@@ -429,6 +433,7 @@ void PlaybackService::load(const PlaybackRequest &request)
 
 void PlaybackService::pause()
 {
+    m_pausedOnRequest = true;
     if (m_player)
         m_player->pause();
     setIsPlaying(false);
@@ -436,6 +441,14 @@ void PlaybackService::pause()
 
 void PlaybackService::play()
 {
+    m_pausedOnRequest = false;
+    if (m_playedToEnd && m_currentItem) {
+        // An item that has played to its end starts again from its
+        // beginning, with its end and stalls observed again.
+        const PlaybackItem item = *m_currentItem;
+        play(item);
+        return;
+    }
     if (m_player)
         m_player->play();
     setIsPlaying(true);

@@ -2,6 +2,7 @@
 
 #include "app/playback/PlaybackClock.h"
 #include "app/playback/platform/PlaybackServicePlayer.h"
+#include "app/playback/PlaybackPauseReporting.h"
 #include "shared/model/PlaybackEngine.h"
 
 #include <QMetaObject>
@@ -28,7 +29,7 @@
 // the "do nothing at the end" action (see PlaybackServiceQtPlayer).
 //
 // Main thread only; every published value changes there.
-class PlaybackService : public QObject, public PlaybackEngine
+class PlaybackService : public QObject, public PlaybackEngine, public PlaybackPauseReporting
 {
     Q_OBJECT
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
@@ -92,7 +93,10 @@ public:
     float volume() const override;
     void load(const PlaybackRequest &request) override;
     Q_INVOKABLE void pause() override;
+    // Resumes; after the item's end, plays it again from its beginning.
     Q_INVOKABLE void play() override;
+    // ---- PlaybackPauseReporting ----
+    bool isPausedOnRequest() const override { return m_pausedOnRequest; }
     Q_INVOKABLE void stop() override;
     Q_INVOKABLE void seek(double position) override;
     Q_INVOKABLE void setVolume(float volume) override;
@@ -137,6 +141,10 @@ private:
     PlaybackClock &m_clock;
 
     std::optional<PlaybackItem> m_currentItem;
+    // The current item has played to its end: play() starts it again.
+    bool m_playedToEnd = false;
+    // pause() and no play() since.
+    bool m_pausedOnRequest = false;
     bool m_isPlaying = false;
     double m_currentTime = 0;
     double m_duration = 0;

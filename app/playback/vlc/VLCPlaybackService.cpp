@@ -13,6 +13,8 @@
 #include <QQmlEngine>
 #include <QSet>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -154,6 +156,17 @@ void VLCPlaybackService::play()
 {
     m_pauseWhenStarted = false;
     m_pauseRequested = false;
+    if (m_atEnd && m_mediaPlayer && m_media) {
+        // An item that has ended plays again from its beginning, and its
+        // next end is a new end.
+        m_atEnd = false;
+        m_mediaPlayer->stop();
+        m_hasStartedPlaying = false;
+        m_consecutivePlayingCount = 0;
+        m_lastKnownState.reset();
+        setCurrentTime(0);
+        setPlaybackEnded(false);
+    }
     if (m_mediaPlayer)
         m_mediaPlayer->play();
     setIsPlaying(true);
@@ -166,6 +179,8 @@ void VLCPlaybackService::stop()
     // A parked stream is abandoned with it: it never starts later.
     forgetParkedStream();
     m_subtitlesToRestore.clear();
+    m_subtitleTrackToRestore.reset();
+    m_restartingItself = false;
     m_pauseWhenStarted = false;
     m_pauseRequested = false;
 }
@@ -216,6 +231,8 @@ void VLCPlaybackService::playStream(const QString &url, std::optional<double> st
         return;
     // A stream from outside replaces whatever a restart meant to restore.
     m_subtitlesToRestore.clear();
+    m_subtitleTrackToRestore.reset();
+    m_restartingItself = false;
     m_pauseWhenStarted = false;
     m_pauseRequested = false;
     startStream(url, startPosition);
@@ -307,6 +324,7 @@ void VLCPlaybackService::stopPlayback()
     m_consecutivePlayingCount = 0;
     m_lastKnownState.reset();
     m_pendingSeekPosition.reset();
+    m_atEnd = false;
     setPlaybackEnded(false);
 }
 
@@ -366,8 +384,10 @@ void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
         switch (state) {
         case VLCPlayerState::stopped:
             if (m_hasStartedPlaying && m_duration > 0 && m_currentTime > 0
-                && m_currentTime / m_duration > 0.95)
+                && m_currentTime / m_duration > 0.95) {
                 markEnded();
+                m_atEnd = true;
+            }
             resetPlayingState();
             break;
         case VLCPlayerState::opening:
@@ -375,7 +395,10 @@ void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
             openingOrBufferingSteps(state, player);
             break;
         case VLCPlayerState::ended:
+            // The item is over: nothing plays, and play() starts it again.
             markEnded();
+            m_atEnd = true;
+            resetPlayingState();
             break;
         case VLCPlayerState::error:
             setIsPlaying(false);
@@ -530,11 +553,33 @@ void VLCPlaybackService::rebuildKeepingStream()
     // the rebuild may not show in the player's state yet.
     const bool paused = m_pauseWhenStarted || m_pauseRequested
         || (m_mediaPlayer && m_mediaPlayer->state() == VLCPlayerState::paused);
-    const QList<AddedSubtitle> subtitles = m_addedSubtitles + m_subtitlesToRestore;
+    QList<AddedSubtitle> subtitles = m_addedSubtitles + m_subtitlesToRestore;
+    // The chosen subtitle comes back too: a file by being added selected
+    // again, an embedded track (or none) by being selected once listed.
+    std::optional<int> subtitleTrack = m_subtitleTrackToRestore;
+    if (m_mediaPlayer && m_media) {
+        const int selected = m_mediaPlayer->currentVideoSubTitleIndex();
+        const bool isFile = std::any_of(subtitles.begin(), subtitles.end(),
+            [selected](const AddedSubtitle &subtitle) { return subtitle.index == selected; });
+        if (isFile) {
+            for (AddedSubtitle &subtitle : subtitles) {
+                if (subtitle.index)
+                    subtitle.enforce = *subtitle.index == selected;
+            }
+            subtitleTrack.reset();
+        } else if (selected >= 0 || subtitles.isEmpty()) {
+            for (AddedSubtitle &subtitle : subtitles)
+                subtitle.enforce = false;
+            subtitleTrack = selected;
+        }
+    }
+    for (AddedSubtitle &subtitle : subtitles)
+        subtitle.index.reset();
     const QPointer<VLCActualDrawableView> drawable = m_mediaPlayer ? m_mediaPlayer->drawable() : nullptr;
 
     stopPlayback();
     m_subtitlesToRestore.clear();
+    m_subtitleTrackToRestore.reset();
     m_pauseWhenStarted = false;
 
     m_vlcLibrary.reset();
@@ -554,6 +599,8 @@ void VLCPlaybackService::rebuildKeepingStream()
     if (resume) {
         startStream(*url, position);
         m_subtitlesToRestore = subtitles;
+        m_subtitleTrackToRestore = subtitleTrack;
+        m_restartingItself = true;
         m_pauseWhenStarted = paused;
     }
 }
@@ -562,10 +609,19 @@ void VLCPlaybackService::restoreAfterRestart()
 {
     if (!m_hasStartedPlaying || !m_media || !m_mediaPlayer)
         return;
+    m_restartingItself = false;
     if (!m_subtitlesToRestore.isEmpty()) {
         const QList<AddedSubtitle> subtitles = std::exchange(m_subtitlesToRestore, {});
         for (const AddedSubtitle &subtitle : subtitles)
             addExternalSubtitle(subtitle.url, subtitle.enforce, subtitle.name);
+    }
+    if (m_subtitleTrackToRestore) {
+        const int track = *m_subtitleTrackToRestore;
+        const QList<int> listed = m_mediaPlayer->videoSubTitlesIndexes().value_or(QList<int>());
+        if (track < 0 || listed.contains(track)) {
+            m_subtitleTrackToRestore.reset();
+            selectSubtitleTrack(track);
+        }
     }
     if (m_pauseWhenStarted && !m_pendingSeekPosition && m_mediaPlayer->state() == VLCPlayerState::playing) {
         m_pauseWhenStarted = false;
@@ -593,20 +649,22 @@ bool VLCPlaybackService::addExternalSubtitle(
     const QSet<int> known(before.begin(), before.end());
     if (!m_mediaPlayer->addPlaybackSlave(url, VLCMediaPlayer::SlaveType::subtitle, enforce))
         return false;
-    m_addedSubtitles.append(AddedSubtitle { url, enforce, name });
+    m_addedSubtitles.append(AddedSubtitle { url, enforce, name, std::nullopt });
 
     QPointer<VLCPlaybackService> self(this);
     const quint64 generation = m_streamGeneration;
-    m_clock.schedule(subtitleNamingDelay, [self, generation, known, name] {
+    const qsizetype added = m_addedSubtitles.size() - 1;
+    m_clock.schedule(subtitleNamingDelay, [self, generation, known, name, added] {
         if (!self || !self->m_mediaPlayer || self->m_streamGeneration != generation)
             return;
-        if (name) {
-            const QList<int> indexes = self->m_mediaPlayer->videoSubTitlesIndexes().value_or(QList<int>());
-            for (int index : indexes) {
-                if (!known.contains(index)) {
+        const QList<int> indexes = self->m_mediaPlayer->videoSubTitlesIndexes().value_or(QList<int>());
+        for (int index : indexes) {
+            if (!known.contains(index)) {
+                if (name)
                     self->m_externalSubtitleNames.insert(index, *name);
-                    break;
-                }
+                if (added < self->m_addedSubtitles.size())
+                    self->m_addedSubtitles[added].index = index;
+                break;
             }
         }
         self->refreshTracks();

@@ -4,6 +4,7 @@
 #include "app/playback/vlc/VLCMediaPlayer.h"
 #include "app/playback/vlc/VLCPlayerState.h"
 #include "shared/model/ContentKind.h"
+#include "app/playback/PlaybackPauseReporting.h"
 #include "shared/model/PlaybackEngine.h"
 #include "shared/persistence/AppSettings.h"
 
@@ -41,7 +42,7 @@ class VLCMedia;
 //
 // Main thread only; every published value changes there. All timers run on
 // the injected clock.
-class VLCPlaybackService : public QObject, public PlaybackEngine
+class VLCPlaybackService : public QObject, public PlaybackEngine, public PlaybackPauseReporting
 {
     Q_OBJECT
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
@@ -148,7 +149,11 @@ public:
     // content kind (subtitle files are added only to films and episodes).
     void load(const PlaybackRequest &request) override;
     Q_INVOKABLE void pause() override;
+    // Resumes; after the item's end, plays it again from its beginning.
     Q_INVOKABLE void play() override;
+    // ---- PlaybackPauseReporting ----
+    bool isPausedOnRequest() const override { return m_pauseRequested; }
+    bool isRestartingItself() const override { return m_restartingItself; }
     Q_INVOKABLE void stop() override;
     Q_INVOKABLE void seek(double position) override;
     Q_INVOKABLE void setVolume(float value) override;
@@ -250,6 +255,8 @@ private:
         QUrl url;
         bool enforce = false;
         std::optional<QString> name;
+        // The track it became, once the player lists it.
+        std::optional<int> index;
     };
 
     void makeMediaPlayer();
@@ -326,7 +333,16 @@ private:
     // once a restarted stream plays; whether to pause it then.
     QList<AddedSubtitle> m_addedSubtitles;
     QList<AddedSubtitle> m_subtitlesToRestore;
+    // The subtitle track (an embedded one, or -1 for none) to select again
+    // once a restarted stream lists it.
+    std::optional<int> m_subtitleTrackToRestore;
     bool m_pauseWhenStarted = false;
+    // The player reached the end of the item (not only near it): play()
+    // starts it again from its beginning.
+    bool m_atEnd = false;
+    // A settings restart brings the stream back; until it plays again the
+    // engine stands still on its own account.
+    bool m_restartingItself = false;
     // Paused by pause() and not played since (the player may not say so yet).
     bool m_pauseRequested = false;
     // Moves on with every stop; delayed naming of an older stream's

@@ -20,7 +20,7 @@ Rectangle {
     Behavior on scale { NumberAnimation { duration: 200 } }
 
     // Clicks do not reach the stage under the countdown.
-    TapHandler {}
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds }
 
     Column {
         anchors.centerIn: parent

@@ -25,5 +25,10 @@ Item {
         size: 20
         color: "white"
     }
-    TapHandler { onTapped: button.clicked() }
+    // Takes the press for itself: the picture under the button does not
+    // also take the click.
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.clicked()
+    }
 }

@@ -51,9 +51,11 @@ Row {
             size: 36
             color: "white"
         }
+        // Busy, it still takes the click (and does nothing): the stage
+        // under it does not toggle the controls.
         TapHandler {
-            enabled: !transport.controller.isBusy
-            onTapped: transport.controller.togglePlayPause()
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: transport.controller.playPauseIfReady()
         }
     }
     PlayerCircleButton {

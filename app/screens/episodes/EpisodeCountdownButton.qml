@@ -33,5 +33,10 @@ Rectangle {
             color: "white"
         }
     }
-    TapHandler { onTapped: button.clicked() }
+    // Takes the press for itself: the picture under the button does not
+    // also take the click.
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.clicked()
+    }
 }

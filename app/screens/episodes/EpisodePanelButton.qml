@@ -42,5 +42,10 @@ Rectangle {
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered
     ToolTip.text: button.shown ? Texts.hidePanel : Texts.showPanel
-    TapHandler { onTapped: button.clicked() }
+    // Takes the press for itself: the picture under the button does not
+    // also take the click.
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.clicked()
+    }
 }

@@ -3,8 +3,6 @@
 #include "EpisodeTexts.h"
 #include "app/playback/PlaybackCoordinator.h"
 #include "app/playback/vlc/VLCPlaybackService.h"
-#include "app/screens/player/PlayerFormat.h"
-#include "app/screens/player/PlayerSteps.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/NotificationCenter.h"
@@ -25,9 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The online subtitle sheet opens once the track sheet has gone.
-constexpr auto kSubtitleSheetDelay = 300ms;
-
 template<typename T> std::optional<T> recordOf(const QVariant &value)
 {
     if (value.canConvert<T>())
@@ -44,25 +39,18 @@ EpisodePlayerController::EpisodePlayerController(QObject *parent)
 EpisodePlayerController::EpisodePlayerController(EpisodePlayerServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_readings(*m_services.coordinator)
-    , m_volume([this] { return activeEngine(); })
-    , m_seek(*m_services.clock)
-    , m_tracks(
-          m_services.vlc, [this] { return m_services.storage->loadSettings(); },
-          [this](const AppSettings &settings) { m_services.storage->saveSettings(settings); })
+    , m_core(PlayerCore::Services { m_services.coordinator, m_services.clock, m_services.notifications,
+          m_services.toggleWindowFullScreen, m_services.vlc,
+          [storage = m_services.storage] { return storage->loadSettings(); },
+          [storage = m_services.storage](const AppSettings &settings) { storage->saveSettings(settings); } })
     , m_autoPlay(*m_services.clock)
     , m_data(m_services.seriesData)
     , m_rows([this] { return language(); })
 {
     PlaybackCoordinator *coordinator = m_services.coordinator;
-    connect(coordinator, &PlaybackCoordinator::activeKindChanged, this, [this] {
-        followEndOfStream();
-        // Volume and mute belong to the screen: a newly active engine (a
-        // fresh libmpv load, a fallback engine) hears them too.
-        m_volume.apply();
-    });
-    connect(&m_readings, &ActiveEngineReadings::changed, this, &EpisodePlayerController::readingsChanged);
-    connect(&m_seek, &SeekAccumulator::ready, this, &EpisodePlayerController::applyQueuedSeek);
+    connect(coordinator, &PlaybackCoordinator::activeKindChanged, this, [this] { followEndOfStream(); });
+    connect(&m_core, &PlayerCore::viewStateChanged, this, &EpisodePlayerController::viewStateChanged);
+    connect(&m_core, &PlayerCore::readingsChanged, this, &EpisodePlayerController::readingsChanged);
     connect(&m_autoPlay, &EpisodeAutoPlay::changed, this, &EpisodePlayerController::nextEpisodeChanged);
     connect(&m_autoPlay, &EpisodeAutoPlay::elapsed, this, [this] {
         if (m_services.clearEndOfStream)
@@ -71,10 +59,6 @@ EpisodePlayerController::EpisodePlayerController(EpisodePlayerServices services,
     });
     connect(&m_data, &EpisodeSeriesData::tmdbChanged, this, &EpisodePlayerController::detailsChanged);
     connect(&m_data, &EpisodeSeriesData::seriesInfoLoaded, this, &EpisodePlayerController::applySeriesInfo);
-    m_services.notifications->observe(
-        NotificationNames::windowDidEnterFullScreen, this, [this](const QVariant &) { fullScreenEntered(); });
-    m_services.notifications->observe(
-        NotificationNames::windowDidExitFullScreen, this, [this](const QVariant &) { fullScreenExited(); });
     m_services.notifications->observe(NotificationNames::languageDidChange, this, [this](const QVariant &) {
         m_rows.refreshTexts();
         emit detailsChanged();
@@ -83,11 +67,7 @@ EpisodePlayerController::EpisodePlayerController(EpisodePlayerServices services,
     followEndOfStream();
 }
 
-EpisodePlayerController::~EpisodePlayerController()
-{
-    m_hideControls.cancel();
-    m_openSubtitleSheet.cancel();
-}
+EpisodePlayerController::~EpisodePlayerController() = default;
 
 QString EpisodePlayerController::startPositionKey(qint64 seriesId, qint64 season, qint64 episode)
 {
@@ -192,10 +172,8 @@ void EpisodePlayerController::leave()
     m_left = true;
     setPiPPresented(false);
     saveProgressAndStop();
-    m_seek.cancel();
+    m_core.leave();
     m_autoPlay.stop();
-    m_hideControls.cancel();
-    m_openSubtitleSheet.cancel();
     m_data.abandon();
 }
 
@@ -440,77 +418,72 @@ void EpisodePlayerController::followEndOfStream()
 
 PlaybackEngine *EpisodePlayerController::activeEngine() const
 {
-    return m_readings.activeEngine();
+    return m_core.activeEngine();
 }
 
 std::optional<PlayerKind> EpisodePlayerController::activeKind() const
 {
-    return m_readings.activeKind();
+    return m_core.activeKind();
 }
 
 QString EpisodePlayerController::activeKindRaw() const
 {
-    const auto kind = activeKind();
-    return kind ? toRaw(*kind) : QString();
+    return m_core.activeKindRaw();
 }
 
 double EpisodePlayerController::currentTime() const
 {
-    return m_isSeeking ? m_seekTime : m_readings.currentTime();
+    return m_core.position();
 }
 
 double EpisodePlayerController::duration() const
 {
-    return m_readings.duration();
+    return m_core.duration();
 }
 
 bool EpisodePlayerController::isPlaying() const
 {
-    return m_readings.isPlaying();
+    return m_core.isPlaying();
 }
 
 bool EpisodePlayerController::isBuffering() const
 {
-    return m_readings.isBuffering();
+    return m_core.isBuffering();
 }
 
 double EpisodePlayerController::bufferedTime() const
 {
-    return m_readings.bufferedTime();
+    return m_core.bufferedTime();
 }
 
 QString EpisodePlayerController::elapsedText() const
 {
-    return PlayerFormat::formatTime(currentTime());
+    return m_core.elapsedText();
 }
 
 QString EpisodePlayerController::durationText() const
 {
-    return PlayerFormat::formatTime(duration());
+    return m_core.durationText();
 }
 
 double EpisodePlayerController::progressFraction() const
 {
-    const double total = duration();
-    return total > 0 ? std::clamp(currentTime() / total, 0.0, 1.0) : 0;
+    return m_core.progressFraction();
 }
 
 double EpisodePlayerController::bufferedFraction() const
 {
-    const double total = duration();
-    return total > 0 ? std::clamp(bufferedTime() / total, 0.0, 1.0) : 0;
+    return m_core.bufferedFraction();
 }
 
 bool EpisodePlayerController::offersTracks() const
 {
-    const auto kind = activeKind();
-    return !kind || *kind == PlayerKind::vlc;
+    return m_core.offersTracks();
 }
 
 QString EpisodePlayerController::surfaceKind() const
 {
-    const auto kind = activeKind();
-    return kind ? toRaw(*kind) : QStringLiteral("vlc");
+    return m_core.surfaceKind();
 }
 
 QString EpisodePlayerController::surfaceIdentity() const
@@ -519,15 +492,13 @@ QString EpisodePlayerController::surfaceIdentity() const
     // to show: no surface is made for an engine that may never play.
     if (!activeKind())
         return QString();
-    const QString suffix = surfaceKind() == QLatin1String("avplayer") ? QStringLiteral("av") : surfaceKind();
-    return m_episode.id + u'-' + streamURL() + QStringLiteral("-") + suffix;
+    return m_episode.id + u'-' + streamURL() + u'-' + m_core.surfaceSuffix();
 }
 
 QString EpisodePlayerController::miniSurfaceIdentity() const
 {
-    const QString suffix = surfaceKind() == QLatin1String("avplayer") ? QStringLiteral("av") : surfaceKind();
     return m_episode.id + u'-' + m_streamURL.value_or(QStringLiteral("active")) + QStringLiteral("-pip-")
-        + suffix;
+        + m_core.surfaceSuffix();
 }
 
 // ---- texts -----------------------------------------------------------------
@@ -640,60 +611,31 @@ QVariant EpisodePlayerController::subtitleSeriesTmdbId() const
 
 // ---- view state ------------------------------------------------------------
 
-void EpisodePlayerController::changeViewState(bool &field, bool value)
-{
-    if (field == value)
-        return;
-    field = value;
-    emit viewStateChanged();
-}
-
-void EpisodePlayerController::setShowControls(bool show)
-{
-    changeViewState(m_showControls, show);
-}
-
 void EpisodePlayerController::setPiPPresented(bool presented)
 {
-    changeViewState(m_isPiPPresented, presented);
-    emit readingsChanged();
+    m_core.setPiPPresented(presented);
 }
 
 void EpisodePlayerController::setShowTrackSelector(bool show)
 {
-    changeViewState(m_showTrackSelector, show);
+    m_core.setShowTrackSelector(show);
 }
 
 void EpisodePlayerController::setShowVideoInfo(bool show)
 {
-    changeViewState(m_showVideoInfo, show);
+    m_core.setShowVideoInfo(show);
 }
 
 void EpisodePlayerController::setShowOnlineSubtitleSheet(bool show)
 {
-    changeViewState(m_showOnlineSubtitleSheet, show);
+    m_core.setShowOnlineSubtitleSheet(show);
 }
 
 void EpisodePlayerController::setHoveringVolume(bool hovering)
 {
-    changeViewState(m_isHoveringVolume, hovering);
-}
-
-void EpisodePlayerController::fullScreenEntered()
-{
-    m_sidebarWasVisibleBeforeFullscreen = m_showSidebar;
-    m_isFullscreen = true;
-    m_showFullscreenPanel = false;
-    m_showSidebar = false;
-    emit viewStateChanged();
-}
-
-void EpisodePlayerController::fullScreenExited()
-{
-    m_isFullscreen = false;
-    m_showFullscreenPanel = false;
-    if (m_sidebarWasVisibleBeforeFullscreen)
-        m_showSidebar = true;
+    if (m_isHoveringVolume == hovering)
+        return;
+    m_isHoveringVolume = hovering;
     emit viewStateChanged();
 }
 
@@ -701,220 +643,138 @@ void EpisodePlayerController::fullScreenExited()
 
 bool EpisodePlayerController::handleKey(int key, const QString &text)
 {
-    switch (key) {
-    case Qt::Key_Space:
-        togglePlayPause();
-        return true;
-    case Qt::Key_Left:
-        queueSeek(-1);
-        return true;
-    case Qt::Key_Right:
-        queueSeek(+1);
-        return true;
-    case Qt::Key_Up:
-        adjustVolume(PlayerSteps::volumeStep);
-        return true;
-    case Qt::Key_Down:
-        adjustVolume(-PlayerSteps::volumeStep);
-        return true;
-    case Qt::Key_Escape:
+    if (key == Qt::Key_Escape) {
         handleEscapeKey();
         return true;
-    default:
-        break;
     }
-    if (text == QLatin1String("f")) {
-        toggleWindowFullScreen();
-    } else if (text == QLatin1String("m")) {
-        toggleMute();
-    } else if (text == QLatin1String("i")) {
-        showInformation();
-    } else if (text == QLatin1String("s")) {
-        if (!m_isFullscreen)
-            toggleSidebar();
-    } else if (text == QLatin1String("t")) {
-        if (offersTracks())
-            openTrackSelector();
-    } else if (text == QLatin1String("n")) {
+    if (text == QLatin1String("n")) {
         playNextEpisode();
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    return m_core.handleKey(key, text);
 }
 
 void EpisodePlayerController::togglePlayPause()
 {
-    if (PlaybackEngine *engine = activeEngine()) {
-        if (isPlaying())
-            engine->pause();
-        else
-            engine->play();
-    }
-    scheduleControlsHide();
+    m_core.togglePlayPause();
+}
+
+void EpisodePlayerController::playPauseIfReady()
+{
+    if (!isBusy())
+        m_core.togglePlayPause();
 }
 
 void EpisodePlayerController::miniPlayerPlayPause()
 {
-    if (isMiniBusy())
-        return;
-    togglePlayPause();
+    m_core.miniPlayerPlayPause();
 }
 
 void EpisodePlayerController::queueSeek(int direction)
 {
-    m_seek.accumulate(direction);
-}
-
-void EpisodePlayerController::applyQueuedSeek(double seconds)
-{
-    if (seconds == 0)
-        return;
-    seekActive(PlayerSteps::seekTarget(currentTime(), seconds, duration()));
-    scheduleControlsHide();
-}
-
-void EpisodePlayerController::seekActive(double target)
-{
-    if (PlaybackEngine *engine = activeEngine())
-        engine->seek(target);
+    m_core.accumulateSeek(direction);
 }
 
 void EpisodePlayerController::seekBackward10()
 {
-    seekActive(PlayerSteps::seekTarget(currentTime(), -PlayerSteps::seekStep, duration()));
-    scheduleControlsHide();
+    m_core.skipBackward();
 }
 
 void EpisodePlayerController::seekForward10()
 {
-    seekActive(PlayerSteps::seekTarget(currentTime(), PlayerSteps::seekStep, duration()));
-    scheduleControlsHide();
+    m_core.skipForward();
 }
 
 void EpisodePlayerController::adjustVolume(double delta)
 {
-    m_volume.stepVolume(delta);
+    m_core.stepVolume(delta);
 }
 
 void EpisodePlayerController::toggleMute()
 {
-    m_volume.toggleMute();
+    m_core.toggleMute();
 }
 
 void EpisodePlayerController::handleEscapeKey()
 {
-    if (m_isFullscreen) {
-        toggleWindowFullScreen();
+    if (m_core.leaveFullScreenOnEscape())
         return;
-    }
     if (m_navigation)
         m_navigation->setPlayingEpisode(std::nullopt);
 }
 
 void EpisodePlayerController::toggleWindowFullScreen()
 {
-    if (m_services.toggleWindowFullScreen)
-        m_services.toggleWindowFullScreen();
+    m_core.toggleWindowFullScreen();
 }
 
 void EpisodePlayerController::showInformation()
 {
-    if (m_isFullscreen) {
-        setShowControls(true);
-        changeViewState(m_showFullscreenPanel, !m_showFullscreenPanel);
-    } else {
-        setShowVideoInfo(true);
-    }
-    scheduleControlsHide();
+    m_core.showInformation();
 }
 
 void EpisodePlayerController::closeFullscreenPanel()
 {
-    changeViewState(m_showFullscreenPanel, false);
+    m_core.closeFullscreenPanel();
 }
 
 void EpisodePlayerController::toggleSidebar()
 {
-    changeViewState(m_showSidebar, !m_showSidebar);
+    m_core.toggleSidebar();
 }
 
 void EpisodePlayerController::openTrackSelector()
 {
-    m_tracks.refresh();
-    setShowTrackSelector(true);
+    m_core.openTrackSelector();
 }
 
 void EpisodePlayerController::cycleVideoDim()
 {
-    m_videoDimLevel = m_videoDimLevel < 0.1 ? 0.18 : m_videoDimLevel < 0.25 ? 0.34 : 0;
-    emit viewStateChanged();
-    scheduleControlsHide();
+    m_core.cycleVideoDim();
 }
 
 // ---- pointer ---------------------------------------------------------------
 
 void EpisodePlayerController::handleHover(bool inside)
 {
-    if (!inside)
-        return;
-    setShowControls(true);
-    scheduleControlsHide();
+    m_core.handleHover(inside);
 }
 
 void EpisodePlayerController::toggleControls()
 {
-    setShowControls(!m_showControls);
-    if (m_showControls)
-        scheduleControlsHide();
+    m_core.toggleControls();
 }
 
 void EpisodePlayerController::scheduleControlsHide()
 {
-    m_hideControls.cancel();
-    m_hideControls = m_services.clock->schedule(PlayerSteps::autoHideDelay, [this] {
-        if (isPlaying())
-            setShowControls(false);
-    });
+    m_core.scheduleAutoHide();
 }
 
 void EpisodePlayerController::togglePictureInPicture()
 {
-    setPiPPresented(!m_isPiPPresented);
-    setShowControls(true);
-    scheduleControlsHide();
+    m_core.togglePictureInPicture();
 }
 
 void EpisodePlayerController::closeMiniPlayer()
 {
-    setPiPPresented(false);
-    setShowControls(true);
+    m_core.closeMiniPlayer();
 }
 
 void EpisodePlayerController::scrubTo(double fraction)
 {
-    m_isSeeking = true;
-    m_seekTime = std::max(0.0, PlayerSteps::scrubTarget(fraction, duration()));
-    emit readingsChanged();
+    m_core.scrubTo(fraction);
 }
 
 void EpisodePlayerController::endScrub(double fraction)
 {
-    const double target = PlayerSteps::scrubTarget(fraction, duration());
-    if (target >= 0)
-        seekActive(target);
-    m_isSeeking = false;
-    emit readingsChanged();
+    m_core.endScrub(fraction);
 }
 
 // ---- sheets ----------------------------------------------------------------
 
 void EpisodePlayerController::openOnlineSubtitleSearch()
 {
-    setShowTrackSelector(false);
-    m_openSubtitleSheet.cancel();
-    m_openSubtitleSheet
-        = m_services.clock->schedule(kSubtitleSheetDelay, [this] { setShowOnlineSubtitleSheet(true); });
+    m_core.openOnlineSubtitleSearch();
 }
 
 void EpisodePlayerController::loadDownloadedSubtitle(const QUrl &file, const QString &name)

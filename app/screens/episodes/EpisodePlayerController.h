@@ -7,10 +7,7 @@
 #include "EpisodeSeasonChipsModel.h"
 #include "EpisodeSeriesData.h"
 #include "app/playback/PlaybackClock.h"
-#include "app/screens/player/ActiveEngineReadings.h"
-#include "app/screens/player/PlayerVolume.h"
-#include "app/screens/player/SeekAccumulator.h"
-#include "app/screens/player/TrackSelectorController.h"
+#include "app/screens/player/PlayerCore.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/model/Episode.h"
 #include "shared/model/PlayerKind.h"
@@ -33,11 +30,10 @@ class PlaybackEngine;
 // The episode player screen's state and every decision it makes: playing
 // the episode it was opened with (resuming once where the series page left
 // off), switching to another episode of the series in place, saving
-// position and history, the next episode and its countdown, the readings
-// of the active engine, the keys, the gathered keyboard seek, volume and
-// mute (applied to whichever engine becomes active), full screen with the
-// side panel's memory, the controls' auto-hide, the mini player, and the
-// side panel's series data. The view binds to it and calls its actions.
+// position and history, the next episode and its countdown, and the side
+// panel's series data. The controls, seeking, volume, full screen, the mini
+// player and the sheets are the player core's, shared with the film player.
+// The view binds to it and calls its actions.
 //
 // start() runs once the screen shows; close() (the back button) or leave()
 // (the screen going away by any other way) saves and stops. Work still
@@ -161,28 +157,28 @@ public:
     const std::optional<Season> &selectedSeason() const { return m_selectedSeason; }
     const EpisodeSeriesData &seriesData() const { return m_data; }
 
-    PlayerVolume *volume() { return &m_volume; }
-    SeekAccumulator *keyboardSeek() { return &m_seek; }
-    TrackSelectorController *tracks() { return &m_tracks; }
+    PlayerVolume *volume() { return m_core.volume(); }
+    SeekAccumulator *keyboardSeek() { return m_core.keyboardSeek(); }
+    TrackSelectorController *tracks() { return m_core.tracks(); }
     EpisodeAutoPlay *autoPlay() { return &m_autoPlay; }
     EpisodeRowsModel *episodeRows() { return &m_rows; }
     EpisodeSeasonChipsModel *seasonChips() { return &m_chips; }
 
-    bool showControls() const { return m_showControls; }
-    bool showSidebar() const { return m_showSidebar; }
-    bool isFullscreen() const { return m_isFullscreen; }
-    bool showFullscreenPanel() const { return m_showFullscreenPanel; }
-    bool isPiPPresented() const { return m_isPiPPresented; }
+    bool showControls() const { return m_core.showControls(); }
+    bool showSidebar() const { return m_core.showSidebar(); }
+    bool isFullscreen() const { return m_core.isFullscreen(); }
+    bool showFullscreenPanel() const { return m_core.showFullscreenPanel(); }
+    bool isPiPPresented() const { return m_core.isPiPPresented(); }
     void setPiPPresented(bool presented);
-    bool showTrackSelector() const { return m_showTrackSelector; }
+    bool showTrackSelector() const { return m_core.showTrackSelector(); }
     void setShowTrackSelector(bool show);
-    bool showVideoInfo() const { return m_showVideoInfo; }
+    bool showVideoInfo() const { return m_core.showVideoInfo(); }
     void setShowVideoInfo(bool show);
-    bool showOnlineSubtitleSheet() const { return m_showOnlineSubtitleSheet; }
+    bool showOnlineSubtitleSheet() const { return m_core.showOnlineSubtitleSheet(); }
     void setShowOnlineSubtitleSheet(bool show);
     bool isHoveringVolume() const { return m_isHoveringVolume; }
     void setHoveringVolume(bool hovering);
-    double videoDimLevel() const { return m_videoDimLevel; }
+    double videoDimLevel() const { return m_core.videoDimLevel(); }
     bool isLoading() const { return m_isLoading; }
     QString streamURL() const { return m_streamURL.value_or(QString()); }
     bool showAutoPlayOverlay() const { return m_autoPlay.isShown() && nextEpisode().has_value(); }
@@ -194,18 +190,18 @@ public:
     bool isPlaying() const;
     bool isBuffering() const;
     double bufferedTime() const;
-    bool isSeeking() const { return m_isSeeking; }
+    bool isSeeking() const { return m_core.isSeeking(); }
     QString elapsedText() const;
     QString durationText() const;
     double progressFraction() const;
     double bufferedFraction() const;
-    bool isBusy() const { return m_isLoading || isBuffering(); }
-    bool isMiniBusy() const { return isBuffering() && !isPlaying(); }
+    bool isBusy() const { return m_isLoading || m_core.isBusy(); }
+    bool isMiniBusy() const { return m_core.isMiniBusy(); }
     bool offersTracks() const;
     QString surfaceKind() const;
     QString surfaceIdentity() const;
     QString miniSurfaceIdentity() const;
-    bool showsPicture() const { return m_streamURL && !m_isPiPPresented; }
+    bool showsPicture() const { return m_streamURL && !m_core.isPiPPresented(); }
 
     int seasonNumber() const { return int(m_season.seasonNumber); }
     int episodeNumber() const { return int(m_episode.num); }
@@ -252,6 +248,8 @@ public:
     // for any other key.
     Q_INVOKABLE bool handleKey(int key, const QString &text);
     Q_INVOKABLE void togglePlayPause();
+    // The centre button: nothing while busy.
+    Q_INVOKABLE void playPauseIfReady();
     Q_INVOKABLE void miniPlayerPlayPause();
     Q_INVOKABLE void queueSeek(int direction);
     Q_INVOKABLE void seekBackward10();
@@ -269,6 +267,9 @@ public:
     Q_INVOKABLE void handleHover(bool inside);
     Q_INVOKABLE void toggleControls();
     Q_INVOKABLE void scheduleControlsHide();
+    // The controls' auto-hide on (the default) or off (tests that read the
+    // controls pin it off).
+    void setAutoHideEnabled(bool enabled) { m_core.setAutoHideEnabled(enabled); }
     Q_INVOKABLE void togglePictureInPicture();
     Q_INVOKABLE void closeMiniPlayer();
     // The seek bar: the pointer at `fraction` of its width.
@@ -301,15 +302,9 @@ private:
     void setSelectedSeason(const std::optional<Season> &season);
     void refreshRows();
     void refreshChips();
-    void applyQueuedSeek(double seconds);
-    void seekActive(double target);
     void followEndOfStream();
-    void fullScreenEntered();
-    void fullScreenExited();
     PlaybackEngine *activeEngine() const;
     AppLanguage language() const;
-    void setShowControls(bool show);
-    void changeViewState(bool &field, bool value);
 
     EpisodePlayerServices m_services;
     QPointer<NavigationManager> m_navigation;
@@ -317,28 +312,13 @@ private:
     Season m_season;
     Series m_series;
     std::optional<Season> m_selectedSeason;
-    ActiveEngineReadings m_readings;
-    PlayerVolume m_volume;
-    SeekAccumulator m_seek;
-    TrackSelectorController m_tracks;
+    PlayerCore m_core;
     EpisodeAutoPlay m_autoPlay;
     EpisodeSeriesData m_data;
     EpisodeRowsModel m_rows;
     EpisodeSeasonChipsModel m_chips;
 
-    bool m_showControls = true;
-    bool m_showSidebar = true;
-    bool m_sidebarWasVisibleBeforeFullscreen = true;
-    bool m_isFullscreen = false;
-    bool m_showFullscreenPanel = false;
-    bool m_isPiPPresented = false;
-    bool m_showTrackSelector = false;
-    bool m_showVideoInfo = false;
-    bool m_showOnlineSubtitleSheet = false;
     bool m_isHoveringVolume = false;
-    double m_videoDimLevel = 0;
-    bool m_isSeeking = false;
-    double m_seekTime = 0;
     std::optional<QString> m_streamURL;
     bool m_isLoading = true;
 
@@ -347,8 +327,6 @@ private:
     // Set once the playing episode's progress has been saved and playback
     // stopped; a new episode's start clears it.
     bool m_stopped = false;
-    ScheduledCall m_hideControls;
-    ScheduledCall m_openSubtitleSheet;
     QPointer<QObject> m_endOfStreamSource;
     QMetaObject::Connection m_endOfStreamConnection;
 };

@@ -19,6 +19,10 @@ ListView {
     property real sideMargin
     readonly property bool complete: headerItem !== null && headerItem.complete && footerItem !== null
                                      && footerItem.status === Loader.Ready
+    // The list opens at its top: the header's pieces load after the list
+    // has placed itself, and each one moves its top up. Until the user
+    // scrolls, the top follows.
+    property bool userScrolled: false
 
     objectName: "episodeRows"
     spacing: 8
@@ -26,6 +30,8 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: headerItem !== null && headerItem.complete ? controller.episodeRows : null
     ScrollBar.vertical: ScrollBar {}
+    onMovementStarted: userScrolled = true
+    onOriginYChanged: if (!userScrolled) contentY = originY
 
     header: EpisodeSidePanelHeader {
         width: list.width

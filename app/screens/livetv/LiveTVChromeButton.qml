@@ -23,5 +23,9 @@ Rectangle {
     ToolTip.visible: hover.hovered && tooltip !== ""
     ToolTip.text: tooltip
     HoverHandler { id: hover }
-    TapHandler { onTapped: button.clicked() }
+    // Takes the press for itself: the player under it does not also take it.
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.clicked()
+    }
 }

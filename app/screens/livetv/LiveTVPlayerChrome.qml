@@ -148,7 +148,10 @@ Item {
                     name: chrome.player.muteSymbol
                     size: 14
                     color: "white"
-                    TapHandler { onTapped: chrome.player.toggleMute() }
+                    TapHandler {
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: chrome.player.toggleMute()
+                    }
                 }
                 Slider {
                     objectName: "volumeSlider"

@@ -78,6 +78,7 @@ Item {
     }
 
     PlaybackStatusToastView {
+        objectName: "playbackStatusToast"
         anchors.top: parent.top
         anchors.topMargin: 56
         anchors.horizontalCenter: parent.horizontalCenter

@@ -47,8 +47,11 @@ Item {
         color: "white"
         font.bold: true
     }
+    // Takes the press for itself (also while busy, doing nothing): the
+    // player under the button does not also take the tap.
     TapHandler {
-        enabled: button.enabled && !button.busy
-        onTapped: button.clicked()
+        enabled: button.enabled
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: if (!button.busy) button.clicked()
     }
 }

@@ -1,15 +1,11 @@
 #include "MoviePlayerController.h"
 
 #include "MovieStreamAddress.h"
-#include "PlayerFormat.h"
-#include "PlayerSteps.h"
 #include "app/playback/PlaybackCoordinator.h"
 #include "app/playback/vlc/VLCPlaybackService.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/persistence/WatchHistoryItem.h"
-#include "shared/platform/NotificationCenter.h"
-#include "shared/platform/NotificationNames.h"
 #include "shared/platform/Preferences.h"
 
 #include <QDateTime>
@@ -36,30 +32,16 @@ MoviePlayerController::MoviePlayerController(QObject *parent)
 MoviePlayerController::MoviePlayerController(MoviePlayerServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_readings(*m_services.coordinator)
-    , m_volume([this] { return activeEngine(); })
-    , m_seek(*m_services.clock)
-    , m_tracks(
-          m_services.vlc, [storage = m_services.storage] { return storage->loadSettings(); },
-          [storage = m_services.storage](const AppSettings &settings) { storage->saveSettings(settings); })
+    , m_core(PlayerCore::Services { m_services.coordinator, m_services.clock, m_services.notifications,
+          m_services.toggleWindowFullScreen, m_services.vlc,
+          [storage = m_services.storage] { return storage->loadSettings(); },
+          [storage = m_services.storage](const AppSettings &settings) { storage->saveSettings(settings); } })
 {
-    connect(m_services.coordinator, &PlaybackCoordinator::activeKindChanged, this, [this] {
-        // A newly active engine hears the screen's volume and mute.
-        m_volume.apply();
-    });
-    connect(&m_readings, &ActiveEngineReadings::changed, this, &MoviePlayerController::readingsChanged);
-    connect(&m_seek, &SeekAccumulator::ready, this, &MoviePlayerController::applyAccumulatedSeek);
-    m_services.notifications->observe(
-        NotificationNames::windowDidEnterFullScreen, this, [this](const QVariant &) { fullScreenEntered(); });
-    m_services.notifications->observe(
-        NotificationNames::windowDidExitFullScreen, this, [this](const QVariant &) { fullScreenExited(); });
+    connect(&m_core, &PlayerCore::viewStateChanged, this, &MoviePlayerController::viewStateChanged);
+    connect(&m_core, &PlayerCore::readingsChanged, this, &MoviePlayerController::readingsChanged);
 }
 
-MoviePlayerController::~MoviePlayerController()
-{
-    m_hideControls.cancel();
-    m_openSubtitleSheet.cancel();
-}
+MoviePlayerController::~MoviePlayerController() = default;
 
 QString MoviePlayerController::startPositionKey(qint64 streamId)
 {
@@ -203,9 +185,7 @@ void MoviePlayerController::leave()
 {
     setPiPPresented(false);
     savePlaybackProgressAndStop();
-    m_seek.cancel();
-    m_hideControls.cancel();
-    m_openSubtitleSheet.cancel();
+    m_core.leave();
     ++m_session;
 }
 
@@ -241,86 +221,72 @@ void MoviePlayerController::savePlaybackProgressAndStop()
 
 std::optional<PlayerKind> MoviePlayerController::activeKind() const
 {
-    return m_services.coordinator->activeKind();
+    return m_core.activeKind();
 }
 
 QString MoviePlayerController::activeKindRaw() const
 {
-    const auto kind = activeKind();
-    return kind ? toRaw(*kind) : QString();
+    return m_core.activeKindRaw();
 }
 
 PlaybackEngine *MoviePlayerController::activeEngine() const
 {
-    return m_services.coordinator->activeEngine();
-}
-
-PlaybackEngine *MoviePlayerController::readingEngine() const
-{
-    return m_readings.engine();
+    return m_core.activeEngine();
 }
 
 double MoviePlayerController::displayedPosition() const
 {
-    return m_isSeeking ? m_seekTime : m_readings.currentTime();
+    return m_core.position();
 }
 
 double MoviePlayerController::engineDuration() const
 {
-    return m_readings.duration();
+    return m_core.duration();
 }
 
 bool MoviePlayerController::engineIsPlaying() const
 {
-    return m_readings.isPlaying();
+    return m_core.isPlaying();
 }
 
 bool MoviePlayerController::engineIsBuffering() const
 {
-    return m_readings.isBuffering();
+    return m_core.isBuffering();
 }
 
 double MoviePlayerController::bufferedPosition() const
 {
-    return m_readings.bufferedTime();
+    return m_core.bufferedTime();
 }
 
 QString MoviePlayerController::elapsedText() const
 {
-    return PlayerFormat::formatTime(displayedPosition());
+    return m_core.elapsedText();
 }
 
 QString MoviePlayerController::durationText() const
 {
-    return PlayerFormat::formatTime(engineDuration());
+    return m_core.durationText();
 }
 
 double MoviePlayerController::progressFraction() const
 {
-    const double duration = engineDuration();
-    if (!PlayerSteps::isKnownDuration(duration))
-        return 0;
-    return std::clamp(displayedPosition() / duration, 0.0, 1.0);
+    return m_core.progressFraction();
 }
 
 double MoviePlayerController::bufferedFraction() const
 {
-    const double duration = engineDuration();
-    if (!PlayerSteps::isKnownDuration(duration))
-        return 0;
-    return std::clamp(bufferedPosition() / duration, 0.0, 1.0);
+    return m_core.bufferedFraction();
 }
 
 bool MoviePlayerController::offersTracks() const
 {
-    const auto kind = activeKind();
-    return !kind || *kind == PlayerKind::vlc;
+    return m_core.offersTracks();
 }
 
 QString MoviePlayerController::surfaceKind() const
 {
-    const auto kind = activeKind();
-    return kind && *kind != PlayerKind::vlc ? toRaw(*kind) : QStringLiteral("vlc");
+    return m_core.surfaceKind();
 }
 
 QString MoviePlayerController::surfaceIdentity() const
@@ -329,21 +295,16 @@ QString MoviePlayerController::surfaceIdentity() const
     // to show: no surface is made for an engine that may never play.
     if (!m_movie || !m_streamURL || !activeKind())
         return QString();
-    const QString kind = surfaceKind();
-    const QString suffix
-        = kind == QLatin1String("avplayer") ? QStringLiteral("-av") : QLatin1Char('-') + kind;
-    return QString::number(m_movie->streamId) + QLatin1Char('-') + *m_streamURL + suffix;
+    return QString::number(m_movie->streamId) + QLatin1Char('-') + *m_streamURL + QLatin1Char('-')
+        + m_core.surfaceSuffix();
 }
 
 QString MoviePlayerController::miniSurfaceIdentity() const
 {
     if (!m_movie)
         return QString();
-    const QString kind = surfaceKind();
-    const QString suffix
-        = kind == QLatin1String("avplayer") ? QStringLiteral("-pip-av") : QStringLiteral("-pip-") + kind;
     return QString::number(m_movie->streamId) + QLatin1Char('-')
-        + m_streamURL.value_or(QStringLiteral("active")) + suffix;
+        + m_streamURL.value_or(QStringLiteral("active")) + QStringLiteral("-pip-") + m_core.surfaceSuffix();
 }
 
 // ---------------------------------------------------------------------------
@@ -437,112 +398,58 @@ QVariant MoviePlayerController::rememberedTmdbId() const
 
 bool MoviePlayerController::handleKey(int key, const QString &text)
 {
-    switch (key) {
-    case Qt::Key_Space:
-        togglePlayPause();
-        return true;
-    case Qt::Key_Left:
-        accumulateSeek(-1);
-        return true;
-    case Qt::Key_Right:
-        accumulateSeek(+1);
-        return true;
-    case Qt::Key_Up:
-        stepVolume(PlayerSteps::volumeStep);
-        return true;
-    case Qt::Key_Down:
-        stepVolume(-PlayerSteps::volumeStep);
-        return true;
-    case Qt::Key_Escape:
+    if (key == Qt::Key_Escape) {
         handleEscapeKey();
         return true;
-    default:
-        break;
     }
-    if (text == QLatin1String("f"))
-        toggleWindowFullScreen();
-    else if (text == QLatin1String("m"))
-        toggleMute();
-    else if (text == QLatin1String("i"))
-        showInformation();
-    else if (text == QLatin1String("s"))
-        handleSidebarKey();
-    else if (text == QLatin1String("t"))
-        handleTrackKey();
-    else
-        return false;
-    return true;
+    return m_core.handleKey(key, text);
 }
 
 void MoviePlayerController::togglePlayPause()
 {
-    if (PlaybackEngine *engine = activeEngine()) {
-        if (engineIsPlaying())
-            engine->pause();
-        else
-            engine->play();
-    }
-    scheduleAutoHide();
+    m_core.togglePlayPause();
 }
 
 void MoviePlayerController::playPauseIfReady()
 {
     if (isReady())
-        togglePlayPause();
+        m_core.togglePlayPause();
 }
 
 void MoviePlayerController::miniPlayerPlayPause()
 {
-    if (engineIsBuffering() && !engineIsPlaying())
-        return;
-    togglePlayPause();
+    m_core.miniPlayerPlayPause();
 }
 
 void MoviePlayerController::accumulateSeek(int direction)
 {
-    m_seek.accumulate(direction);
-}
-
-void MoviePlayerController::applyAccumulatedSeek(double seconds)
-{
-    seekActive(PlayerSteps::seekTarget(displayedPosition(), seconds, engineDuration()));
-    scheduleAutoHide();
+    m_core.accumulateSeek(direction);
 }
 
 void MoviePlayerController::skipBackward()
 {
-    seekActive(PlayerSteps::seekTarget(displayedPosition(), -PlayerSteps::seekStep, engineDuration()));
-    scheduleAutoHide();
+    m_core.skipBackward();
 }
 
 void MoviePlayerController::skipForward()
 {
-    seekActive(PlayerSteps::seekTarget(displayedPosition(), PlayerSteps::seekStep, engineDuration()));
-    scheduleAutoHide();
-}
-
-void MoviePlayerController::seekActive(double target)
-{
-    if (PlaybackEngine *engine = activeEngine())
-        engine->seek(target);
+    m_core.skipForward();
 }
 
 void MoviePlayerController::stepVolume(double step)
 {
-    m_volume.stepVolume(step);
+    m_core.stepVolume(step);
 }
 
 void MoviePlayerController::toggleMute()
 {
-    m_volume.toggleMute();
+    m_core.toggleMute();
 }
 
 void MoviePlayerController::handleEscapeKey()
 {
-    if (m_isFullscreen) {
-        toggleWindowFullScreen();
+    if (m_core.leaveFullScreenOnEscape())
         return;
-    }
     // The screen's going away saves and stops (leave()).
     if (m_navigation)
         m_navigation->setPlayingMovie(std::nullopt);
@@ -550,82 +457,47 @@ void MoviePlayerController::handleEscapeKey()
 
 void MoviePlayerController::toggleWindowFullScreen()
 {
-    if (m_services.toggleWindowFullScreen)
-        m_services.toggleWindowFullScreen();
-}
-
-void MoviePlayerController::fullScreenEntered()
-{
-    m_sidebarWasVisibleBeforeFullscreen = m_showSidebar;
-    m_isFullscreen = true;
-    m_showFullscreenPanel = false;
-    m_showSidebar = false;
-    emit viewStateChanged();
-}
-
-void MoviePlayerController::fullScreenExited()
-{
-    m_isFullscreen = false;
-    m_showFullscreenPanel = false;
-    if (m_sidebarWasVisibleBeforeFullscreen)
-        m_showSidebar = true;
-    emit viewStateChanged();
+    m_core.toggleWindowFullScreen();
 }
 
 void MoviePlayerController::showInformation()
 {
-    if (m_isFullscreen) {
-        setShowControls(true);
-        changeViewState(m_showFullscreenPanel, !m_showFullscreenPanel);
-    } else {
-        setShowVideoInfo(true);
-    }
-    scheduleAutoHide();
+    m_core.showInformation();
 }
 
 void MoviePlayerController::closeFullscreenPanel()
 {
-    changeViewState(m_showFullscreenPanel, false);
+    m_core.closeFullscreenPanel();
 }
 
 void MoviePlayerController::handleSidebarKey()
 {
-    if (!m_isFullscreen)
-        toggleSidebar();
+    m_core.handleSidebarKey();
 }
 
 void MoviePlayerController::toggleSidebar()
 {
-    changeViewState(m_showSidebar, !m_showSidebar);
+    m_core.toggleSidebar();
 }
 
 void MoviePlayerController::handleTrackKey()
 {
-    if (offersTracks())
-        openTrackSelector();
+    m_core.handleTrackKey();
 }
 
 void MoviePlayerController::openTrackSelector()
 {
-    m_tracks.refresh();
-    setShowTrackSelector(true);
+    m_core.openTrackSelector();
 }
 
 void MoviePlayerController::appearanceTapped()
 {
-    cycleVideoDim();
-    scheduleAutoHide();
+    m_core.cycleVideoDim();
 }
 
 void MoviePlayerController::cycleVideoDim()
 {
-    if (m_videoDimLevel < 0.1)
-        m_videoDimLevel = 0.18;
-    else if (m_videoDimLevel < 0.25)
-        m_videoDimLevel = 0.34;
-    else
-        m_videoDimLevel = 0;
-    emit viewStateChanged();
+    m_core.cycleVideoDim();
 }
 
 // ---------------------------------------------------------------------------
@@ -633,60 +505,37 @@ void MoviePlayerController::cycleVideoDim()
 
 void MoviePlayerController::handleHover(bool inside)
 {
-    if (!inside)
-        return;
-    setShowControls(true);
-    scheduleAutoHide();
+    m_core.handleHover(inside);
 }
 
 void MoviePlayerController::toggleControls()
 {
-    setShowControls(!m_showControls);
-    if (m_showControls)
-        scheduleAutoHide();
+    m_core.toggleControls();
 }
 
 void MoviePlayerController::scheduleAutoHide()
 {
-    m_hideControls.cancel();
-    m_hideControls = m_services.clock->schedule(PlayerSteps::autoHideDelay, [this] {
-        // A paused or buffering film keeps its controls.
-        if (engineIsPlaying())
-            setShowControls(false);
-    });
+    m_core.scheduleAutoHide();
 }
 
 void MoviePlayerController::togglePictureInPicture()
 {
-    setPiPPresented(!m_isPiPPresented);
-    setShowControls(true);
-    scheduleAutoHide();
+    m_core.togglePictureInPicture();
 }
 
 void MoviePlayerController::closeMiniPlayer()
 {
-    setPiPPresented(false);
-    setShowControls(true);
+    m_core.closeMiniPlayer();
 }
 
 void MoviePlayerController::scrubTo(double fraction)
 {
-    const double target = PlayerSteps::scrubTarget(fraction, engineDuration());
-    // While the length is unknown the bar stands for no time at all.
-    if (target < 0)
-        return;
-    m_isSeeking = true;
-    m_seekTime = target;
-    emit readingsChanged();
+    m_core.scrubTo(fraction);
 }
 
 void MoviePlayerController::endScrub(double fraction)
 {
-    const double target = PlayerSteps::scrubTarget(fraction, engineDuration());
-    if (target >= 0)
-        seekActive(target);
-    m_isSeeking = false;
-    emit readingsChanged();
+    m_core.endScrub(fraction);
 }
 
 // ---------------------------------------------------------------------------
@@ -694,35 +543,27 @@ void MoviePlayerController::endScrub(double fraction)
 
 void MoviePlayerController::setPiPPresented(bool presented)
 {
-    if (m_isPiPPresented == presented)
-        return;
-    m_isPiPPresented = presented;
-    emit viewStateChanged();
-    emit readingsChanged();
+    m_core.setPiPPresented(presented);
 }
 
 void MoviePlayerController::setShowTrackSelector(bool show)
 {
-    changeViewState(m_showTrackSelector, show);
+    m_core.setShowTrackSelector(show);
 }
 
 void MoviePlayerController::setShowVideoInfo(bool show)
 {
-    changeViewState(m_showVideoInfo, show);
+    m_core.setShowVideoInfo(show);
 }
 
 void MoviePlayerController::setShowOnlineSubtitleSheet(bool show)
 {
-    changeViewState(m_showOnlineSubtitleSheet, show);
+    m_core.setShowOnlineSubtitleSheet(show);
 }
 
 void MoviePlayerController::openOnlineSubtitleSearch()
 {
-    setShowTrackSelector(false);
-    // The selector's sheet has gone before the search sheet comes.
-    m_openSubtitleSheet.cancel();
-    m_openSubtitleSheet = m_services.clock->schedule(
-        std::chrono::milliseconds(300), [this] { setShowOnlineSubtitleSheet(true); });
+    m_core.openOnlineSubtitleSearch();
 }
 
 void MoviePlayerController::loadDownloadedSubtitle(const QUrl &file, const QString &name)
@@ -731,17 +572,4 @@ void MoviePlayerController::loadDownloadedSubtitle(const QUrl &file, const QStri
         return;
     if (VLCPlaybackService *vlc = m_services.vlc ? m_services.vlc() : nullptr)
         vlc->addExternalSubtitle(file, true, name.isEmpty() ? std::nullopt : std::optional<QString>(name));
-}
-
-void MoviePlayerController::setShowControls(bool show)
-{
-    changeViewState(m_showControls, show);
-}
-
-void MoviePlayerController::changeViewState(bool &field, bool value)
-{
-    if (field == value)
-        return;
-    field = value;
-    emit viewStateChanged();
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "ActiveEngineReadings.h"
 #include "MoviePlayerDetails.h"
 #include "MoviePlayerServices.h"
-#include "PlayerVolume.h"
-#include "SeekAccumulator.h"
-#include "TrackSelectorController.h"
+#include "PlayerCore.h"
 #include "app/playback/PlaybackClock.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/metadata/TMDBMovieDetail.h"
@@ -25,11 +22,10 @@ class PlaybackEngine;
 
 // The film player screen's state and every decision it makes: the stream
 // address and the play request with the resume position handed over by the
-// detail page; the TMDB detail for its texts; the readings of the active
-// engine; the keys, the gathered keyboard seek, skips and seek-bar drags,
-// volume and mute, full screen with the side panel's memory, dimming, the
-// controls' auto-hide, the mini player; saving position and history when it
-// closes. The view binds to it and calls its actions.
+// detail page; the TMDB detail for its texts; saving position and history
+// when it closes. The controls, seeking, volume, full screen, the mini
+// player and the sheets are the player core's, shared with the episode
+// player. The view binds to it and calls its actions.
 //
 // start() is called once the screen shows; close() (the back button) or
 // leave() (the screen going away by any other way) saves and stops. Work
@@ -121,23 +117,23 @@ public:
     const std::optional<Movie> &movie() const { return m_movie; }
     NavigationManager *navigation() const { return m_navigation; }
     void setNavigation(NavigationManager *navigation);
-    PlayerVolume *volume() { return &m_volume; }
-    SeekAccumulator *keyboardSeek() { return &m_seek; }
-    TrackSelectorController *tracks() { return &m_tracks; }
+    PlayerVolume *volume() { return m_core.volume(); }
+    SeekAccumulator *keyboardSeek() { return m_core.keyboardSeek(); }
+    TrackSelectorController *tracks() { return m_core.tracks(); }
 
-    bool showControls() const { return m_showControls; }
-    bool showSidebar() const { return m_showSidebar; }
-    bool isFullscreen() const { return m_isFullscreen; }
-    bool showFullscreenPanel() const { return m_showFullscreenPanel; }
-    bool isPiPPresented() const { return m_isPiPPresented; }
+    bool showControls() const { return m_core.showControls(); }
+    bool showSidebar() const { return m_core.showSidebar(); }
+    bool isFullscreen() const { return m_core.isFullscreen(); }
+    bool showFullscreenPanel() const { return m_core.showFullscreenPanel(); }
+    bool isPiPPresented() const { return m_core.isPiPPresented(); }
     void setPiPPresented(bool presented);
-    bool showTrackSelector() const { return m_showTrackSelector; }
+    bool showTrackSelector() const { return m_core.showTrackSelector(); }
     void setShowTrackSelector(bool show);
-    bool showVideoInfo() const { return m_showVideoInfo; }
+    bool showVideoInfo() const { return m_core.showVideoInfo(); }
     void setShowVideoInfo(bool show);
-    bool showOnlineSubtitleSheet() const { return m_showOnlineSubtitleSheet; }
+    bool showOnlineSubtitleSheet() const { return m_core.showOnlineSubtitleSheet(); }
     void setShowOnlineSubtitleSheet(bool show);
-    double videoDimLevel() const { return m_videoDimLevel; }
+    double videoDimLevel() const { return m_core.videoDimLevel(); }
     bool isLoading() const { return m_isLoading; }
     QString streamURL() const { return m_streamURL.value_or(QString()); }
     bool hasSavedAndStopped() const { return m_closed; }
@@ -149,17 +145,17 @@ public:
     bool engineIsPlaying() const;
     bool engineIsBuffering() const;
     double bufferedPosition() const;
-    bool isSeeking() const { return m_isSeeking; }
+    bool isSeeking() const { return m_core.isSeeking(); }
     QString elapsedText() const;
     QString durationText() const;
     double progressFraction() const;
     double bufferedFraction() const;
-    bool isReady() const { return !m_isLoading && !engineIsBuffering(); }
+    bool isReady() const { return !m_isLoading && !m_core.isBusy(); }
     bool offersTracks() const;
     QString surfaceKind() const;
     QString surfaceIdentity() const;
     QString miniSurfaceIdentity() const;
-    bool showsPicture() const { return m_streamURL && !m_isPiPPresented; }
+    bool showsPicture() const { return m_streamURL && !m_core.isPiPPresented(); }
 
     QString displayTitle() const;
     QString displayYear() const;
@@ -211,6 +207,7 @@ public:
     Q_INVOKABLE void handleHover(bool inside);
     Q_INVOKABLE void toggleControls();
     Q_INVOKABLE void scheduleAutoHide();
+    void setAutoHideEnabled(bool enabled) { m_core.setAutoHideEnabled(enabled); }
     Q_INVOKABLE void togglePictureInPicture();
     Q_INVOKABLE void closeMiniPlayer();
     // The seek bar: the pointer at `fraction` of its width.
@@ -235,36 +232,14 @@ private:
     void preparePlayback();
     void startPlayback(const QString &address);
     void savePlaybackProgressAndStop();
-    void applyAccumulatedSeek(double seconds);
-    void seekActive(double target);
-    void fullScreenEntered();
-    void fullScreenExited();
     PlaybackEngine *activeEngine() const;
-    PlaybackEngine *readingEngine() const;
     MoviePlayerDetails details() const;
-    void setShowControls(bool show);
-    void changeViewState(bool &field, bool value);
 
     MoviePlayerServices m_services;
     std::optional<Movie> m_movie;
     QPointer<NavigationManager> m_navigation;
-    ActiveEngineReadings m_readings;
-    PlayerVolume m_volume;
-    SeekAccumulator m_seek;
-    TrackSelectorController m_tracks;
+    PlayerCore m_core;
 
-    bool m_showControls = true;
-    bool m_showSidebar = true;
-    bool m_sidebarWasVisibleBeforeFullscreen = true;
-    bool m_isFullscreen = false;
-    bool m_isSeeking = false;
-    double m_seekTime = 0;
-    double m_videoDimLevel = 0;
-    bool m_isPiPPresented = false;
-    bool m_showTrackSelector = false;
-    bool m_showOnlineSubtitleSheet = false;
-    bool m_showFullscreenPanel = false;
-    bool m_showVideoInfo = false;
     std::optional<TMDBMovieDetail> m_tmdbDetail;
     std::optional<QString> m_streamURL;
     bool m_isLoading = true;
@@ -273,6 +248,4 @@ private:
     bool m_closed = false;
     // Moves on when the screen goes: answers of an older session are dropped.
     quint64 m_session = 0;
-    ScheduledCall m_hideControls;
-    ScheduledCall m_openSubtitleSheet;
 };

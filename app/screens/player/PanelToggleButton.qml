@@ -37,5 +37,10 @@ Rectangle {
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered
     ToolTip.text: button.sidebarShown ? Texts.hidePanel : Texts.showPanel
-    TapHandler { onTapped: button.clicked() }
+    // Takes the press for itself: the picture under the button does not
+    // also take the click.
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.clicked()
+    }
 }

@@ -12,6 +12,7 @@ Row {
     spacing: 18
 
     PlayerCircleButton {
+        objectName: "playerSkipBackward"
         anchors.verticalCenter: parent.verticalCenter
         symbol: "gobackward.10"
         onClicked: transport.controller.skipBackward()
@@ -20,6 +21,12 @@ Row {
         objectName: "playerBigPlay"
         width: 92
         height: 92
+        // The loading indicator takes the click too (and does nothing): the
+        // picture under it does not toggle the controls.
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: transport.controller.playPauseIfReady()
+        }
         Rectangle {
             anchors.fill: parent
             radius: width / 2

@@ -28,5 +28,10 @@ Item {
         size: button.glyphSize
         color: button.enabled ? "white" : Qt.rgba(1, 1, 1, 0.5)
     }
-    TapHandler { onTapped: button.clicked() }
+    // Takes the press for itself: the picture under the button does not
+    // also take the click.
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.clicked()
+    }
 }

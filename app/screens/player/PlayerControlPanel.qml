@@ -102,6 +102,7 @@ ColumnLayout {
                 onClicked: panel.controller.openTrackSelector()
             }
             PlayerToolbarButton {
+                objectName: "playerAppearanceButton"
                 visible: panel.controller.offersTracks
                 symbol: "sun.max"
                 tooltip: panel.turkish ? "Görünüm" : "Appearance"

@@ -27,5 +27,10 @@ Rectangle {
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered && button.tooltip !== ""
     ToolTip.text: button.tooltip
-    TapHandler { onTapped: button.clicked() }
+    // Takes the press for itself: the picture under the button does not
+    // also take the click.
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.clicked()
+    }
 }

@@ -12,9 +12,11 @@ Item {
 
     required property MoviePlayerController controller
 
+    objectName: "playerVideoArea"
     clip: true
 
     HoverHandler { onHoveredChanged: area.controller.handleHover(hovered) }
+    // A click on bare picture; the controls take their own clicks.
     TapHandler { onTapped: area.controller.toggleControls() }
 
     MoviePlayerSurface {

@@ -29,7 +29,10 @@ Item {
                 size: 18
                 color: Qt.rgba(1, 1, 1, 0.8)
             }
-            TapHandler { onTapped: control.volume.toggleMute() }
+            TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: control.volume.toggleMute()
+            }
         }
         Slider {
             anchors.verticalCenter: parent.verticalCenter

@@ -14,7 +14,7 @@ SeekAccumulator::~SeekAccumulator()
 
 QString SeekAccumulator::overlayText() const
 {
-    return (m_accumulated > 0 ? QStringLiteral("+") : QString()) + QString::number(qint64(m_accumulated))
+    return (m_shown > 0 ? QStringLiteral("+") : QString()) + QString::number(qint64(m_shown))
         + QStringLiteral("s");
 }
 
@@ -28,6 +28,7 @@ void SeekAccumulator::accumulate(int direction)
         m_direction = direction;
         m_accumulated = PlayerSteps::seekStep * direction;
     }
+    m_shown = m_accumulated;
     m_call.cancel();
     m_call = m_clock.schedule(PlayerSteps::seekGatherDelay, [this] { fire(); });
     emit accumulatedSeekChanged();

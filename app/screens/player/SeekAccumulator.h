@@ -20,8 +20,12 @@ class SeekAccumulator : public QObject
     QML_UNCREATABLE("owned by a player controller")
     // Seconds waiting to be applied; 0 while idle.
     Q_PROPERTY(double accumulatedSeek READ accumulatedSeek NOTIFY accumulatedSeekChanged)
-    // The overlay's text: "+30s", "-10s".
+    // The overlay's text: "+30s", "-10s". It keeps the last amount once
+    // the seek has been applied, while the overlay fades out.
     Q_PROPERTY(QString overlayText READ overlayText NOTIFY accumulatedSeekChanged)
+    // The last amount gathered (its sign is the overlay's direction); kept
+    // like the text.
+    Q_PROPERTY(double shownSeek READ shownSeek NOTIFY accumulatedSeekChanged)
 
 public:
     explicit SeekAccumulator(PlaybackClock &clock, QObject *parent = nullptr);
@@ -29,6 +33,7 @@ public:
 
     double accumulatedSeek() const { return m_accumulated; }
     int direction() const { return m_direction; }
+    double shownSeek() const { return m_shown; }
     bool isPending() const { return m_call.isPending(); }
     QString overlayText() const;
 
@@ -48,6 +53,7 @@ private:
 
     PlaybackClock &m_clock;
     double m_accumulated = 0;
+    double m_shown = 0;
     int m_direction = 0;
     ScheduledCall m_call;
 };

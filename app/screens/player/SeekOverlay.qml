@@ -2,7 +2,8 @@ import QtQuick
 import ZumliTV.Kit
 import ZumliTV.Player
 
-// The gathered keyboard seek ("+30s") while it waits to be applied.
+// The gathered keyboard seek ("+30s") while it waits to be applied; the
+// amount stays while the overlay fades out.
 Rectangle {
     id: overlay
 
@@ -28,7 +29,7 @@ Rectangle {
         spacing: 12
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
-            name: overlay.seek.accumulatedSeek > 0 ? "forward.fill" : "backward.fill"
+            name: overlay.seek.shownSeek > 0 ? "forward.fill" : "backward.fill"
             size: 32
             color: "white"
         }

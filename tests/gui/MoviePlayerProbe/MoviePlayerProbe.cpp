@@ -60,14 +60,16 @@ int main(int argc, char **argv)
     QQuickWindow *window = stage.window();
     MoviePlayerController *controller = stage.controller();
     PlaybackCoordinator &coordinator = PlaybackCoordinator::shared();
+    // The probe reads the controls: their auto-hide (3 s into playing, on
+    // the real clock) is not what it checks, and a busy machine outlasts it.
+    controller->setAutoHideEnabled(false);
 
     // Playing through the coordinator, with frames under the overlays.
     const bool playing = waitFor([&] { return coordinator.stateName() == QLatin1String("playing"); }, 30000);
     report(QStringLiteral("playing"), playing ? coordinator.stateEngine() : QStringLiteral("no"));
     if (!playing)
         return 1;
-    // The controls show as the film starts; they hide by themselves 3 s
-    // into playing, which the look for moving frames below may outlast.
+    // The controls show as the film starts (their auto-hide is pinned off).
     report(QStringLiteral("controls.visible"), controller->showControls());
     // The test film moves in parts of the picture only, and a loaded machine
     // can hold a frame back: look again for up to 8 s.
@@ -145,7 +147,9 @@ int main(int argc, char **argv)
         ThemeManager::shared().setThemeModeName(QStringLiteral("dark"));
     }
 
-    // A subtitle size change keeps the film where it was.
+    // A subtitle size change keeps the film where it was, with the
+    // subtitle track that was chosen.
+    tracks->selectSubtitleTrack(embedded);
     QTest::qWait(1500);
     const double before = controller->displayedPosition();
     tracks->selectSubtitleSize(QStringLiteral("large"));
@@ -159,6 +163,10 @@ int main(int argc, char **argv)
     const double after = controller->displayedPosition();
     report(QStringLiteral("size.before"), before);
     report(QStringLiteral("size.after"), after);
+    // The track comes back once the new stream lists it.
+    report(QStringLiteral("size.subtitle.kept"),
+        waitFor([&] { return tracks->currentSubtitleTrackIndex() == embedded; }, 10000));
+    report(QStringLiteral("size.subtitle.current"), tracks->currentSubtitleTrackIndex());
 
     // A downloaded subtitle goes to libvlc under its label and is selected.
     controller->loadDownloadedSubtitle(

@@ -19,6 +19,7 @@
 #include "tests/gui/ProbeSupport/ProbeSupport.h"
 #include "tests/support/MediaFixtures.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -136,10 +137,20 @@ int main(int argc, char **argv)
     shoot(stage.window(), QStringLiteral("settings-style-player"));
     shoot(settingsWindow.get(), QStringLiteral("settings-style-screen"));
 
-    // A buffer level change while the film is paused.
-    player->togglePlayPause();
-    waitFor([&] { return !vlc->isPlaying(); }, 5000);
-    QTest::qWait(600);
+    // A buffer level change while the film is paused. The pause is asked of
+    // the engine itself: the screen's play/pause button follows what the
+    // engine shows at that moment, which on a busy machine may still be
+    // buffering after the restart (and would then mean play).
+    vlc->pause();
+    waitFor([&] { return !vlc->isPlaying() && vlc->isPausedOnRequest(); }, 5000);
+    // libvlc takes the pause in its own time: wait (up to 10 s) until the
+    // position stands over more than two of the engine's readings.
+    for (QDeadlineTimer standing(10000); !standing.hasExpired();) {
+        const double seen = vlc->currentTime();
+        QTest::qWait(600);
+        if (std::abs(vlc->currentTime() - seen) < 0.01)
+            break;
+    }
     const double bufferBefore = vlc->currentTime();
     const int restartsBeforeBuffer = restarts;
     const QString level = settings->values()->bufferLevel() == QLatin1String("high") ? QStringLiteral("low")
@@ -160,7 +171,7 @@ int main(int argc, char **argv)
         QStringLiteral("buffer.stored"), toRaw(StorageService::shared().loadSettings().bufferLevel) == level);
 
     // And it plays on from there.
-    player->togglePlayPause();
+    vlc->play();
     const double resumedFrom = vlc->currentTime();
     report(QStringLiteral("resumed"), waitFor([&] { return vlc->currentTime() > resumedFrom + 1.0; }, 10000));
 

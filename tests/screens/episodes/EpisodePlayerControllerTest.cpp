@@ -282,34 +282,20 @@ TEST_F(EpisodePlayerTest, LeavingSavesPositionPast30sAndHistoryPast60s)
     }
 }
 
-TEST_F(EpisodePlayerTest, ArrowPressesGatherIntoOneSeek)
+// The seek rules are the player core's (PlayerCoreTest): the screen's keys
+// reach them.
+TEST_F(EpisodePlayerTest, ArrowPressesReachTheSharedSeek)
 {
     open();
     playingAt(100, 1200);
-    const struct
-    {
-        QList<int> presses;
-        double start;
-        double duration;
-        QString seek;
-    } cases[] = {
-        { { +1, +1, +1 }, 100, 1200, QStringLiteral("seek 130") },
-        { { +1, +1, -1 }, 100, 1200, QStringLiteral("seek 90") },
-        { { +1, +1 }, 1190, 1200, QStringLiteral("seek 1200") },
-        { { -1 }, 4, 1200, QStringLiteral("seek 0") },
-    };
-    for (const auto &c : cases) {
-        playingAt(c.start, c.duration);
-        vlc.log.clear();
-        for (int direction : c.presses) {
-            player->handleKey(direction > 0 ? Qt::Key_Right : Qt::Key_Left, QString());
-            clock.advance(300ms);
-            EXPECT_FALSE(vlc.log.contains(c.seek)) << "no seek while presses keep coming";
-        }
-        clock.advance(100ms);
-        EXPECT_EQ(vlc.log.filter(QStringLiteral("seek")), QStringList { c.seek });
-        EXPECT_EQ(player->keyboardSeek()->accumulatedSeek(), 0);
-    }
+    vlc.log.clear();
+    player->handleKey(Qt::Key_Right, QString());
+    player->handleKey(Qt::Key_Right, QString());
+    EXPECT_EQ(player->keyboardSeek()->overlayText(), QStringLiteral("+20s"));
+    clock.advance(400ms);
+    EXPECT_EQ(vlc.log.filter(QStringLiteral("seek")), QStringList { QStringLiteral("seek 120") });
+    player->seekBackward10();
+    EXPECT_EQ(vlc.log.last(), QStringLiteral("seek 110"));
 }
 
 TEST_F(EpisodePlayerTest, TheScreensVolumeReachesEveryEngineThatBecomesActive)

@@ -377,7 +377,9 @@ TEST_F(MoviePlayerTest, TmdbDetailIsRememberedOnlyWhenFoundAfresh)
     EXPECT_FALSE(player->tmdbDetail().has_value());
 }
 
-TEST_F(MoviePlayerTest, KeyboardSeeksGatherAndLandInsideTheFilm)
+// The seek rules themselves are the player core's (PlayerCoreTest); the
+// screen's going away drops a seek still gathering.
+TEST_F(MoviePlayerTest, KeyboardSeeksGatherAndAreDroppedWhenTheScreenGoes)
 {
     RecordingEngine &active = play();
     playingAt(active, 100, 600);
@@ -389,58 +391,34 @@ TEST_F(MoviePlayerTest, KeyboardSeeksGatherAndLandInsideTheFilm)
     EXPECT_EQ(active.log, QStringList { QStringLiteral("seek 130") });
 
     active.log.clear();
-    player->handleKey(Qt::Key_Right, QString());
-    player->handleKey(Qt::Key_Right, QString());
-    player->handleKey(Qt::Key_Left, QString());
-    clock.advance(400ms);
-    EXPECT_EQ(active.log, QStringList { QStringLiteral("seek 120") });
-
-    // A seek still gathering when the screen goes is dropped.
-    active.log.clear();
     player->handleKey(Qt::Key_Left, QString());
     player->leave();
     clock.advance(1s);
     EXPECT_FALSE(active.log.contains(QStringLiteral("seek 110")));
 }
 
-TEST_F(MoviePlayerTest, AStreamWithoutALengthIsNotSentBackToTheStart)
+// While the film starts the centre button shows the loading indicator: the
+// provider is asked, then an engine is tried; only a confirmed start makes
+// it a play/pause button.
+TEST_F(MoviePlayerTest, TheCentreButtonLoadsUntilTheStartIsConfirmed)
 {
-    RecordingEngine &active = play();
-    playingAt(active, 100, 0);
-    active.log.clear();
-    player->skipForward();
-    player->handleKey(Qt::Key_Right, QString());
-    clock.advance(400ms);
-    EXPECT_EQ(active.log, (QStringList { QStringLiteral("seek 110"), QStringLiteral("seek 120") }));
-
-    // The bar stands for no time: dragging it does nothing.
-    active.log.clear();
-    player->scrubTo(0.5);
-    EXPECT_FALSE(player->isSeeking());
-    player->endScrub(0.5);
-    EXPECT_TRUE(active.log.isEmpty());
-}
-
-TEST_F(MoviePlayerTest, SkipsAndDragsWithAKnownLength)
-{
-    RecordingEngine &active = play();
-    playingAt(active, 95, 100);
-    active.log.clear();
-    player->skipForward();
-    EXPECT_EQ(active.log.last(), QStringLiteral("seek 100"));
-    active.position = 4;
-    player->skipBackward();
-    EXPECT_EQ(active.log.last(), QStringLiteral("seek 0"));
-
-    active.log.clear();
-    player->scrubTo(0.25);
-    player->scrubTo(1.4);
-    EXPECT_TRUE(player->isSeeking());
-    EXPECT_EQ(player->elapsedText(), QStringLiteral("1:40")) << "the time under the pointer, held at the end";
-    EXPECT_TRUE(active.log.isEmpty()) << "the engine hears nothing while dragging";
-    player->endScrub(1.4);
-    EXPECT_EQ(active.log, QStringList { QStringLiteral("seek 100") });
-    EXPECT_FALSE(player->isSeeking());
+    info = film(4711, QStringLiteral("mkv"));
+    player->setMovie(film(4711, std::nullopt));
+    player->start();
+    EXPECT_FALSE(player->isReady()) << "the provider is asked for the address";
+    infoGate.open();
+    settle();
+    EXPECT_FALSE(player->isReady()) << "asked for, no engine yet";
+    clock.runDue();
+    ASSERT_TRUE(coordinator.activeKind());
+    RecordingEngine &active = engine(*coordinator.activeKind());
+    EXPECT_FALSE(player->isReady()) << "an engine is being tried";
+    player->playPauseIfReady();
+    EXPECT_FALSE(active.log.contains(QStringLiteral("pause")) || active.log.contains(QStringLiteral("play")));
+    playingAt(active, 2, 600);
+    EXPECT_TRUE(player->isReady());
+    player->playPauseIfReady();
+    EXPECT_EQ(active.log.last(), QStringLiteral("pause"));
 }
 
 TEST_F(MoviePlayerTest, VolumeIsHandedToEachNewlyActiveEngine)

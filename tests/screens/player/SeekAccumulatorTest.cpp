@@ -46,6 +46,23 @@ TEST_F(SeekAccumulatorTest, ReversingStartsOverWithOneStep)
     EXPECT_EQ(applied, QList<double> { -10 });
 }
 
+// The overlay fades out after the seek: it keeps showing the amount that
+// was applied, not "0s".
+TEST_F(SeekAccumulatorTest, TheAppliedAmountStaysWhileTheOverlayFades)
+{
+    seek.accumulate(-1);
+    seek.accumulate(-1);
+    clock.advance(400ms);
+    ASSERT_EQ(applied, QList<double> { -20 });
+    EXPECT_EQ(seek.accumulatedSeek(), 0) << "the overlay is told to go";
+    EXPECT_EQ(seek.overlayText(), QStringLiteral("-20s"));
+    EXPECT_EQ(seek.shownSeek(), -20);
+    seek.accumulate(+1);
+    EXPECT_EQ(seek.overlayText(), QStringLiteral("+10s")) << "a new seek shows its own amount";
+    seek.cancel();
+    EXPECT_EQ(seek.overlayText(), QStringLiteral("+10s"));
+}
+
 TEST_F(SeekAccumulatorTest, AHeldKeySeeksOnceNotOncePerRepeat)
 {
     // Key repeat at 30 per second for three seconds.

@@ -209,10 +209,19 @@ TEST_F(EpisodePlayerOnScreen, PlaysInTheStageAndInTheMovedMiniPlayerWithEveryEng
             return;
         ASSERT_TRUE(advancesFrom(0)) << "no playback";
         EXPECT_EQ(controller->activeKindRaw(), QString::fromLatin1(e.kind));
-        pumpEvents(400);
-        const QImage stage = picture(QStringLiteral("episode-stage-") + QString::fromLatin1(e.kind));
-        // The picture is drawn in the stage, left of the 360-point side panel.
-        EXPECT_GT(litShare(stage, QRect(100, 250, 700, 250)), 0.2);
+        // The picture is drawn in the stage, left of the 360-point side
+        // panel; a busy machine may draw it a while after the time moves.
+        QImage stage;
+        double stageLit = 0;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                stage = m_window->grabWindow();
+                stageLit = litShare(stage, QRect(100, 250, 700, 250));
+                return stageLit > 0.2;
+            },
+            10000))
+            << "lit share of the stage: " << stageLit;
+        stage.save(outputPath(QStringLiteral("episode-stage-") + QString::fromLatin1(e.kind)));
 
         // libmpv's view does not yet follow the picture into the floating
         // window (its stream stalls there); the stage is checked above.
@@ -224,15 +233,25 @@ TEST_F(EpisodePlayerOnScreen, PlaysInTheStageAndInTheMovedMiniPlayerWithEveryEng
         ASSERT_TRUE(waitUntil([this] { return miniWindow() && miniWindow()->isExposed(); }, 10000));
         const double beforeMove = controller->currentTime();
         miniWindow()->setPosition(miniWindow()->position() - QPoint(300, 200));
-        EXPECT_TRUE(advancesFrom(beforeMove, 8000)) << "the moved mini player stopped";
-        const QImage mini = miniWindow()->grabWindow();
+        EXPECT_TRUE(advancesFrom(beforeMove, 20000))
+            << "the moved mini player stopped at " << controller->currentTime() << " (from " << beforeMove << ")";
+        QImage mini;
+        double miniLit = 0;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                mini = miniWindow()->grabWindow();
+                miniLit = litShare(mini, QRect(60, 60, 340, 140));
+                return miniLit > 0.2;
+            },
+            10000))
+            << "no picture in the mini player; lit share " << miniLit;
         mini.save(outputPath(QStringLiteral("episode-mini-") + QString::fromLatin1(e.kind)));
-        EXPECT_GT(litShare(mini, QRect(60, 60, 340, 140)), 0.2) << "no picture in the mini player";
         EXPECT_EQ(controller->activeKindRaw(), QString::fromLatin1(e.kind)) << "the same engine plays on";
 
         const double beforeClose = controller->currentTime();
         controller->closeMiniPlayer();
-        EXPECT_TRUE(advancesFrom(beforeClose, 8000));
+        EXPECT_TRUE(advancesFrom(beforeClose, 20000))
+            << "stopped at " << controller->currentTime() << " after the mini player closed";
         EXPECT_GT(controller->currentTime(), beforeClose) << "closing the mini player restarted the episode";
         // The picture is back in the stage.
         QImage back;
@@ -241,7 +260,7 @@ TEST_F(EpisodePlayerOnScreen, PlaysInTheStageAndInTheMovedMiniPlayerWithEveryEng
                 back = m_window->grabWindow();
                 return litShare(back, QRect(100, 250, 700, 250)) > 0.2;
             },
-            8000))
+            10000))
             << "no picture in the stage after the mini player closed";
         back.save(outputPath(QStringLiteral("episode-stage-after-mini-") + QString::fromLatin1(e.kind)));
         TearDown();
@@ -276,6 +295,11 @@ TEST_F(EpisodePlayerOnScreen, TheSidePanelListsTheSeasonAndItsRowsStartEpisodes)
     ASSERT_TRUE(waitUntil([&] { return (first = rowShowing(QStringLiteral("01"))) && (second = rowShowing(QStringLiteral("02"))); }, 5000));
     EXPECT_TRUE(first->property("isCurrent").toBool());
     EXPECT_FALSE(second->property("isCurrent").toBool());
+    // The panel opens at its top ("Series Details" and its rule in view),
+    // although its header's pieces came in after the list placed itself.
+    pumpEvents(300);
+    EXPECT_NEAR(rows->property("contentY").toDouble(), rows->property("originY").toDouble(), 0.5)
+        << "opened scrolled down";
     ASSERT_TRUE(advancesFrom(0));
 
     const QPointF centre = second->mapToScene(QPointF(second->width() / 2, second->height() / 2));

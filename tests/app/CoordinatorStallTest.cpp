@@ -1,0 +1,284 @@
+// A stream the server cuts while it plays: the stall detector's rules on a
+// manual clock, and the coordinator reopening the stream (a live channel
+// from now, a film where it stopped) on the same engine first and then on
+// the next, with the stall text shown meanwhile.
+
+#include "app/playback/ManualPlaybackClock.h"
+#include "app/playback/PlaybackCoordinator.h"
+#include "app/playback/PlaybackPauseReporting.h"
+#include "app/playback/PlaybackStallDetector.h"
+#include "app/playback/StatusToastModel.h"
+#include "shared/services/Analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Reading = PlaybackStallDetector::Reading;
+
+Reading playingAt(double position, double duration = 0)
+{
+    return Reading { position, duration, true, false, false };
+}
+
+TEST(PlaybackStallDetectorTest, AStreamThatStopsMovingIsStalledAfterTheLimit)
+{
+    ManualPlaybackClock clock;
+    PlaybackStallDetector detector(clock, 5s);
+    detector.reset();
+
+    struct Step
+    {
+        const char *what;
+        PlaybackClock::Duration after;
+        Reading reading;
+        bool stalled;
+    };
+    const Step steps[] = {
+        { "first reading", 0ms, playingAt(10), false },
+        { "moving", 1s, playingAt(11), false },
+        { "frozen, still playing", 4900ms, playingAt(11), false },
+        { "frozen for the limit", 100ms, playingAt(11), true },
+        { "stays stalled", 1s, playingAt(11.01), true },
+        { "moves again", 1s, playingAt(12), false },
+        { "waiting for data", 3s, Reading { 12, 0, false, true, false }, false },
+        { "waiting for data too long", 2s, Reading { 12, 0, false, true, false }, true },
+    };
+    for (const Step &step : steps) {
+        clock.advance(step.after);
+        EXPECT_EQ(detector.update(step.reading), step.stalled) << step.what;
+    }
+    EXPECT_EQ(detector.lastPosition(), 12);
+    detector.update(Reading { 0, 0, false, true, false });
+    EXPECT_EQ(detector.lastPosition(), 12) << "an engine between two streams reads 0";
+}
+
+TEST(PlaybackStallDetectorTest, APauseOrTheEndIsNoStallButHaltingHalfWayIs)
+{
+    const struct
+    {
+        const char *what;
+        Reading reading;
+        bool stalled;
+    } cases[] = {
+        { "paused on request", Reading { 40, 100, false, false, true }, false },
+        { "a film standing at its end", Reading { 98, 100, false, false, false }, false },
+        { "a film halted half way", Reading { 40, 100, false, false, false }, true },
+        { "a live stream that ended", Reading { 40, 0, false, false, false }, true },
+        { "a live stream frozen while playing", Reading { 40, 0, true, false, false }, true },
+    };
+    for (const auto &c : cases) {
+        ManualPlaybackClock clock;
+        PlaybackStallDetector detector(clock, 5s);
+        detector.reset();
+        detector.update(playingAt(39.5, c.reading.duration));
+        clock.advance(500ms);
+        detector.update(c.reading);
+        clock.advance(6s);
+        EXPECT_EQ(detector.update(c.reading), c.stalled) << c.what;
+        detector.reset();
+        EXPECT_FALSE(detector.isStalled()) << c.what;
+    }
+}
+
+// An engine that tells its requested pauses apart; its readings are fields
+// the test sets, as the real engines publish theirs.
+class StallingEngine final : public PlaybackEngine, public PlaybackPauseReporting
+{
+public:
+    explicit StallingEngine(PlayerKind kind) : m_kind(kind) { }
+
+    PlayerKind kind() const override { return m_kind; }
+    bool isPlaying() const override { return playing; }
+    bool isBuffering() const override { return buffering; }
+    double currentTime() const override { return position; }
+    double duration() const override { return length; }
+    float playbackRate() const override { return 1.0f; }
+    float volume() const override { return 1.0f; }
+    void load(const PlaybackRequest &request) override
+    {
+        loads.append(request);
+        playing = false;
+        buffering = true;
+        position = 0;
+        paused = false;
+    }
+    void pause() override
+    {
+        playing = false;
+        paused = true;
+    }
+    void play() override
+    {
+        playing = true;
+        paused = false;
+    }
+    void stop() override
+    {
+        playing = buffering = paused = false;
+        ++stops;
+    }
+    void seek(double to) override { position = to; }
+    void setVolume(float) override { }
+    void setRate(float) override { }
+    bool isPausedOnRequest() const override { return paused; }
+
+    // Plays at `at` (the start is confirmed at the next check).
+    void playsAt(double at, double of = 0)
+    {
+        playing = true;
+        buffering = false;
+        position = at;
+        length = of;
+    }
+
+    QList<PlaybackRequest> loads;
+    int stops = 0;
+    bool playing = false;
+    bool buffering = false;
+    bool paused = false;
+    double position = 0;
+    double length = 0;
+
+private:
+    PlayerKind m_kind;
+};
+
+struct CoordinatorStallTest : ::testing::Test
+{
+    ManualPlaybackClock clock;
+    StallingEngine avplayer { PlayerKind::avplayer };
+    StallingEngine vlc { PlayerKind::vlc };
+    StallingEngine mpv { PlayerKind::mpv };
+    AppSettings settings;
+    Analytics analytics { QStringLiteral("1.0 (1)") };
+    PlaybackCoordinator coordinator { PlaybackCoordinator::Engines { &avplayer, &vlc, &mpv },
+        [this] { return settings; }, analytics, clock };
+    StatusToastModel toast { coordinator };
+
+    static PlaybackRequest request(ContentKind kind, const QString &url)
+    {
+        PlaybackRequest made;
+        made.id = QStringLiteral("42");
+        made.title = QStringLiteral("Kanal");
+        made.streamURL = url;
+        made.contentKind = kind;
+        return made;
+    }
+    // Plays on libvlc until the coordinator has confirmed it, then moves it
+    // along for `seconds`, a second at a time.
+    void playsOnVlcFor(double from, double of, int seconds)
+    {
+        clock.runDue();
+        ASSERT_EQ(coordinator.activeKind(), PlayerKind::vlc);
+        vlc.playsAt(from, of);
+        clock.advance(200ms);
+        ASSERT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::playing);
+        for (int second = 1; second <= seconds; ++second) {
+            vlc.position = from + second;
+            clock.advance(1s);
+        }
+    }
+    bool isPlaying() const
+    {
+        return coordinator.state().kind() == PlaybackCoordinator::CoordinatorState::Kind::playing;
+    }
+};
+
+// The server cuts a live channel: the picture stops with the engine still
+// "playing". Within the limit the stall text shows and libvlc reconnects to
+// the channel as it is now; once it plays again the text goes.
+TEST_F(CoordinatorStallTest, ACutLiveChannelReconnectsWithTheStallTextShown)
+{
+    coordinator.play(request(ContentKind::liveChannel, QStringLiteral("http://127.0.0.1/live/u/p/1.ts")));
+    playsOnVlcFor(100, 0, 3);
+    ASSERT_EQ(vlc.loads.size(), 1);
+
+    // Cut: the position stands; the engine still says it plays.
+    clock.advance(PlaybackCoordinator::stallLimit - 1s);
+    EXPECT_EQ(vlc.loads.size(), 1) << "not yet";
+    EXPECT_FALSE(toast.isShown());
+    clock.advance(2s);
+    clock.runDue();
+    ASSERT_EQ(vlc.loads.size(), 2) << "reconnected on the same engine";
+    EXPECT_EQ(vlc.loads.last().startPosition, std::nullopt) << "a live channel goes on from now";
+    EXPECT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::loading);
+    EXPECT_TRUE(toast.isShown());
+    EXPECT_EQ(toast.text(), PlaybackCoordinator::stallMessage);
+
+    vlc.playsAt(1, 0);
+    clock.advance(200ms);
+    EXPECT_TRUE(isPlaying());
+    EXPECT_FALSE(toast.isShown()) << "moving pictures again";
+}
+
+// A film cut half way ends on its own: it is reopened where it stopped; an
+// engine that cannot bring it back hands over to the next, as a failed
+// start does.
+TEST_F(CoordinatorStallTest, ACutFilmReopensAtItsPositionAndFallsBackWhenTheEngineCannot)
+{
+    coordinator.play(request(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/u/p/7.mp4")));
+    playsOnVlcFor(600, 7200, 4);
+    // libvlc ends the film half way (not paused, not at its end).
+    vlc.playing = false;
+    clock.advance(PlaybackCoordinator::stallLimit + 500ms);
+    ASSERT_EQ(vlc.loads.size(), 2);
+    EXPECT_EQ(vlc.loads.last().startPosition, 604.0) << "reopened where it stopped";
+    EXPECT_EQ(vlc.loads.last().streamURL, QStringLiteral("http://127.0.0.1/movie/u/p/7.mp4"));
+    EXPECT_TRUE(toast.isShown());
+
+    // libvlc never starts it again: the next engine takes it from there.
+    clock.advance(PlaybackCoordinator::startLimit(ContentKind::movie, PlayerKind::vlc) + 200ms);
+    ASSERT_EQ(coordinator.activeKind(), PlayerKind::avplayer);
+    ASSERT_EQ(avplayer.loads.size(), 1);
+    EXPECT_EQ(avplayer.loads.last().startPosition, 604.0);
+    EXPECT_EQ(toast.text(), PlaybackCoordinator::fallbackText(PlayerKind::vlc, PlayerKind::avplayer));
+    avplayer.playsAt(604.2, 7200);
+    clock.advance(200ms);
+    EXPECT_TRUE(isPlaying());
+    EXPECT_FALSE(toast.isShown());
+}
+
+// What is not a stall: a pause on request, however long; a film standing
+// at its end; and no engine is reopened after the screen stopped.
+TEST_F(CoordinatorStallTest, APauseTheEndOrAStopReopensNothing)
+{
+    coordinator.play(request(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/u/p/7.mp4")));
+    playsOnVlcFor(10, 100, 2);
+    vlc.pause();
+    clock.advance(60s);
+    EXPECT_EQ(vlc.loads.size(), 1) << "paused by the user";
+    vlc.play();
+    vlc.position = 99;
+    clock.advance(1s);
+    vlc.playing = false; // the film has ended
+    clock.advance(60s);
+    EXPECT_EQ(vlc.loads.size(), 1) << "ended at its end";
+
+    coordinator.play(request(ContentKind::liveChannel, QStringLiteral("http://127.0.0.1/live/u/p/1.ts")));
+    playsOnVlcFor(5, 0, 2);
+    coordinator.stop();
+    clock.advance(60s);
+    EXPECT_EQ(vlc.loads.size(), 2);
+    EXPECT_FALSE(toast.isShown());
+}
+
+// When every engine has been tried the failure shows, with its error.
+TEST_F(CoordinatorStallTest, AStreamNoEngineCanBringBackEndsInTheFailure)
+{
+    settings.autoFallbackEnabled = false; // a live channel gets one engine
+    coordinator.play(request(ContentKind::liveChannel, QStringLiteral("http://127.0.0.1/live/u/p/1.ts")));
+    playsOnVlcFor(100, 0, 1);
+    clock.advance(PlaybackCoordinator::stallLimit + 500ms);
+    ASSERT_EQ(vlc.loads.size(), 2);
+    clock.advance(PlaybackCoordinator::startLimit(ContentKind::liveChannel, PlayerKind::vlc) + 200ms);
+    EXPECT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::failed);
+    EXPECT_EQ(coordinator.errorMessage(), PlaybackCoordinator::noEngineMessage);
+    EXPECT_EQ(avplayer.loads.size() + mpv.loads.size(), 0);
+}
+
+} // namespace
