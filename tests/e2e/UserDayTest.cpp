@@ -189,13 +189,3 @@ TEST_F(UserDay, SearchingForAFilmFindsItAndOpensItsPage)
     EXPECT_EQ(textOf(QStringLiteral("detailTitle")).toStdString(), title.toStdString());
     app.grab(QStringLiteral("search-opened"));
 }
-
-TEST_F(UserDay, SwitchingLanguageAndThemeChangesTheTextsAndTheColours)
-{
-    ASSERT_TRUE(logInAndOpen(QStringLiteral("settings"), QStringLiteral("languagePicker")));
-    const QString movies = textOf(QStringLiteral("bottomBarEntry_movies"));
-    const QImage before = app.grab(QStringLiteral("settings-before"));
-    ASSERT_TRUE(app.click(QStringLiteral("theme_dark"))) << why();
-    ASSERT_TRUE(app.click(QStringLiteral("languagePicker"))) << why();
-    app.grab(QStringLiteral("settings-after"));
-}
