@@ -7,6 +7,9 @@
 #
 # The port is ZUMLI_DEMO_PORT (default 18080). The first start makes the
 # test media and the catalogue (a few seconds); later starts reuse them.
+# The application meets the provider's stand-ins for TMDB and OpenSubtitles
+# (film facts, cast, people, online subtitles) unless ZUMLI_DEMO_REAL_SERVICES
+# is set, when it uses what the build names.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -38,4 +41,10 @@ until grep -q "^Serving on" "$log"; do
 done
 cat "$log"
 echo
+if [ -z "${ZUMLI_DEMO_REAL_SERVICES:-}" ]; then
+  # The provider prints them as "  NAME=value" lines.
+  for pair in $(sed -n 's/^  \(ZUMLI_[A-Z_]*=[^ ]*\)$/\1/p' "$log"); do
+    export "$pair"
+  done
+fi
 ./build/release/app/zumlitv

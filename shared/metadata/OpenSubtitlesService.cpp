@@ -82,7 +82,7 @@ QByteArray jsonBody(const QJsonObject &object)
 
 QUrl OpenSubtitlesService::endpoint()
 {
-    QString origin = qEnvironmentVariable("ZUMLI_OPENSUBTITLES_BASE");
+    QString origin = ApplicationInfo::value(QStringLiteral("OPENSUBTITLES_BASE")).trimmed();
     if (origin.isEmpty())
         origin = QStringLiteral("https://api.opensubtitles.com");
     while (origin.endsWith(QLatin1Char('/')))

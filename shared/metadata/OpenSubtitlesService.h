@@ -51,8 +51,9 @@ public:
     static const QString tokenAccount; // "opensubtitles.token"
     static const QString usernamePreferenceKey; // "opensubtitles_username"
 
-    // The API's origin. The environment variable ZUMLI_OPENSUBTITLES_BASE
-    // (an origin such as "http://127.0.0.1:8080") replaces the public one.
+    // The API's origin. The build's OPENSUBTITLES_BASE, or the environment
+    // variable ZUMLI_OPENSUBTITLES_BASE (an origin such as
+    // "http://127.0.0.1:8080"), replaces the public one when not empty.
     static QUrl endpoint();
 
     struct Configuration

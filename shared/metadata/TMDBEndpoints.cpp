@@ -1,6 +1,6 @@
 #include "TMDBEndpoints.h"
 
-#include <QtGlobal>
+#include "shared/platform/ApplicationInfo.h"
 
 namespace {
 QString withoutTrailingSlash(QString origin)
@@ -15,8 +15,8 @@ QString withoutTrailingSlash(QString origin)
 TMDBEndpoints TMDBEndpoints::fromEnvironment()
 {
     TMDBEndpoints endpoints;
-    const QString api = qEnvironmentVariable("ZUMLI_TMDB_API_BASE");
-    const QString image = qEnvironmentVariable("ZUMLI_TMDB_IMAGE_BASE");
+    const QString api = ApplicationInfo::value(QStringLiteral("TMDB_API_BASE"));
+    const QString image = ApplicationInfo::value(QStringLiteral("TMDB_IMAGE_BASE"));
     if (!api.trimmed().isEmpty())
         endpoints.apiOrigin = withoutTrailingSlash(api);
     if (!image.trimmed().isEmpty())

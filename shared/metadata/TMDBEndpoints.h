@@ -4,9 +4,10 @@
 
 // Where the TMDB client sends its requests: the origins (scheme, host and
 // port) of the API and of the image service. The paths "/3" and "/t/p" are
-// fixed. The environment variables ZUMLI_TMDB_API_BASE and
-// ZUMLI_TMDB_IMAGE_BASE replace the origins (tests point them at a loopback
-// server).
+// fixed. The build's TMDB_API_BASE and TMDB_IMAGE_BASE, or the environment
+// variables ZUMLI_TMDB_API_BASE and ZUMLI_TMDB_IMAGE_BASE, replace the
+// origins (the demo and the tests point them at a loopback server); empty
+// values keep the real ones.
 struct TMDBEndpoints
 {
     QString apiOrigin = QStringLiteral("https://api.themoviedb.org");
@@ -17,7 +18,7 @@ struct TMDBEndpoints
     // The image service address with its path, no trailing "/".
     QString imageBaseURL() const { return imageOrigin + QStringLiteral("/t/p"); }
 
-    // The real TMDB origins, overridden by the environment when set.
+    // The real TMDB origins, unless the build or the environment names others.
     static TMDBEndpoints fromEnvironment();
     // An endpoints value for the given origins (trailing "/" removed).
     static TMDBEndpoints withOrigins(const QString &apiOrigin, const QString &imageOrigin);

@@ -17,6 +17,15 @@
 #ifndef ZUMLI_OPENSUBTITLES_API_KEY
 #define ZUMLI_OPENSUBTITLES_API_KEY ""
 #endif
+#ifndef ZUMLI_TMDB_API_BASE
+#define ZUMLI_TMDB_API_BASE ""
+#endif
+#ifndef ZUMLI_TMDB_IMAGE_BASE
+#define ZUMLI_TMDB_IMAGE_BASE ""
+#endif
+#ifndef ZUMLI_OPENSUBTITLES_BASE
+#define ZUMLI_OPENSUBTITLES_BASE ""
+#endif
 #ifndef ZUMLI_ANALYTICS_COLLECTOR_URL
 #define ZUMLI_ANALYTICS_COLLECTOR_URL ""
 #endif
@@ -33,6 +42,9 @@ const QHash<QString, QString> &builtIn()
         { QStringLiteral("TMDB_API_KEY"), QStringLiteral(ZUMLI_TMDB_API_KEY) },
         { QStringLiteral("TMDB_ACCESS_TOKEN"), QStringLiteral(ZUMLI_TMDB_ACCESS_TOKEN) },
         { QStringLiteral("OPENSUBTITLES_API_KEY"), QStringLiteral(ZUMLI_OPENSUBTITLES_API_KEY) },
+        { QStringLiteral("TMDB_API_BASE"), QStringLiteral(ZUMLI_TMDB_API_BASE) },
+        { QStringLiteral("TMDB_IMAGE_BASE"), QStringLiteral(ZUMLI_TMDB_IMAGE_BASE) },
+        { QStringLiteral("OPENSUBTITLES_BASE"), QStringLiteral(ZUMLI_OPENSUBTITLES_BASE) },
         { QStringLiteral("ANALYTICS_COLLECTOR_URL"), QStringLiteral(ZUMLI_ANALYTICS_COLLECTOR_URL) },
         { QStringLiteral("REMOTE_CONFIG_URL"), QStringLiteral(ZUMLI_REMOTE_CONFIG_URL) },
     };

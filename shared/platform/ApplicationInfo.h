@@ -12,7 +12,8 @@ public:
 
     // Reads a value by the key the rest of the program knows it by:
     // "CFBundleShortVersionString", "CFBundleVersion", "TMDB_API_KEY",
-    // "TMDB_ACCESS_TOKEN", "OPENSUBTITLES_API_KEY", "ANALYTICS_COLLECTOR_URL",
+    // "TMDB_ACCESS_TOKEN", "OPENSUBTITLES_API_KEY", "TMDB_API_BASE",
+    // "TMDB_IMAGE_BASE", "OPENSUBTITLES_BASE", "ANALYTICS_COLLECTOR_URL",
     // "REMOTE_CONFIG_URL". An environment variable "ZUMLI_<key>" overrides the
     // built-in value (tests and packagers use it). Unknown keys read as empty.
     static QString value(const QString &key);

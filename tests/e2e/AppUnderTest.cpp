@@ -51,13 +51,15 @@ bool AppUnderTest::start(const QString &display, int timeoutMs)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("ZUMLI_AUTOMATION_SOCKET"), socket);
+    for (const auto &[name, value] : m_extraEnvironment)
+        env.insert(name, value);
     m_process.setProcessEnvironment(env);
     // The output goes to a file: nothing here reads a pipe while a test
     // waits, and a full pipe would stop every thread of the application
     // that writes to the console.
     m_outputPath = home.filePath(QStringLiteral("application-output.log"));
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.setStandardOutputFile(m_outputPath);
+    m_process.setStandardOutputFile(m_outputPath, QIODevice::Append);
     m_process.start(QStringLiteral(ZUMLI_APP_PATH));
     if (!m_process.waitForStarted(10000)) {
         m_error = QStringLiteral("the application did not start: ") + m_process.errorString();
@@ -75,6 +77,16 @@ bool AppUnderTest::start(const QString &display, int timeoutMs)
     m_error = isRunning() ? QStringLiteral("the automation channel did not open in time")
                           : QStringLiteral("the application ended early");
     return false;
+}
+
+bool AppUnderTest::restart(const QString &display, int timeoutMs)
+{
+    if (!stop()) {
+        m_error = QStringLiteral("the application did not end cleanly");
+        return false;
+    }
+    m_lateAnswers = 0;
+    return start(display, timeoutMs);
 }
 
 bool AppUnderTest::stop()
@@ -187,7 +199,8 @@ bool AppUnderTest::type(const QString &name, const QString &text, int timeoutMs)
 
 QImage AppUnderTest::grab(const QString &name)
 {
-    const QString path = QDir(QStringLiteral(ZUMLI_E2E_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
+    QDir().mkpath(m_outputFolder);
+    const QString path = QDir(m_outputFolder).filePath(name + QStringLiteral(".png"));
     const QJsonObject answer = command(QStringLiteral("grab ") + path, 30000);
     if (!answer.value(QStringLiteral("ok")).toBool()) {
         m_error = answer.value(QStringLiteral("error")).toString();

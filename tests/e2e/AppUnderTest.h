@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QList>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The real application, started on a display with a home of its own
 // (HOME and the XDG folders in a temporary folder) and driven through its
@@ -24,7 +26,18 @@ public:
     AppUnderTest(const AppUnderTest &) = delete;
     AppUnderTest &operator=(const AppUnderTest &) = delete;
 
+    // Variables added to the application's environment at its next start.
+    void setEnvironment(const QList<std::pair<QString, QString>> &variables)
+    {
+        m_extraEnvironment = variables;
+    }
+    // Where grab() keeps its pictures (default: the build's e2e folder).
+    void setOutputFolder(const QString &folder) { m_outputFolder = folder; }
+    QString outputFolder() const { return m_outputFolder; }
+
     bool start(const QString &display, int timeoutMs = 30000);
+    // Ends it and starts it again on the same home, as a user does.
+    bool restart(const QString &display, int timeoutMs = 30000);
     // Ends it with SIGTERM; false when it does not end cleanly.
     bool stop();
     bool isRunning() const { return m_process.state() == QProcess::Running; }
@@ -53,6 +66,8 @@ private:
     QLocalSocket m_socket;
     QString m_error;
     QString m_outputPath;
+    QString m_outputFolder = QStringLiteral(ZUMLI_E2E_OUTPUT_DIR);
+    QList<std::pair<QString, QString>> m_extraEnvironment;
     // Answers still to come for commands that gave up waiting.
     int m_lateAnswers = 0;
 };

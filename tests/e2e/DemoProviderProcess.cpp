@@ -66,3 +66,15 @@ bool DemoProviderProcess::misbehave(const QString &rule)
         &status);
     return status == 200;
 }
+
+QList<std::pair<QString, QString>> DemoProviderProcess::standInEnvironment() const
+{
+    static const QRegularExpression line(
+        QStringLiteral("^  (ZUMLI_[A-Z_]+)=(\\S*)$"), QRegularExpression::MultilineOption);
+    QList<std::pair<QString, QString>> variables;
+    for (auto it = line.globalMatch(m_output); it.hasNext();) {
+        const auto match = it.next();
+        variables.append({ match.captured(1), match.captured(2) });
+    }
+    return variables;
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // The demo provider program, started for one test and stopped with it.
 // start() waits (bounded) until it serves and reads its address from what
 // it prints.
@@ -25,6 +27,9 @@ public:
     QString password() const { return QStringLiteral("demo"); }
     QString error() const { return m_error; }
     QString output() const { return m_output; }
+    // The environment that points the application at the provider's
+    // stand-ins for TMDB and OpenSubtitles, as it prints it.
+    QList<std::pair<QString, QString>> standInEnvironment() const;
 
     // Adds a misbehaviour while it runs ("off" clears them all).
     bool misbehave(const QString &rule);

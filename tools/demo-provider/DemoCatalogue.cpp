@@ -3,6 +3,7 @@
 #include "bench/generator/BenchGenerator.h"
 #include "shared/providers/XMLTVGzipInflater.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tools/demo-provider/DemoArtwork.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,6 +207,33 @@ void DemoCatalogue::rewritePanelAddress(
     m_playlist.replace("username=" + BenchGenerator::panelUsername().toUtf8()
             + "&password=" + BenchGenerator::panelPassword().toUtf8(),
         "username=" + QUrl::toPercentEncoding(username) + "&password=" + QUrl::toPercentEncoding(password));
+}
+
+void DemoCatalogue::rewriteArtworkAddresses(const QString &baseUrl)
+{
+    for (Index &index : m_lists) {
+        index.raw = DemoArtwork::localAddresses(index.raw, baseUrl);
+        for (QByteArray &element : index.elements)
+            element = DemoArtwork::localAddresses(element, baseUrl);
+    }
+    m_playlist = DemoArtwork::localAddresses(m_playlist, baseUrl);
+    const QByteArray guide = DemoArtwork::localAddresses(m_guide, baseUrl);
+    if (guide != m_guide) {
+        m_guide = guide;
+        m_gzipGuide = FakeHttpServer::gzip(m_guide);
+    }
+}
+
+QList<QJsonObject> DemoCatalogue::objects(List list) const
+{
+    QList<QJsonObject> out;
+    const auto it = m_lists.constFind(int(list));
+    if (it == m_lists.cend())
+        return out;
+    out.reserve(it->elements.size());
+    for (const QByteArray &element : it->elements)
+        out.append(QJsonDocument::fromJson(element).object());
+    return out;
 }
 
 QByteArray DemoCatalogue::list(List list, const QString &categoryId) const

@@ -40,6 +40,10 @@ public:
     // Replaces the generator's panel address and account in the playlist.
     void rewritePanelAddress(const QString &baseUrl, const QString &username, const QString &password);
 
+    // Points the generator's image addresses (logos, posters, covers,
+    // backdrops) below `baseUrl` + "/art/", where DemoArtwork draws them.
+    void rewriteArtworkAddresses(const QString &baseUrl);
+
     QByteArray playlist() const { return m_playlist; }
     bool hasPlaylist() const { return !m_playlist.isEmpty(); }
     QByteArray guide() const { return m_guide; }
@@ -48,6 +52,8 @@ public:
     // A list's answer, all of it or the elements of one category.
     QByteArray list(List list, const QString &categoryId = QString()) const;
     int count(List list) const;
+    // Every element of a list that is an object, decoded.
+    QList<QJsonObject> objects(List list) const;
 
     // One element of the live, film or series list by its id.
     std::optional<QJsonObject> live(qint64 streamId) const;

@@ -30,6 +30,19 @@ DemoRoute DemoRoute::classify(const QString &path)
             return fixed(kind);
     }
 
+    if (path.startsWith(QLatin1String("/art/")))
+        return fixed(Kind::Artwork);
+    if (path.startsWith(QLatin1String("/tmdb/3/"))) {
+        DemoRoute route = fixed(Kind::Tmdb);
+        route.rest = path.mid(7);
+        return route;
+    }
+    if (path.startsWith(QLatin1String("/opensubtitles/"))) {
+        DemoRoute route = fixed(Kind::Subtitles);
+        route.rest = path.mid(14);
+        return route;
+    }
+
     static const QRegularExpression segment(QStringLiteral("^/hls/([A-Za-z0-9_-]+\\.ts)$"));
     if (const auto m = segment.match(path); m.hasMatch()) {
         DemoRoute route = fixed(Kind::HlsSegment);

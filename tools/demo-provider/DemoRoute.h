@@ -24,6 +24,9 @@ struct DemoRoute
         Movie,
         Episode,
         Control, // /demo/misbehave
+        Artwork, // /art/..., a picture (DemoArtwork)
+        Tmdb, // /tmdb/3/..., the stand-in TMDB API
+        Subtitles, // /opensubtitles/..., the stand-in OpenSubtitles API
     };
 
     Kind kind = Kind::Unknown;
@@ -32,6 +35,7 @@ struct DemoRoute
     qint64 id = 0;
     QString extension; // lower case, "" when the address has none
     QString segment; // Kind::HlsSegment: the file name
+    QString rest; // Kind::Tmdb: the path below "/tmdb/3"; Kind::Subtitles: below "/opensubtitles"
 
     static DemoRoute classify(const QString &path);
     // The scope misbehaviours of this request fall under; `action` is the

@@ -128,6 +128,30 @@ struct DemoServer::Impl
             control(query, res);
             return;
         }
+        if (route.kind == DemoRoute::Kind::Artwork) {
+            const auto picture = owner.m_artwork.picture(QString::fromStdString(req.path));
+            if (!picture)
+                setStatus(res, 404);
+            else
+                res.set_content(picture->bytes.constData(), size_t(picture->bytes.size()),
+                    picture->contentType.toStdString());
+            return;
+        }
+        if (route.kind == DemoRoute::Kind::Tmdb) {
+            const auto answer = owner.m_tmdb.answer(
+                route.rest, query, QByteArray::fromStdString(req.get_header_value("Authorization")));
+            res.status = answer.status;
+            res.set_content(answer.body.toStdString(), "application/json;charset=utf-8");
+            return;
+        }
+        if (route.kind == DemoRoute::Kind::Subtitles) {
+            const auto answer = owner.m_subtitles.answer(QString::fromStdString(req.method), route.rest,
+                query, QByteArray::fromStdString(req.get_header_value("Api-Key")),
+                QByteArray::fromStdString(req.body), owner.baseUrl() + QStringLiteral("/opensubtitles"));
+            res.status = answer.status;
+            res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+            return;
+        }
         if (route.kind == DemoRoute::Kind::Live || route.kind == DemoRoute::Kind::LiveHls)
             req.ranges.clear();
 
@@ -207,7 +231,9 @@ struct DemoServer::Impl
         }
         case DemoRoute::Kind::Movie:
         case DemoRoute::Kind::Episode: {
-            const QString path = owner.m_media.filmFor(route.extension);
+            const QString path = route.kind == DemoRoute::Kind::Movie
+                ? owner.m_media.filmFor(route.extension)
+                : owner.m_media.episodeFor(route.extension);
             send(res, files.value(path), FakeHttpServer::mediaType(path), fault);
             return;
         }
@@ -243,18 +269,22 @@ DemoServer::DemoServer(DemoCatalogue catalogue, DemoMedia media, Options options
     , m_media(std::move(media))
     , m_options(std::move(options))
     , m_answers(m_catalogue, m_options.username, m_options.password)
+    , m_artwork(m_catalogue)
+    , m_tmdb(m_catalogue, m_options.tmdbKey)
+    , m_subtitles(m_catalogue, m_options.subtitlesKey, m_media.filmSeconds)
     , d(std::make_unique<Impl>(*this))
 {
-    QStringList paths { m_media.liveTs, m_media.filmMp4, m_media.filmMkv };
-    for (const QString &segment : m_media.hlsSegments)
-        paths << m_media.hlsDir + QLatin1Char('/') + segment;
-    for (const QString &path : paths)
+    m_answers.setLengths(m_media.filmSeconds, m_media.episodeSeconds);
+    for (const QString &path : m_media.files())
         d->files.insert(path, readWhole(path));
     if (d->files.value(m_media.liveTs).isEmpty())
         throw std::runtime_error("DemoServer: the live clip is empty");
 
-    d->server.Get(
-        R"(/.*)", [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); });
+    const auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
+    d->server.Get(R"(/.*)", handler);
+    // The stand-in OpenSubtitles takes these.
+    d->server.Post(R"(/opensubtitles/.*)", handler);
+    d->server.Delete(R"(/opensubtitles/.*)", handler);
     // Live streams hold a thread each for as long as they play.
     d->server.new_task_queue = [] { return new httplib::ThreadPool(48); };
     d->server.set_keep_alive_timeout(2);
@@ -278,6 +308,7 @@ bool DemoServer::start(quint16 port)
         d->port = port;
     }
     m_catalogue.rewritePanelAddress(baseUrl(), m_options.username, m_options.password);
+    m_catalogue.rewriteArtworkAddresses(baseUrl());
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -300,4 +331,15 @@ quint16 DemoServer::port() const
 QString DemoServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+}
+
+QList<std::pair<QString, QString>> DemoServer::standInEnvironment() const
+{
+    return {
+        { QStringLiteral("ZUMLI_TMDB_API_BASE"), baseUrl() + QStringLiteral("/tmdb") },
+        { QStringLiteral("ZUMLI_TMDB_IMAGE_BASE"), baseUrl() + QStringLiteral("/art/tmdb") },
+        { QStringLiteral("ZUMLI_TMDB_API_KEY"), m_options.tmdbKey },
+        { QStringLiteral("ZUMLI_OPENSUBTITLES_BASE"), baseUrl() + QStringLiteral("/opensubtitles") },
+        { QStringLiteral("ZUMLI_OPENSUBTITLES_API_KEY"), m_options.subtitlesKey },
+    };
 }

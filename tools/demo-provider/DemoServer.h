@@ -1,8 +1,11 @@
 #pragma once
 
+#include "tools/demo-provider/DemoArtwork.h"
 #include "tools/demo-provider/DemoCatalogue.h"
 #include "tools/demo-provider/DemoFaults.h"
 #include "tools/demo-provider/DemoMedia.h"
+#include "tools/demo-provider/DemoSubtitleAnswers.h"
+#include "tools/demo-provider/DemoTmdbAnswers.h"
 #include "tools/demo-provider/DemoXtreamAnswers.h"
 
 #include <QString>
@@ -21,6 +24,15 @@
 //   /movie/U/P/ID.EXT, /series/...  a film or an episode, with byte ranges
 //   /demo/misbehave?rule=RULE       adds a misbehaviour (DemoFault), "off"
 //                                   clears them all
+//   /art/...                        logos, posters, covers, backdrops and
+//                                   portraits (DemoArtwork); the catalogue's
+//                                   picture addresses point here
+//   /tmdb/3/...                     a stand-in for TMDB's API
+//                                   (DemoTmdbAnswers; its pictures are
+//                                   below /art/tmdb)
+//   /opensubtitles/...              a stand-in for OpenSubtitles
+//                                   (DemoSubtitleAnswers)
+// Misbehaviours never touch the pictures and the stand-ins.
 // Wrong credentials give 401 (the account call: "auth" 0).
 class DemoServer
 {
@@ -30,6 +42,9 @@ public:
         QString username = QStringLiteral("demo");
         QString password = QStringLiteral("demo");
         bool gzipGuide = false;
+        // The keys the stand-ins want (empty: they answer 401 to all).
+        QString tmdbKey = QStringLiteral("zumli-demo");
+        QString subtitlesKey = QStringLiteral("zumli-demo");
     };
 
     DemoServer(DemoCatalogue catalogue, DemoMedia media, Options options);
@@ -44,6 +59,10 @@ public:
 
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:<port>"
+    // What the application's environment names the stand-ins by:
+    // ZUMLI_TMDB_API_BASE, ZUMLI_TMDB_IMAGE_BASE, ZUMLI_OPENSUBTITLES_BASE
+    // and the keys ZUMLI_TMDB_API_KEY, ZUMLI_OPENSUBTITLES_API_KEY.
+    QList<std::pair<QString, QString>> standInEnvironment() const;
     DemoFaults &faults() { return m_faults; }
     const DemoCatalogue &catalogue() const { return m_catalogue; }
     const Options &options() const { return m_options; }
@@ -56,5 +75,8 @@ private:
     Options m_options;
     DemoXtreamAnswers m_answers;
     DemoFaults m_faults;
+    DemoArtwork m_artwork;
+    DemoTmdbAnswers m_tmdb;
+    DemoSubtitleAnswers m_subtitles;
     std::unique_ptr<Impl> d;
 };

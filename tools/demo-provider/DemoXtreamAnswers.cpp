@@ -25,6 +25,14 @@ QJsonValue firstBackdrop(const QJsonObject &object)
     return backdrop.isArray() ? backdrop : QJsonArray();
 }
 
+QString clock(int seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 DemoXtreamAnswers::DemoXtreamAnswers(const DemoCatalogue &catalogue, QString username, QString password)
@@ -137,8 +145,8 @@ QByteArray DemoXtreamAnswers::filmInfoJson(qint64 streamId) const
         { QStringLiteral("country"), QStringLiteral("TR") },
         { QStringLiteral("genre"), QStringLiteral("Drama") },
         { QStringLiteral("backdrop_path"), firstBackdrop(*film) },
-        { QStringLiteral("duration_secs"), QStringLiteral("10") },
-        { QStringLiteral("duration"), QStringLiteral("00:00:10") },
+        { QStringLiteral("duration_secs"), QString::number(m_filmSeconds) },
+        { QStringLiteral("duration"), clock(m_filmSeconds) },
         { QStringLiteral("video"),
             QJsonObject { { QStringLiteral("index"), 0 },
                 { QStringLiteral("codec_name"), QStringLiteral("h264") }, { QStringLiteral("width"), 320 },
@@ -212,8 +220,8 @@ QByteArray DemoXtreamAnswers::seriesInfoJson(qint64 seriesId) const
                 { QStringLiteral("info"),
                     QJsonObject { { QStringLiteral("release_date"), release },
                         { QStringLiteral("plot"), QStringLiteral("Episode %1 of season %2.").arg(e).arg(s) },
-                        { QStringLiteral("duration_secs"), 10 },
-                        { QStringLiteral("duration"), QStringLiteral("00:00:10") },
+                        { QStringLiteral("duration_secs"), m_episodeSeconds },
+                        { QStringLiteral("duration"), clock(m_episodeSeconds) },
                         { QStringLiteral("rating"), series->value(QStringLiteral("rating")) } } },
                 { QStringLiteral("custom_sid"), QString() },
                 { QStringLiteral("added"), series->value(QStringLiteral("last_modified")) },

@@ -42,6 +42,14 @@ public:
     QByteArray seriesInfoJson(qint64 seriesId) const;
     QByteArray shortEpgJson(qint64 streamId, int limit, const QDateTime &now) const;
 
+    // The lengths the film and episode information report (those of the
+    // media served).
+    void setLengths(int filmSeconds, int episodeSeconds)
+    {
+        m_filmSeconds = filmSeconds;
+        m_episodeSeconds = episodeSeconds;
+    }
+
     static int seasonCount(qint64 seriesId);
     static int episodeCount(qint64 seriesId, int season);
     static qint64 episodeId(qint64 seriesId, int season, int episode);
@@ -50,4 +58,6 @@ private:
     const DemoCatalogue &m_catalogue;
     QString m_username;
     QString m_password;
+    int m_filmSeconds = 10;
+    int m_episodeSeconds = 10;
 };

@@ -1,16 +1,18 @@
 // Stands in for an IPTV provider on 127.0.0.1: the Xtream Codes API, the
 // M3U playlist and the XMLTV guide of a generated (or given) catalogue, and
-// playable test streams for every channel, film and episode.
+// playable test streams for every channel, film and episode, the pictures
+// the catalogue names, and stand-ins for TMDB and OpenSubtitles.
 //
 //   zumli-demo-provider [--port N] [--scale F | --catalogue DIR]
 //                       [--username U] [--password P] [--gzip-guide]
 //                       [--misbehave RULE]... [--cache DIR]
+//                       [--tmdb-key K] [--subtitles-key K]
 #include "app/platform/QuitOnSignals.h"
 #include "tools/demo-provider/DemoServer.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -34,7 +36,11 @@ int failWith(const QString &message, int code = 1)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The pictures are drawn with fonts, which need a GUI application; it
+    // never shows a window.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zumli-demo-provider"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Serves a demo IPTV catalogue on 127.0.0.1: Xtream Codes "
@@ -69,8 +75,14 @@ int main(int argc, char **argv)
         QStringLiteral("dir"),
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
             .filePath(QStringLiteral("zumli-demo-provider")));
+    const QCommandLineOption tmdbKeyOption(QStringLiteral("tmdb-key"),
+        QStringLiteral("Key the stand-in TMDB wants (default zumli-demo)."), QStringLiteral("key"),
+        QStringLiteral("zumli-demo"));
+    const QCommandLineOption subtitlesKeyOption(QStringLiteral("subtitles-key"),
+        QStringLiteral("Key the stand-in OpenSubtitles wants (default zumli-demo)."), QStringLiteral("key"),
+        QStringLiteral("zumli-demo"));
     parser.addOptions({ portOption, scaleOption, catalogueOption, userOption, passwordOption, gzipOption,
-        misbehaveOption, cacheOption });
+        misbehaveOption, cacheOption, tmdbKeyOption, subtitlesKeyOption });
     parser.process(app);
 
     bool ok = false;
@@ -84,6 +96,8 @@ int main(int argc, char **argv)
     options.username = parser.value(userOption);
     options.password = parser.value(passwordOption);
     options.gzipGuide = parser.isSet(gzipOption);
+    options.tmdbKey = parser.value(tmdbKeyOption);
+    options.subtitlesKey = parser.value(subtitlesKeyOption);
     if (options.username.isEmpty() || options.password.isEmpty())
         return failWith(QStringLiteral("the username and password cannot be empty"), 2);
     QList<DemoFault> faults;
@@ -135,7 +149,10 @@ int main(int argc, char **argv)
           << "  Password: " << options.password << '\n'
           << "or with an M3U playlist:\n"
           << "  " << server->baseUrl() << "/get.php?" << account << "&type=m3u_plus&output=ts\n"
-          << "Guide: " << server->baseUrl() << "/xmltv.php?" << account << '\n';
+          << "Guide: " << server->baseUrl() << "/xmltv.php?" << account << '\n'
+          << "Stand-ins for TMDB and OpenSubtitles (give the application this environment):\n";
+    for (const auto &[name, value] : server->standInEnvironment())
+        out() << "  " << name << '=' << value << '\n';
     if (!faults.isEmpty())
         out() << "Misbehaving: " << parser.values(misbehaveOption).join(QStringLiteral(", ")) << '\n';
     out() << "Serving on " << server->baseUrl() << " (Ctrl+C stops)\n";
