@@ -587,6 +587,8 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "playerEngineAVPlayer",
     "playerEngineVLCDesc",
     "playerEngineAVPlayerDesc",
+    "noGuideForChannel",
+    "guideCouldNotLoad",
 } };
 
 const QHash<QString, LocalizedKey> &keysByName()

@@ -591,9 +591,11 @@ enum class LocalizedKey : unsigned short {
     playerEngineAVPlayer,
     playerEngineVLCDesc,
     playerEngineAVPlayerDesc,
+    noGuideForChannel,
+    guideCouldNotLoad,
 };
 
-inline constexpr int LocalizedKeyCount = 580;
+inline constexpr int LocalizedKeyCount = 582;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

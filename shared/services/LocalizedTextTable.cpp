@@ -594,9 +594,11 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::clearHistoryConfirmMessage, "Tüm izleme geçmişiniz silinecek. Bu işlem geri alınamaz." },
     { K::playerEngine, "Oynatıcı Motoru" },
     { K::playerEngineVLC, "VLC" },
-    { K::playerEngineAVPlayer, "Sistem Oynatıcısı" },
+    { K::playerEngineAVPlayer, "Qt Multimedia" },
     { K::playerEngineVLCDesc, "Geniş format desteği, IPTV yayınları için önerilir" },
-    { K::playerEngineAVPlayerDesc, "Sistemin yerleşik oynatıcısı, düşük kaynak kullanımı" },
+    { K::playerEngineAVPlayerDesc, "Qt Multimedia oynatıcısı (GStreamer), düşük kaynak kullanımı" },
+    { K::noGuideForChannel, "Bu kanal için yayın akışı bulunamadı." },
+    { K::guideCouldNotLoad, "Yayın akışı yüklenemedi: rehber kaynaklarına ulaşılamadı ya da okunamadı." },
 };
 
 constexpr LocalizedTextRow kEnglish[] = {
@@ -1186,9 +1188,11 @@ constexpr LocalizedTextRow kEnglish[] = {
     { K::clearHistoryConfirmMessage, "All watch history will be deleted. This action cannot be undone." },
     { K::playerEngine, "Player Engine" },
     { K::playerEngineVLC, "VLC" },
-    { K::playerEngineAVPlayer, "System Player" },
+    { K::playerEngineAVPlayer, "Qt Multimedia" },
     { K::playerEngineVLCDesc, "Wide format support, recommended for IPTV streams" },
-    { K::playerEngineAVPlayerDesc, "The system's built-in player, light on resources" },
+    { K::playerEngineAVPlayerDesc, "Qt Multimedia's player (GStreamer), light on resources" },
+    { K::noGuideForChannel, "No programme guide was found for this channel." },
+    { K::guideCouldNotLoad, "The programme guide could not be loaded: its sources did not answer or could not be read." },
 };
 
 } // namespace

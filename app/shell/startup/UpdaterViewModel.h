@@ -36,7 +36,7 @@ class UpdaterViewModel : public QObject
     Q_PROPERTY(QString resultMessage READ resultMessage NOTIFY textsChanged)
     Q_PROPERTY(QString downloadButtonTitle READ downloadButtonTitle NOTIFY textsChanged)
     Q_PROPERTY(QString closeButtonTitle READ closeButtonTitle NOTIFY textsChanged)
-    Q_PROPERTY(QString menuTitle READ menuTitleText CONSTANT)
+    Q_PROPERTY(QString menuTitle READ menuTitleText NOTIFY textsChanged)
 
 public:
     enum class State { idle, checking, upToDate, updateAvailable, failed };
@@ -44,8 +44,6 @@ public:
 
     using UrlOpener = std::function<bool(const QUrl &)>;
 
-    // The menu command's title, the same in both languages.
-    static constexpr const char *menuTitle = "Güncellemeleri Kontrol Et...";
     // Where the builds of the project are offered, unless the build or
     // "ZUMLI_DOWNLOAD_PAGE_URL" names another page.
     static constexpr const char *defaultDownloadPage = "https://zumlitv.app/download";
@@ -67,7 +65,8 @@ public:
     QString currentVersion() const { return m_currentVersion; }
     bool showResult() const { return m_showResult; }
     QUrl downloadPage() const { return m_downloadPage; }
-    static QString menuTitleText() { return QString::fromUtf8(menuTitle); }
+    // The menu command's title in the interface language.
+    QString menuTitleText() const;
 
     QString resultTitle() const;
     QString resultMessage() const;
