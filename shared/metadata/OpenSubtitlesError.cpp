@@ -27,7 +27,8 @@ OpenSubtitlesError OpenSubtitlesError::notConfigured()
 {
     return OpenSubtitlesError(Kind::notConfigured,
         QStringLiteral(
-            "OpenSubtitles API key is missing \u2014 set OPENSUBTITLES_API_KEY in Secrets.xcconfig."));
+            "OpenSubtitles API key is missing \u2014 set the OPENSUBTITLES_API_KEY CMake setting when "
+            "building (cmake -DOPENSUBTITLES_API_KEY=...)."));
 }
 
 OpenSubtitlesError OpenSubtitlesError::invalidURL()

@@ -10,15 +10,17 @@ std::optional<QString> TMDBMovieDetail::releaseYear() const
     return TMDBRecordText::yearOf(releaseDate);
 }
 
-std::optional<QString> TMDBMovieDetail::runtimeText() const
+std::optional<QString> TMDBMovieDetail::runtimeText(AppLanguage language) const
 {
     if (!runtime || *runtime < 1)
         return std::nullopt;
+    const bool turkish = language == AppLanguage::turkish;
+    const QString hourUnit = turkish ? QStringLiteral("s") : QStringLiteral("h");
+    const QString minuteUnit = turkish ? QStringLiteral("dk") : QStringLiteral("m");
     const qint64 minutes = *runtime;
     if (minutes < 60)
-        return QString::number(minutes) + QStringLiteral("dk");
-    return QString::number(minutes / 60) + QStringLiteral("s ") + QString::number(minutes % 60)
-        + QStringLiteral("dk");
+        return QString::number(minutes) + minuteUnit;
+    return QString::number(minutes / 60) + hourUnit + u' ' + QString::number(minutes % 60) + minuteUnit;
 }
 
 std::optional<QString> TMDBMovieDetail::genreText() const

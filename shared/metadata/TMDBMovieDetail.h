@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/services/AppLanguage.h"
+
 #include "TMDBCommonRecords.h"
 #include "TMDBSearchResponse.h"
 
@@ -37,8 +39,9 @@ struct TMDBMovieDetail
 
     // The first four characters of `releaseDate`, when it has that many.
     std::optional<QString> releaseYear() const;
-    // "95dk" below an hour, "2s 15dk" from an hour on; none below 1 minute.
-    std::optional<QString> runtimeText() const;
+    // In Turkish "45dk" below an hour, "2s 15dk" from an hour on; in English
+    // "45m" and "2h 15m"; none below 1 minute.
+    std::optional<QString> runtimeText(AppLanguage language = AppLanguage::turkish) const;
     // Genre names joined by ", ".
     std::optional<QString> genreText() const;
     // The first crew member whose job is exactly "Director".

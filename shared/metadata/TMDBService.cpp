@@ -344,7 +344,7 @@ QCoro::Task<QByteArray> TMDBService::fetchJson(QString path, QueryItems items, Q
         throw TMDBError(TMDBError::Kind::invalidURL);
     if (credential(QStringLiteral("TMDB_API_KEY")).isEmpty()
         && credential(QStringLiteral("TMDB_ACCESS_TOKEN")).isEmpty())
-        throw TMDBError(TMDBError::Kind::requestFailed); // nothing configured: TMDB would refuse it
+        throw TMDBError::notConfigured(); // TMDB would refuse the request
     m_log->log(logMessage);
     const QNetworkRequest request = makeRequest(*url);
     const Exchange response = co_await exchange(request);

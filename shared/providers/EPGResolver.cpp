@@ -2,6 +2,7 @@
 
 #include "shared/model/Playlist.h"
 #include "shared/persistence/StorageService.h"
+#include "shared/providers/EPGUnavailableError.h"
 #include "shared/providers/XMLTVService.h"
 #include "shared/providers/XtreamAPIService.h"
 
@@ -165,14 +166,14 @@ QList<EPGItem> EPGResolver::mergeDuplicates(const QList<EPGItem> &items)
     return merged ? std::move(*merged) : items;
 }
 
-QCoro::Task<QList<EPGItem>> EPGResolver::fromGuide(QUrl url, QString guideId)
+QCoro::Task<std::optional<QList<EPGItem>>> EPGResolver::fromGuide(QUrl url, QString guideId)
 {
     std::optional<XMLTVService::EPGData> data;
     try {
         QCoro::Task<XMLTVService::EPGData> fetch = m_xmltv.fetch(url, false);
         data = co_await fetch;
     } catch (...) {
-        co_return QList<EPGItem>(); // dropped: the next source is tried
+        co_return std::nullopt; // the next source is tried
     }
     co_return m_storage.filterEPGByRetention(XMLTVService::programsForChannel(guideId, *data));
 }
@@ -184,6 +185,17 @@ QCoro::Task<QList<EPGItem>> EPGResolver::resolvePrograms(
     if (!settings.epgAutoUpdate)
         co_return QList<EPGItem>();
 
+    // Whether a source was asked, and whether one of them answered: when
+    // every one asked failed, nothing is known about the channel's
+    // programmes and the caller hears so.
+    bool asked = false;
+    bool answered = false;
+    const auto nothingFound = [&asked, &answered] {
+        if (asked && !answered)
+            throw EPGUnavailableError();
+        return QList<EPGItem>();
+    };
+
     // The short guide belongs to the Xtream Codes account the client holds:
     // only channels of an Xtream Codes playlist are asked for there. An M3U
     // channel's stream id is only its entry number in the playlist.
@@ -192,13 +204,15 @@ QCoro::Task<QList<EPGItem>> EPGResolver::resolvePrograms(
         && !channel.id.startsWith(QLatin1String("m3u_"));
     if (const auto streamId = streamIdFor(channel); streamId && xtreamChannel) {
         std::optional<QList<EPGItem>> shortGuide;
+        asked = true;
         try {
             QCoro::Task<QList<EPGItem>> request = m_api.fetchShortEPG(QString::number(*streamId));
             shortGuide = co_await request;
         } catch (...) {
-            // dropped: the XMLTV guides are tried
+            // the XMLTV guides are tried
         }
         if (shortGuide) {
+            answered = true;
             QList<EPGItem> kept = m_storage.filterEPGByRetention(*shortGuide);
             if (!kept.isEmpty())
                 co_return orderedAndMerged(std::move(kept));
@@ -207,22 +221,24 @@ QCoro::Task<QList<EPGItem>> EPGResolver::resolvePrograms(
 
     const QString guideId = channel.epgChannelId ? channel.epgChannelId->trimmed() : QString();
     if (guideId.isEmpty())
-        co_return QList<EPGItem>();
+        co_return nothingFound();
 
     const StorageService::AppSettings current = m_storage.loadSettings();
     const QString custom = current.customXMLTVURL ? current.customXMLTVURL->trimmed() : QString();
     if (!custom.isEmpty()) {
         const QUrl url(custom, QUrl::StrictMode);
         if (url.isValid() && !url.scheme().isEmpty()) {
-            QCoro::Task<QList<EPGItem>> lookup = fromGuide(url, guideId);
-            QList<EPGItem> found = co_await lookup;
-            if (!found.isEmpty())
-                co_return orderedAndMerged(std::move(found));
+            asked = true;
+            QCoro::Task<std::optional<QList<EPGItem>>> lookup = fromGuide(url, guideId);
+            std::optional<QList<EPGItem>> found = co_await lookup;
+            answered = answered || found.has_value();
+            if (found && !found->isEmpty())
+                co_return orderedAndMerged(std::move(*found));
         }
     }
 
     if (!current.useProviderXMLTV)
-        co_return QList<EPGItem>();
+        co_return nothingFound();
     // The provider of an M3U playlist is its own header's guide; the shared
     // client may hold some other account.
     const bool m3uPlaylist = active && active->playlistType == PlaylistType::m3u;
@@ -232,10 +248,14 @@ QCoro::Task<QList<EPGItem>> EPGResolver::resolvePrograms(
     else if (playlistGuideURL && playlistGuideURL->isValid() && !playlistGuideURL->scheme().isEmpty())
         provider = playlistGuideURL;
     if (!provider)
-        co_return QList<EPGItem>();
-    QCoro::Task<QList<EPGItem>> lookup = fromGuide(*provider, guideId);
-    QList<EPGItem> found = co_await lookup;
-    co_return orderedAndMerged(std::move(found));
+        co_return nothingFound();
+    asked = true;
+    QCoro::Task<std::optional<QList<EPGItem>>> lookup = fromGuide(*provider, guideId);
+    std::optional<QList<EPGItem>> found = co_await lookup;
+    answered = answered || found.has_value();
+    if (!found)
+        co_return nothingFound();
+    co_return orderedAndMerged(std::move(*found));
 }
 
 QCoro::Task<int> EPGResolver::refreshGuide(QUrl url)

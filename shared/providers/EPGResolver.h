@@ -21,7 +21,8 @@ class XtreamAPIService;
 // programmes inside the retention window wins. The result is ordered by
 // start time (entries without a start last) and near-duplicates are merged.
 // Every failure on the way leads to the next source; the end of the road is
-// an empty list.
+// an empty list when a source answered, and EPGUnavailableError when every
+// source asked failed (the guide could not be loaded).
 //
 // Holds no state: the settings are read at each call. Awaitable from any
 // thread with an event loop; downloads, decoding and parsing run on the
@@ -58,8 +59,8 @@ public:
 
 private:
     // The entries of `guideId` in the guide at `url` inside the retention
-    // window, or none when the fetch fails.
-    QCoro::Task<QList<EPGItem>> fromGuide(QUrl url, QString guideId);
+    // window; nothing when the fetch fails.
+    QCoro::Task<std::optional<QList<EPGItem>>> fromGuide(QUrl url, QString guideId);
 
     StorageService &m_storage;
     XtreamAPIService &m_api;

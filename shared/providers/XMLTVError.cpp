@@ -24,6 +24,7 @@ XMLTVError XMLTVError::parseFailed(const QString &message)
 
 XMLTVError::XMLTVError(Kind kind, qint64 limit)
     : m_kind(kind)
+    , m_limit(limit)
 {
     setMessage(QStringLiteral("EPG dosyası çok büyük: ") + QString::number(limit)
         + QStringLiteral(" programdan fazlası var."));

@@ -23,6 +23,8 @@ public:
     int statusCode() const { return m_statusCode; }
     // The parser's message of parseFailed; empty for the others.
     QString parserMessage() const { return m_parserMessage; }
+    // The programme limit of tooManyProgrammes; 0 for the others.
+    qint64 limit() const { return m_limit; }
     // The same text as message().
     QString errorDescription() const { return message(); }
 
@@ -33,4 +35,5 @@ private:
     Kind m_kind;
     int m_statusCode = 0;
     QString m_parserMessage;
+    qint64 m_limit = 0;
 };

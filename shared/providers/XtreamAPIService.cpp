@@ -436,8 +436,12 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(
 
         if (apiFailure && isPassedOn(apiFailure->kind()))
             throw *apiFailure;
-        if (apiFailure)
-            description = apiFailure->errorDescription();
+        // The last failure's own words become the detail of the network
+        // error; a network error passes on its detail, not its prefixed text.
+        if (apiFailure) {
+            description = apiFailure->kind() == APIError::Kind::networkError ? apiFailure->detail()
+                                                                             : apiFailure->errorDescription();
+        }
         if (attempt + 1 < maxRetries) {
             const std::chrono::milliseconds wait = std::chrono::seconds(1LL << attempt);
             QCoro::Task<> sleeping = m_options.sleeper(wait);

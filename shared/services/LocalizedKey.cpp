@@ -589,6 +589,8 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "playerEngineAVPlayerDesc",
     "listsPartlyUnreadable",
     "listTextTooLong",
+    "noGuideForChannel",
+    "guideCouldNotLoad",
 } };
 
 const QHash<QString, LocalizedKey> &keysByName()

@@ -593,9 +593,11 @@ enum class LocalizedKey : unsigned short {
     playerEngineAVPlayerDesc,
     listsPartlyUnreadable,
     listTextTooLong,
+    noGuideForChannel,
+    guideCouldNotLoad,
 };
 
-inline constexpr int LocalizedKeyCount = 582;
+inline constexpr int LocalizedKeyCount = 584;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

@@ -594,11 +594,13 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::clearHistoryConfirmMessage, "Tüm izleme geçmişiniz silinecek. Bu işlem geri alınamaz." },
     { K::playerEngine, "Oynatıcı Motoru" },
     { K::playerEngineVLC, "VLC" },
-    { K::playerEngineAVPlayer, "Sistem Oynatıcısı" },
+    { K::playerEngineAVPlayer, "Qt Multimedia" },
     { K::playerEngineVLCDesc, "Geniş format desteği, IPTV yayınları için önerilir" },
-    { K::playerEngineAVPlayerDesc, "Sistemin yerleşik oynatıcısı, düşük kaynak kullanımı" },
+    { K::playerEngineAVPlayerDesc, "Qt Multimedia oynatıcısı (GStreamer), düşük kaynak kullanımı" },
     { K::listsPartlyUnreadable, "Bazı liste verileri okunamadı. Okunabilen listeler gösteriliyor; okunamayan kısım silinmeden ayrı saklandı." },
     { K::listTextTooLong, "Liste adı en fazla 200, not en fazla 1000 karakter olabilir; fazlası kesildi." },
+    { K::noGuideForChannel, "Bu kanal için yayın akışı bulunamadı." },
+    { K::guideCouldNotLoad, "Yayın akışı yüklenemedi: rehber kaynaklarına ulaşılamadı ya da okunamadı." },
 };
 
 constexpr LocalizedTextRow kEnglish[] = {
@@ -1188,11 +1190,13 @@ constexpr LocalizedTextRow kEnglish[] = {
     { K::clearHistoryConfirmMessage, "All watch history will be deleted. This action cannot be undone." },
     { K::playerEngine, "Player Engine" },
     { K::playerEngineVLC, "VLC" },
-    { K::playerEngineAVPlayer, "System Player" },
+    { K::playerEngineAVPlayer, "Qt Multimedia" },
     { K::playerEngineVLCDesc, "Wide format support, recommended for IPTV streams" },
-    { K::playerEngineAVPlayerDesc, "The system's built-in player, light on resources" },
+    { K::playerEngineAVPlayerDesc, "Qt Multimedia's player (GStreamer), light on resources" },
     { K::listsPartlyUnreadable, "Some list data could not be read. The readable lists are shown; the rest is kept aside, not deleted." },
     { K::listTextTooLong, "A list name can have at most 200 characters and a note at most 1000; the rest was cut." },
+    { K::noGuideForChannel, "No programme guide was found for this channel." },
+    { K::guideCouldNotLoad, "The programme guide could not be loaded: its sources did not answer or could not be read." },
 };
 
 } // namespace

@@ -9,8 +9,11 @@ URLError::URLError(Code code, QString message, QNetworkReply::NetworkError netwo
 URLError URLError::fromReply(const QNetworkReply &reply, bool timedOut)
 {
     const auto error = reply.error();
-    const Code code = timedOut ? Code::timedOut : codeFor(error);
-    return URLError(code, reply.errorString(), error);
+    // Qt words a transfer stopped by its time limit as a cancellation
+    // ("Operation canceled"), which tells the reader nothing.
+    if (timedOut || error == QNetworkReply::TimeoutError)
+        return URLError(Code::timedOut, timedOutMessage(), error);
+    return URLError(codeFor(error), reply.errorString(), error);
 }
 
 URLError::Code URLError::codeFor(QNetworkReply::NetworkError error)
@@ -30,4 +33,9 @@ URLError::Code URLError::codeFor(QNetworkReply::NetworkError error)
     default:
         return Code::other;
     }
+}
+
+QString URLError::timedOutMessage()
+{
+    return QStringLiteral("The transfer took too long and was stopped at its time limit.");
 }

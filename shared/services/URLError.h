@@ -24,10 +24,12 @@ public:
         QNetworkReply::NetworkError networkError = QNetworkReply::UnknownNetworkError);
 
     // The error of a finished reply. A reply aborted by its transfer timeout
-    // reports timedOut when `timedOut` is set (Qt reports such a reply as
-    // cancelled).
+    // reports timedOut, with timedOutMessage(), when `timedOut` is set (Qt
+    // reports such a reply as cancelled).
     static URLError fromReply(const QNetworkReply &reply, bool timedOut = false);
     static Code codeFor(QNetworkReply::NetworkError error);
+    // The message of a transfer stopped by its time limit.
+    static QString timedOutMessage();
 
     Code code() const { return m_code; }
     QNetworkReply::NetworkError networkError() const { return m_networkError; }

@@ -8,7 +8,7 @@ QString ChannelCatalogueKind::indexFileName()
     return QStringLiteral("channel_index.sqlite");
 }
 
-std::optional<QString> ChannelCatalogueKind::status(LibraryLoadStep, qint64)
+std::optional<QString> ChannelCatalogueKind::status(LibraryLoadStep, qint64, AppLanguage)
 {
     return std::nullopt;
 }

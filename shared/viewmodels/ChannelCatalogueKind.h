@@ -6,6 +6,7 @@
 #include "shared/persistence/IndexQuerySort.h"
 #include "shared/providers/M3UPlaylistData.h"
 #include "shared/viewmodels/LibraryLoadStep.h"
+#include "shared/viewmodels/ErrorText.h"
 
 #include <QHash>
 #include <QList>
@@ -46,9 +47,11 @@ struct ChannelCatalogueKind
     static constexpr Sort defaultSort = Sort::position;
     static constexpr bool hasHeroCandidates = false;
     static QString indexFileName();
+    // Words an index that does not open.
+    static constexpr ErrorText::Context errorContext = ErrorText::Context::channelIndex;
 
     // The channel list shows no status texts.
-    static std::optional<QString> status(LibraryLoadStep step, qint64 count);
+    static std::optional<QString> status(LibraryLoadStep step, qint64 count, AppLanguage language);
 
     static std::optional<Cached> loadCached(StorageService &storage);
     static std::optional<QList<Category>> loadCachedCategories(StorageService &storage);

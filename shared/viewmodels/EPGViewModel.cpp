@@ -150,7 +150,8 @@ QCoro::Task<> EPGViewModel::readPage(QString file, std::optional<QString> catego
     try {
         page = co_await std::move(read);
     } catch (...) {
-        failure = LibraryViewModelBase::describe(std::current_exception());
+        failure = LibraryViewModelBase::describe(
+            std::current_exception(), ErrorText::Context::guide, m_context.currentLanguage());
     }
     if (!self || generation != m_generation)
         co_return;
@@ -229,7 +230,8 @@ QCoro::Task<> EPGViewModel::requestCategories()
     try {
         categories = co_await std::move(request);
     } catch (...) {
-        failure = LibraryViewModelBase::describe(std::current_exception());
+        failure = LibraryViewModelBase::describe(
+            std::current_exception(), ErrorText::Context::guide, m_context.currentLanguage());
     }
     if (!self)
         co_return;
@@ -250,7 +252,8 @@ QCoro::Task<> EPGViewModel::requestFallback(std::optional<QString> categoryId, q
     try {
         answer = co_await std::move(request);
     } catch (...) {
-        failure = LibraryViewModelBase::describe(std::current_exception());
+        failure = LibraryViewModelBase::describe(
+            std::current_exception(), ErrorText::Context::guide, m_context.currentLanguage());
     }
     if (!self || generation != m_generation)
         co_return;

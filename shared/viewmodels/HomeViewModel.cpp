@@ -180,9 +180,17 @@ QString HomeViewModel::summaryText(qint64 channels, qint64 movies, qint64 series
         + QStringLiteral(" movies, ") + groupedNumber(series) + QStringLiteral(" series found");
 }
 
-QString HomeViewModel::classifyingText(qint64 entries)
+QString HomeViewModel::classifyingText(qint64 entries, AppLanguage language)
 {
-    return QStringLiteral("Sınıflandırılıyor (") + QString::number(entries) + QStringLiteral(" öğe)...");
+    if (language == AppLanguage::turkish)
+        return QStringLiteral("Sınıflandırılıyor (") + QString::number(entries) + QStringLiteral(" öğe)...");
+    return QStringLiteral("Sorting (") + QString::number(entries) + QStringLiteral(" entries)...");
+}
+
+QString HomeViewModel::m3uDownloadText(AppLanguage language)
+{
+    return language == AppLanguage::turkish ? QStringLiteral("M3U playlist indiriliyor...")
+                                            : QStringLiteral("Downloading the M3U playlist...");
 }
 
 std::optional<LibraryTarget> HomeViewModel::beginLoad()
@@ -292,7 +300,7 @@ QCoro::Task<> HomeViewModel::downloadM3UPlaylist(QUrl url, LibraryTarget target,
 {
     QPointer<QObject> self(this);
     setStage(HomeLoadingStage::loadingChannels);
-    setOverride(QStringLiteral("M3U playlist indiriliyor..."));
+    setOverride(m3uDownloadText(m_language()));
     setProgress(0.2);
 
     std::optional<M3UPlaylistData> data;
@@ -311,7 +319,7 @@ QCoro::Task<> HomeViewModel::downloadM3UPlaylist(QUrl url, LibraryTarget target,
         // What the cache holds stays, and so do its counts.
         const std::array<qint64, 3> kept = cachedCounts();
         setCounts(kept[0], kept[1], kept[2]);
-        setError(LibraryViewModelBase::describe(failure));
+        setError(LibraryViewModelBase::describe(failure, ErrorText::Context::provider, m_language()));
         endLoad();
         co_return;
     }
@@ -319,7 +327,7 @@ QCoro::Task<> HomeViewModel::downloadM3UPlaylist(QUrl url, LibraryTarget target,
     const qint64 channels = data->channels.size();
     const qint64 movies = data->movies.size();
     const qint64 series = data->series.size();
-    setOverride(classifyingText(channels + movies + series));
+    setOverride(classifyingText(channels + movies + series, m_language()));
     setProgress(0.6);
     // The parse keeps channels and films compact; their records are made
     // off the main thread.
@@ -437,7 +445,7 @@ QCoro::Task<> HomeViewModel::loadXtreamContent(LibraryTarget target, quint64 gen
         setAccountInfo(std::move(account));
 
     if (firstFailure)
-        setError(LibraryViewModelBase::describe(firstFailure));
+        setError(LibraryViewModelBase::describe(firstFailure, ErrorText::Context::provider, m_language()));
     if (failedKinds == 3) {
         // Nothing arrived (offline, refused): no summary of old numbers.
         endLoad();

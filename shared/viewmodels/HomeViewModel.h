@@ -89,7 +89,8 @@ public:
     // "1.250 kanal, 8.431 film, 612 dizi bulundu" (Turkish): "." groups digits.
     static QString summaryText(qint64 channels, qint64 movies, qint64 series, AppLanguage language);
     // "Sınıflandırılıyor (123 öğe)..."
-    static QString classifyingText(qint64 entries);
+    static QString classifyingText(qint64 entries, AppLanguage language);
+    static QString m3uDownloadText(AppLanguage language);
 
     Q_INVOKABLE void loadData();
     Q_INVOKABLE void refresh();

@@ -236,7 +236,7 @@ protected:
     }
     void status(LibraryLoadStep step, qint64 count = 0)
     {
-        if (const std::optional<QString> text = Kind::status(step, count))
+        if (const std::optional<QString> text = Kind::status(step, count, m_context.currentLanguage()))
             setLoadingStatus(*text);
     }
     LibraryContext &context() { return m_context; }
@@ -569,7 +569,7 @@ private:
                 failure = std::current_exception();
             }
             if (failure && loadIsCurrent(self, generation, target))
-                handleLoadError(describe(failure));
+                handleLoadError(describe(failure, Kind::errorContext, m_context.currentLanguage()));
             co_return;
         }
         QCoro::Task<> publish = prepareAndApplyList(
@@ -665,7 +665,7 @@ private:
             co_return;
         }
         if (failure) {
-            downloadFailed(describe(failure));
+            downloadFailed(describe(failure, Kind::errorContext, m_context.currentLanguage()));
             co_return;
         }
         status(LibraryLoadStep::processing, items.size());
@@ -684,7 +684,7 @@ private:
             }
             if (failure) {
                 if (loadIsCurrent(self, generation, target))
-                    downloadFailed(describe(failure));
+                    downloadFailed(describe(failure, Kind::errorContext, m_context.currentLanguage()));
                 m_context.runner.release(std::move(items));
                 m_context.runner.release(std::move(m3u));
                 co_return;
@@ -764,7 +764,7 @@ private:
             co_return; // an older query's answer
         }
         if (failure) {
-            handleLoadError(describe(failure));
+            handleLoadError(describe(failure, Kind::errorContext, m_context.currentLanguage()));
         } else if (first) {
             publishFirstPage(std::move(*first), true);
         } else if (page) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/services/AppLanguage.h"
 #include "shared/viewmodels/BackgroundRunner.h"
+
+#include <functional>
 
 class Analytics;
 class CatalogueProvider;
@@ -15,6 +18,11 @@ struct LibraryContext
     CatalogueProvider *provider = nullptr;
     BackgroundRunner runner;
     Analytics *analytics = nullptr;
+    // The interface language of the texts the view models make; the shared
+    // localisation manager's when empty.
+    std::function<AppLanguage()> language {};
+
+    AppLanguage currentLanguage() const;
 
     // The shared store, the network provider over the shared clients, Qt's
     // global thread pool and the shared analytics facade.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/services/AppLanguage.h"
+
 #include <QString>
 
 // The steps of a catalogue load that may show a status text (each kind
@@ -15,9 +17,8 @@ enum class LibraryLoadStep {
     processing, // a download arrived (N: its records)
 };
 
-// The Turkish status texts of the film and series loads, which differ only
-// in their nouns; N is written in plain decimal digits.
-struct LibraryStatusTexts
+// The words of one kind's status texts in one language.
+struct LibraryStatusWords
 {
     const char *readingIndex; // "Film index'i okunuyor..."
     const char *refreshingIndex; // "Index yenileniyor..."
@@ -25,6 +26,14 @@ struct LibraryStatusTexts
     const char *buildingIndex; // "Film index'i oluşturuluyor" + " (N)..."
     const char *downloading; // "Filmler indiriliyor (...)..."
     const char *unit; // "film": "İşleniyor (N film)..."
+};
 
-    QString text(LibraryLoadStep step, qint64 count) const;
+// The status texts of the film and series loads, which differ only in their
+// nouns; N is written in plain decimal digits.
+struct LibraryStatusTexts
+{
+    LibraryStatusWords turkish;
+    LibraryStatusWords english;
+
+    QString text(LibraryLoadStep step, qint64 count, AppLanguage language) const;
 };

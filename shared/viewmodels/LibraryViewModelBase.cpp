@@ -1,6 +1,8 @@
 #include "shared/viewmodels/LibraryViewModelBase.h"
 
-#include "shared/model/ZumliError.h"
+#include "shared/services/LocalizationManager.h"
+
+#include <QDebug>
 
 QVariantList LibraryViewModelBase::categoriesForView() const
 {
@@ -22,17 +24,20 @@ QVariantMap LibraryViewModelBase::countByCategoryForView() const
     return map;
 }
 
-QString LibraryViewModelBase::describe(const std::exception_ptr &error)
+QString LibraryViewModelBase::describe(
+    const std::exception_ptr &error, ErrorText::Context context, std::optional<AppLanguage> language)
 {
+    const QString shown = ErrorText::describe(
+        error, language ? *language : LocalizationManager::shared().currentLanguage(), context);
     try {
         std::rethrow_exception(error);
-    } catch (const ZumliError &zumli) {
-        return zumli.message();
-    } catch (const std::exception &other) {
-        return QString::fromUtf8(other.what());
+    } catch (const std::exception &thrown) {
+        const QString own = QString::fromUtf8(thrown.what());
+        if (own != shown)
+            qInfo().noquote() << "[Library] failure shown as" << shown << "-" << own;
     } catch (...) {
-        return QStringLiteral("Bilinmeyen hata");
     }
+    return shown;
 }
 
 void LibraryViewModelBase::setCategories(QList<Category> categories)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/model/Category.h"
+#include "shared/viewmodels/ErrorText.h"
 
 #include <QHash>
 #include <QList>
@@ -48,9 +49,12 @@ public:
     QString errorText() const { return m_errorMessage.value_or(QString()); }
     bool hasError() const { return m_errorMessage.has_value(); }
 
-    // The text shown for a failure: a project error's message, else the
-    // exception's own text.
-    static QString describe(const std::exception_ptr &error);
+    // The text shown for a failure, in the interface language (see
+    // ErrorText); the error's own message goes to the log.
+    // Without a language, the shared localisation manager's.
+    static QString describe(const std::exception_ptr &error,
+        ErrorText::Context context = ErrorText::Context::provider,
+        std::optional<AppLanguage> language = std::nullopt);
 
 signals:
     void categoriesChanged();

@@ -8,12 +8,15 @@ QString MovieCatalogueKind::indexFileName()
     return QStringLiteral("movie_index.sqlite");
 }
 
-std::optional<QString> MovieCatalogueKind::status(LibraryLoadStep step, qint64 count)
+std::optional<QString> MovieCatalogueKind::status(LibraryLoadStep step, qint64 count, AppLanguage language)
 {
-    static constexpr LibraryStatusTexts texts { "Film index'i okunuyor...", "Index yenileniyor...",
-        "Filmler hazırlanıyor", "Film index'i oluşturuluyor",
-        "Filmler indiriliyor (provider'a göre 30sn-2dk sürebilir)...", "film" };
-    return texts.text(step, count);
+    static constexpr LibraryStatusTexts texts {
+        { "Film index'i okunuyor...", "Index yenileniyor...", "Filmler hazırlanıyor", "Film index'i oluşturuluyor",
+            "Filmler indiriliyor (provider'a göre 30sn-2dk sürebilir)...", "film" },
+        { "Reading the movie index...", "Refreshing the index...", "Preparing movies", "Building the movie index",
+            "Downloading movies (30 s to 2 min, depending on the provider)...", "movies" },
+    };
+    return texts.text(step, count, language);
 }
 
 std::optional<MovieCatalogueKind::Cached> MovieCatalogueKind::loadCached(StorageService &storage)

@@ -8,12 +8,16 @@ QString SeriesCatalogueKind::indexFileName()
     return QStringLiteral("series_index.sqlite");
 }
 
-std::optional<QString> SeriesCatalogueKind::status(LibraryLoadStep step, qint64 count)
+std::optional<QString> SeriesCatalogueKind::status(LibraryLoadStep step, qint64 count, AppLanguage language)
 {
-    static constexpr LibraryStatusTexts texts { "Dizi index'i okunuyor...", "Dizi index'i yenileniyor...",
-        "Diziler hazırlanıyor", "Dizi index'i oluşturuluyor",
-        "Diziler indiriliyor (provider'a göre 30sn-2dk sürebilir)...", "dizi" };
-    return texts.text(step, count);
+    static constexpr LibraryStatusTexts texts {
+        { "Dizi index'i okunuyor...", "Dizi index'i yenileniyor...", "Diziler hazırlanıyor",
+            "Dizi index'i oluşturuluyor", "Diziler indiriliyor (provider'a göre 30sn-2dk sürebilir)...", "dizi" },
+        { "Reading the series index...", "Refreshing the series index...", "Preparing series",
+            "Building the series index", "Downloading series (30 s to 2 min, depending on the provider)...",
+            "series" },
+    };
+    return texts.text(step, count, language);
 }
 
 std::optional<SeriesCatalogueKind::Cached> SeriesCatalogueKind::loadCached(StorageService &storage)

@@ -7,6 +7,7 @@
 #include "shared/providers/M3UPlaylistData.h"
 #include "shared/viewmodels/LibraryLoadStep.h"
 #include "shared/viewmodels/SeriesGroups.h"
+#include "shared/viewmodels/ErrorText.h"
 
 #include <QList>
 
@@ -39,8 +40,10 @@ struct SeriesCatalogueKind
     static constexpr Sort defaultSort = Sort::recommended;
     static constexpr bool hasHeroCandidates = true;
     static QString indexFileName();
+    // Words an index that does not open.
+    static constexpr ErrorText::Context errorContext = ErrorText::Context::seriesIndex;
 
-    static std::optional<QString> status(LibraryLoadStep step, qint64 count);
+    static std::optional<QString> status(LibraryLoadStep step, qint64 count, AppLanguage language);
 
     static std::optional<Cached> loadCached(StorageService &storage);
     static std::optional<QList<Category>> loadCachedCategories(StorageService &storage);

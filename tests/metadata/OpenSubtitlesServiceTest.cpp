@@ -29,7 +29,8 @@ const QString kFile = QStringLiteral("/files/subtitle");
 const QString kLogin = QStringLiteral("/api/v1/login");
 const QString kLogout = QStringLiteral("/api/v1/logout");
 const QString kNotConfigured = QString::fromUtf8(
-    "OpenSubtitles API key is missing \xE2\x80\x94 set OPENSUBTITLES_API_KEY in Secrets.xcconfig.");
+    "OpenSubtitles API key is missing \xE2\x80\x94 set the OPENSUBTITLES_API_KEY CMake setting when "
+    "building (cmake -DOPENSUBTITLES_API_KEY=...).");
 
 // QCoro 0.8's waitFor never returns when the awaited task throws, so tasks
 // are awaited through wrappers that catch.

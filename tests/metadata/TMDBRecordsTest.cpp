@@ -266,21 +266,24 @@ TEST(TMDBRecords, RuntimeAndYearTexts)
     const struct
     {
         const char *runtime;
-        std::optional<QString> text;
+        std::optional<QString> turkish;
+        std::optional<QString> english;
     } runtimes[] = {
-        { "null", std::nullopt },
-        { "0", std::nullopt },
-        { "-5", std::nullopt },
-        { "1", QStringLiteral("1dk") },
-        { "59", QStringLiteral("59dk") },
-        { "60", QStringLiteral("1s 0dk") },
-        { "61", QStringLiteral("1s 1dk") },
-        { "135", QStringLiteral("2s 15dk") },
+        { "null", std::nullopt, std::nullopt },
+        { "0", std::nullopt, std::nullopt },
+        { "-5", std::nullopt, std::nullopt },
+        { "1", QStringLiteral("1dk"), QStringLiteral("1m") },
+        { "59", QStringLiteral("59dk"), QStringLiteral("59m") },
+        { "60", QStringLiteral("1s 0dk"), QStringLiteral("1h 0m") },
+        { "61", QStringLiteral("1s 1dk"), QStringLiteral("1h 1m") },
+        { "128", QStringLiteral("2s 8dk"), QStringLiteral("2h 8m") },
+        { "135", QStringLiteral("2s 15dk"), QStringLiteral("2h 15m") },
     };
     for (const auto &c : runtimes) {
         const auto film
             = decode<TMDBMovieDetail>(QByteArray(R"({"id":1,"title":"T","runtime":)") + c.runtime + "}");
-        EXPECT_EQ(film.runtimeText(), c.text) << c.runtime;
+        EXPECT_EQ(film.runtimeText(AppLanguage::turkish), c.turkish) << c.runtime;
+        EXPECT_EQ(film.runtimeText(AppLanguage::english), c.english) << c.runtime;
     }
 
     const struct

@@ -47,6 +47,18 @@ template<typename T> struct Outcome
         return std::nullopt;
     }
 
+    // A TMDBError raised because no credentials were built in.
+    bool notConfigured() const
+    {
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const TMDBError &e) {
+            return e.isNotConfigured();
+        } catch (...) { }
+        return false;
+    }
+
     template<typename E> bool threw() const
     {
         try {
@@ -298,6 +310,7 @@ TEST_F(TMDBServiceTest, OnlyStatus200IsAccepted)
         const auto outcome = run(service->fetchMovieDetail(5));
         EXPECT_EQ(outcome.tmdbKind(), TMDBError::Kind::requestFailed) << c.name;
         EXPECT_EQ(outcome.message(), QStringLiteral("Request failed")) << c.name;
+        EXPECT_FALSE(outcome.notConfigured()) << c.name;
     }
     // A failure is not cached: the next call asks again and succeeds.
     server.clearFailure(QStringLiteral("/movie/5"));
@@ -722,6 +735,8 @@ TEST_F(TMDBServiceTest, MissingCredentials)
         TMDBError::Kind::requestFailed);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(logLines().isEmpty());
+    // The failure says that nothing is configured, so that screens can say so.
+    EXPECT_TRUE(run(service->fetchMovieDetail(5)).notConfigured());
 
     // One of the two is enough to ask; the other is sent empty.
     token = QStringLiteral("TOKEN456");

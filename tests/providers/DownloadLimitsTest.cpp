@@ -285,6 +285,11 @@ TEST_F(DownloadLimitsTest, TimeLimitsLetFlowingDataLiveAndEndStalledOrEndlessTri
             EXPECT_EQ(name(outcome.failure), name(c.expected)) << outcome.message.toStdString();
             if (c.expected == Failure::none)
                 EXPECT_EQ(outcome.records, download.bodyRecords);
+            // A time limit reads as such, never as Qt's "Operation canceled".
+            if (c.expected == Failure::timedOut) {
+                EXPECT_FALSE(outcome.message.contains(u"cancel"_s, Qt::CaseInsensitive))
+                    << outcome.message.toStdString();
+            }
         }
     }
     EXPECT_EQ(guideCacheFiles().size(), 1); // the guide that arrived whole

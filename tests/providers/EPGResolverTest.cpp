@@ -3,9 +3,11 @@
 // short guide asked only for channels of an Xtream Codes playlist.
 
 #include "shared/providers/EPGResolver.h"
+#include "XtreamTestSupport.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/MemoryKeychain.h"
 #include "shared/platform/MemoryPreferences.h"
+#include "shared/providers/EPGUnavailableError.h"
 #include "shared/providers/XMLTVService.h"
 #include "shared/providers/XtreamAPIService.h"
 #include "tests/support/FakeHttpServer.h"
@@ -158,7 +160,20 @@ protected:
         return c;
     }
 
-    QStringList resolve(const Channel &c) { return titles(QCoro::waitFor(resolver->resolvePrograms(c))); }
+    // The titles found, or "<unavailable>" when every source asked failed.
+    QStringList resolve(const Channel &c)
+    {
+        auto outcome = QCoro::waitFor(xtreamtest::captured(resolver->resolvePrograms(c)));
+        if (auto *error = std::get_if<std::exception_ptr>(&outcome)) {
+            try {
+                std::rethrow_exception(*error);
+            } catch (const EPGUnavailableError &) {
+                return { unavailable };
+            }
+        }
+        return titles(std::get<QList<EPGItem>>(outcome));
+    }
+    static inline const QString unavailable = u"<unavailable>"_s;
     QString customURL() const { return custom.url(u"/custom.xml"_s); }
     QStringList shortGuideStreams() const
     {
@@ -299,21 +314,30 @@ TEST_F(EPGResolverTest, M3UPlaylistsUseTheirHeaderGuideNeverTheClientsAccount)
         QStringList { u"Provider guide"_s });
 }
 
-TEST_F(EPGResolverTest, FailuresLeadToTheNextSourceAndEndInAnEmptyList)
+TEST_F(EPGResolverTest, FailuresLeadToTheNextSourceAndEndInAnEmptyListOrUnavailable)
 {
     settings(true, customURL(), true);
     panel.setMode(u"get_short_epg"_s, FakeXtreamPanel::Mode::Status500);
     EXPECT_EQ(resolve(channel(u"55"_s, 55, u"trt1.tr"_s)), QStringList { u"Custom guide"_s });
-    // No guide id after a failed short guide: nothing more to try.
-    EXPECT_TRUE(resolve(channel(u"55"_s, 55, u" \n "_s)).isEmpty());
-    EXPECT_TRUE(resolve(channel(u"55"_s, 55, std::nullopt)).isEmpty());
-    // The provider's guide failing too.
+    // No guide id after a failed short guide: nothing more to try, and the
+    // one source asked failed.
+    EXPECT_EQ(resolve(channel(u"55"_s, 55, u" \n "_s)), QStringList { unavailable });
+    EXPECT_EQ(resolve(channel(u"55"_s, 55, std::nullopt)), QStringList { unavailable });
+    // The provider's guide failing too: the API down and the guide broken
+    // say so instead of an empty guide.
     panel.setMode(u"xmltv"_s, FakeXtreamPanel::Mode::Status503);
     settings(true, std::nullopt, true);
-    EXPECT_TRUE(resolve(channel(u"55"_s, 55, u"trt1.tr"_s)).isEmpty());
-    // No provider address (the client lacks credentials).
+    EXPECT_EQ(resolve(channel(u"55"_s, 55, u"trt1.tr"_s)), QStringList { unavailable });
+    custom.onGet(u"/broken.xml"_s, FakeResponse::text("<tv><programme", "application/xml"));
+    settings(true, custom.url(u"/broken.xml"_s), true);
+    EXPECT_EQ(resolve(channel(u"55"_s, 55, u"trt1.tr"_s)), QStringList { unavailable });
+    // One source answering without the channel: an empty guide, no failure.
+    settings(true, customURL(), true);
+    EXPECT_TRUE(resolve(channel(u"55"_s, 55, u"elsewhere"_s)).isEmpty());
+    // No provider address (the client lacks credentials): nothing was asked.
     api->configure(QString(), QString(), QString());
     api->setBaseURL(std::nullopt);
+    settings(true, std::nullopt, true);
     EXPECT_TRUE(resolve(channel(u"x"_s, std::nullopt, u"trt1.tr"_s)).isEmpty());
 }
 

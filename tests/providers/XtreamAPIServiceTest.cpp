@@ -246,11 +246,11 @@ TEST_F(XtreamAPIServiceTest, ServerErrorsAreRetriedThreeTimesWithGrowingWaits)
         const char *text;
     };
     const Case cases[] = {
-        { Mode::Status503, "Ağ hatası: Ağ hatası: HTTP 503" },
-        { Mode::Status500, "Ağ hatası: Ağ hatası: HTTP 500" },
-        { Mode::Status512, "Ağ hatası: Ağ hatası: HTTP 512" },
-        { Mode::Status404, "Ağ hatası: Ağ hatası: HTTP 404" },
-        { Mode::Status403, "Ağ hatası: Ağ hatası: HTTP 403" },
+        { Mode::Status503, "Ağ hatası: HTTP 503" },
+        { Mode::Status500, "Ağ hatası: HTTP 500" },
+        { Mode::Status512, "Ağ hatası: HTTP 512" },
+        { Mode::Status404, "Ağ hatası: HTTP 404" },
+        { Mode::Status403, "Ağ hatası: HTTP 403" },
     };
     for (const auto &c : cases) {
         panel.server().clearRequests();

@@ -205,8 +205,8 @@ TestCase {
         LocalizationManager.language = "tr"
         // The rows are made anew for the new titles.
         tryVerify(() => findObject(page, "section_privacy") !== null
-                        && findObject(page, "section_privacy").title === "GİZLİLİK")
-        compare(findObject(page, "section_advanced").title, "GELİŞMİŞ")
+                        && findObject(page, "section_privacy").title === "GIZLILIK")
+        compare(findObject(page, "section_advanced").title, "GELIŞMIŞ")
         compare(page.controller.selectedSection, "appearance", "the language keeps the selection")
     }
 

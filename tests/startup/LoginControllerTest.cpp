@@ -285,6 +285,10 @@ TEST(Login, EveryFailureShowsItsTextAndStoresNothing)
             true },
         { "playlist missing", link, [](Login &l) { l.fillLink(l.files.url("/lists/gone.m3u")); },
             "Adres bulunamadı (HTTP 404)", true },
+        // A transfer failure reads as on the account road: one prefix, in
+        // the interface's language.
+        { "playlist server refuses", link, [](Login &l) { l.fillLink("http://127.0.0.1:1/list.m3u"); },
+            "Ağ hatası: ", false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.scenario);

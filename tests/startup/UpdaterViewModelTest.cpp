@@ -148,11 +148,12 @@ TEST(Updater, TextsFollowTheInterfaceLanguage)
     QSignalSpy textsChanged(updater.updater.get(), &UpdaterViewModel::textsChanged);
     EXPECT_EQ(updater.updater->resultTitle(), "New Update Available");
     EXPECT_EQ(updater.updater->downloadButtonTitle(), "Open Download Page");
+    EXPECT_EQ(updater.updater->menuTitleText(), "Check for Updates...");
     updater.localization.setCurrentLanguage(AppLanguage::turkish);
     EXPECT_EQ(textsChanged.count(), 1);
     EXPECT_EQ(updater.updater->resultTitle(), "Yeni Güncelleme");
     EXPECT_EQ(updater.updater->downloadButtonTitle(), "İndirme Sayfasını Aç");
-    EXPECT_EQ(QString::fromUtf8(UpdaterViewModel::menuTitle), "Güncellemeleri Kontrol Et...");
+    EXPECT_EQ(updater.updater->menuTitleText(), "Güncellemeleri Kontrol Et...");
 }
 
 TEST(Updater, AnUnusableDownloadPageIsNotHandedToTheBrowser)

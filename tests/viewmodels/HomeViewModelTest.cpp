@@ -63,7 +63,10 @@ TEST_F(HomeTest, SummaryAndStageTexts)
         QStringLiteral("1.250 kanal, 8.431 film, 612 dizi bulundu"));
     EXPECT_EQ(HomeViewModel::summaryText(0, 1000000, 999, AppLanguage::english),
         QStringLiteral("0 channels, 1.000.000 movies, 999 series found"));
-    EXPECT_EQ(HomeViewModel::classifyingText(123), QStringLiteral("Sınıflandırılıyor (123 öğe)..."));
+    EXPECT_EQ(HomeViewModel::classifyingText(123, AppLanguage::turkish),
+        QStringLiteral("Sınıflandırılıyor (123 öğe)..."));
+    EXPECT_EQ(HomeViewModel::classifyingText(123, AppLanguage::english), QStringLiteral("Sorting (123 entries)..."));
+    EXPECT_EQ(HomeViewModel::m3uDownloadText(AppLanguage::english), QStringLiteral("Downloading the M3U playlist..."));
 
     for (HomeLoadingStage stage : { HomeLoadingStage::idle, HomeLoadingStage::connecting,
              HomeLoadingStage::finishing, HomeLoadingStage::complete }) {
@@ -153,7 +156,8 @@ TEST_F(HomeTest, RefreshThatFailsKeepsTheCatalogueAndReportsTheError)
     jobs.drain();
     ASSERT_TRUE(store->waitForIndexRebuilds(10000));
 
-    EXPECT_EQ(model->errorMessage(), APIError::networkError(QStringLiteral("bağlantı yok")).message());
+    // In the English interface: the English prefix, the detail as it came.
+    EXPECT_EQ(model->errorMessage(), QStringLiteral("Network error: bağlantı yok"));
     EXPECT_EQ(model->channelCount(), 7);
     EXPECT_EQ(model->movieCount(), 5);
     EXPECT_EQ(model->seriesCount(), 3);
@@ -228,7 +232,7 @@ TEST_F(HomeTest, MissingCategoriesCountTheStreamsButSaveNothingOfThatKind)
 
     EXPECT_EQ(model->channelCount(), 9);
     EXPECT_EQ(store->loadCachedLiveData().value().channels.size(), 2) << "the old channels stay";
-    EXPECT_EQ(model->errorMessage(), APIError::decodingError().message());
+    EXPECT_EQ(model->errorMessage(), QStringLiteral("The data could not be read"));
     EXPECT_TRUE(stages.contains(QStringLiteral("Tamamlandı!")));
 }
 
@@ -269,8 +273,11 @@ TEST_F(HomeTest, M3UAddedWithItsChannelsOnlyIsCountedFromTheParse)
     jobs.drain();
     ASSERT_TRUE(store->waitForIndexRebuilds(10000));
 
-    EXPECT_TRUE(messages.contains(QStringLiteral("M3U playlist indiriliyor...")));
-    EXPECT_TRUE(messages.contains(QStringLiteral("Sınıflandırılıyor (123 öğe)...")));
+    // The interface is in English: so is every stage of the M3U road.
+    const std::string seen = messages.join(u" | ").toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("Downloading the M3U playlist..."))) << seen;
+    EXPECT_TRUE(messages.contains(QStringLiteral("Sorting (123 entries)..."))) << seen;
+    EXPECT_FALSE(messages.contains(QStringLiteral("M3U playlist indiriliyor...")));
     EXPECT_EQ(model->movieCount(), 20);
     EXPECT_EQ(model->seriesCount(), 3);
     EXPECT_EQ(store->cacheSummary().value().movies, 20);
@@ -298,7 +305,8 @@ TEST_F(HomeTest, M3UParseFailureKeepsTheCountsAndShowsTheError)
     provider.fail("m3u", std::make_exception_ptr(M3UError::httpError(404)));
     jobs.drain();
 
-    EXPECT_EQ(model->errorMessage(), M3UError::httpError(404).message());
+    EXPECT_EQ(model->errorMessage(),
+        QStringLiteral("Address not found (HTTP 404) — is the link right, and is the panel still active?"));
     EXPECT_EQ(model->channelCount(), 5);
     EXPECT_EQ(model->movieCount(), 2);
     EXPECT_FALSE(model->isLoading());

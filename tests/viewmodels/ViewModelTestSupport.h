@@ -258,7 +258,10 @@ protected:
     }
     ~ViewModelTest() override { store->waitForIndexRebuilds(10000); }
 
-    LibraryContext context() { return LibraryContext { store.get(), &provider, jobs.runner(), &analytics }; }
+    LibraryContext context()
+    {
+        return LibraryContext { store.get(), &provider, jobs.runner(), &analytics, [this] { return language; } };
+    }
 
     static Playlist xtream(const QString &server, const QString &user = QStringLiteral("user"))
     {
@@ -331,5 +334,8 @@ protected:
     ManualRunner jobs;
     FakeProvider provider;
     Analytics analytics { QStringLiteral("test") };
+    // The language of the texts the view models make (the fixed texts the
+    // tests compare are Turkish unless a test switches it).
+    AppLanguage language = AppLanguage::turkish;
     std::shared_ptr<RecordingAnalytics> tracked = std::make_shared<RecordingAnalytics>();
 };

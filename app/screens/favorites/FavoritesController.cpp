@@ -2,8 +2,8 @@
 
 #include "FavoriteTileText.h"
 
-#include "app/screens/settings/SettingsSection.h"
 #include "shared/persistence/StorageService.h"
+#include "shared/services/CaptionCase.h"
 #include "shared/services/TitleSummary.h"
 
 #include <algorithm>
@@ -181,7 +181,7 @@ QString FavoritesController::tabTitle(const QString &raw) const
 
 QString FavoritesController::tabCaption(const QString &raw) const
 {
-    return SettingsSections::upperCased(tabTitle(raw), m_turkish);
+    return CaptionCase::upper(tabTitle(raw));
 }
 
 QString FavoritesController::statCaption(const QString &kind) const
@@ -201,7 +201,7 @@ QString FavoritesController::statCaption(const QString &kind) const
     case FavoriteTab::all:
         break;
     }
-    return SettingsSections::upperCased(caption, m_turkish);
+    return CaptionCase::upper(caption);
 }
 
 QString FavoritesController::tabSymbol(const QString &raw) const

@@ -99,12 +99,20 @@ void EPGProgrammeLoader::load(const Channel &channel)
 QCoro::Task<> EPGProgrammeLoader::run(Channel channel, quint64 token)
 {
     QPointer<EPGProgrammeLoader> self(this);
-    QList<EPGItem> items = co_await m_resolve(channel);
+    // Nothing when the guide could not be loaded from any source: the row
+    // then warns instead of showing an empty day.
+    std::optional<QList<EPGItem>> items;
+    try {
+        QCoro::Task<QList<EPGItem>> resolve = m_resolve(channel);
+        items = co_await resolve;
+    } catch (...) {
+    }
     if (!self || m_tokens.value(channel.id) != token)
         co_return;
     m_tokens.remove(channel.id);
     RowState &row = m_rows[channel.id];
-    row.items = m_storage.filterEPGByRetention(items);
+    row.items = items ? m_storage.filterEPGByRetention(*items) : QList<EPGItem>();
+    row.hasError = !items;
     row.isLoading = false;
     recordRefresh();
     emit rowChanged(channel.id);

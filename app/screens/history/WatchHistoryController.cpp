@@ -1,7 +1,7 @@
 #include "WatchHistoryController.h"
 
-#include "app/screens/settings/SettingsSection.h"
 #include "shared/persistence/StorageService.h"
+#include "shared/services/CaptionCase.h"
 
 #include <algorithm>
 
@@ -132,7 +132,7 @@ QString WatchHistoryController::filterTitle(const QString &raw) const
 
 QString WatchHistoryController::filterCaption(const QString &raw) const
 {
-    return SettingsSections::upperCased(filterTitle(raw), m_turkish);
+    return CaptionCase::upper(filterTitle(raw));
 }
 
 QString WatchHistoryController::statCaption(const QString &kind) const
@@ -151,7 +151,7 @@ QString WatchHistoryController::statCaption(const QString &kind) const
     case HistoryFilter::all:
         break;
     }
-    return SettingsSections::upperCased(caption, m_turkish);
+    return CaptionCase::upper(caption);
 }
 
 QString WatchHistoryController::filterSymbol(const QString &raw) const

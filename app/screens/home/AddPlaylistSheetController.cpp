@@ -10,6 +10,7 @@
 #include "shared/services/Analytics.h"
 #include "shared/services/AnalyticsFailReasons.h"
 #include "shared/services/LocalizationManager.h"
+#include "shared/viewmodels/ErrorText.h"
 #include "shared/services/URLError.h"
 
 #include <QFuture>
@@ -23,14 +24,7 @@ namespace {
 
 QString describe(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ZumliError &thrown) {
-        return thrown.message();
-    } catch (const std::exception &thrown) {
-        return QString::fromUtf8(thrown.what());
-    } catch (...) { }
-    return LocalizationManager::shared().string(LocalizedKey::errorOccurred);
+    return ErrorText::describe(error, LocalizationManager::shared().currentLanguage());
 }
 
 // A link that cannot be downloaded at all: not a strict address with a host.

@@ -8,5 +8,5 @@ QtObject {
     readonly property bool tr: LocalizationManager.language === "tr"
     function pick(turkish, english) { return tr ? turkish : english }
     // Upper case by the rules of the interface language.
-    function upper(text) { return ListsUpperCase.upperCased(text, tr) }
+    function upper(text) { return ListsUpperCase.upperCased(text) }
 }

@@ -1,8 +1,8 @@
 #include "ListsUpperCase.h"
 
-#include "app/screens/settings/SettingsSection.h"
+#include "shared/services/CaptionCase.h"
 
-QString ListsUpperCase::upperCased(const QString &text, bool turkish)
+QString ListsUpperCase::upperCased(const QString &text)
 {
-    return SettingsSections::upperCased(text, turkish);
+    return CaptionCase::upper(text);
 }

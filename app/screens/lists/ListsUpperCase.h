@@ -4,9 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// Upper-cases the captions of the lists screens by the rules of the
-// interface language, as the settings screen does: in Turkish the dotted
-// "i" becomes "İ" (the plain mapping would write "Liste" as "LISTE").
+// Upper-cases the captions of the lists screens by the one caption rule
+// (CaptionCase): "Liste" is "LISTE" in both languages.
 class ListsUpperCase : public QObject
 {
     Q_OBJECT
@@ -16,5 +15,5 @@ class ListsUpperCase : public QObject
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE static QString upperCased(const QString &text, bool turkish);
+    Q_INVOKABLE static QString upperCased(const QString &text);
 };

@@ -115,8 +115,7 @@ Item {
         model: rail.rows
         delegate: LiveTVCategoryStripRow {
             width: ListView.view.width
-            // Upper case by the language's rules: Turkish "i" is "İ".
-            title: LiveTVFormat.upper(model.categoryId === "" ? (rail.tr ? "Tümü" : "All") : model.title, rail.tr)
+            title: LiveTVFormat.upper(model.categoryId === "" ? (rail.tr ? "Tümü" : "All") : model.title)
             icon: model.icon
             countText: LiveTVFormat.count(model.count)
             isSelected: model.selected

@@ -76,7 +76,8 @@ Item {
                     }
                     LiveTVNoEPGCard {
                         width: parent.width
-                        visible: column.controller.guideSection === "none"
+                        visible: column.controller.guideSection === "none" || failed
+                        failed: column.controller.guideSection === "failed"
                         channelName: column.controller.selectedChannelName
                     }
                     LiveTVNowCard {

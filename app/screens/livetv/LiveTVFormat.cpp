@@ -1,6 +1,6 @@
 #include "LiveTVFormat.h"
 
-#include "app/screens/settings/SettingsSection.h"
+#include "shared/services/CaptionCase.h"
 
 #include <QDateTime>
 #include <QTextBoundaryFinder>
@@ -119,7 +119,7 @@ QString LiveTVFormat::clockTime(double timestamp, const QLocale &locale)
     return locale.toString(time, QLocale::ShortFormat);
 }
 
-QString LiveTVFormat::upper(const QString &text, bool turkish) const
+QString LiveTVFormat::upper(const QString &text) const
 {
-    return SettingsSections::upperCased(text, turkish);
+    return CaptionCase::upper(text);
 }

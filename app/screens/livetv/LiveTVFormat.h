@@ -51,7 +51,7 @@ public:
     // frame for a column width.
     Q_INVOKABLE QString count(qint64 value) const { return groupedCount(value, QLocale()); }
     Q_INVOKABLE QSizeF playerFrame(double columnWidth) const { return playerSize(columnWidth); }
-    // A text shown in upper case, by the rules of the interface language
-    // (Turkish writes "i" as "İ"), as the settings screen does.
-    Q_INVOKABLE QString upper(const QString &text, bool turkish) const;
+    // A text shown in capitals, by the one caption rule (CaptionCase): a
+    // category "US | Entertainment" stays "US | ENTERTAINMENT" in Turkish.
+    Q_INVOKABLE QString upper(const QString &text) const;
 };

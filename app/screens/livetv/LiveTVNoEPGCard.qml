@@ -2,11 +2,12 @@ import QtQuick
 import ZumliTV.Kit
 import ZumliTV.Services
 
-// The selected channel has no guide.
+// The selected channel has no guide, or its guide could not be loaded.
 Rectangle {
     id: card
 
     property string channelName
+    property bool failed: false
     readonly property bool tr: LocalizationManager.language === "tr"
 
     implicitHeight: content.implicitHeight + 32
@@ -38,8 +39,7 @@ Rectangle {
         }
         Text {
             width: parent.width
-            text: card.tr ? "Bu kanal için yayın akışı bulunamadı. Oynat butonuyla kanalı tam player’da açabilirsin."
-                          : "No stream found for this channel. Use the Play button to open it in the full player."
+            text: card.failed ? Texts.guideCouldNotLoad : Texts.noGuideForChannel
             font.pixelSize: 13
             font.weight: Font.Medium
             color: Colors.liveTVTextMuted

@@ -36,8 +36,7 @@ Item {
         anchors.fill: parent
         visible: !(content.showVideo && (content.player.streamURL !== "" || content.forceSurface))
         name: content.player.channelName
-        categoryText: LiveTVFormat.upper(content.player.channelCategoryName ?? Texts.live,
-                                         LocalizationManager.language === "tr")
+        categoryText: LiveTVFormat.upper(content.player.channelCategoryName ?? Texts.live)
         logo: content.player.channelLogo
     }
 

@@ -210,7 +210,9 @@ QString LiveTVScreenController::guideSection() const
 {
     if (m_isLoadingEPG)
         return QStringLiteral("loading");
-    return currentEPG() ? QStringLiteral("now") : QStringLiteral("none");
+    if (currentEPG())
+        return QStringLiteral("now");
+    return m_guideUnavailable ? QStringLiteral("failed") : QStringLiteral("none");
 }
 
 QString LiveTVScreenController::overlay() const
@@ -457,6 +459,7 @@ void LiveTVScreenController::programmeLoad()
 {
     ++m_epgGeneration;
     m_epgItems.clear();
+    m_guideUnavailable = false;
     const std::optional<Channel> channel = selectedChannel();
     if (!channel || !m_services.storage->isEPGAutoUpdateEnabled()) {
         m_isLoadingEPG = false;
@@ -472,13 +475,23 @@ QCoro::Task<> LiveTVScreenController::loadProgrammes(Channel channel, quint64 ge
     QPointer<LiveTVScreenController> self(this);
     // The source is copied: the controller may be gone when it answers.
     const ProgrammeSource source = m_services.programmes;
-    QList<EPGItem> items = co_await source(channel);
+    // Nothing when no guide source could be loaded: the card says so rather
+    // than that the channel has no guide.
+    std::optional<QList<EPGItem>> items;
+    try {
+        QCoro::Task<QList<EPGItem>> request = source(channel);
+        items = co_await request;
+    } catch (...) {
+    }
     if (!self || self->m_epgGeneration != generation || self->m_selectedChannelId != channel.id)
         co_return;
     StorageService &storage = *self->m_services.storage;
-    self->m_epgItems = LiveTVProgrammes::sortedByStart(storage.filterEPGByRetention(items));
+    self->m_guideUnavailable = !items;
+    self->m_epgItems = items ? LiveTVProgrammes::sortedByStart(storage.filterEPGByRetention(*items))
+                             : QList<EPGItem>();
     self->m_isLoadingEPG = false;
-    storage.markEPGRefreshed();
+    if (items)
+        storage.markEPGRefreshed();
     self->publish();
 }
 
@@ -488,6 +501,7 @@ void LiveTVScreenController::playlistRefresh()
     setCategory(std::nullopt);
     setChannelId(std::nullopt);
     m_epgItems.clear();
+    m_guideUnavailable = false;
     ++m_epgGeneration;
     m_viewModel->refresh();
 }

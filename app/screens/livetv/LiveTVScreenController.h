@@ -68,7 +68,8 @@ class LiveTVScreenController : public QObject
     Q_PROPERTY(QVariantList upcomingProgrammes READ upcomingProgrammes NOTIFY stateChanged)
     Q_PROPERTY(bool isLoadingEPG READ isLoadingEPG NOTIFY stateChanged)
     // What the guide section under the player shows: "loading" (the load
-    // runs), "none" (no programme on air) or "now".
+    // runs), "none" (no programme on air), "failed" (the guide could not be
+    // loaded from any source) or "now".
     Q_PROPERTY(QString guideSection READ guideSection NOTIFY stateChanged)
     // The state card over the columns: "loading", "error", "empty" or "".
     Q_PROPERTY(QString overlay READ overlay NOTIFY overlayChanged)
@@ -206,6 +207,7 @@ private:
     std::optional<QString> m_selectedChannelId;
     QList<EPGItem> m_epgItems;
     bool m_isLoadingEPG = false;
+    bool m_guideUnavailable = false; // the last load found every source failing
     quint64 m_epgGeneration = 0;
     bool m_isPagePresented = false;
     std::optional<Channel> m_listSheetChannel;

@@ -142,7 +142,7 @@ QCoro::Task<> MovieDetailController::runLoad(quint64 generation)
         co_return; // the page went, or a newer load took over
 
     if (failure) {
-        m_tmdbError = LibraryViewModelBase::describe(failure);
+        m_tmdbError = LibraryViewModelBase::describe(failure, ErrorText::Context::tmdb);
     } else {
         if (!storedId && detail)
             m_storage.setTmdbIdForMovie(detail->id, movie.streamId);

@@ -63,7 +63,7 @@ MovieDetailDisplay MovieDetailDisplay::make(const Movie &movie, const std::optio
         year = movie.releaseDate->left(4);
     d.year = text(year);
 
-    const std::optional<QString> runtime = tmdb ? tmdb->runtimeText() : std::nullopt;
+    const std::optional<QString> runtime = tmdb ? tmdb->runtimeText(language) : std::nullopt;
     d.runtime = runtime ? *runtime : text(movie.duration);
     const std::optional<QString> director = tmdb ? tmdb->director() : std::nullopt;
     d.director = director ? *director : text(movie.director);

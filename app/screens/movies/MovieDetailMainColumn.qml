@@ -32,6 +32,7 @@ Column {
     }
     Column {
         width: parent.width
+        visible: main.controller.infoTiles.length > 0
         spacing: 16
         MacDetailSectionHeading { title: Texts.details }
         Flow {

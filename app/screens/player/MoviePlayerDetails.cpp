@@ -1,5 +1,7 @@
 #include "MoviePlayerDetails.h"
 
+#include "shared/services/LocalizationManager.h"
+
 MoviePlayerDetails::MoviePlayerDetails(Movie movie, std::optional<TMDBMovieDetail> detail)
     : m_movie(std::move(movie))
     , m_detail(std::move(detail))
@@ -49,7 +51,7 @@ std::optional<double> MoviePlayerDetails::rating() const
 std::optional<QString> MoviePlayerDetails::runtime() const
 {
     if (m_detail) {
-        if (auto runtime = m_detail->runtimeText())
+        if (auto runtime = m_detail->runtimeText(LocalizationManager::shared().currentLanguage()))
             return runtime;
     }
     return m_movie.duration;

@@ -2,6 +2,8 @@
 
 #include "shared/model/Movie.h"
 #include "shared/model/ZumliError.h"
+#include "shared/services/LocalizationManager.h"
+#include "shared/viewmodels/ErrorText.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -9,12 +11,11 @@
 
 namespace {
 
-// The failure text of a service call, as the service words it.
+// The failure text of a service call, in the interface language.
 QString describe(const std::exception &error)
 {
-    if (const auto *typed = dynamic_cast<const ZumliError *>(&error))
-        return typed->message();
-    return QString::fromUtf8(error.what());
+    return ErrorText::describe(
+        error, LocalizationManager::shared().currentLanguage(), ErrorText::Context::openSubtitles);
 }
 
 std::optional<qint64> optionalId(const QVariant &value)

@@ -6,7 +6,7 @@ import ZumliTV.Player
 Rectangle {
     id: row
 
-    // {name, language, index}
+    // {name, language, index, textKey (the "off" entry: the localised word)}
     property var track
     property bool current: false
     signal clicked()
@@ -21,7 +21,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        name: row.track ? row.track.name : ""
+        name: row.track ? (row.track.textKey ? Texts[row.track.textKey] : row.track.name) : ""
         language: row.track ? row.track.language : null
     }
     SymbolIcon {

@@ -33,11 +33,18 @@ QColor sampleColor(SubtitleColor color)
     return Qt::black;
 }
 
+// The rows of a track list. The engine's own "off" entry (no track, index
+// -1: libvlc's "Disable", our "Kapalı" for subtitles) is shown by the
+// localised word, named by "textKey"; its index stays the engine's.
 QVariantList trackList(const QList<VLCPlaybackService::TrackInfo> &tracks)
 {
     QVariantList list;
-    for (const auto &track : tracks)
-        list.append(track.toVariantMap());
+    for (const auto &track : tracks) {
+        QVariantMap row = track.toVariantMap();
+        if (track.id < 0)
+            row.insert(QStringLiteral("textKey"), toRaw(LocalizedKey::subtitleOff));
+        list.append(row);
+    }
     return list;
 }
 

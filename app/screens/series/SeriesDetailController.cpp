@@ -536,7 +536,7 @@ QCoro::Task<> SeriesDetailController::loadDetails(quint64 generation, std::stop_
     try {
         found = co_await services->findSeriesDetail(series.name, year, tmdbId);
     } catch (...) {
-        failure = LibraryViewModelBase::describe(std::current_exception());
+        failure = LibraryViewModelBase::describe(std::current_exception(), ErrorText::Context::tmdb);
     }
     if (!self || !self->isCurrent(generation))
         co_return;

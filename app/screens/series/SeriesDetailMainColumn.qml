@@ -43,6 +43,7 @@ Column {
 
     Column {
         width: parent.width
+        visible: main.controller.detailTiles.count > 0
         spacing: 16
         MacDetailSectionHeading { title: Texts.details }
         AdaptiveGrid {

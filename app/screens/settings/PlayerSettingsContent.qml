@@ -24,7 +24,7 @@ ColumnLayout {
             objectName: "enginePicker"
             options: [
                 { value: "auto", label: content.tr ? "Otomatik" : "Auto" },
-                { value: "avplayer", label: "AVPlayer" },
+                { value: "avplayer", label: Texts.playerEngineAVPlayer },
                 { value: "vlc", label: "VLC" },
                 { value: "mpv", label: "MPV" }
             ]

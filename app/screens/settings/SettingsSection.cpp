@@ -1,5 +1,7 @@
 #include "SettingsSection.h"
 
+#include "shared/services/CaptionCase.h"
+
 namespace {
 
 struct SectionText
@@ -51,18 +53,7 @@ QString title(SettingsSection section, bool turkish)
 
 QString upperTitle(SettingsSection section, bool turkish)
 {
-    return upperCased(title(section, turkish), turkish);
-}
-
-QString upperCased(const QString &text, bool turkish)
-{
-    if (!turkish)
-        return text.toUpper();
-    // Done by hand rather than through the locale, whose case mapping
-    // depends on how Qt was built.
-    QString mapped = text;
-    mapped.replace(u'i', QChar(0x0130));
-    return mapped.toUpper();
+    return CaptionCase::upper(title(section, turkish));
 }
 
 QString icon(SettingsSection section)

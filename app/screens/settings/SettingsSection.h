@@ -20,12 +20,9 @@ QString toRaw(SettingsSection section);
 std::optional<SettingsSection> fromRaw(const QString &raw);
 // The sidebar and page-header title in the interface language.
 QString title(SettingsSection section, bool turkish);
-// The title as the sidebar row writes it: upper-cased by the rules of the
-// interface language (Turkish "i" becomes "İ", "ı" becomes "I").
+// The title as the sidebar row writes it: in capitals by the one caption
+// rule (CaptionCase), in both languages.
 QString upperTitle(SettingsSection section, bool turkish);
-// Upper case by the rules of the language: Turkish maps the dotted "i" to
-// the dotted capital "İ"; every other character as everywhere else.
-QString upperCased(const QString &text, bool turkish);
 // The symbol name of the sidebar row.
 QString icon(SettingsSection section);
 

@@ -1,13 +1,12 @@
 #include "LoginController.h"
 
 #include "LoginLinkParser.h"
-#include "shared/model/ZumliError.h"
 #include "shared/persistence/StorageService.h"
-#include "shared/providers/APIError.h"
 #include "shared/providers/M3UAutoUpgrade.h"
 #include "shared/providers/M3UParserService.h"
 #include "shared/providers/XtreamAPIService.h"
 #include "shared/services/LocalizationManager.h"
+#include "shared/viewmodels/ErrorText.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -110,7 +109,7 @@ void LoginController::loginWithXtream()
     }
     const QString server = LoginLinkParser::withScheme(m_serverURL);
     if (LoginLinkParser::hasForeignScheme(m_serverURL) || !LoginLinkParser::formsHttpAddress(server)) {
-        fail(APIError::invalidURL().errorDescription());
+        fail(m_localization.string(LocalizedKey::invalidUrl));
         return;
     }
     beginSubmission();
@@ -161,14 +160,8 @@ QCoro::Task<> LoginController::runAccountTask(AccountSubmission submission)
         QCoro::Task<AccountInfo> login = checkClient->authenticate(stop);
         const AccountInfo account = co_await login;
         Q_UNUSED(account);
-    } catch (const APIError &error) {
-        failure = error.errorDescription();
-    } catch (const ZumliError &error) {
-        failure = QStringLiteral("%1: %2").arg(
-            m_localization.string(LocalizedKey::connectionErrorPrefix), error.message());
-    } catch (const std::exception &error) {
-        failure = QStringLiteral("%1: %2").arg(
-            m_localization.string(LocalizedKey::connectionErrorPrefix), QString::fromUtf8(error.what()));
+    } catch (...) {
+        failure = ErrorText::describe(std::current_exception(), m_localization.currentLanguage());
     }
     if (!self || stop.stop_requested())
         co_return;
@@ -219,10 +212,8 @@ QCoro::Task<> LoginController::runM3UTask(QString name, QString link)
     try {
         QCoro::Task<M3UPlaylistData> parse = m_m3u.parsePlaylist(QUrl(link), stop);
         data = co_await parse;
-    } catch (const ZumliError &error) {
-        failure = error.message();
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = ErrorText::describe(std::current_exception(), m_localization.currentLanguage());
     }
     if (!self || stop.stop_requested())
         co_return;

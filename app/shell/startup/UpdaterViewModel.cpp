@@ -129,6 +129,11 @@ bool UpdaterViewModel::turkish() const
     return m_localization.currentLanguage() == AppLanguage::turkish;
 }
 
+QString UpdaterViewModel::menuTitleText() const
+{
+    return turkish() ? u"Güncellemeleri Kontrol Et..."_s : u"Check for Updates..."_s;
+}
+
 QString UpdaterViewModel::resultTitle() const
 {
     switch (m_state) {

@@ -40,7 +40,7 @@ class UpdaterViewModel : public QObject
     // The result offers the download page: a newer version exists, or no
     // check was possible and the page is where new versions are found.
     Q_PROPERTY(bool offersDownloadPage READ offersDownloadPage NOTIFY stateChanged)
-    Q_PROPERTY(QString menuTitle READ menuTitleText CONSTANT)
+    Q_PROPERTY(QString menuTitle READ menuTitleText NOTIFY textsChanged)
 
 public:
     enum class State { idle, checking, upToDate, updateAvailable, failed, unavailable };
@@ -48,8 +48,6 @@ public:
 
     using UrlOpener = std::function<bool(const QUrl &)>;
 
-    // The menu command's title, the same in both languages.
-    static constexpr const char *menuTitle = "Güncellemeleri Kontrol Et...";
     // Where the builds of the project are offered, unless the build or
     // "ZUMLI_DOWNLOAD_PAGE_URL" names another page.
     static constexpr const char *defaultDownloadPage = "https://zumlitv.app/download";
@@ -75,7 +73,8 @@ public:
         return m_state == State::updateAvailable || m_state == State::unavailable;
     }
     QUrl downloadPage() const { return m_downloadPage; }
-    static QString menuTitleText() { return QString::fromUtf8(menuTitle); }
+    // The menu command's title in the interface language.
+    QString menuTitleText() const;
 
     QString resultTitle() const;
     QString resultMessage() const;

@@ -37,6 +37,24 @@ TEST_F(EPGProgrammeLoaderTest, ARowOnScreenLoadsKeepsTheRetainedProgrammesAndRec
     EXPECT_TRUE(waitUntil([&] { return refreshRecorded(); }));
 }
 
+// A guide that could not be loaded from any source marks the row as failed
+// (it warns instead of showing an empty day); the next load clears the mark.
+TEST_F(EPGProgrammeLoaderTest, ARowWhoseGuideCouldNotBeLoadedIsMarkedFailed)
+{
+    loader.rowShown(channel(1));
+    ASSERT_TRUE(resolver.fail(QStringLiteral("c1")));
+    ASSERT_TRUE(waitUntil([&] { return !loader.state(QStringLiteral("c1")).isLoading; }));
+    EXPECT_TRUE(loader.state(QStringLiteral("c1")).hasError);
+    EXPECT_TRUE(idsOf(QStringLiteral("c1")).isEmpty());
+
+    loader.reloadShownRows();
+    EXPECT_FALSE(loader.state(QStringLiteral("c1")).hasError);
+    ASSERT_TRUE(resolver.answer(QStringLiteral("c1"), { programmeFromNow(QStringLiteral("back"), 0) }));
+    ASSERT_TRUE(waitUntil([&] { return !loader.state(QStringLiteral("c1")).isLoading; }));
+    EXPECT_FALSE(loader.state(QStringLiteral("c1")).hasError);
+    EXPECT_EQ(idsOf(QStringLiteral("c1")), QStringList { QStringLiteral("back") });
+}
+
 // A row scrolled away (its delegate reused for another channel) drops its
 // running load; it keeps what it had and loads again when it comes back.
 TEST_F(EPGProgrammeLoaderTest, ALoadOfARowScrolledAwayIsDropped)

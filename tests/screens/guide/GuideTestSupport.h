@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screens/guide/EPGProgrammeLoader.h"
+#include "shared/providers/EPGUnavailableError.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -35,6 +36,21 @@ public:
                 auto promise = it->second;
                 m_calls.erase(it);
                 promise->addResult(items);
+                promise->finish();
+                return true;
+            }
+        }
+        return false;
+    }
+    // Fails the oldest waiting request of the channel as the resolver does
+    // when every guide source failed; false when none waits.
+    bool fail(const QString &channelId)
+    {
+        for (auto it = m_calls.begin(); it != m_calls.end(); ++it) {
+            if (it->first == channelId) {
+                auto promise = it->second;
+                m_calls.erase(it);
+                promise->setException(std::make_exception_ptr(EPGUnavailableError()));
                 promise->finish();
                 return true;
             }

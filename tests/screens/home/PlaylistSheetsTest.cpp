@@ -4,6 +4,7 @@
 #include "shared/providers/M3UParserService.h"
 #include "shared/providers/XtreamAPIService.h"
 #include "shared/services/LocalizationManager.h"
+#include "shared/viewmodels/ErrorText.h"
 #include "tests/screens/home/HomeTestSupport.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
@@ -241,12 +242,15 @@ TEST_F(AddSheetTest, ImportFailuresShowTheErrorAndReportTheirReason)
             QStringList({ "playlist_add_attempt type=m3u",
                 QStringLiteral("playlist_add_failed reason=%1 type=m3u").arg(QLatin1StringView(c.reason)) }));
     }
-    // The error is the download's own text.
+    // The error is the download's own failure, in the interface's language.
     fillLink(server.url(QStringLiteral("/403.m3u")));
     sheet.save();
     EXPECT_FALSE(sheet.hasError()) << "a new press clears the message while it runs";
     ASSERT_TRUE(waitUntil([this] { return finished(); }));
-    EXPECT_EQ(sheet.errorText(), M3UError::httpError(403).errorDescription());
+    EXPECT_EQ(sheet.errorText(),
+        ErrorText::describe(std::make_exception_ptr(M3UError::httpError(403)),
+            LocalizationManager::shared().currentLanguage()));
+    EXPECT_TRUE(sheet.errorText().contains(QStringLiteral("HTTP 403")));
 }
 
 TEST_F(AddSheetTest, ReachableFailureReasonsOfTransfers)

@@ -50,22 +50,23 @@ TEST(LiveTVFormat, InitialsDropTheHDMarkAndFallBackToTheNameItself)
 
 TEST(LiveTVFormat, UpperCaseTextsFollowTheInterfaceLanguage)
 {
-    // Initials stay language-independent; shown titles follow the language.
+    // Initials and shown titles alike take capitals without regard to the
+    // language: foreign category names keep their plain capitals.
     const struct
     {
         const char *text;
-        bool turkish;
         const char *upper;
     } cases[] = {
-        { "Sinema", true, "SİNEMA" },
-        { "Sinema", false, "SINEMA" },
-        { "Çocuk ışık", true, "ÇOCUK IŞIK" },
-        { "Haber İzmir", true, "HABER İZMİR" },
-        { "", true, "" },
+        { "Sinema", "SINEMA" },
+        { "US | Entertainment", "US | ENTERTAINMENT" },
+        { "DE | Allgemein", "DE | ALLGEMEIN" },
+        { "Çocuk ışık", "ÇOCUK IŞIK" },
+        { "Haber İzmir", "HABER İZMIR" },
+        { "", "" },
     };
     LiveTVFormat format;
     for (const auto &c : cases)
-        EXPECT_EQ(format.upper(QString::fromUtf8(c.text), c.turkish), QString::fromUtf8(c.upper)) << c.text;
+        EXPECT_EQ(format.upper(QString::fromUtf8(c.text)), QString::fromUtf8(c.upper)) << c.text;
     EXPECT_EQ(LiveTVFormat::initials(QStringLiteral("istanbul iz")), QStringLiteral("II"));
 }
 

@@ -4,6 +4,7 @@
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/platform/NotificationCenter.h"
 #include "shared/platform/NotificationNames.h"
+#include "shared/providers/EPGUnavailableError.h"
 #include "tests/viewmodels/ViewModelTestSupport.h"
 
 #include <QDateTime>
@@ -39,6 +40,22 @@ public:
             if (pending.channelId == channelId && !pending.done) {
                 pending.done = true;
                 pending.promise->addResult(items);
+                pending.promise->finish();
+                pumpEvents(2);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Fails the oldest waiting request for `channelId` as the resolver does
+    // when no guide source could be loaded.
+    bool fail(const QString &channelId)
+    {
+        for (Pending &pending : m_pending) {
+            if (pending.channelId == channelId && !pending.done) {
+                pending.done = true;
+                pending.promise->setException(std::make_exception_ptr(EPGUnavailableError()));
                 pending.promise->finish();
                 pumpEvents(2);
                 return true;
@@ -412,6 +429,25 @@ TEST_F(LiveTVScreenTest, WithGuideUpdatesOffNoProgrammesAreAskedFor)
     EXPECT_EQ(screen->selectedChannelId(), QStringLiteral("c1"));
     EXPECT_TRUE(guide.requests.isEmpty());
     EXPECT_FALSE(screen->isLoadingEPG());
+    EXPECT_EQ(screen->guideSection(), QStringLiteral("none"));
+}
+
+// With the account's short guide and the XMLTV guide both failing, the card
+// says the guide could not be loaded, not that the channel has none.
+TEST_F(LiveTVScreenTest, AGuideThatCouldNotBeLoadedIsToldApartFromNoGuide)
+{
+    index(channels(2, QStringLiteral("1")));
+    auto screen = openScreen();
+    ASSERT_TRUE(guide.fail(QStringLiteral("c1")));
+    EXPECT_FALSE(screen->isLoadingEPG());
+    EXPECT_TRUE(screen->epgItems().isEmpty());
+    EXPECT_EQ(screen->guideSection(), QStringLiteral("failed"));
+    EXPECT_FALSE(prefs.number(QStringLiteral("epg_last_refresh_timestamp")).has_value())
+        << "a failed load is no refresh";
+
+    screen->selectChannel(QStringLiteral("c2"));
+    EXPECT_EQ(screen->guideSection(), QStringLiteral("loading"));
+    ASSERT_TRUE(guide.answer(QStringLiteral("c2"), {}));
     EXPECT_EQ(screen->guideSection(), QStringLiteral("none"));
 }
 

@@ -91,7 +91,9 @@ TEST(MovieDetailDisplayTest, TmdbValuesComeFirst)
     EXPECT_EQ(d.overview, u"TMDB plot"_s);
     EXPECT_EQ(d.ratingText, u"8.2"_s);
     EXPECT_EQ(d.year, u"1999"_s);
-    EXPECT_EQ(d.runtime, u"2s 16dk"_s);
+    EXPECT_EQ(d.runtime, u"2h 16m"_s); // English units in the English interface
+    EXPECT_EQ(MovieDetailDisplay::make(providerFilm(), tmdbFilm(), images(), AppLanguage::turkish).runtime,
+        u"2s 16dk"_s);
     EXPECT_EQ(d.director, u"Lilly Wachowski"_s);
     EXPECT_EQ(d.releaseDate, u"1999-03-30"_s);
     EXPECT_EQ(d.genres.size(), 7);

@@ -57,6 +57,13 @@ TEST_F(TrackSelectorTest, OpeningListsTheTracksAndAChoiceMovesTheMarkAtOnce)
     EXPECT_EQ(tracks.currentAudioTrackIndex(), 1);
     ASSERT_EQ(tracks.subtitleTracks().size(), 2);
     EXPECT_EQ(tracks.subtitleTracks().at(0).toMap().value("name").toString(), QStringLiteral("Kapalı"));
+    // Both "off" rows (the engine's "Disable" and "Kapalı") are shown by the
+    // localised word; the real tracks by their own names.
+    for (const QVariantList &list : { tracks.audioTracks(), tracks.subtitleTracks() }) {
+        EXPECT_EQ(list.at(0).toMap().value("index").toInt(), -1);
+        EXPECT_EQ(list.at(0).toMap().value("textKey").toString(), QStringLiteral("subtitleOff"));
+        EXPECT_FALSE(list.at(1).toMap().contains("textKey"));
+    }
 
     // libvlc reports a new track only once its decoder has switched; the
     // mark follows the choice at once all the same.

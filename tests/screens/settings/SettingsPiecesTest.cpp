@@ -6,6 +6,7 @@
 #include "app/screens/settings/SettingsFrameLayout.h"
 #include "app/screens/settings/SettingsSection.h"
 #include "app/screens/settings/SubtitleStyle.h"
+#include "shared/services/CaptionCase.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(SettingsSectionTest, RawValuesTitlesAndOrder)
     EXPECT_EQ(SettingsSections::icon(SettingsSection::privacy), u"shield.lefthalf.filled"_s);
 }
 
-TEST(SettingsSectionTest, SidebarTitlesAreUpperCasedByTheLanguagesRules)
+TEST(SettingsSectionTest, SidebarTitlesAreUpperCasedByOneRuleInBothLanguages)
 {
     struct Case
     {
@@ -78,9 +79,9 @@ TEST(SettingsSectionTest, SidebarTitlesAreUpperCasedByTheLanguagesRules)
         QString expected;
     };
     const Case cases[] = {
-        { SettingsSection::privacy, true, u"GİZLİLİK"_s },
-        { SettingsSection::advanced, true, u"GELİŞMİŞ"_s },
-        { SettingsSection::playlists, true, u"PLAYLİSTLER"_s },
+        { SettingsSection::privacy, true, u"GIZLILIK"_s },
+        { SettingsSection::advanced, true, u"GELIŞMIŞ"_s },
+        { SettingsSection::playlists, true, u"PLAYLISTLER"_s },
         { SettingsSection::about, true, u"HAKKINDA"_s },
         { SettingsSection::appearance, true, u"GÖRÜNÜM"_s },
         { SettingsSection::privacy, false, u"PRIVACY"_s },
@@ -90,9 +91,10 @@ TEST(SettingsSectionTest, SidebarTitlesAreUpperCasedByTheLanguagesRules)
         EXPECT_EQ(SettingsSections::upperTitle(test.section, test.turkish), test.expected)
             << SettingsSections::toRaw(test.section).toStdString() << (test.turkish ? " tr" : " en");
     }
-    // The dotless "ı" keeps its plain capital; English never dots a capital.
-    EXPECT_EQ(SettingsSections::upperCased(u"ışık iz"_s, true), u"IŞIK İZ"_s);
-    EXPECT_EQ(SettingsSections::upperCased(u"ışık iz"_s, false), u"IŞIK IZ"_s);
+    // The dotless "ı" and the plain "i" both become "I"; a dotted capital
+    // written in the text stays.
+    EXPECT_EQ(CaptionCase::upper(u"ışık iz"_s), u"IŞIK IZ"_s);
+    EXPECT_EQ(CaptionCase::upper(u"İzmir"_s), u"İZMIR"_s);
 }
 
 TEST(PlaylistProfileTest, HeaderOfTheActivePlaylist)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shared/services/AppLanguage.h"
+
+#include <QString>
+
+#include <exception>
+
+// The text a screen shows for a failure, in the interface language. Typed
+// errors are worded by their kind; a failed transfer shows the network
+// layer's own description after one "network error" prefix. What helps only
+// a developer (file paths, SQLite messages) is left out: callers log the
+// error's own message.
+class ErrorText
+{
+public:
+    // What was being done when the failure came; it words the failures that
+    // do not say it themselves (an index that does not open, a transfer to
+    // the film database that fails).
+    enum class Context { provider, channelIndex, movieIndex, seriesIndex, tmdb, openSubtitles, guide };
+
+    static QString describe(
+        const std::exception_ptr &error, AppLanguage language, Context context = Context::provider);
+    static QString describe(
+        const std::exception &error, AppLanguage language, Context context = Context::provider);
+
+    // "Network error: " and the detail, once: a prefix the detail already
+    // carries (in either language) is not repeated.
+    static QString networkError(const QString &detail, AppLanguage language);
+    // A request stopped because its time limit ran out.
+    static QString timedOut(AppLanguage language);
+    // An index file that does not open.
+    static QString indexUnavailable(Context context, AppLanguage language);
+};
