@@ -122,21 +122,28 @@ ColumnLayout {
                     objectName: "openSubtitlesLogin"
                     Layout.fillWidth: true
                     enabled: content.account.canLogin
+                    topPadding: 6
+                    bottomPadding: 6
+                    text: Texts.login
                     onClicked: content.account.login()
+                    // The settings cards are dark in both themes.
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }
                         BusyIndicator {
                             visible: content.account.loggingIn
                             running: visible
+                            tint: Colors.settingsTextPrimary
                             Layout.preferredWidth: 16
                             Layout.preferredHeight: 16
                         }
                         Text {
+                            objectName: "openSubtitlesLoginLabel"
                             text: Texts.login
-                            color: Colors.themeTextPrimary
+                            color: Colors.settingsTextPrimary
                             opacity: content.account.canLogin ? 1 : 0.5
                             font.pixelSize: 13
+                            font.weight: Font.DemiBold
                         }
                         Item { Layout.fillWidth: true }
                     }
