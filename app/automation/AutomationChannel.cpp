@@ -1,7 +1,11 @@
 #include "app/automation/AutomationChannel.h"
 
+#include "app/automation/StyleAudit.h"
+
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeySequence>
+#include <QTest>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -179,6 +183,33 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
             { { QStringLiteral("width"), image.width() }, { QStringLiteral("height"), image.height() } });
     }
 
+    if (command.verb == Verb::Audit) {
+        QJsonArray stock;
+        QJsonArray outside;
+        for (QQuickWindow *window : windows()) {
+            const StyleAudit audit(window);
+            for (const QJsonValue &entry : audit.stockItems())
+                stock.append(entry);
+            for (const QJsonValue &entry : audit.popupsOutside())
+                outside.append(entry);
+        }
+        return success({ { QStringLiteral("stock"), stock }, { QStringLiteral("outside"), outside } });
+    }
+    if (command.verb == Verb::Key) {
+        const QKeySequence sequence = QKeySequence::fromString(command.arguments[0]);
+        if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
+            return failure(QStringLiteral("unknown key %1").arg(command.arguments[0]));
+        QWindow *target = QGuiApplication::focusWindow();
+        if (!target && !windows().isEmpty())
+            target = windows().first();
+        if (!target)
+            return failure(QStringLiteral("no window"));
+        // As the window system delivers it: shortcuts (a popup's Escape)
+        // see it first.
+        QTest::keyClick(target, sequence[0].key(), sequence[0].keyboardModifiers());
+        return success();
+    }
+
     if (command.verb == Verb::Get) {
         // Any object of the name: an item, or one that is not (a popup).
         QObject *object = find(command.arguments[0]);
@@ -220,6 +251,8 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
     case Verb::State:
     case Verb::Grab:
     case Verb::Get:
+    case Verb::Audit:
+    case Verb::Key:
         break;
     }
     return failure(QStringLiteral("unhandled command"));

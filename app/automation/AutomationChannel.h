@@ -24,6 +24,12 @@ class QQuickItem;
 //   get NAME PROP    {"ok":true,"value":...}: any property of NAME, an
 //                    item or any other object (a popup) of that name
 //   grab PATH        the first window's picture saved as PNG at PATH
+//   audit            {"ok":true,"stock":[...],"outside":[...]}: over every
+//                    shown window, the items a stock controls style drew
+//                    and the open popups that reach outside their window
+//                    (see StyleAudit)
+//   key KEY          a press and release of KEY (a Qt key name without
+//                    "Key_", e.g. Escape) in the window that has the focus
 // Commands run on the main thread, between events.
 //
 // To give tests more to read, add a property to describe() (state) or a

@@ -16,6 +16,8 @@ struct AutomationCommand
         Type, // type OBJECTNAME TEXT
         Get, // get OBJECTNAME PROPERTY
         Grab, // grab PATH
+        Audit, // audit
+        Key, // key KEYNAME
     };
 
     Verb verb = Verb::State;

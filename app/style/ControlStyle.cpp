@@ -18,12 +18,4 @@ void select()
     Q_UNUSED(selected);
 }
 
-bool isStockStyleFile(const QString &url)
-{
-    // Qt's styles live below QtQuick/Controls/<Style>/ wherever they are
-    // installed or compiled in (qrc:/qt-project.org/imports/QtQuick/Controls/
-    // or the qml folder of the installation).
-    return url.contains(QLatin1String("/QtQuick/Controls/"));
-}
-
 } // namespace ControlStyle

@@ -15,8 +15,4 @@ QString name();
 // loads a file that imports QtQuick.Controls; later calls do nothing.
 void select();
 
-// Whether `url` (a QML file's address) belongs to a stock Qt style rather
-// than to ours or to the application's views.
-bool isStockStyleFile(const QString &url);
-
 } // namespace ControlStyle
