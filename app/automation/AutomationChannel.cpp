@@ -131,6 +131,40 @@ QObject *AutomationChannel::findObject(const QString &objectName)
     return nullptr;
 }
 
+void AutomationChannel::reveal(QQuickItem *item)
+{
+    // Innermost first: each scrolling view moves the item into its own
+    // viewport, bounded by its content.
+    for (QQuickItem *view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        QQuickItem *content = view->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            continue;
+        const QRectF area = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const qreal top = view->property("contentY").toReal();
+        const qreal left = view->property("contentX").toReal();
+        const qreal height = view->height();
+        const qreal width = view->width();
+        const qreal originY = view->property("originY").toReal();
+        const qreal originX = view->property("originX").toReal();
+        const qreal maxY = originY + qMax<qreal>(0, view->property("contentHeight").toReal() - height);
+        const qreal maxX = originX + qMax<qreal>(0, view->property("contentWidth").toReal() - width);
+        qreal y = top;
+        if (area.top() < top || area.height() > height)
+            y = area.top() - 16;
+        else if (area.bottom() > top + height)
+            y = area.bottom() - height + 16;
+        qreal x = left;
+        if (area.left() < left || area.width() > width)
+            x = area.left() - 16;
+        else if (area.right() > left + width)
+            x = area.right() - width + 16;
+        view->setProperty("contentY", qBound(originY, y, maxY));
+        view->setProperty("contentX", qBound(originX, x, maxX));
+    }
+}
+
 QJsonObject AutomationChannel::describe(const QQuickItem *item)
 {
     const QPointF topLeft = item->mapToScene(QPointF(0, 0));
@@ -242,6 +276,9 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
         }
         return success();
     }
+    case Verb::Reveal:
+        reveal(item);
+        return success(describe(item));
     case Verb::Type:
         if (item->metaObject()->indexOfProperty("text") < 0)
             return failure(QStringLiteral("%1 has no text").arg(command.arguments[0]));

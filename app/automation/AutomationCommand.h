@@ -18,6 +18,7 @@ struct AutomationCommand
         Grab, // grab PATH
         Audit, // audit
         Key, // key KEYNAME
+        Reveal, // reveal OBJECTNAME
     };
 
     Verb verb = Verb::State;

@@ -27,6 +27,7 @@ TEST(AutomationCommand, LinesBecomeVerbsWithTheirArguments)
         { "grab /tmp/a folder/shot.png", Verb::Grab, { QStringLiteral("/tmp/a folder/shot.png") } },
         { "audit", Verb::Audit, {} },
         { "key Escape", Verb::Key, { QStringLiteral("Escape") } },
+        { "reveal opacitySlider", Verb::Reveal, { QStringLiteral("opacitySlider") } },
     };
     for (const Case &c : cases) {
         QString error;
@@ -41,7 +42,7 @@ TEST(AutomationCommand, WrongLinesAreRefusedWithAReason)
 {
     const char *lines[]
         = { "", "   ", "jump", "State", "click", "click a b", "get item", "get a b c", "grab", "state now",
-              "audit all", "key", "key a b" };
+              "audit all", "key", "key a b", "reveal" };
     for (const char *line : lines) {
         QString error;
         EXPECT_FALSE(AutomationCommand::parse(QString::fromLatin1(line), &error)) << line;
