@@ -7,7 +7,7 @@ import ZumliTV.Kit
 T.TabButton {
     id: control
 
-    readonly property bool onDark: TabBar.tabBar ? TabBar.tabBar.dark === true : false
+    readonly property bool onDark: T.TabBar.tabBar ? T.TabBar.tabBar.dark === true : false
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
