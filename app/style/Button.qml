@@ -9,8 +9,11 @@ T.Button {
     id: control
 
     property bool destructive: false
+    // The fill of a highlighted button and the label on it.
+    property color tint: Colors.accent500
+    property color ink: "white"
     readonly property bool filled: highlighted || destructive
-    readonly property color fillColor: destructive ? Colors.listsDanger : Colors.accent500
+    readonly property color fillColor: destructive ? Colors.listsDanger : tint
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -31,7 +34,7 @@ T.Button {
     QtObject {
         id: contentColor
         readonly property color color: !control.enabled ? Colors.themeTextMuted
-                                      : control.filled ? "white" : Colors.themeTextPrimary
+                                      : control.filled ? control.ink : Colors.themeTextPrimary
     }
 
     contentItem: Row {
