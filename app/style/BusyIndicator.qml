@@ -2,11 +2,11 @@ import QtQuick
 import QtQuick.Templates as T
 import ZumliTV.Kit
 
-// A turning arc in the text colour of the theme (or `tint`).
+// A turning arc, light for the dark screens most views are (or `tint`).
 T.BusyIndicator {
     id: control
 
-    property color tint: Colors.themeTextSecondary
+    property color tint: Qt.rgba(1, 1, 1, 0.75)
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
