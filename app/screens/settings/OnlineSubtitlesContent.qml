@@ -97,6 +97,8 @@ ColumnLayout {
                 TextField {
                     objectName: "openSubtitlesUsername"
                     Layout.fillWidth: true
+                    color: Colors.settingsTextPrimary
+                    placeholderTextColor: Colors.settingsTextSecondary
                     placeholderText: Texts.username
                     text: content.account.username
                     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
@@ -105,6 +107,8 @@ ColumnLayout {
                 TextField {
                     objectName: "openSubtitlesPassword"
                     Layout.fillWidth: true
+                    color: Colors.settingsTextPrimary
+                    placeholderTextColor: Colors.settingsTextSecondary
                     placeholderText: Texts.password
                     echoMode: TextInput.Password
                     text: content.account.password
