@@ -1,7 +1,8 @@
 # Helpers shared by every folder of the tree.
 #
 # zumli_module(<target> [DEPENDS <libs>...])
-#   Builds a static library from every .cpp/.h below the calling folder.
+#   Builds a library (static, or shared with ZUMLI_SHARED_LIBS) from every
+#   .cpp/.h below the calling folder.
 #   Sources are picked up by glob so adding a class needs no CMake edit.
 #   A folder that has no sources yet becomes an interface library, so the
 #   dependency graph is stable from the first day.
@@ -12,7 +13,11 @@ function(zumli_module target)
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(_cpp)
-    add_library(${target} STATIC ${_cpp} ${_hdr})
+    if(ZUMLI_SHARED_LIBS)
+      add_library(${target} SHARED ${_cpp} ${_hdr})
+    else()
+      add_library(${target} STATIC ${_cpp} ${_hdr})
+    endif()
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${M_DEPENDS})
   else()

@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-build-essential cmake ninja-build pkg-config git ca-certificates ccache
+build-essential cmake ninja-build pkg-config git ca-certificates ccache mold
 qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
 qt6-multimedia-dev qt6-tools-dev-tools libqt6opengl6-dev libqt6svg6
 qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts

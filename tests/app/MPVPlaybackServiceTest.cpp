@@ -25,6 +25,7 @@
 
 #include <clocale>
 #include <cmath>
+#include "TestPaths.h"
 
 using namespace std::chrono_literals;
 

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "TestPaths.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <QVideoSink>
 
 #include <chrono>
+#include "TestPaths.h"
 
 namespace {
 

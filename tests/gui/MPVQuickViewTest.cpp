@@ -31,6 +31,7 @@
 
 #include <clocale>
 #include <cmath>
+#include "TestPaths.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <variant>
+#include "TestPaths.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

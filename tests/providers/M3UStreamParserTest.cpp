@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "TestPaths.h"
 
 using namespace Qt::StringLiterals;
 

@@ -20,6 +20,7 @@
 
 #include <ctime>
 #include <functional>
+#include "TestPaths.h"
 
 using namespace Qt::StringLiterals;
 

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <exception>
+#include "TestPaths.h"
 
 using namespace Qt::StringLiterals;
 

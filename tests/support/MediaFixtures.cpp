@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include "TestPaths.h"
 
 #ifndef ZUMLI_TEST_MEDIA_DIR
 #error "ZUMLI_TEST_MEDIA_DIR must name the folder of the generated test media"

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+#include "TestPaths.h"
 
 DemoMedia DemoMedia::prepare(const QString &cacheDir)
 {
