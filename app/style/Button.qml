@@ -39,12 +39,16 @@ T.Button {
 
     contentItem: Row {
         spacing: control.spacing
-        SymbolIcon {
+        // Only a named icon is drawn (an empty name has no glyph).
+        Loader {
             anchors.verticalCenter: parent.verticalCenter
-            visible: control.icon.name.length > 0
-            name: control.icon.name
-            size: control.icon.height
-            color: contentColor.color
+            active: control.icon.name.length > 0
+            visible: active
+            sourceComponent: SymbolIcon {
+                name: control.icon.name
+                size: control.icon.height
+                color: contentColor.color
+            }
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

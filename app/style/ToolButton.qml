@@ -16,12 +16,16 @@ T.ToolButton {
 
     contentItem: Row {
         spacing: 6
-        SymbolIcon {
+        // Only a named icon is drawn (an empty name has no glyph).
+        Loader {
             anchors.verticalCenter: parent.verticalCenter
-            visible: control.icon.name.length > 0
-            name: control.icon.name
-            size: control.icon.height
-            color: control.enabled ? Colors.themeTextPrimary : Colors.themeTextMuted
+            active: control.icon.name.length > 0
+            visible: active
+            sourceComponent: SymbolIcon {
+                name: control.icon.name
+                size: control.icon.height
+                color: control.enabled ? Colors.themeTextPrimary : Colors.themeTextMuted
+            }
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
