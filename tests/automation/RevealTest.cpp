@@ -48,7 +48,9 @@ TEST(AutomationReveal, ScrollsEveryViewAroundTheItemUntilItLiesInTheWindow)
     AutomationChannel channel;
 
     const auto inWindow = [window](const char *name) {
-        auto *item = window->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+        auto *item = window->findChild<QQuickItem *>(QString::fromLatin1(name));
+        if (!item)
+            return false;
         const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         return QRectF(0, 0, window->width(), window->height()).contains(area);
     };

@@ -17,7 +17,8 @@ namespace {
 
 // Controls drawn by a stock style (Basic, imported by name) beside controls
 // that draw themselves from the templates, as our style does; popups
-// inside, across the edge of and wholly outside the window.
+// inside, across the edge of and wholly outside the window (the one that
+// closes on Escape takes the focus when it opens, as menus do).
 const char kWindow[] = R"(
 import QtQuick
 import QtQuick.Templates as T
@@ -39,7 +40,7 @@ Window {
         contentItem: Item {}
     }
     T.Popup {
-        id: edgeMenu; objectName: "edgeMenu"; x: 250; y: 20; width: 120; height: 60
+        id: edgeMenu; objectName: "edgeMenu"; x: 250; y: 20; width: 120; height: 60; focus: true
         contentItem: Item {}
     }
     T.Popup { objectName: "closedPopup"; x: 500; y: 500; width: 50; height: 50; contentItem: Item {} }
