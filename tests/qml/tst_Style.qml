@@ -84,6 +84,11 @@ TestCase {
         return findAll(item, candidate => candidate.name === name && candidate.visible
                        && candidate.text !== undefined, [])
     }
+    // The drawn text (not the control that carries the same text).
+    function labelIn(item, text) {
+        return findAll(item, candidate => candidate.text === text && candidate.color !== undefined
+                       && candidate.font !== undefined && candidate.contentItem === undefined, [])[0]
+    }
     function openMenu(menu) {
         menu.open()
         tryCompare(menu, "opened", true)
@@ -122,13 +127,12 @@ TestCase {
             const menu = createTemporaryObject(menuComponent, testCase)
             openMenu(menu)
             compare(Qt.colorEqual(menu.background.color, Colors.themeElevatedSurface), true, mode)
-            const label = findAll(findObject(menu.contentItem, "plain"),
-                                  candidate => candidate.text === "Name A-Z", [])[0]
+            const label = labelIn(findObject(menu.contentItem, "plain"), "Name A-Z")
             verify(Qt.colorEqual(label.color, Colors.themeTextPrimary), mode + " label " + label.color)
             // The hint is whole: the entry is as wide as its texts.
             const shortcut = findObject(menu.contentItem, "shortcut")
             verify(shortcut.width >= shortcut.implicitWidth, shortcut.width + " < " + shortcut.implicitWidth)
-            const hint = findAll(shortcut, candidate => candidate.text === "Ctrl+U", [])[0]
+            const hint = labelIn(shortcut, "Ctrl+U")
             verify(hint.visible)
             verify(hint.mapToItem(shortcut, 0, 0).x + hint.implicitWidth <= shortcut.width - shortcut.rightPadding + 0.5)
             menu.close()
@@ -144,7 +148,7 @@ TestCase {
         compare(shownSymbols(current, "checkmark").length, 1)
         compare(shownSymbols(plain, "checkmark").length, 0)
         const mark = shownSymbols(current, "checkmark")[0]
-        const label = findAll(current, candidate => candidate.text === "Recently added", [])[0]
+        const label = labelIn(current, "Recently added")
         verify(mark.mapToItem(current, 0, 0).x > label.mapToItem(current, 0, 0).x, "the mark follows the label")
         // Choosing the current entry again leaves it current.
         mouseClick(current)
@@ -155,7 +159,7 @@ TestCase {
         const menu = createTemporaryObject(menuComponent, testCase)
         openMenu(menu)
         const danger = findObject(menu.contentItem, "danger")
-        const label = findAll(danger, candidate => candidate.text === "Delete", [])[0]
+        const label = labelIn(danger, "Delete")
         verify(Qt.colorEqual(label.color, Colors.listsDanger), label.color)
     }
 
@@ -202,7 +206,7 @@ TestCase {
     function test_aHighlightedButtonIsFilledWithTheAccentAndLabelled() {
         const button = createTemporaryObject(buttonComponent, testCase)
         verify(Qt.colorEqual(button.background.color, Colors.accent500))
-        const label = findAll(button.contentItem, candidate => candidate.text === "Retry", [])[0]
+        const label = labelIn(button.contentItem, "Retry")
         verify(label.visible && label.width > 0)
         verify(Qt.colorEqual(label.color, "white"))
         verify(button.height >= 30, "not the 24-pt stock button: " + button.height)
