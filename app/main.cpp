@@ -10,6 +10,7 @@
 #include "app/shell/startup/AppDelegate.h"
 #include "app/shell/startup/GraphicsDriverWarmUp.h"
 #include "app/shell/startup/MemoryRelease.h"
+#include "app/style/ControlStyle.h"
 #include "shared/platform/ApplicationInfo.h"
 #include "shared/platform/Keychain.h"
 #include "shared/platform/Preferences.h"
@@ -57,6 +58,9 @@ int main(int argc, char *argv[])
     ApplicationQmlTypes::registerServiceTypes();
     ApplicationQmlTypes::registerPlaybackTypes();
 
+    // Every Qt Quick control is drawn by our own style (before any view
+    // imports the controls).
+    ControlStyle::select();
     QQmlApplicationEngine engine;
     ApplicationQmlTypes::prepareEngine(engine);
     QObject::connect(

@@ -66,7 +66,8 @@ function(zumli_test name)
                ${_extra_properties})
 endfunction()
 
-# zumli_qml_module(<target> URI <ZumliTV.Area> [DEPENDS <libs>...] [QML_FILES <extra .qml>...])
+# zumli_qml_module(<target> URI <ZumliTV.Area> [DEPENDS <libs>...] [QML_FILES <extra .qml>...]
+#                  [IMPORTS <modules>...])
 #   A folder that holds views: one static library (every .cpp/.h below the
 #   folder, as zumli_module) that is also one QML module. Every .qml below
 #   the folder belongs to the module, as do its .svg/.png images; a file that
@@ -85,7 +86,7 @@ endfunction()
 #   other CMake file changes when a module is added. Views import
 #   "ZumliTV.<Area>"; files are found under qrc:/qt/qml/ZumliTV/<Area>/.
 function(zumli_qml_module target)
-  cmake_parse_arguments(M "" "URI" "DEPENDS;QML_FILES" ${ARGN})
+  cmake_parse_arguments(M "" "URI" "DEPENDS;QML_FILES;IMPORTS" ${ARGN})
   file(GLOB_RECURSE _cpp CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   file(GLOB_RECURSE _qml CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
@@ -137,7 +138,8 @@ function(zumli_qml_module target)
     PLUGIN_TARGET ${target}_plugin
     CLASS_NAME ${_plugin_class}Plugin
     QML_FILES ${_qml}
-    RESOURCES ${_assets})
+    RESOURCES ${_assets}
+    IMPORTS ${M_IMPORTS})
   if(ZUMLI_QML_BYTECODE_ONLY)
     set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
   endif()

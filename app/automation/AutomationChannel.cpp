@@ -1,7 +1,11 @@
 #include "app/automation/AutomationChannel.h"
 
+#include "app/automation/StyleAudit.h"
+
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeySequence>
+#include <QTest>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -127,6 +131,40 @@ QObject *AutomationChannel::findObject(const QString &objectName)
     return nullptr;
 }
 
+void AutomationChannel::reveal(QQuickItem *item)
+{
+    // Innermost first: each scrolling view moves the item into its own
+    // viewport, bounded by its content.
+    for (QQuickItem *view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        QQuickItem *content = view->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            continue;
+        const QRectF area = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const qreal top = view->property("contentY").toReal();
+        const qreal left = view->property("contentX").toReal();
+        const qreal height = view->height();
+        const qreal width = view->width();
+        const qreal originY = view->property("originY").toReal();
+        const qreal originX = view->property("originX").toReal();
+        const qreal maxY = originY + qMax<qreal>(0, view->property("contentHeight").toReal() - height);
+        const qreal maxX = originX + qMax<qreal>(0, view->property("contentWidth").toReal() - width);
+        qreal y = top;
+        if (area.top() < top || area.height() > height)
+            y = area.top() - 16;
+        else if (area.bottom() > top + height)
+            y = area.bottom() - height + 16;
+        qreal x = left;
+        if (area.left() < left || area.width() > width)
+            x = area.left() - 16;
+        else if (area.right() > left + width)
+            x = area.right() - width + 16;
+        view->setProperty("contentY", qBound(originY, y, maxY));
+        view->setProperty("contentX", qBound(originX, x, maxX));
+    }
+}
+
 QJsonObject AutomationChannel::describe(const QQuickItem *item)
 {
     const QPointF topLeft = item->mapToScene(QPointF(0, 0));
@@ -179,6 +217,33 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
             { { QStringLiteral("width"), image.width() }, { QStringLiteral("height"), image.height() } });
     }
 
+    if (command.verb == Verb::Audit) {
+        QJsonArray stock;
+        QJsonArray outside;
+        for (QQuickWindow *window : windows()) {
+            const StyleAudit audit(window);
+            for (const QJsonValue &entry : audit.stockItems())
+                stock.append(entry);
+            for (const QJsonValue &entry : audit.popupsOutside())
+                outside.append(entry);
+        }
+        return success({ { QStringLiteral("stock"), stock }, { QStringLiteral("outside"), outside } });
+    }
+    if (command.verb == Verb::Key) {
+        const QKeySequence sequence = QKeySequence::fromString(command.arguments[0]);
+        if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
+            return failure(QStringLiteral("unknown key %1").arg(command.arguments[0]));
+        QWindow *target = QGuiApplication::focusWindow();
+        if (!target && !windows().isEmpty())
+            target = windows().first();
+        if (!target)
+            return failure(QStringLiteral("no window"));
+        // As the window system delivers it: shortcuts (a popup's Escape)
+        // see it first.
+        QTest::keyClick(target, sequence[0].key(), sequence[0].keyboardModifiers());
+        return success();
+    }
+
     if (command.verb == Verb::Get) {
         // Any object of the name: an item, or one that is not (a popup).
         QObject *object = find(command.arguments[0]);
@@ -211,6 +276,9 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
         }
         return success();
     }
+    case Verb::Reveal:
+        reveal(item);
+        return success(describe(item));
     case Verb::Type:
         if (item->metaObject()->indexOfProperty("text") < 0)
             return failure(QStringLiteral("%1 has no text").arg(command.arguments[0]));
@@ -220,6 +288,8 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
     case Verb::State:
     case Verb::Grab:
     case Verb::Get:
+    case Verb::Audit:
+    case Verb::Key:
         break;
     }
     return failure(QStringLiteral("unhandled command"));

@@ -24,6 +24,14 @@ class QQuickItem;
 //   get NAME PROP    {"ok":true,"value":...}: any property of NAME, an
 //                    item or any other object (a popup) of that name
 //   grab PATH        the first window's picture saved as PNG at PATH
+//   audit            {"ok":true,"stock":[...],"outside":[...]}: over every
+//                    shown window, the items a stock controls style drew
+//                    and the open popups that reach outside their window
+//                    (see StyleAudit)
+//   key KEY          a press and release of KEY (a Qt key name without
+//                    "Key_", e.g. Escape) in the window that has the focus
+//   reveal NAME      the scrolling views around NAME scrolled (at once) so
+//                    that it lies inside them, as far as they reach
 // Commands run on the main thread, between events.
 //
 // To give tests more to read, add a property to describe() (state) or a
@@ -44,6 +52,7 @@ public:
 private:
     QJsonObject run(const AutomationCommand &command);
     static QJsonObject describe(const QQuickItem *item);
+    static void reveal(QQuickItem *item);
     static QQuickItem *find(const QString &objectName);
     static QObject *findObject(const QString &objectName);
 

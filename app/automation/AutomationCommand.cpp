@@ -16,6 +16,9 @@ const VerbForm kVerbs[] {
     { "type", AutomationCommand::Verb::Type, 2, true },
     { "get", AutomationCommand::Verb::Get, 2, false },
     { "grab", AutomationCommand::Verb::Grab, 1, true },
+    { "audit", AutomationCommand::Verb::Audit, 0, false },
+    { "key", AutomationCommand::Verb::Key, 1, false },
+    { "reveal", AutomationCommand::Verb::Reveal, 1, false },
 };
 
 // Without the blanks in front; the ones at the end stay (they may be text).
@@ -78,5 +81,5 @@ std::optional<AutomationCommand> AutomationCommand::parse(const QString &line, Q
             return failed(error, QStringLiteral("\"%1\" takes %2 argument(s)").arg(name).arg(form.arguments));
         return command;
     }
-    return failed(error, QStringLiteral("unknown command \"%1\" (state, click, type, get, grab)").arg(name));
+    return failed(error, QStringLiteral("unknown command \"%1\" (state, click, type, get, grab, audit, key, reveal)").arg(name));
 }

@@ -16,6 +16,9 @@ struct AutomationCommand
         Type, // type OBJECTNAME TEXT
         Get, // get OBJECTNAME PROPERTY
         Grab, // grab PATH
+        Audit, // audit
+        Key, // key KEYNAME
+        Reveal, // reveal OBJECTNAME
     };
 
     Verb verb = Verb::State;

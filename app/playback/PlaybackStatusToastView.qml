@@ -91,7 +91,7 @@ Item {
                 width: 16
                 height: 16
                 anchors.verticalCenter: parent.verticalCenter
-                palette.dark: "white"
+                tint: "white"
             }
             Text {
                 id: label

@@ -28,10 +28,21 @@ Item {
     }
 
     BottomBar {
+        id: bottomBar
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 18
         navigation: shell.controller.navigation
+    }
+
+    // The application menu's button beside the bar, where it covers no
+    // content (loaded by address: it belongs to the start-up module).
+    Loader {
+        objectName: "applicationMenuSlot"
+        anchors.left: bottomBar.right
+        anchors.leftMargin: 10
+        anchors.verticalCenter: bottomBar.verticalCenter
+        source: "qrc:/qt/qml/ZumliTV/Startup/ApplicationMenuButton.qml"
     }
 
     NextFrameWatch {

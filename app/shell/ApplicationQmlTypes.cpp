@@ -10,6 +10,7 @@
 #include "app/services/PreferenceValue.h"
 #include "app/services/StorageServiceFace.h"
 #include "app/services/ThemeManager.h"
+#include "app/style/ControlStyle.h"
 #include "shared/metadata/CachedImageLoader.h"
 #include "shared/metadata/ImageCacheManager.h"
 #include "shared/persistence/StorageService.h"
@@ -77,6 +78,7 @@ void registerPlaybackTypes()
 
 void prepareEngine(QQmlEngine &engine)
 {
+    ControlStyle::select();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 

@@ -21,7 +21,8 @@ void registerServiceTypes();
 // play request needs it.
 void registerPlaybackTypes();
 
-// Lets `engine` find the application's QML modules (qrc:/qt/qml).
+// Lets `engine` find the application's QML modules (qrc:/qt/qml) and
+// selects the application's controls style (before its first use).
 void prepareEngine(QQmlEngine &engine);
 
 } // namespace ApplicationQmlTypes

@@ -25,6 +25,9 @@ TEST(AutomationCommand, LinesBecomeVerbsWithTheirArguments)
         { "type field", Verb::Type, { QStringLiteral("field"), QString() } }, // clears it
         { "get player state", Verb::Get, { QStringLiteral("player"), QStringLiteral("state") } },
         { "grab /tmp/a folder/shot.png", Verb::Grab, { QStringLiteral("/tmp/a folder/shot.png") } },
+        { "audit", Verb::Audit, {} },
+        { "key Escape", Verb::Key, { QStringLiteral("Escape") } },
+        { "reveal opacitySlider", Verb::Reveal, { QStringLiteral("opacitySlider") } },
     };
     for (const Case &c : cases) {
         QString error;
@@ -38,7 +41,8 @@ TEST(AutomationCommand, LinesBecomeVerbsWithTheirArguments)
 TEST(AutomationCommand, WrongLinesAreRefusedWithAReason)
 {
     const char *lines[]
-        = { "", "   ", "jump", "State", "click", "click a b", "get item", "get a b c", "grab", "state now" };
+        = { "", "   ", "jump", "State", "click", "click a b", "get item", "get a b c", "grab", "state now",
+              "audit all", "key", "key a b", "reveal" };
     for (const char *line : lines) {
         QString error;
         EXPECT_FALSE(AutomationCommand::parse(QString::fromLatin1(line), &error)) << line;

@@ -90,6 +90,7 @@ Item {
             PlayerVolumeControl {
                 Layout.alignment: Qt.AlignVCenter
                 volume: overlay.controller.volume
+                tint: Colors.episodeAccent
             }
             EpisodeTitleBlock {
                 Layout.maximumWidth: 620

@@ -33,6 +33,7 @@ Rectangle {
         Slider {
             anchors.verticalCenter: parent.verticalCenter
             width: 74
+            tint: "white"
             from: 0
             to: 1
             value: pill.volume.sliderValue

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Home
+import ZumliTV.Services
 
 // One saved playlist in the dashboard's list: type tile, name with the
 // active badge and type, address, three counts, the last sync and the
@@ -193,8 +194,17 @@ Rectangle {
                     }
                     Menu {
                         id: menu
-                        MenuItem { text: HomeText.pick("Düzenle", "Edit"); onTriggered: row.editClicked() }
-                        MenuItem { text: HomeText.pick("Sil", "Delete"); onTriggered: row.deleteClicked() }
+                        objectName: "rowMenu"
+                        Repeater {
+                            model: PlaylistRowMenuModel { language: LocalizationManager.language }
+                            MenuItem {
+                                required property var model
+                                objectName: "rowMenu_" + model.action
+                                text: model.title
+                                destructive: model.destructive
+                                onTriggered: model.action === "delete" ? row.deleteClicked() : row.editClicked()
+                            }
+                        }
                     }
                 }
             }

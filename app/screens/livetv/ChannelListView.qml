@@ -76,8 +76,6 @@ Item {
             visible: root.controller.overlay === "error"
             text: Texts.retry
             highlighted: true
-            palette.button: Colors.accent500
-            palette.buttonText: "white"
             onClicked: root.controller.retry()
         }
     }

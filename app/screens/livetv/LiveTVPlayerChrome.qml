@@ -160,8 +160,7 @@ Item {
                     from: 0
                     to: 1
                     value: chrome.player.volume
-                    palette.highlight: "white"
-                    palette.dark: "white"
+                    tint: "white"
                     onMoved: chrome.player.setVolumeLevel(value)
                 }
             }

@@ -37,7 +37,7 @@ Item {
         visible: button.busy
         width: button.diameter * 0.55
         height: width
-        palette.dark: "white"
+        tint: "white"
     }
     SymbolIcon {
         anchors.centerIn: parent

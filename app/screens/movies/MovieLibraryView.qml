@@ -74,8 +74,7 @@ Item {
                 visible: screen.controller.panelKind === "error"
                 text: Texts.retry
                 highlighted: true
-                palette.button: MovieStyle.accent
-                palette.buttonText: "white"
+                tint: MovieStyle.accent
                 onClicked: screen.controller.retry()
             }
         }

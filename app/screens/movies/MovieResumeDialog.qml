@@ -35,25 +35,37 @@ Dialog {
         text: dialog.controller.resumeMessage
         wrapMode: Text.WordWrap
         font.pixelSize: 13
-        color: dialog.palette.windowText
+        color: Colors.themeTextSecondary
     }
-    footer: DialogButtonBox {
+    // An alert of three buttons stacks them, the default one first.
+    footer: ColumnLayout {
+        spacing: 8
+        Item { Layout.preferredHeight: 4 }
         Button {
             objectName: "resumeContinue"
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            highlighted: true
             text: Texts.continueWatching
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
             onClicked: dialog.controller.continueWatching()
         }
         Button {
             objectName: "resumeFromStart"
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
             text: Texts.startFromBeginning
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
             onClicked: dialog.controller.startFromBeginning()
         }
         Button {
             objectName: "resumeCancel"
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.bottomMargin: 20
             text: Texts.cancel
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: dialog.reject()
         }
     }
 }

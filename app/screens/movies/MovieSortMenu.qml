@@ -50,7 +50,6 @@ MouseArea {
                 required property string modelData
                 objectName: "movieSortItem_" + index
                 text: modelData
-                checkable: true
                 checked: sort.controller.sortOption === index
                 onTriggered: sort.controller.sortOption = index
             }

@@ -9,6 +9,9 @@ Item {
 
     required property PlayerVolume volume
     property bool hovering: false
+    // The slider's colour: the accent in the film player, amber in the
+    // episode player.
+    property color tint: Colors.playerAccent
 
     implicitWidth: hovering ? 134 : 32
     implicitHeight: 32
@@ -38,6 +41,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: control.hovering ? 104 : 0
             opacity: control.hovering ? 1 : 0
+            tint: control.tint
             from: 0
             to: 1
             value: control.volume.volume

@@ -39,6 +39,7 @@ Popup {
             id: tabs
             Layout.fillWidth: true
             Layout.margins: 12
+            dark: true
             currentIndex: sheet.tracks.selectedTab === "subtitle" ? 1 : 0
             onCurrentIndexChanged: sheet.tracks.selectedTab = currentIndex === 1 ? "subtitle" : "audio"
             TabButton { objectName: "audioTab"; text: Texts.audioTrack }

@@ -81,8 +81,8 @@ Item {
                 visible: state.showsRetry
                 text: Texts.retry
                 highlighted: true
-                palette.button: Colors.seriesAccent
-                palette.buttonText: Colors.seriesBackground
+                tint: Colors.seriesAccent
+                ink: Colors.seriesBackground
                 onClicked: state.retry()
             }
         }

@@ -12,6 +12,7 @@ MouseArea {
 
     required property SeriesLibraryController controller
 
+    objectName: "seriesSortButton"
     implicitWidth: face.implicitWidth + 24
     implicitHeight: 40
     cursorShape: Qt.PointingHandCursor
@@ -41,13 +42,14 @@ MouseArea {
 
     Menu {
         id: menu
+        objectName: "seriesSortMenu"
         Repeater {
             model: sort.controller.sortTitles
             MenuItem {
                 required property int index
+                objectName: "seriesSortItem_" + index
                 required property string modelData
                 text: modelData
-                checkable: true
                 checked: index === sort.controller.sortOption
                 onTriggered: sort.controller.sortOption = index
             }

@@ -97,6 +97,8 @@ ColumnLayout {
                 TextField {
                     objectName: "openSubtitlesUsername"
                     Layout.fillWidth: true
+                    color: Colors.settingsTextPrimary
+                    placeholderTextColor: Colors.settingsTextSecondary
                     placeholderText: Texts.username
                     text: content.account.username
                     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
@@ -105,6 +107,8 @@ ColumnLayout {
                 TextField {
                     objectName: "openSubtitlesPassword"
                     Layout.fillWidth: true
+                    color: Colors.settingsTextPrimary
+                    placeholderTextColor: Colors.settingsTextSecondary
                     placeholderText: Texts.password
                     echoMode: TextInput.Password
                     text: content.account.password
@@ -122,21 +126,28 @@ ColumnLayout {
                     objectName: "openSubtitlesLogin"
                     Layout.fillWidth: true
                     enabled: content.account.canLogin
+                    topPadding: 6
+                    bottomPadding: 6
+                    text: Texts.login
                     onClicked: content.account.login()
+                    // The settings cards are dark in both themes.
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }
                         BusyIndicator {
                             visible: content.account.loggingIn
                             running: visible
+                            tint: Colors.settingsTextPrimary
                             Layout.preferredWidth: 16
                             Layout.preferredHeight: 16
                         }
                         Text {
+                            objectName: "openSubtitlesLoginLabel"
                             text: Texts.login
-                            color: Colors.themeTextPrimary
+                            color: Colors.settingsTextPrimary
                             opacity: content.account.canLogin ? 1 : 0.5
                             font.pixelSize: 13
+                            font.weight: Font.DemiBold
                         }
                         Item { Layout.fillWidth: true }
                     }

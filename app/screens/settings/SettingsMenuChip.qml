@@ -64,9 +64,7 @@ Rectangle {
                 required property string modelData
                 objectName: "entry_" + modelData
                 text: chip.labelOf(modelData)
-                checkable: true
                 checked: modelData === chip.current
-                icon.color: "transparent"
                 onTriggered: chip.chosen(modelData)
                 contentItem: RowLayout {
                     spacing: 8
@@ -88,10 +86,10 @@ Rectangle {
                         visible: modelData === chip.current
                         name: "checkmark"
                         size: 12
+                        font.bold: true
                         color: Colors.themeTextPrimary
                     }
                 }
-                indicator: null
             }
         }
     }

@@ -22,14 +22,6 @@ Dialog {
     modal: true
     padding: 20
     font.pixelSize: 14
-    palette.window: Colors.themeCard
-    palette.windowText: Colors.themeTextPrimary
-    palette.text: Colors.themeTextPrimary
-    palette.button: Colors.themeElevatedSurface
-    palette.buttonText: Colors.themeTextPrimary
-    palette.base: Colors.themeCard
-    palette.mid: Colors.themeDivider
-    palette.dark: Colors.themeDivider
 
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
@@ -55,6 +47,7 @@ Dialog {
             objectName: alert.acceptName
             visible: alert.acceptText.length > 0
             text: alert.acceptText
+            highlighted: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
         Button {

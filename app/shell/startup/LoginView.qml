@@ -224,7 +224,7 @@ Rectangle {
                             width: 20
                             height: 20
                             anchors.verticalCenter: parent.verticalCenter
-                            palette.dark: "white"
+                            tint: "white"
                         }
                         SymbolIcon {
                             anchors.verticalCenter: parent.verticalCenter

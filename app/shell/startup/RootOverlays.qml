@@ -2,17 +2,15 @@ import QtQuick
 import ZumliTV.Kit
 import ZumliTV.Startup
 
-// What lies over the root's content: the application menu and the offer of
-// an available update. Both use Qt Quick Controls, whose modules the root
+// What lies over the root's content: the application menu's command and
+// the offer of an available update. Both use Qt Quick Controls, whose modules the root
 // does not load before its first frame; the root loads this file after it.
 Item {
     id: overlays
 
     property RootContentController gates
 
-    ApplicationMenu {
-        anchors { left: parent.left; top: parent.top; margins: 6 }
-    }
+    ApplicationMenu {}
 
     AlertDialog {
         objectName: "optionalUpdateAlert"

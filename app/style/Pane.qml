@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Templates as T
+import ZumliTV.Kit
+
+T.Pane {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+    padding: 12
+
+    background: Rectangle {
+        color: Colors.themeSurface
+    }
+}
