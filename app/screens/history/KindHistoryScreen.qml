@@ -34,11 +34,8 @@ Item {
         id: gridRows
         width: screen.contentWidth
         sectionSpacing: 0
-        // Without entries there is no line at all; the model itself stays,
-        // so the list keeps its header and the search field its focus.
         sections: [{
-            key: "entries", entries: screen.controller.listedCount,
-            header: !screen.controller.showsEmptyState,
+            key: "entries", entries: screen.controller.listedCount, header: true,
             minimumColumn: screen.minimumColumn, maximumColumn: screen.maximumColumn,
             columnSpacing: screen.columnSpacing, rowSpacing: screen.rowSpacing
         }]
@@ -61,7 +58,7 @@ Item {
         Behavior on y { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         boundsBehavior: Flickable.StopAtBounds
-        model: gridRows
+        model: screen.controller.showsEmptyState ? null : gridRows
         cacheBuffer: 400
 
         header: Column {

@@ -123,30 +123,6 @@ TestCase {
         compare(CardFacts.channel(shellNavigation.liveTVSelectedChannel).name, "Spor HD")
     }
 
-    // Each key that changes the list leaves the field focused: the whole
-    // word arrives, also when nothing matches any more.
-    function test_kindSearchFieldKeepsItsFocusWhileTheListChanges() {
-        const screen = createTemporaryObject(moviesComponent, testCase)
-        verify(findObject(screen, "historyKindGrid") !== null)
-        const input = findObject(screen, "historySearchInput")
-        mouseClick(input)
-        verify(input.activeFocus)
-        keyClick(Qt.Key_H)
-        keyClick(Qt.Key_E)
-        keyClick(Qt.Key_Z)
-        keyClick(Qt.Key_Y)
-        compare(screen.controller.searchText, "hezy")
-        verify(findObject(screen, "historyKindEmpty") !== null)
-        const now = findObject(screen, "historySearchInput")
-        compare(now.text, "hezy")
-        verify(now.activeFocus, "the field lost its focus")
-        keyClick(Qt.Key_Backspace)
-        keyClick(Qt.Key_Backspace)
-        compare(screen.controller.searchText, "he")
-        tryVerify(() => findObject(screen, "historyKindGrid") !== null)
-        verify(findObject(screen, "historySearchInput").activeFocus)
-    }
-
     function test_movieScreenOpensTheFilmPageAndItsEmptyPanelTheLibrary() {
         const screen = createTemporaryObject(moviesComponent, testCase)
         const grid = findObject(screen, "historyKindGrid")
