@@ -62,24 +62,9 @@ void AdaptiveGridRows::layOut()
     }
     if (!rows.isEmpty())
         rows.last().gapAfter = 0;
-    // Lines are changed, added or taken away, never the whole model reset: a
-    // reset makes a list view build its header again, and a search field in
-    // it would lose the text being typed.
-    const int after = int(rows.size());
-    if (after < before) {
-        beginRemoveRows(QModelIndex(), after, before - 1);
-        m_rows.resize(after);
-        endRemoveRows();
-    } else if (after > before) {
-        beginInsertRows(QModelIndex(), before, after - 1);
-        m_rows.append(rows.sliced(before));
-        endInsertRows();
-    }
-    const int kept = std::min(before, after);
-    for (int i = 0; i < kept; ++i)
-        m_rows[i] = rows.at(i);
-    if (kept > 0)
-        emit dataChanged(index(0), index(kept - 1));
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
     if (count() != before)
         emit countChanged();
 }

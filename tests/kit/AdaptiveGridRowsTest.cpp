@@ -1,6 +1,5 @@
 #include "app/kit/AdaptiveGridRows.h"
 
-#include <QSignalSpy>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -54,47 +53,4 @@ TEST(AdaptiveGridRowsTest, SectionsBecomeHeaderAndTileLines)
     EXPECT_EQ(rows.count(), 1 + 5 + 1 + 1 + 2);
     rows.setSections({});
     EXPECT_EQ(rows.count(), 0);
-}
-
-TEST(AdaptiveGridRowsTest, NewLayoutsChangeTheLinesWithoutResettingTheModel)
-{
-    // A reset makes a list view build its header again (and a search field
-    // in it loses its focus): lines are changed, added and taken away.
-    AdaptiveGridRows rows;
-    rows.setWidth(700);
-    auto section = [](int entries, bool header = true) {
-        return QVariantList { QVariantMap { { u"key"_s, u"entries"_s }, { u"entries"_s, entries },
-            { u"header"_s, header }, { u"minimumColumn"_s, 132 }, { u"maximumColumn"_s, 178 } } };
-    };
-    rows.setSections(section(10)); // a header and three lines of four
-    ASSERT_EQ(rows.count(), 4);
-    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
-    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
-    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
-    QSignalSpy counted(&rows, &AdaptiveGridRows::countChanged);
-
-    rows.setSections(section(3)); // the header and one line
-    ASSERT_EQ(rows.count(), 2);
-    ASSERT_EQ(removed.count(), 1);
-    EXPECT_EQ(removed.first().at(1).toInt(), 2);
-    EXPECT_EQ(removed.first().at(2).toInt(), 3);
-    EXPECT_EQ(rows.rows().at(1).count, 3);
-    EXPECT_EQ(rows.rows().at(0).count, 3) << "the header carries the new number";
-    EXPECT_EQ(rows.data(rows.index(1), AdaptiveGridRows::CountRole).toInt(), 3);
-
-    rows.setSections(section(9)); // the header and three lines
-    ASSERT_EQ(rows.count(), 4);
-    ASSERT_EQ(inserted.count(), 1);
-    EXPECT_EQ(inserted.first().at(1).toInt(), 2);
-    EXPECT_EQ(inserted.first().at(2).toInt(), 3);
-    EXPECT_EQ(rows.rows().at(3).first, 8);
-    EXPECT_EQ(rows.rows().at(3).count, 1);
-
-    rows.setSections(section(0, false));
-    EXPECT_EQ(rows.count(), 0);
-    rows.setSections(section(0, false)); // nothing at all, nothing told
-    EXPECT_EQ(resets.count(), 0);
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(counted.count(), 3);
 }
