@@ -66,7 +66,7 @@ int main(int argc, char **argv)
 
     // Nothing is played here: placeholder media stand in for the clips.
     DemoMedia media;
-    for (QString *path : { &media.liveTs, &media.filmMp4, &media.filmMkv }) {
+    for (QString *path : { &media.liveTs, &media.filmMp4, &media.filmMkv, &media.episodeMp4, &media.episodeMkv }) {
         *path = dir.filePath(QStringLiteral("clip%1").arg(quintptr(path)));
         QFile clip(*path);
         if (!clip.open(QIODevice::WriteOnly) || clip.write(QByteArray(188, '\x47')) != 188)

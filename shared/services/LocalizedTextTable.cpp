@@ -598,7 +598,7 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::playerEngineVLCDesc, "Geniş format desteği, IPTV yayınları için önerilir" },
     { K::playerEngineAVPlayerDesc, "Qt Multimedia oynatıcısı (GStreamer), düşük kaynak kullanımı" },
     { K::listsPartlyUnreadable, "Bazı liste verileri okunamadı. Okunabilen listeler gösteriliyor; okunamayan kısım silinmeden ayrı saklandı." },
-    { K::listTextTooLong, "Liste adı en fazla 200, not en fazla 1000 karakter olabilir; fazlası kesildi." },
+    { K::listTextTooLong, "Liste adı en fazla 200, açıklama en fazla 1000 karakter olabilir; fazlası kesildi." },
     { K::noGuideForChannel, "Bu kanal için yayın akışı bulunamadı." },
     { K::guideCouldNotLoad, "Yayın akışı yüklenemedi: rehber kaynaklarına ulaşılamadı ya da okunamadı." },
 };

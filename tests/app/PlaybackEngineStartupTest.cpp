@@ -54,6 +54,7 @@ std::string madeEngines()
     ApplicationQmlTypes::registerPlaybackTypes();
 
     QQmlEngine engine;
+    ApplicationQmlTypes::prepareEngine(engine);
     const QString folder = QDir::cleanPath(QStringLiteral(ZUMLI_FIXTURES_DIR "/../../app/playback"));
     std::vector<std::unique_ptr<QObject>> views;
     for (const char *file : {"PlaybackStatusToastView.qml", "EngineBadgeView.qml"}) {

@@ -4,6 +4,7 @@
 
 #include "app/playback/EngineBadgeModel.h"
 #include "app/playback/StatusToastModel.h"
+#include "app/shell/ApplicationQmlTypes.h"
 #include "tests/app/CoordinatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,10 @@ class ToastBadgeViewTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { PlaybackCoordinator::registerQmlTypes(); }
+
+    // The views' controls come from the application's own style, as in the
+    // program.
+    ToastBadgeViewTest() { ApplicationQmlTypes::prepareEngine(engine); }
 
     std::unique_ptr<QQuickItem> create(const char *file, const QVariantMap &properties)
     {

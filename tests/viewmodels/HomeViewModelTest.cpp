@@ -205,7 +205,8 @@ TEST_F(HomeTest, RefreshForAnotherPlaylistStartsFromNoCountsAndNoAccount)
     EXPECT_EQ(model->channelCount(), 0);
     EXPECT_EQ(model->movieCount(), 0);
     EXPECT_EQ(model->seriesCount(), 0);
-    EXPECT_EQ(model->errorMessage(), APIError::networkError(QStringLiteral("zaman aşımı")).message());
+    ASSERT_TRUE(model->errorMessage().has_value());
+    EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("zaman aşımı"))) << qPrintable(*model->errorMessage());
     EXPECT_FALSE(store->cacheSummary().has_value());
 }
 

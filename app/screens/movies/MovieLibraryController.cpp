@@ -43,9 +43,6 @@ MovieLibraryController::MovieLibraryController(std::unique_ptr<MovieLibraryViewM
         refreshFeatured();
     });
     connect(visible, &QAbstractItemModel::modelReset, this, &MovieLibraryController::refreshFeatured);
-    connect(visible, &LibraryListModel::countChanged, this, &MovieLibraryController::followRestore);
-    connect(model, &LibraryViewModelBase::isLoadingNextPageChanged, this, &MovieLibraryController::followRestore);
-    connect(model, &LibraryViewModelBase::isLoadingChanged, this, &MovieLibraryController::followRestore);
 
     connect(&m_storage, &StorageService::favoritesVersionChanged, this,
         &MovieLibraryController::refreshFeaturedFavorite);
@@ -150,24 +147,6 @@ void MovieLibraryController::applyQuery()
 
 void MovieLibraryController::appear()
 {
-    // Back from a film page: the screen is new, the user's place is not.
-    if (const std::optional<ScreenPlace> place = m_places->take(QString::fromLatin1(placeKey))) {
-        m_searchText = place->searchText;
-        m_selectedCategory = place->category;
-        if (place->sort >= 0 && place->sort < int(allMovieSortOptions.size()))
-            m_sortOption = allMovieSortOptions.at(place->sort);
-        m_viewMode = place->mode == u"list"_s ? MovieViewMode::list : MovieViewMode::grid;
-        m_topRow = place->topRow;
-        m_pendingRow = place->topRow > 0 ? place->topRow : -1;
-        m_askedAt = -1;
-        emit searchTextChanged();
-        emit selectedCategoryChanged();
-        emit sortOptionChanged();
-        emit viewModeChanged();
-        emit contentChanged();
-        refreshRail();
-        refreshPanel();
-    }
     if (const std::optional<QString> pending = m_preferences.string(QLatin1StringView(pendingCategoryKey))) {
         m_preferences.remove(QLatin1StringView(pendingCategoryKey));
         setSelectedCategory(*pending);
@@ -175,46 +154,6 @@ void MovieLibraryController::appear()
     if (m_viewModel->visibleItems().isEmpty() && !m_viewModel->errorMessage())
         m_viewModel->loadMovies();
     applyQuery();
-    followRestore();
-}
-
-void MovieLibraryController::followRestore()
-{
-    if (m_pendingRow < 0 || m_viewModel->isLoading() || m_viewModel->isLoadingNextPage())
-        return;
-    const int listed = int(m_viewModel->visibleItems().size());
-    if (listed == 0)
-        return;
-    if (listed > m_pendingRow) {
-        finishRestore(m_pendingRow);
-        return;
-    }
-    // A page was asked for at this length and nothing more came: the list
-    // ends before the row.
-    if (m_askedAt == listed) {
-        finishRestore(listed - 1);
-        return;
-    }
-    m_askedAt = listed;
-    entryShown(listed - 1);
-    if (!m_viewModel->isLoadingNextPage() && int(m_viewModel->visibleItems().size()) == listed)
-        finishRestore(listed - 1);
-}
-
-void MovieLibraryController::finishRestore(int row)
-{
-    m_pendingRow = -1;
-    m_askedAt = -1;
-    m_restoreRow = row;
-    emit restoreRowChanged();
-}
-
-void MovieLibraryController::rowRestored()
-{
-    if (m_restoreRow < 0)
-        return;
-    m_restoreRow = -1;
-    emit restoreRowChanged();
 }
 
 void MovieLibraryController::retry()
@@ -237,13 +176,8 @@ void MovieLibraryController::openFeatured()
 
 void MovieLibraryController::present(const Movie &movie)
 {
-    if (!m_navigation)
-        return;
-    // The page covers the screen, which is made anew after it: its place is
-    // kept for the new one.
-    m_places->keep(QString::fromLatin1(placeKey),
-        ScreenPlace { m_selectedCategory, m_searchText, sortOptionIndex(), viewModeText(), m_topRow });
-    m_navigation->setPresentedMovie(movie);
+    if (m_navigation)
+        m_navigation->setPresentedMovie(movie);
 }
 
 void MovieLibraryController::entryShown(int row)

@@ -22,15 +22,15 @@ Item {
         model: blend.bands
         Item {
             required property int index
-            readonly property int top: BackdropFade.bandTop(blend.height, index, blend.bands)
-            readonly property int bottom: BackdropFade.bandTop(blend.height, index + 1, blend.bands)
+            readonly property int bandStart: BackdropFade.bandTop(blend.height, index, blend.bands)
+            readonly property int bandEnd: BackdropFade.bandTop(blend.height, index + 1, blend.bands)
 
             objectName: "seriesBackdropBand"
-            y: top
+            y: bandStart
             width: blend.width
-            height: bottom - top
+            height: bandEnd - bandStart
             clip: true
-            opacity: BackdropFade.opacityAt((top + bottom) / 2 / blend.height)
+            opacity: BackdropFade.opacityAt((bandStart + bandEnd) / 2 / blend.height)
 
             SeriesDetailBackground {
                 baseColor: "transparent"

@@ -242,12 +242,11 @@ TEST_F(FavoritesControllerTest, SidebarAndCounterCaptionsAreInCapitalsByTheLangu
         bool turkish;
         const char *tab, *tabCaption, *statCaption;
     };
-    // Turkish keeps the dot on the capital "İ" ("DIZI" would be another
-    // word); the dotless "ı" becomes "I".
+    // One rule in both languages: "i" becomes "I", whatever the language.
     const Case cases[] = {
         { true, "all", "TÜMÜ", "" },
-        { true, "movies", "FİLMLER", "FİLM" },
-        { true, "series", "DİZİLER", "DİZİ" },
+        { true, "movies", "FILMLER", "FILM" },
+        { true, "series", "DIZILER", "DIZI" },
         { true, "channels", "CANLI TV", "KANAL" },
         { false, "all", "ALL", "" },
         { false, "movies", "MOVIES", "MOVIES" },

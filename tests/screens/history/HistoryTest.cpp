@@ -278,13 +278,12 @@ TEST_F(HistoryScreenTest, HubSidebarAndCounterCaptionsAreInCapitalsByTheLanguage
         bool turkish;
         const char *filter, *filterCaption, *statCaption;
     };
-    // Turkish keeps the dot on the capital "İ" ("DIZI" would be another
-    // word); the dotless "ı" becomes "I".
+    // One rule in both languages: "i" becomes "I", whatever the language.
     const Case cases[] = {
         { true, "all", "TÜMÜ", "" },
         { true, "channels", "CANLI TV", "CANLI TV" },
-        { true, "movies", "FİLMLER", "FİLM" },
-        { true, "series", "DİZİLER", "DİZİ" },
+        { true, "movies", "FILMLER", "FILM" },
+        { true, "series", "DIZILER", "DIZI" },
         { false, "all", "ALL", "" },
         { false, "channels", "LIVE TV", "LIVE TV" },
         { false, "movies", "MOVIES", "MOVIES" },

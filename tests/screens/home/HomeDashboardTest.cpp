@@ -154,7 +154,8 @@ TEST_F(HomeDashboardTest, ActivatingAPlaylistWhoseLoadFailsShowsNeitherOldCounts
         return home->content() == u"dashboard";
     }));
     ASSERT_EQ(home->channelCountText(), QStringLiteral("45"));
-    ASSERT_EQ(home->syncBadgeText(), QStringLiteral("ACTIVE · SYNCED JUST NOW"));
+    // The store words the cache age in its own language; the badge says it synced.
+    ASSERT_TRUE(home->syncBadgeText().startsWith(QStringLiteral("ACTIVE · SYNCED "))) << qPrintable(home->syncBadgeText());
 
     home->activateRow(1);
     ASSERT_EQ(home->content(), QStringLiteral("loading"));

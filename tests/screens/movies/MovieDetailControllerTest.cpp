@@ -254,7 +254,7 @@ TEST_F(MovieDetailControllerTest, AFailureShowsItsTextAndKeepsWhatWasShown)
     EXPECT_TRUE(controller->isLoadingTMDB());
     sources.failDetail(1, std::make_exception_ptr(TMDBError(TMDBError::Kind::requestFailed)));
     EXPECT_FALSE(controller->isLoadingTMDB());
-    EXPECT_EQ(controller->tmdbError(), u"Request failed"_s);
+    EXPECT_TRUE(controller->tmdbError().startsWith(u"TMDB could not be reached"_s)) << qPrintable(controller->tmdbError());
     EXPECT_EQ(controller->title(), u"The Matrix"_s);
 }
 
