@@ -4,6 +4,7 @@
 // application shows and reads its state; pictures are checked by what they
 // show, not pixel by pixel.
 #include "EndToEndFixture.h"
+#include "shared/viewmodels/ErrorText.h"
 
 TEST_F(EndToEnd, TheProviderServesTheAccountItPrints)
 {
@@ -156,9 +157,13 @@ TEST_F(EndToEnd, AWrongPasswordIsRefusedOnTheLoginScreen)
         return;
     // The provider answers "auth" 0: the refusal is shown, the login stays.
     ASSERT_TRUE(app.waitForItem(QStringLiteral("loginErrorOkButton"), 30000)) << why();
-    EXPECT_EQ(
-        app.command(QStringLiteral("get loginErrorAlert message")).value(QStringLiteral("value")).toString(),
-        APIError::authenticationFailed().errorDescription());
+    // Worded in the interface's language.
+    const QString shown =
+        app.command(QStringLiteral("get loginErrorAlert message")).value(QStringLiteral("value")).toString();
+    const APIError refused = APIError::authenticationFailed();
+    EXPECT_TRUE(shown == ErrorText::describe(refused, AppLanguage::english)
+        || shown == ErrorText::describe(refused, AppLanguage::turkish))
+        << qPrintable(shown);
     const auto home = app.item(QStringLiteral("bottomBarEntry_home"));
     EXPECT_FALSE(home && home->value(QStringLiteral("visible")).toBool());
     ASSERT_TRUE(app.click(QStringLiteral("loginErrorOkButton"))) << why();
