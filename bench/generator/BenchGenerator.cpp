@@ -354,6 +354,26 @@ void writeCatalogue(const QString &dir, const CatalogueSizes &sizes, const QDate
     }
 }
 
+namespace {
+
+// An episode's title in one of the three ways playlists write it.
+QString episodeTitle(const QString &show, int season, int number, int style)
+{
+    switch (style) {
+    case 0:
+        return QStringLiteral("%1 %2x%3").arg(show).arg(season).arg(number, 2, 10, QLatin1Char('0'));
+    case 1:
+        return QStringLiteral("%1 %2. Sezon %3. Bölüm").arg(show).arg(season).arg(number);
+    default:
+        return QStringLiteral("%1 S%2 E%3")
+            .arg(show)
+            .arg(season, 2, 10, QLatin1Char('0'))
+            .arg(number, 2, 10, QLatin1Char('0'));
+    }
+}
+
+} // namespace
+
 void writeM3U(const QString &path, int entries, quint32 seed)
 {
     Random r(seed);
@@ -409,20 +429,7 @@ void writeM3U(const QString &path, int entries, quint32 seed)
                 number = 1;
             }
             const int id = 500000 + episode++;
-            QString title;
-            switch (r.below(6)) {
-            case 0:
-                title = QStringLiteral("%1 %2x%3").arg(show).arg(season).arg(number, 2, 10, QLatin1Char('0'));
-                break;
-            case 1:
-                title = QStringLiteral("%1 %2. Sezon %3. Bölüm").arg(show).arg(season).arg(number);
-                break;
-            default:
-                title = QStringLiteral("%1 S%2 E%3")
-                            .arg(show)
-                            .arg(season, 2, 10, QLatin1Char('0'))
-                            .arg(number, 2, 10, QLatin1Char('0'));
-            }
+            const QString title = episodeTitle(show, season, number, r.below(6));
             out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title
                 << "\" tvg-logo=\"http://images.example.com/series/" << int(qHash(show) % 100000)
                 << ".jpg\" group-title=\"" << showGroup << "\"," << title << '\n';
@@ -500,20 +507,7 @@ void writeSeriesHeavyM3U(const QString &path, int entries, quint32 seed)
                 number = 1;
             }
             const int id = 500000 + episode++;
-            QString title;
-            switch (r.below(4)) {
-            case 0:
-                title = QStringLiteral("%1 %2x%3").arg(show).arg(season).arg(number, 2, 10, QLatin1Char('0'));
-                break;
-            case 1:
-                title = QStringLiteral("%1 %2. Sezon %3. Bölüm").arg(show).arg(season).arg(number);
-                break;
-            default:
-                title = QStringLiteral("%1 S%2 E%3")
-                            .arg(show)
-                            .arg(season, 2, 10, QLatin1Char('0'))
-                            .arg(number, 2, 10, QLatin1Char('0'));
-            }
+            QString title = episodeTitle(show, season, number, r.below(4));
             if (r.chance(60))
                 title += QLatin1String(" - ") + QString::fromUtf8(r.pick(kEpisodeWords));
             out << "#EXTINF:-1 tvg-id=\"\" tvg-name=\"" << title << "\" tvg-logo=\"" << showLogo
