@@ -484,14 +484,18 @@ TEST_F(ChannelListTest, PagedCountsAndPreviewsComeFromTheIndexOnce)
 TEST_F(ChannelListTest, RecentChannelsFollowTheFirstFourChannelEntriesOfTheHistory)
 {
     indexedPlaylist(channels(10));
+    // Each entry is a minute older than the one before, so the store's
+    // newest-first order is the order written here however fast it runs.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int age = 0;
     auto history
-        = [](const QString &id, WatchHistoryItem::ItemType type = WatchHistoryItem::ItemType::channel) {
+        = [&](const QString &id, WatchHistoryItem::ItemType type = WatchHistoryItem::ItemType::channel) {
               WatchHistoryItem item;
               item.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
               item.itemType = type;
               item.itemId = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
               item.title = id;
-              item.watchedAt = QDateTime::currentDateTimeUtc();
+              item.watchedAt = now.addSecs(-60 * age++);
               return item;
           };
     // Newest first: c1, (film), <no id>, c4, c5, c6.
