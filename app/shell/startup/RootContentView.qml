@@ -41,6 +41,8 @@ Item {
     }
     Connections {
         target: gates.gate === "login" ? content.item : null
+        // While the gate changes the loader may still hold the previous view.
+        ignoreUnknownSignals: true
         function onSucceeded() { gates.loginSucceeded() }
     }
 
