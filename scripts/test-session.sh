@@ -1,14 +1,12 @@
 #!/bin/sh
 # Runs CTest inside the private D-Bus session that scripts/run-tests.sh
-# starts, with an unlocked Secret Service (gnome-keyring) and a virtual X
-# display for the GUI tests. Exits with CTest's status.
+# starts, with an unlocked Secret Service (gnome-keyring); GUI tests start
+# their own virtual X displays. Exits with CTest's status.
 set -u
 cd "$(dirname "$0")/.."
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zumli-test-session.XXXXXX")
-xvfb_pid=
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -28,25 +26,17 @@ else
   cat "$work/keyring.log" >&2
 fi
 
-# A virtual display for the GUI tests.
-display=99
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-Xvfb ":${display}" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-i=0
-while [ ! -e "/tmp/.X11-unix/X${display}" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-if [ -e "/tmp/.X11-unix/X${display}" ]; then
-  export ZUMLI_TEST_DISPLAY=":${display}"
-  echo "test-session: virtual display $ZUMLI_TEST_DISPLAY"
-else
-  echo "test-session: Xvfb did not start; GUI tests start their own display" >&2
-  cat "$work/xvfb.log" >&2
-fi
-
+# GUI tests start an Xvfb each (tests/gui/VirtualDisplay); each takes a
+# "screen" slot from this resource file, so that only a few of them (and the
+# playback tests marked the same way) run at the same time.
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
+screens=${ZUMLI_TEST_SCREENS:-2}
+printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "screen": [ { "id": "xvfb", "slots": %d } ] } ] }\n' \
+  "$screens" >"$work/resources.json"
+unset ZUMLI_TEST_DISPLAY
 status=0
-ctest --preset debug -j "$jobs" || status=$?
+ctest --preset debug -j "$jobs" --resource-spec-file "$work/resources.json" || status=$?
 # The sanitizer stage, when scripts/run-tests.sh built it.
 if [ -d build/asan ]; then
   echo "test-session: tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -110,7 +110,9 @@ struct RunningApp
         process.start(kApp, arguments);
         if (!process.waitForStarted(10000))
             return false;
-        QDeadlineTimer deadline(30000);
+        // Generous: on a busy machine the first frame of a software-rendered
+        // window can take long; a shell that never shows still fails here.
+        QDeadlineTimer deadline(120000);
         while (!deadline.hasExpired() && process.state() == QProcess::Running) {
             QString error;
             if (!display.grab(png, &error) || !image.load(png))

@@ -1,7 +1,6 @@
 #include "VirtualDisplay.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 VirtualDisplay::VirtualDisplay()
@@ -16,31 +15,36 @@ VirtualDisplay::VirtualDisplay()
         m_error = QStringLiteral("Xvfb is not installed (scripts/install-deps.sh installs it)");
         return;
     }
-    for (int number = 140; number < 200 && m_name.isEmpty(); ++number) {
-        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
-            || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-            continue;
-        m_xvfb = std::make_unique<QProcess>();
-        m_xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xvfb->start(xvfb,
-            { QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-        if (!m_xvfb->waitForStarted(5000)) {
-            m_error = QStringLiteral("could not start Xvfb: ") + m_xvfb->errorString();
-            m_xvfb.reset();
-            return;
-        }
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        QDeadlineTimer deadline(10000);
-        // waitForFinished() notices an early exit (display taken) without an event loop.
-        while (!QFileInfo::exists(socket) && !m_xvfb->waitForFinished(20) && !deadline.hasExpired()) { }
-        if (QFileInfo::exists(socket) && m_xvfb->state() == QProcess::Running)
-            m_name = QStringLiteral(":%1").arg(number);
-        else
-            m_xvfb.reset(); // taken meanwhile: try the next number
+    // Xvfb picks a free display number itself and writes it on the given
+    // descriptor once it accepts clients, so tests running at the same time
+    // never race for one number.
+    m_xvfb = std::make_unique<QProcess>();
+    m_xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_xvfb->start(xvfb,
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+    if (!m_xvfb->waitForStarted(5000)) {
+        m_error = QStringLiteral("could not start Xvfb: ") + m_xvfb->errorString();
+        m_xvfb.reset();
+        return;
     }
-    if (m_name.isEmpty())
-        m_error = QStringLiteral("could not start Xvfb");
+    QByteArray printed;
+    QDeadlineTimer deadline(30000);
+    while (!printed.contains('\n') && m_xvfb->state() == QProcess::Running && !deadline.hasExpired()) {
+        m_xvfb->waitForReadyRead(100);
+        printed += m_xvfb->readAllStandardOutput();
+    }
+    bool isNumber = false;
+    const int number = printed.trimmed().toInt(&isNumber);
+    if (!printed.contains('\n') || !isNumber) {
+        m_error = QStringLiteral("Xvfb named no display within 30 s (it printed \"%1\")")
+                      .arg(QString::fromLocal8Bit(printed.trimmed()));
+        m_xvfb->kill();
+        m_xvfb->waitForFinished(2000);
+        m_xvfb.reset();
+        return;
+    }
+    m_name = QStringLiteral(":%1").arg(number);
 }
 
 VirtualDisplay::~VirtualDisplay()

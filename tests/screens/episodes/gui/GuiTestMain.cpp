@@ -1,5 +1,5 @@
-// Runs the tests on an X display: the one scripts/test-session.sh gives in
-// ZUMLI_TEST_DISPLAY, else an Xvfb of its own. Listing the tests needs none.
+// Runs the tests on an X display: the one named in ZUMLI_TEST_DISPLAY, else
+// an Xvfb of its own. Listing the tests needs none.
 #include "tests/gui/VirtualDisplay.h"
 
 #include <QGuiApplication>
