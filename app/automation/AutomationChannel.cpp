@@ -138,13 +138,20 @@ QObject *AutomationChannel::findObject(const QString &objectName)
 {
     if (QObject *exposed = exposedObjects().value(objectName))
         return exposed;
+    // A shown one wins over hidden ones of the same name (a popup of a page
+    // that is on its way out).
+    QObject *first = nullptr;
     for (QQuickWindow *window : windows()) {
-        if (QObject *found = window->contentItem()->findChild<QObject *>(objectName))
-            return found;
-        if (QObject *found = window->findChild<QObject *>(objectName))
-            return found;
+        QList<QObject *> found = window->contentItem()->findChildren<QObject *>(objectName);
+        found += window->findChildren<QObject *>(objectName);
+        for (QObject *object : std::as_const(found)) {
+            if (object->property("visible").toBool())
+                return object;
+            if (!first)
+                first = object;
+        }
     }
-    return nullptr;
+    return first;
 }
 
 void AutomationChannel::reveal(QQuickItem *item)

@@ -37,6 +37,10 @@ Window {
     Item { objectName: "entry"; property bool selected: true; property int count: 3 }
     Item { opacity: 0.5; Item { objectName: "faint"; opacity: 0.5 } }
     Popup { objectName: "notice"; property string message: "Saved" }
+    // Two of one name: the one of a page on its way out, and the one shown.
+    Popup { objectName: "sheet"; property string message: "left behind" }
+    Popup { id: shownSheet; objectName: "sheet"; property string message: "shown"; x: 200; y: 120 }
+    property alias shownSheet: shownSheet
 }
 )";
 
@@ -147,6 +151,19 @@ TEST_F(AutomationChannelTest, TypingGetAndGrab)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(320, 200) * window->devicePixelRatio());
     EXPECT_FALSE(run(QStringLiteral("grab /no/such/folder/x.png")).value(QStringLiteral("ok")).toBool());
+}
+
+TEST_F(AutomationChannelTest, AShownObjectWinsOverAHiddenOneOfTheSameName)
+{
+    const auto message = [this] {
+        return run(QStringLiteral("get sheet message")).value(QStringLiteral("value")).toString();
+    };
+    EXPECT_EQ(message(), QStringLiteral("left behind")) << "while none is shown, the first";
+    QObject *shown = root->property("shownSheet").value<QObject *>();
+    QMetaObject::invokeMethod(shown, "open");
+    ASSERT_TRUE(waitUntil([shown] { return shown->property("visible").toBool(); }));
+    EXPECT_EQ(message(), QStringLiteral("shown"));
+    EXPECT_TRUE(run(QStringLiteral("get sheet visible")).value(QStringLiteral("value")).toBool());
 }
 
 TEST_F(AutomationChannelTest, SetWritesPropertiesOfItemsPopupsAndExposedObjects)

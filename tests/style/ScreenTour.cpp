@@ -1,6 +1,7 @@
 #include "ScreenTour.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -117,7 +118,15 @@ void ScreenTour::stop(const QString &name, const QString &marker, const std::fun
         return;
     }
     m_why.clear();
+    const qint64 began = m_clock.elapsed();
+    const auto note = [&](const char *what) {
+        m_log << QStringLiteral("%1 s %2 %3 (%4 ms)")
+                     .arg(double(began) / 1000, 0, 'f', 1)
+                     .arg(name, QLatin1String(what))
+                     .arg(m_clock.elapsed() - began);
+    };
     if (!open()) {
+        note("missed");
         m_missed << name + QStringLiteral(" (") + (m_why.isEmpty() ? m_app.error() : m_why)
                 + QLatin1Char(')');
         if (close)
@@ -131,6 +140,7 @@ void ScreenTour::stop(const QString &name, const QString &marker, const std::fun
         m_lost << name + QStringLiteral(": ") + marker + QStringLiteral(" was gone after the visit");
     if (close)
         close();
+    note("visited");
 }
 
 void ScreenTour::popupStop(const QString &name, const QString &button, const QString &shownItem)
@@ -182,8 +192,17 @@ bool ScreenTour::openSection(const QString &section, const QString &firstItem)
     const QString entry = QStringLiteral("bottomBarEntry_") + section;
     const auto selected
         = [](const QJsonObject &item) { return item.value(QStringLiteral("selected")).toBool(); };
-    return m_app.click(entry, 30000) && m_app.waitForItem(entry, 10000, selected)
-        && m_app.waitForItem(firstItem, 30000).has_value();
+    if (!m_app.click(entry, 30000)) {
+        // Whether the channel answered at all while the entry was awaited.
+        const QJsonObject state = m_app.command(QStringLiteral("state"), 30000);
+        m_why = m_app.error() + QStringLiteral("; the channel's state: ")
+            + (state.value(QStringLiteral("ok")).toBool()
+                    ? QString::number(state.value(QStringLiteral("items")).toArray().size())
+                        + QStringLiteral(" items")
+                    : state.value(QStringLiteral("error")).toString());
+        return false;
+    }
+    return m_app.waitForItem(entry, 10000, selected) && m_app.waitForItem(firstItem, 30000).has_value();
 }
 
 bool ScreenTour::openSettingsSection(const QString &section, const QString &firstItem)
@@ -240,27 +259,36 @@ bool ScreenTour::playPast(int seconds, int timeoutMs)
                              .value(QStringLiteral("value"))
                              .toString());
     };
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const int before = elapsed();
-        if (before > seconds)
-            return true;
+    // Past the mark and playing on from there: a skip the engine has not
+    // carried out yet shows its target too.
+    int past = -1;
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired();) {
+        const int now = elapsed();
+        if (now > seconds) {
+            if (past > seconds && now > past)
+                return true;
+            past = now;
+            QThread::msleep(500);
+            continue;
+        }
+        past = -1;
         if (!clickAmongControls(QStringLiteral("playerSkipForward"), QStringLiteral("moviePlayerPicture"),
                 int(qMax<qint64>(deadline.remainingTime(), 0)))) {
-            m_why = QStringLiteral("no skip button at %1").arg(before);
+            m_why = QStringLiteral("no skip button at %1 s").arg(now);
             return false;
         }
         // The next skip starts from where this one landed.
-        while (!deadline.hasExpired() && elapsed() < before + 5)
+        while (!deadline.hasExpired() && elapsed() < now + 5)
             QThread::msleep(kTourPollMs);
     }
-    m_why = QStringLiteral("the film stayed at %1").arg(elapsed());
+    m_why = QStringLiteral("the film did not play on past %1 s (at %2 s)").arg(seconds).arg(elapsed());
     return false;
 }
 
 bool ScreenTour::run(const Visit &visit)
 {
     m_visit = visit;
+    m_clock.start();
     const auto click = [this](const char *name, int timeoutMs = 10000) {
         return m_app.click(QString::fromLatin1(name), timeoutMs);
     };
@@ -372,9 +400,14 @@ bool ScreenTour::run(const Visit &visit)
             if (!playPast(65, 60000))
                 return false;
             clickAmongControls(s("playerBack"), s("moviePlayerPicture"), 30000);
-            return waitGone(s("moviePlayerPicture"), 30000) && click("posterTile_0", 30000)
-                && waitFor("watchNowButton", 30000) && click("watchNowButton")
-                && waitFor("movieResumeDialog");
+            if (!waitGone(s("moviePlayerPicture"), 30000) || !click("posterTile_0", 30000)
+                || !waitFor("watchNowButton", 30000) || !click("watchNowButton"))
+                return false;
+            if (waitFor("movieResumeDialog"))
+                return true;
+            m_why = present(s("moviePlayerPicture")) ? s("the film started again without asking")
+                                                     : s("no prompt came");
+            return false;
         },
         clickAway("resumeCancel", "movieResumeDialog"));
 

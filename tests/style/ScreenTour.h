@@ -2,6 +2,7 @@
 
 #include "AppUnderTest.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,9 @@ public:
     // Stops whose marking item was gone once `visit` returned.
     QStringList lost() const { return m_lost; }
     QString error() const { return m_error; }
+    // When each stop began (seconds into the walk), how it went and how
+    // long it took, in walking order.
+    QStringList log() const { return m_log; }
 
     // Waits until no popup is on its way in or out; false (with what was
     // seen in `seen`) when that does not happen within `timeoutMs`.
@@ -75,6 +79,8 @@ private:
     QStringList m_missed;
     QStringList m_unsettled;
     QStringList m_lost;
+    QStringList m_log;
+    QElapsedTimer m_clock;
     QString m_error;
     // Why the stop being opened was not reached, when the channel's last
     // error does not say it.

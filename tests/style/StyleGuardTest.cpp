@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <iterator>
 
 namespace {
@@ -174,4 +175,6 @@ TEST_F(StyleGuard, NoStockControlAndNoPopupOutsideTheWindowOnAnyScreenInAnyLook)
     EXPECT_TRUE(tour.lost().isEmpty()) << "stops that went away while their looks changed:\n"
                                        << tour.lost().join(u'\n').toStdString();
     EXPECT_TRUE(app.stop()) << "the application did not end cleanly";
+    if (HasFailure())
+        std::cout << "the walk:\n" << tour.log().join(u'\n').toStdString() << "\n";
 }
