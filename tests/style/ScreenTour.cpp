@@ -147,11 +147,11 @@ void ScreenTour::popupStop(const QString &name, const QString &button, const QSt
 {
     stop(
         name, shownItem,
-        [=] {
+        [=, this] {
             m_app.command(QStringLiteral("reveal ") + button);
             return m_app.click(button, 10000) && waitPresent(shownItem, 10000);
         },
-        [=] {
+        [=, this] {
             m_app.command(QStringLiteral("key Escape"));
             waitGone(shownItem, 5000);
         });
@@ -190,8 +190,6 @@ bool ScreenTour::openSection(const QString &section, const QString &firstItem)
 {
     leavePages();
     const QString entry = QStringLiteral("bottomBarEntry_") + section;
-    const auto selected
-        = [](const QJsonObject &item) { return item.value(QStringLiteral("selected")).toBool(); };
     if (!m_app.click(entry, 30000)) {
         // Whether the channel answered at all while the entry was awaited.
         const QJsonObject state = m_app.command(QStringLiteral("state"), 30000);
@@ -202,7 +200,22 @@ bool ScreenTour::openSection(const QString &section, const QString &firstItem)
                     : state.value(QStringLiteral("error")).toString());
         return false;
     }
-    return m_app.waitForItem(entry, 10000, selected) && m_app.waitForItem(firstItem, 30000).has_value();
+    // A big section (hundreds of channels) may keep the application busy
+    // for a while after the click.
+    bool lit = false;
+    for (QDeadlineTimer deadline(60000); !lit && !deadline.hasExpired(); QThread::msleep(kTourPollMs))
+        lit = m_app.command(QStringLiteral("get %1 selected").arg(entry))
+                  .value(QStringLiteral("value"))
+                  .toBool();
+    if (!lit) {
+        m_why = QStringLiteral("%1 was not lit after the click").arg(entry);
+        return false;
+    }
+    if (!waitPresent(firstItem, 60000)) {
+        m_why = QStringLiteral("%1 did not come").arg(firstItem);
+        return false;
+    }
+    return true;
 }
 
 bool ScreenTour::openSettingsSection(const QString &section, const QString &firstItem)
@@ -237,7 +250,7 @@ bool ScreenTour::showPanel(
 {
     // A player may open with its panel already out: a click would put it
     // away.
-    const auto out = [=] {
+    const auto out = [=, this] {
         return m_app.command(QStringLiteral("get %1 %2").arg(toggle, shownProperty))
             .value(QStringLiteral("value"))
             .toBool();
@@ -295,16 +308,16 @@ bool ScreenTour::run(const Visit &visit)
     const auto waitFor = [this](const char *name, int timeoutMs = 10000) {
         return waitPresent(QString::fromLatin1(name), timeoutMs);
     };
-    const auto clickTo = [=](const char *button, const char *shownItem) {
-        return [=] {
+    const auto clickTo = [=, this](const char *button, const char *shownItem) {
+        return [=, this] {
             m_app.command(QStringLiteral("reveal ") + QString::fromLatin1(button));
             return click(button) && waitFor(shownItem);
         };
     };
     // Closes a sheet or prompt with `button` and waits until `marker` has
     // gone with it.
-    const auto clickAway = [=](const char *button, const char *marker) {
-        return [=] {
+    const auto clickAway = [=, this](const char *button, const char *marker) {
+        return [=, this] {
             click(button, 5000);
             waitGone(QString::fromLatin1(marker), 5000);
         };
@@ -313,7 +326,7 @@ bool ScreenTour::run(const Visit &visit)
 
     // From a fresh home to the main navigation.
     stop(s("onboarding"), s("onboardingContinueButton"),
-        [=] { return waitFor("onboardingContinueButton", 30000); });
+        [=, this] { return waitFor("onboardingContinueButton", 30000); });
     stop(
         s("login-methods"), s("loginMethodXtream"), clickTo("onboardingContinueButton", "loginMethodXtream"));
     stop(s("login-xtream"), s("loginNameField"), clickTo("loginMethodXtream", "loginNameField"));
@@ -333,34 +346,34 @@ bool ScreenTour::run(const Visit &visit)
     }
 
     // Home.
-    stop(s("home"), s("homeDashboard"), [=] { return waitFor("homeDashboard", 30000); });
+    stop(s("home"), s("homeDashboard"), [=, this] { return waitFor("homeDashboard", 30000); });
     popupStop(s("home-row-menu"), s("rowMenuButton"), s("rowMenu_delete"));
     popupStop(s("application-menu"), s("applicationMenuButton"), s("checkForUpdatesMenuItem"));
     stop(s("home-add-playlist"), s("addCancel"), clickTo("newPlaylistButton", "addCancel"),
         clickAway("addCancel", "addCancel"));
     stop(
         s("home-edit-playlist"), s("editCancel"),
-        [=] { return click("rowMenuButton") && click("rowMenu_edit") && waitFor("editCancel"); },
+        [=, this] { return click("rowMenuButton") && click("rowMenu_edit") && waitFor("editCancel"); },
         clickAway("editCancel", "editCancel"));
     stop(
         s("home-delete-playlist"), s("deleteCancel"),
-        [=] { return click("rowMenuButton") && click("rowMenu_delete") && waitFor("deleteCancel"); },
+        [=, this] { return click("rowMenuButton") && click("rowMenu_delete") && waitFor("deleteCancel"); },
         clickAway("deleteCancel", "deleteCancel"));
 
     // Live TV and the programme guide.
-    stop(s("livetv"), s("channelList"), [=] { return openSection(s("liveTV"), s("channelList")); });
+    stop(s("livetv"), s("channelList"), [=, this] { return openSection(s("liveTV"), s("channelList")); });
     stop(s("epg"), s("guideContent"), clickTo("guideButton", "guideContent"));
 
     // Films: the library, its sort menu, a film's page, its sheets, the
     // cast member's page, the player and its sheets, the resume prompt.
-    stop(s("movies"), s("posterTile_0"), [=] { return openSection(s("movies"), s("posterTile_0")); });
+    stop(s("movies"), s("posterTile_0"), [=, this] { return openSection(s("movies"), s("posterTile_0")); });
     popupStop(s("movies-sort-menu"), s("movieSortButton"), s("movieSortItem_0"));
     stop(s("movie-detail"), s("detailTitle"), clickTo("posterTile_0", "detailTitle"));
     stop(s("movie-add-to-list"), s("addToListDone"), clickTo("addToListButton", "addToListDone"),
         clickAway("addToListClose", "addToListDone"));
     stop(s("person"), s("personName"), clickTo("castCard_0", "personName"),
         clickAway("personBack", "personName"));
-    stop(s("film-player"), s("moviePlayerPicture"), [=] {
+    stop(s("film-player"), s("moviePlayerPicture"), [=, this] {
         if (!waitFor("watchNowButton", 30000) || !click("watchNowButton"))
             return false;
         // A prompt comes first when the film was watched before.
@@ -372,7 +385,7 @@ bool ScreenTour::run(const Visit &visit)
         }
         return false;
     });
-    stop(s("film-track-sheet"), s("audioTab"), [=] {
+    stop(s("film-track-sheet"), s("audioTab"), [=, this] {
         return clickAmongControls(s("playerTracksButton"), s("moviePlayerPicture"), 30000)
             && waitFor("audioTab");
     });
@@ -380,15 +393,15 @@ bool ScreenTour::run(const Visit &visit)
         clickAway("sheetClose", "trackSelectorSheet"));
     stop(
         s("film-info-sheet"), s("videoInfoSheet"),
-        [=] {
+        [=, this] {
             return clickAmongControls(s("playerInfoButton"), s("moviePlayerPicture"), 30000)
                 && waitFor("videoInfoSheet");
         },
-        [=] {
+        [=, this] {
             m_app.command(QStringLiteral("key Escape"));
             waitGone(s("videoInfoSheet"), 5000);
         });
-    stop(s("film-side-panel"), s("playerSidePanel"), [=] {
+    stop(s("film-side-panel"), s("playerSidePanel"), [=, this] {
         return showPanel(
             s("playerPanelToggle"), s("sidebarShown"), s("moviePlayerPicture"), s("playerSidePanel"));
     });
@@ -396,7 +409,7 @@ bool ScreenTour::run(const Visit &visit)
     // library): its page asks where to go on next time.
     stop(
         s("movie-resume-prompt"), s("movieResumeDialog"),
-        [=] {
+        [=, this] {
             if (!playPast(65, 60000))
                 return false;
             clickAmongControls(s("playerBack"), s("moviePlayerPicture"), 30000);
@@ -413,44 +426,45 @@ bool ScreenTour::run(const Visit &visit)
 
     // Series: the library, its sort menu, a series' page, the episode
     // player.
-    stop(s("series"), s("seriesTile_0"), [=] { return openSection(s("series"), s("seriesTile_0")); });
+    stop(s("series"), s("seriesTile_0"), [=, this] { return openSection(s("series"), s("seriesTile_0")); });
     popupStop(s("series-sort-menu"), s("seriesSortButton"), s("seriesSortItem_0"));
     stop(s("series-detail"), s("seasonChip_0"),
-        [=] { return click("seriesTile_0") && waitFor("seasonChip_0", 30000); });
+        [=, this] { return click("seriesTile_0") && waitFor("seasonChip_0", 30000); });
     stop(s("episode-player"), s("episodeVideoStage"),
-        [=] { return click("seriesPlayButton", 30000) && waitFor("episodeVideoStage", 60000); });
-    stop(s("episode-side-panel"), s("episodeSidePanel"), [=] {
+        [=, this] { return click("seriesPlayButton", 30000) && waitFor("episodeVideoStage", 60000); });
+    stop(s("episode-side-panel"), s("episodeSidePanel"), [=, this] {
         return showPanel(s("episodePanelButton"), s("shown"), s("episodeVideoStage"), s("episodeSidePanel"));
     });
 
     // Lists, favourites, history (with the film watched above), search.
     stop(s("lists"), s("listsHeaderNewList"),
-        [=] { return openSection(s("lists"), s("listsHeaderNewList")); });
+        [=, this] { return openSection(s("lists"), s("listsHeaderNewList")); });
     stop(s("lists-new-list"), s("listEditorCancel"), clickTo("listsHeaderNewList", "listEditorCancel"),
         clickAway("listEditorCancel", "listEditorCancel"));
     stop(s("favorites"), s("favoritesBadge"),
-        [=] { return openSection(s("favorites"), s("favoritesBadge")); });
-    stop(s("history"), s("historyBadge"), [=] { return openSection(s("history"), s("historyBadge")); });
+        [=, this] { return openSection(s("favorites"), s("favoritesBadge")); });
+    stop(s("history"), s("historyBadge"), [=, this] { return openSection(s("history"), s("historyBadge")); });
     stop(s("history-clear-prompt"), s("historyClearDialog"),
         clickTo("historyClearButton", "historyClearDialog"),
         clickAway("historyClearCancel", "historyClearDialog"));
-    stop(s("search"), s("searchField"),
-        [=] { return openSection(s("search"), s("searchField")) && m_app.type(s("searchField"), s("a")); });
+    stop(s("search"), s("searchField"), [=, this] {
+        return openSection(s("search"), s("searchField")) && m_app.type(s("searchField"), s("a"));
+    });
 
     // Settings: the page, the pull-down menus and the online subtitles
     // login form of its sections, and a confirmation.
     stop(s("settings"), s("settingsContent"),
-        [=] { return openSection(s("settings"), s("settingsContent")); });
+        [=, this] { return openSection(s("settings"), s("settingsContent")); });
     stop(s("settings-playback"), s("textColorMenu"),
-        [=] { return openSettingsSection(s("playback"), s("textColorMenu")); });
+        [=, this] { return openSettingsSection(s("playback"), s("textColorMenu")); });
     popupStop(s("settings-text-colour-menu"), s("textColorMenu"), s("entry_white"));
     popupStop(s("settings-background-menu"), s("backgroundMenu"), s("entry_black"));
     popupStop(s("settings-outline-menu"), s("outlineMenu"), s("entry_white"));
-    stop(s("settings-subtitle-opacity"), s("opacitySlider"), [=] {
+    stop(s("settings-subtitle-opacity"), s("opacitySlider"), [=, this] {
         return m_app.command(QStringLiteral("reveal opacitySlider")).value(QStringLiteral("ok")).toBool()
             && waitFor("opacitySlider");
     });
-    stop(s("settings-online-subtitles"), s("openSubtitlesLogin"), [=] {
+    stop(s("settings-online-subtitles"), s("openSubtitlesLogin"), [=, this] {
         if (!present(s("openSubtitlesLogin"))) {
             m_app.command(QStringLiteral("reveal onlineSubtitlesToggle"));
             click("onlineSubtitlesToggle");
@@ -461,13 +475,13 @@ bool ScreenTour::run(const Visit &visit)
                    .toBool();
     });
     stop(s("settings-advanced"), s("intervalMenu"),
-        [=] { return openSettingsSection(s("advanced"), s("intervalMenu")); });
+        [=, this] { return openSettingsSection(s("advanced"), s("intervalMenu")); });
     popupStop(s("settings-interval-menu"), s("intervalMenu"), s("entry_manual"));
     stop(s("settings-reset-prompt"), s("alertCancel"), clickTo("resetSettingsButton", "alertCancel"),
         clickAway("alertCancel", "alertCancel"));
     for (const char *section : { "playlists", "account", "privacy", "about" }) {
         stop(QStringLiteral("settings-") + s(section), s("settingsContent"),
-            [=] { return openSettingsSection(s(section), s("settingsContent")); });
+            [=, this] { return openSettingsSection(s(section), s("settingsContent")); });
     }
     return true;
 }
