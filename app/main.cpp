@@ -16,6 +16,8 @@
 #include "shared/platform/Preferences.h"
 #ifdef ZUMLI_AUTOMATION
 #include "app/automation/AutomationChannel.h"
+#include "app/services/ThemeManager.h"
+#include "shared/services/LocalizationManager.h"
 #endif
 
 int main(int argc, char *argv[])
@@ -72,6 +74,9 @@ int main(int argc, char *argv[])
     // The launch steps run once the window has shown its first frame.
     AppDelegate::shared().attach(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
 #ifdef ZUMLI_AUTOMATION
+    // Tests change the look as the settings would.
+    AutomationChannel::expose(QStringLiteral("theme"), &ThemeManager::shared());
+    AutomationChannel::expose(QStringLiteral("localization"), &LocalizationManager::shared());
     AutomationChannel::startFromEnvironment();
 #endif
     const int status = app.exec();

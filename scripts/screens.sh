@@ -8,9 +8,9 @@
 #   sh scripts/screens.sh [output folder]     (default: build/screens)
 #
 # The build folder is ZUMLI_BUILD_DIR (default build/debug, configured
-# with the debug preset when it is missing). Each walk is also the style
+# with the debug preset when it is missing). The walk is also the style
 # guard's check; its findings are printed and kept in the folder's
-# guard-<look>.log, and the pictures are made either way.
+# guard.log, and the pictures are made either way.
 set -u
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -48,15 +48,13 @@ export ZUMLI_TEST_DISPLAY=":${display}"
 export ZUMLI_GALLERY_DIR="$out"
 
 status=0
-for look in dark_en dark_tr light_en light_tr; do
-  echo "screens: $look"
-  rm -rf "$out/$(echo "$look" | tr _ -)"
-  QT_QPA_PLATFORM=offscreen "$guard" --gtest_filter="Looks/StyleGuard.*/$look" >"$out/guard-$look.log" 2>&1 || {
-    status=1
-    echo "screens: the style guard found faults in $look (see $out/guard-$look.log):" >&2
-    grep -E "drawn by a stock style|popup outside|not reached|Failure" "$out/guard-$look.log" | head -20 >&2
-  }
-done
+for look in dark-en dark-tr light-en light-tr; do rm -rf "$out/$look"; done
+echo "screens: walking every stop in every look"
+QT_QPA_PLATFORM=offscreen "$guard" >"$out/guard.log" 2>&1 || {
+  status=1
+  echo "screens: the style guard found faults (see $out/guard.log):" >&2
+  grep -E "drawn by a stock style|popup outside|not reached|did not settle|went away|Failure" "$out/guard.log" | head -20 >&2
+}
 
 # The index: one row per stop, one column per look.
 {

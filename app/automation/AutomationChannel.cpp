@@ -6,10 +6,13 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QTest>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -54,7 +57,18 @@ bool shown(const QQuickItem *item)
     return item->isVisible() && item->window() && item->window()->isVisible();
 }
 
+QHash<QString, QPointer<QObject>> &exposedObjects()
+{
+    static QHash<QString, QPointer<QObject>> objects;
+    return objects;
+}
+
 } // namespace
+
+void AutomationChannel::expose(const QString &name, QObject *object)
+{
+    exposedObjects().insert(name, object);
+}
 
 void AutomationChannel::startFromEnvironment()
 {
@@ -122,13 +136,22 @@ QQuickItem *AutomationChannel::find(const QString &objectName)
 
 QObject *AutomationChannel::findObject(const QString &objectName)
 {
+    if (QObject *exposed = exposedObjects().value(objectName))
+        return exposed;
+    // A shown one wins over hidden ones of the same name (a popup of a page
+    // that is on its way out).
+    QObject *first = nullptr;
     for (QQuickWindow *window : windows()) {
-        if (QObject *found = window->contentItem()->findChild<QObject *>(objectName))
-            return found;
-        if (QObject *found = window->findChild<QObject *>(objectName))
-            return found;
+        QList<QObject *> found = window->contentItem()->findChildren<QObject *>(objectName);
+        found += window->findChildren<QObject *>(objectName);
+        for (QObject *object : std::as_const(found)) {
+            if (object->property("visible").toBool())
+                return object;
+            if (!first)
+                first = object;
+        }
     }
-    return nullptr;
+    return first;
 }
 
 void AutomationChannel::reveal(QQuickItem *item)
@@ -178,6 +201,10 @@ QJsonObject AutomationChannel::describe(const QQuickItem *item)
         { QStringLiteral("width"), item->width() },
         { QStringLiteral("height"), item->height() },
     };
+    qreal opacity = 1;
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        opacity *= at->opacity();
+    out.insert(QStringLiteral("opacity"), opacity);
     for (const char *property : { "text", "checked", "selected", "currentIndex", "count" }) {
         const QVariant value = item->property(property);
         if (value.isValid())
@@ -220,14 +247,18 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
     if (command.verb == Verb::Audit) {
         QJsonArray stock;
         QJsonArray outside;
+        QJsonArray moving;
         for (QQuickWindow *window : windows()) {
             const StyleAudit audit(window);
             for (const QJsonValue &entry : audit.stockItems())
                 stock.append(entry);
             for (const QJsonValue &entry : audit.popupsOutside())
                 outside.append(entry);
+            for (const QJsonValue &entry : audit.popupsMoving())
+                moving.append(entry);
         }
-        return success({ { QStringLiteral("stock"), stock }, { QStringLiteral("outside"), outside } });
+        return success({ { QStringLiteral("stock"), stock }, { QStringLiteral("outside"), outside },
+            { QStringLiteral("moving"), moving } });
     }
     if (command.verb == Verb::Key) {
         const QKeySequence sequence = QKeySequence::fromString(command.arguments[0]);
@@ -244,7 +275,7 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
         return success();
     }
 
-    if (command.verb == Verb::Get) {
+    if (command.verb == Verb::Get || command.verb == Verb::Set) {
         // Any object of the name: an item, or one that is not (a popup).
         QObject *object = find(command.arguments[0]);
         if (!object)
@@ -252,9 +283,17 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
         if (!object)
             return failure(QStringLiteral("no object named %1").arg(command.arguments[0]));
         const QByteArray name = command.arguments[1].toUtf8();
-        if (object->metaObject()->indexOfProperty(name.constData()) < 0)
+        const int index = object->metaObject()->indexOfProperty(name.constData());
+        if (index < 0)
             return failure(
                 QStringLiteral("%1 has no property %2").arg(command.arguments[0], command.arguments[1]));
+        if (command.verb == Verb::Set) {
+            const QMetaProperty property = object->metaObject()->property(index);
+            QVariant value(command.arguments[2]);
+            if (!property.isWritable() || !value.convert(property.metaType()) || !property.write(object, value))
+                return failure(QStringLiteral("cannot write %1 into %2 of %3")
+                                   .arg(command.arguments[2], command.arguments[1], command.arguments[0]));
+        }
         return success(
             { { QStringLiteral("value"), QJsonValue::fromVariant(object->property(name.constData())) } });
     }
@@ -288,6 +327,7 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
     case Verb::State:
     case Verb::Grab:
     case Verb::Get:
+    case Verb::Set:
     case Verb::Audit:
     case Verb::Key:
         break;

@@ -17,21 +17,27 @@ class QQuickItem;
 //                    with an objectName in every window, with its type,
 //                    visible, enabled, x, y, width, height (in the window)
 //                    and, where it has them, text, checked, selected,
-//                    currentIndex and count
+//                    currentIndex and count; "opacity" is the item's as
+//                    seen, its own times that of every item above it
 //   click NAME       a left click at the centre of the visible item NAME,
 //                    delivered through its window as a mouse would
 //   type NAME TEXT   focus on NAME and its "text" set to TEXT
 //   get NAME PROP    {"ok":true,"value":...}: any property of NAME, an
 //                    item or any other object (a popup) of that name
 //   grab PATH        the first window's picture saved as PNG at PATH
-//   audit            {"ok":true,"stock":[...],"outside":[...]}: over every
-//                    shown window, the items a stock controls style drew
-//                    and the open popups that reach outside their window
+//   audit            {"ok":true,"stock":[...],"outside":[...],"moving":[...]}:
+//                    over every shown window, the items a stock controls
+//                    style drew, the open popups that reach outside their
+//                    window and the popups still coming in or going out
 //                    (see StyleAudit)
 //   key KEY          a press and release of KEY (a Qt key name without
 //                    "Key_", e.g. Escape) in the window that has the focus
 //   reveal NAME      the scrolling views around NAME scrolled (at once) so
 //                    that it lies inside them, as far as they reach
+//   set NAME PROP V  the property PROP of NAME written with the text V
+//                    (converted to the property's type); NAME is an item,
+//                    another object of the windows or one the application
+//                    exposed (e.g. "theme", "localization")
 // Commands run on the main thread, between events.
 //
 // To give tests more to read, add a property to describe() (state) or a
@@ -42,6 +48,10 @@ class AutomationChannel : public QObject
 public:
     // Opens the channel when ZUMLI_AUTOMATION_SOCKET is set (once).
     static void startFromEnvironment();
+
+    // Makes `object` reachable by `name` for get and set (objects that no
+    // window holds, such as the shared theme).
+    static void expose(const QString &name, QObject *object);
 
     explicit AutomationChannel(QObject *parent = nullptr);
     bool listen(const QString &path);

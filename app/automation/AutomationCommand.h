@@ -19,6 +19,7 @@ struct AutomationCommand
         Audit, // audit
         Key, // key KEYNAME
         Reveal, // reveal OBJECTNAME
+        Set, // set OBJECTNAME PROPERTY VALUE
     };
 
     Verb verb = Verb::State;

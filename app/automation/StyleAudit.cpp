@@ -39,6 +39,24 @@ QString nearestName(const QQuickItem *item)
     return {};
 }
 
+QString popupName(const QObject *popup)
+{
+    return popup->objectName().isEmpty() ? QString::fromLatin1(popup->metaObject()->className())
+                                         : popup->objectName();
+}
+
+// Every popup declared below `root` (a popup is the QObject child of the
+// item that declares it).
+void walkPopups(QQuickItem *root, const std::function<void(QObject *)> &visit)
+{
+    walk(root, [&visit](QQuickItem *item) {
+        for (QObject *child : item->children()) {
+            if (child->inherits("QQuickPopup"))
+                visit(child);
+        }
+    });
+}
+
 QJsonObject geometry(const QRectF &rect)
 {
     return { { QStringLiteral("x"), rect.x() }, { QStringLiteral("y"), rect.y() },
@@ -87,29 +105,36 @@ QJsonArray StyleAudit::popupsOutside() const
     if (!m_window || !m_window->isVisible())
         return out;
     const QRectF bounds(0, 0, m_window->width(), m_window->height());
-    walk(m_window->contentItem(), [&](QQuickItem *item) {
-        // A popup is the QObject child of the item that declares it.
-        for (QObject *child : item->children()) {
-            if (!child->inherits("QQuickPopup") || !child->property("visible").toBool())
-                continue;
-            // The popup's own item (where the popup is drawn, after it was
-            // moved to fit) holds its content item.
-            auto *content = child->property("contentItem").value<QQuickItem *>();
-            QQuickItem *popupItem = content ? content->parentItem() : nullptr;
-            if (!popupItem || !popupItem->isVisible())
-                continue;
-            const QRectF rect = popupItem->mapRectToScene(QRectF(0, 0, popupItem->width(), popupItem->height()));
-            // Half a point of rounding is no overflow.
-            if (bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
-                continue;
-            QJsonObject entry = geometry(rect);
-            entry.insert(QStringLiteral("popup"),
-                child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
-                                              : child->objectName());
-            entry.insert(QStringLiteral("windowWidth"), bounds.width());
-            entry.insert(QStringLiteral("windowHeight"), bounds.height());
-            out.append(entry);
-        }
+    walkPopups(m_window->contentItem(), [&](QObject *popup) {
+        if (!popup->property("visible").toBool())
+            return;
+        // The popup's own item (where the popup is drawn, after it was
+        // moved to fit) holds its content item.
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *popupItem = content ? content->parentItem() : nullptr;
+        if (!popupItem || !popupItem->isVisible())
+            return;
+        const QRectF rect = popupItem->mapRectToScene(QRectF(0, 0, popupItem->width(), popupItem->height()));
+        // Half a point of rounding is no overflow.
+        if (bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+            return;
+        QJsonObject entry = geometry(rect);
+        entry.insert(QStringLiteral("popup"), popupName(popup));
+        entry.insert(QStringLiteral("windowWidth"), bounds.width());
+        entry.insert(QStringLiteral("windowHeight"), bounds.height());
+        out.append(entry);
+    });
+    return out;
+}
+
+QJsonArray StyleAudit::popupsMoving() const
+{
+    QJsonArray out;
+    if (!m_window || !m_window->isVisible())
+        return out;
+    walkPopups(m_window->contentItem(), [&out](QObject *popup) {
+        if (popup->property("visible").toBool() && !popup->property("opened").toBool())
+            out.append(popupName(popup));
     });
     return out;
 }

@@ -23,6 +23,10 @@ public:
     // width, height in the window, and the window's "windowWidth" and
     // "windowHeight".
     QJsonArray popupsOutside() const;
+    // The objectNames (or types) of the popups still coming in or going
+    // out: shown but not settled open. Their place and look are not yet
+    // what the user will see.
+    QJsonArray popupsMoving() const;
 
     // Whether `url` (a QML file's address) is one of a stock style's files.
     static bool isStockStyleFile(const QString &url);

@@ -35,7 +35,12 @@ Window {
     Button { objectName: "covered"; x: 200; y: 10; width: 100; height: 40; onClicked: window.coveredClicks++ }
     MouseArea { x: 190; y: 0; width: 130; height: 60; onClicked: window.coverClicks++ }
     Item { objectName: "entry"; property bool selected: true; property int count: 3 }
+    Item { opacity: 0.5; Item { objectName: "faint"; opacity: 0.5 } }
     Popup { objectName: "notice"; property string message: "Saved" }
+    // Two of one name: the one of a page on its way out, and the one shown.
+    Popup { objectName: "sheet"; property string message: "left behind" }
+    Popup { id: shownSheet; objectName: "sheet"; property string message: "shown"; x: 200; y: 120 }
+    property alias shownSheet: shownSheet
 }
 )";
 
@@ -93,6 +98,9 @@ TEST_F(AutomationChannelTest, StateDescribesTheNamedItems)
     EXPECT_EQ(go.value(QStringLiteral("width")).toDouble(), 100);
     EXPECT_FALSE(item(QStringLiteral("hiddenButton")).value(QStringLiteral("visible")).toBool());
     EXPECT_FALSE(item(QStringLiteral("off")).value(QStringLiteral("enabled")).toBool());
+    // The opacity as seen: the item's own times that of the items above.
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("go")).value(QStringLiteral("opacity")).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("faint")).value(QStringLiteral("opacity")).toDouble(), 0.25);
     // Properties an item has are reported; ones it lacks are left out.
     const QJsonObject entry = item(QStringLiteral("entry"));
     EXPECT_TRUE(entry.value(QStringLiteral("selected")).toBool());
@@ -143,6 +151,61 @@ TEST_F(AutomationChannelTest, TypingGetAndGrab)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(320, 200) * window->devicePixelRatio());
     EXPECT_FALSE(run(QStringLiteral("grab /no/such/folder/x.png")).value(QStringLiteral("ok")).toBool());
+}
+
+TEST_F(AutomationChannelTest, AShownObjectWinsOverAHiddenOneOfTheSameName)
+{
+    const auto message = [this] {
+        return run(QStringLiteral("get sheet message")).value(QStringLiteral("value")).toString();
+    };
+    EXPECT_EQ(message(), QStringLiteral("left behind")) << "while none is shown, the first";
+    QObject *shown = root->property("shownSheet").value<QObject *>();
+    QMetaObject::invokeMethod(shown, "open");
+    ASSERT_TRUE(waitUntil([shown] { return shown->property("visible").toBool(); }));
+    EXPECT_EQ(message(), QStringLiteral("shown"));
+    EXPECT_TRUE(run(QStringLiteral("get sheet visible")).value(QStringLiteral("value")).toBool());
+}
+
+TEST_F(AutomationChannelTest, SetWritesPropertiesOfItemsPopupsAndExposedObjects)
+{
+    // An object no window holds, reachable once exposed (as the theme is).
+    QObject shared;
+    shared.setObjectName(QStringLiteral("before"));
+    AutomationChannel::expose(QStringLiteral("shared"), &shared);
+
+    struct Case
+    {
+        const char *line;
+        bool ok;
+        QJsonValue readBack;
+    };
+    const Case cases[] = {
+        { "set go text Two  words", true, QStringLiteral("Two  words") },
+        { "set entry count 7", true, 7 }, // converted to the property's type
+        { "set entry selected false", true, false },
+        { "set notice message Gone", true, QStringLiteral("Gone") }, // a popup
+        { "set shared objectName after", true, QStringLiteral("after") },
+        { "set entry count seven", false, {} }, // not a number
+        { "set go noSuchProperty 1", false, {} },
+        { "set nothing text x", false, {} },
+        { "set go pressed true", false, {} }, // read-only
+    };
+    for (const Case &c : cases) {
+        const QJsonObject answer = run(QString::fromLatin1(c.line));
+        EXPECT_EQ(answer.value(QStringLiteral("ok")).toBool(), c.ok) << c.line;
+        if (c.ok)
+            EXPECT_EQ(answer.value(QStringLiteral("value")), c.readBack) << c.line;
+        else
+            EXPECT_FALSE(answer.value(QStringLiteral("error")).toString().isEmpty()) << c.line;
+    }
+    EXPECT_EQ(item(QStringLiteral("go")).value(QStringLiteral("text")).toString(), QStringLiteral("Two  words"));
+    EXPECT_EQ(item(QStringLiteral("entry")).value(QStringLiteral("count")).toInt(), 7);
+    EXPECT_EQ(shared.objectName(), QStringLiteral("after"));
+    // A refused value leaves the property as it was.
+    EXPECT_EQ(run(QStringLiteral("get entry count")).value(QStringLiteral("value")).toInt(), 7);
+
+    AutomationChannel::expose(QStringLiteral("shared"), nullptr);
+    EXPECT_FALSE(run(QStringLiteral("get shared objectName")).value(QStringLiteral("ok")).toBool());
 }
 
 TEST_F(AutomationChannelTest, AnswersComeBackOverTheSocketOneLineEach)

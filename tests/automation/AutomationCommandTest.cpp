@@ -28,6 +28,10 @@ TEST(AutomationCommand, LinesBecomeVerbsWithTheirArguments)
         { "audit", Verb::Audit, {} },
         { "key Escape", Verb::Key, { QStringLiteral("Escape") } },
         { "reveal opacitySlider", Verb::Reveal, { QStringLiteral("opacitySlider") } },
+        { "set theme themeMode light", Verb::Set,
+            { QStringLiteral("theme"), QStringLiteral("themeMode"), QStringLiteral("light") } },
+        { "set notice message two  words", Verb::Set,
+            { QStringLiteral("notice"), QStringLiteral("message"), QStringLiteral("two  words") } },
     };
     for (const Case &c : cases) {
         QString error;
@@ -42,7 +46,8 @@ TEST(AutomationCommand, WrongLinesAreRefusedWithAReason)
 {
     const char *lines[]
         = { "", "   ", "jump", "State", "click", "click a b", "get item", "get a b c", "grab", "state now",
-              "audit all", "key", "key a b", "reveal" };
+              "audit all", "key", "key a b", "reveal",
+              "set", "set theme", "set theme themeMode" };
     for (const char *line : lines) {
         QString error;
         EXPECT_FALSE(AutomationCommand::parse(QString::fromLatin1(line), &error)) << line;

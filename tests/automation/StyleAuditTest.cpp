@@ -44,6 +44,14 @@ Window {
         contentItem: Item {}
     }
     T.Popup { objectName: "closedPopup"; x: 500; y: 500; width: 50; height: 50; contentItem: Item {} }
+    // Its fades never end within a test: it stays on its way in or out.
+    T.Popup {
+        id: slowPopup; objectName: "slowPopup"; x: 20; y: 100; width: 100; height: 60
+        contentItem: Item {}
+        enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 1000000 } }
+        exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 1000000 } }
+    }
+    property alias slowPopup: slowPopup
 }
 )";
 
@@ -126,6 +134,31 @@ TEST_F(StyleAuditTest, OpenPopupsThatReachOutsideTheWindowAreReported)
     EXPECT_EQ(edge.value(QStringLiteral("x")).toDouble(), 250);
     EXPECT_EQ(edge.value(QStringLiteral("width")).toDouble(), 120);
     EXPECT_EQ(edge.value(QStringLiteral("windowWidth")).toDouble(), 300);
+}
+
+TEST_F(StyleAuditTest, PopupsOnTheirWayInOrOutAreToldFromSettledOnes)
+{
+    const auto names = [this] {
+        QStringList out;
+        for (const QJsonValue &name : StyleAudit(window).popupsMoving())
+            out << name.toString();
+        return out;
+    };
+    EXPECT_TRUE(names().isEmpty()) << "nothing is open yet";
+
+    QMetaObject::invokeMethod(popup("innerPopup"), "open");
+    QMetaObject::invokeMethod(popup("slowPopup"), "open");
+    ASSERT_TRUE(waitUntil([this] { return popup("innerPopup")->property("opened").toBool(); }));
+    EXPECT_EQ(names(), QStringList { QStringLiteral("slowPopup") }) << "the one without a fade is settled";
+
+    // Closing: the settled one is gone at once, the slow one still fades.
+    QMetaObject::invokeMethod(popup("innerPopup"), "close");
+    QMetaObject::invokeMethod(popup("slowPopup"), "close");
+    ASSERT_TRUE(waitUntil([this] { return !popup("innerPopup")->property("visible").toBool(); }));
+    EXPECT_TRUE(popup("slowPopup")->property("visible").toBool());
+    EXPECT_EQ(names(), QStringList { QStringLiteral("slowPopup") });
+    EXPECT_EQ(run(QStringLiteral("audit")).value(QStringLiteral("moving")).toArray(),
+        QJsonArray { QStringLiteral("slowPopup") });
 }
 
 TEST_F(StyleAuditTest, TheChannelAuditsAndEscapeClosesThePopup)

@@ -1,10 +1,16 @@
 #include "ScreenTour.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
+
+constexpr int kTourPollMs = 100;
 
 bool shownAndEnabled(const std::optional<QJsonObject> &item)
 {
@@ -12,58 +18,142 @@ bool shownAndEnabled(const std::optional<QJsonObject> &item)
         && item->value(QStringLiteral("enabled")).toBool();
 }
 
+// "m:ss" or "h:mm:ss" in seconds; -1 for anything else.
+int secondsOf(const QString &clock)
+{
+    static const QRegularExpression form(QStringLiteral("^(?:(\\d+):)?(\\d+):(\\d\\d)$"));
+    const QRegularExpressionMatch match = form.match(clock.trimmed());
+    if (!match.hasMatch())
+        return -1;
+    return match.captured(1).toInt() * 3600 + match.captured(2).toInt() * 60 + match.captured(3).toInt();
+}
+
 } // namespace
 
-ScreenTour::ScreenTour(AppUnderTest &app, const QString &serverUrl, const QString &username, const QString &password)
+ScreenTour::ScreenTour(
+    AppUnderTest &app, const QString &serverUrl, const QString &username, const QString &password)
     : m_app(app)
     , m_server(serverUrl)
     , m_username(username)
     , m_password(password)
+{ }
+
+bool ScreenTour::popupsSettle(AppUnderTest &app, int timeoutMs, QString *seen)
 {
+    QJsonObject audit;
+    for (QDeadlineTimer deadline(timeoutMs); app.isRunning(); QThread::msleep(kTourPollMs)) {
+        audit = app.command(QStringLiteral("audit"), 30000);
+        if (audit.value(QStringLiteral("ok")).toBool()
+            && audit.value(QStringLiteral("moving")).toArray().isEmpty())
+            return true;
+        if (deadline.hasExpired())
+            break;
+    }
+    if (seen) {
+        *seen = audit.value(QStringLiteral("ok")).toBool()
+            ? QStringLiteral("still moving: ")
+                + QString::fromUtf8(QJsonDocument(audit.value(QStringLiteral("moving")).toArray())
+                                        .toJson(QJsonDocument::Compact))
+            : QStringLiteral("no audit: ") + audit.value(QStringLiteral("error")).toString();
+    }
+    return false;
 }
 
-bool ScreenTour::shown(const QString &name)
+bool ScreenTour::present(const QString &name)
 {
-    const auto found = m_app.item(name);
-    return found && found->value(QStringLiteral("visible")).toBool();
+    // An item's "visible" is false while any item above it is hidden; a
+    // popup's is true while it is open.
+    return m_app.command(QStringLiteral("get %1 visible").arg(name)).value(QStringLiteral("value")).toBool();
 }
 
-void ScreenTour::settle(int ms)
+bool ScreenTour::waitPresent(const QString &name, int timeoutMs)
 {
-    QThread::msleep(ulong(ms));
+    for (QDeadlineTimer deadline(timeoutMs); m_app.isRunning(); QThread::msleep(kTourPollMs)) {
+        if (present(name))
+            return true;
+        if (deadline.hasExpired())
+            break;
+    }
+    return false;
 }
 
-void ScreenTour::stop(const QString &name, const std::function<bool()> &open, const std::function<void()> &close)
+bool ScreenTour::waitGone(const QString &name, int timeoutMs)
+{
+    for (QDeadlineTimer deadline(timeoutMs); m_app.isRunning(); QThread::msleep(kTourPollMs)) {
+        if (!present(name))
+            return true;
+        if (deadline.hasExpired())
+            break;
+    }
+    return false;
+}
+
+void ScreenTour::settle(const QString &stopName, const QString &marker)
+{
+    QString seen;
+    if (!popupsSettle(m_app, 10000, &seen)) {
+        m_unsettled << stopName + QStringLiteral(": ") + seen;
+        return;
+    }
+    // A page fades in: what it shows counts once it is all there.
+    double opacity = 1;
+    for (QDeadlineTimer deadline(10000); m_app.isRunning(); QThread::msleep(kTourPollMs)) {
+        const std::optional<QJsonObject> item = m_app.item(marker);
+        if (!item)
+            return; // a popup: settled above
+        opacity = item->value(QStringLiteral("opacity")).toDouble();
+        if (opacity >= 0.99)
+            return;
+        if (deadline.hasExpired())
+            break;
+    }
+    m_unsettled << QStringLiteral("%1: %2 still at opacity %3").arg(stopName, marker).arg(opacity);
+}
+
+void ScreenTour::stop(const QString &name, const QString &marker, const std::function<bool()> &open,
+    const std::function<void()> &close)
 {
     if (!m_app.isRunning()) {
         m_missed << name;
         return;
     }
+    m_why.clear();
+    const qint64 began = m_clock.elapsed();
+    const auto note = [&](const char *what) {
+        m_log << QStringLiteral("%1 s %2 %3 (%4 ms)")
+                     .arg(double(began) / 1000, 0, 'f', 1)
+                     .arg(name, QLatin1String(what))
+                     .arg(m_clock.elapsed() - began);
+    };
     if (!open()) {
-        m_missed << name + QStringLiteral(" (") + m_app.error() + QLatin1Char(')');
+        note("missed");
+        m_missed << name + QStringLiteral(" (") + (m_why.isEmpty() ? m_app.error() : m_why)
+                + QLatin1Char(')');
         if (close)
             close();
         return;
     }
-    settle();
+    settle(name, marker);
     m_visited << name;
     m_visit(name);
+    if (!present(marker))
+        m_lost << name + QStringLiteral(": ") + marker + QStringLiteral(" was gone after the visit");
     if (close)
         close();
+    note("visited");
 }
 
 void ScreenTour::popupStop(const QString &name, const QString &button, const QString &shownItem)
 {
     stop(
-        name,
-        [=] {
+        name, shownItem,
+        [=, this] {
             m_app.command(QStringLiteral("reveal ") + button);
-            return m_app.click(button, 10000) && m_app.waitForItem(shownItem, 10000).has_value();
+            return m_app.click(button, 10000) && waitPresent(shownItem, 10000);
         },
-        [=] {
+        [=, this] {
             m_app.command(QStringLiteral("key Escape"));
-            for (QDeadlineTimer deadline(5000); shown(shownItem) && !deadline.hasExpired();)
-                QThread::msleep(100);
+            waitGone(shownItem, 5000);
         });
 }
 
@@ -72,7 +162,8 @@ void ScreenTour::leavePages()
     static const QStringList backs { QStringLiteral("subtitleSheetClose"), QStringLiteral("sheetClose"),
         QStringLiteral("playerBack"), QStringLiteral("episodeBackButton"), QStringLiteral("personBack"),
         QStringLiteral("detailBack"), QStringLiteral("seriesDetailBack") };
-    for (QDeadlineTimer deadline(60000); !shown(QStringLiteral("bottomBarEntry_home")) && !deadline.hasExpired();) {
+    for (QDeadlineTimer deadline(60000);
+         !present(QStringLiteral("bottomBarEntry_home")) && !deadline.hasExpired();) {
         m_app.command(QStringLiteral("key Escape"));
         bool clicked = false;
         for (const QString &back : backs) {
@@ -86,11 +177,12 @@ void ScreenTour::leavePages()
         // brings them back.
         if (!clicked) {
             for (const char *picture : { "moviePlayerPicture", "episodeVideoStage" }) {
-                if (shown(QString::fromLatin1(picture)))
+                if (present(QString::fromLatin1(picture)))
                     m_app.command(QStringLiteral("click ") + QString::fromLatin1(picture));
             }
         }
-        QThread::msleep(400);
+        // Until the page has gone (or the next try).
+        waitPresent(QStringLiteral("bottomBarEntry_home"), 1000);
     }
 }
 
@@ -98,9 +190,49 @@ bool ScreenTour::openSection(const QString &section, const QString &firstItem)
 {
     leavePages();
     const QString entry = QStringLiteral("bottomBarEntry_") + section;
-    const auto selected = [](const QJsonObject &item) { return item.value(QStringLiteral("selected")).toBool(); };
-    return m_app.click(entry, 30000) && m_app.waitForItem(entry, 10000, selected)
-        && m_app.waitForItem(firstItem, 30000).has_value();
+    if (!m_app.click(entry, 30000)) {
+        // Whether the channel answered at all while the entry was awaited.
+        const QJsonObject state = m_app.command(QStringLiteral("state"), 30000);
+        m_why = m_app.error() + QStringLiteral("; the channel's state: ")
+            + (state.value(QStringLiteral("ok")).toBool()
+                    ? QString::number(state.value(QStringLiteral("items")).toArray().size())
+                        + QStringLiteral(" items")
+                    : state.value(QStringLiteral("error")).toString());
+        return false;
+    }
+    // A big section (hundreds of channels) may keep the application busy
+    // for a while after the click.
+    bool lit = false;
+    for (QDeadlineTimer deadline(60000); !lit && !deadline.hasExpired(); QThread::msleep(kTourPollMs))
+        lit = m_app.command(QStringLiteral("get %1 selected").arg(entry))
+                  .value(QStringLiteral("value"))
+                  .toBool();
+    if (!lit) {
+        m_why = QStringLiteral("%1 was not lit after the click").arg(entry);
+        return false;
+    }
+    if (!waitPresent(firstItem, 60000)) {
+        m_why = QStringLiteral("%1 did not come").arg(firstItem);
+        return false;
+    }
+    return true;
+}
+
+bool ScreenTour::openSettingsSection(const QString &section, const QString &firstItem)
+{
+    const QString row = QStringLiteral("section_") + section;
+    m_app.command(QStringLiteral("reveal ") + row);
+    if (!m_app.click(row, 10000))
+        return false;
+    bool selected = false;
+    for (QDeadlineTimer deadline(10000); !selected && !deadline.hasExpired(); QThread::msleep(kTourPollMs))
+        selected = m_app.command(QStringLiteral("get %1 isSelected").arg(row))
+                       .value(QStringLiteral("value"))
+                       .toBool();
+    if (!selected || !m_app.waitForItem(firstItem, 10000).has_value())
+        return false;
+    m_app.command(QStringLiteral("reveal ") + firstItem);
+    return true;
 }
 
 bool ScreenTour::clickAmongControls(const QString &target, const QString &picture, int timeoutMs)
@@ -113,27 +245,91 @@ bool ScreenTour::clickAmongControls(const QString &target, const QString &pictur
     return false;
 }
 
+bool ScreenTour::showPanel(
+    const QString &toggle, const QString &shownProperty, const QString &picture, const QString &panel)
+{
+    // A player may open with its panel already out: a click would put it
+    // away.
+    const auto out = [=, this] {
+        return m_app.command(QStringLiteral("get %1 %2").arg(toggle, shownProperty))
+            .value(QStringLiteral("value"))
+            .toBool();
+    };
+    if (!out() && !clickAmongControls(toggle, picture, 30000))
+        return false;
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(kTourPollMs)) {
+        if (out() && present(panel))
+            return true;
+    }
+    m_why = QStringLiteral("%1 did not come out").arg(panel);
+    return false;
+}
+
+bool ScreenTour::playPast(int seconds, int timeoutMs)
+{
+    const auto elapsed = [this] {
+        return secondsOf(m_app.command(QStringLiteral("get playerElapsed text"))
+                             .value(QStringLiteral("value"))
+                             .toString());
+    };
+    // Past the mark and playing on from there: a skip the engine has not
+    // carried out yet shows its target too.
+    int past = -1;
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired();) {
+        const int now = elapsed();
+        if (now > seconds) {
+            if (past > seconds && now > past)
+                return true;
+            past = now;
+            QThread::msleep(500);
+            continue;
+        }
+        past = -1;
+        if (!clickAmongControls(QStringLiteral("playerSkipForward"), QStringLiteral("moviePlayerPicture"),
+                int(qMax<qint64>(deadline.remainingTime(), 0)))) {
+            m_why = QStringLiteral("no skip button at %1 s").arg(now);
+            return false;
+        }
+        // The next skip starts from where this one landed.
+        while (!deadline.hasExpired() && elapsed() < now + 5)
+            QThread::msleep(kTourPollMs);
+    }
+    m_why = QStringLiteral("the film did not play on past %1 s (at %2 s)").arg(seconds).arg(elapsed());
+    return false;
+}
+
 bool ScreenTour::run(const Visit &visit)
 {
     m_visit = visit;
+    m_clock.start();
     const auto click = [this](const char *name, int timeoutMs = 10000) {
         return m_app.click(QString::fromLatin1(name), timeoutMs);
     };
     const auto waitFor = [this](const char *name, int timeoutMs = 10000) {
-        return m_app.waitForItem(QString::fromLatin1(name), timeoutMs).has_value();
+        return waitPresent(QString::fromLatin1(name), timeoutMs);
     };
-    const auto clickTo = [=](const char *button, const char *shownItem) {
-        return [=] {
+    const auto clickTo = [=, this](const char *button, const char *shownItem) {
+        return [=, this] {
             m_app.command(QStringLiteral("reveal ") + QString::fromLatin1(button));
             return click(button) && waitFor(shownItem);
         };
     };
-    const auto clickAway = [=](const char *button) { return [=] { click(button, 5000); settle(400); }; };
+    // Closes a sheet or prompt with `button` and waits until `marker` has
+    // gone with it.
+    const auto clickAway = [=, this](const char *button, const char *marker) {
+        return [=, this] {
+            click(button, 5000);
+            waitGone(QString::fromLatin1(marker), 5000);
+        };
+    };
+    const auto s = [](const char *text) { return QString::fromLatin1(text); };
 
     // From a fresh home to the main navigation.
-    stop(QStringLiteral("onboarding"), [=] { return waitFor("onboardingContinueButton", 30000); });
-    stop(QStringLiteral("login-methods"), clickTo("onboardingContinueButton", "loginMethodXtream"));
-    stop(QStringLiteral("login-xtream"), clickTo("loginMethodXtream", "loginNameField"));
+    stop(s("onboarding"), s("onboardingContinueButton"),
+        [=, this] { return waitFor("onboardingContinueButton", 30000); });
+    stop(
+        s("login-methods"), s("loginMethodXtream"), clickTo("onboardingContinueButton", "loginMethodXtream"));
+    stop(s("login-xtream"), s("loginNameField"), clickTo("loginMethodXtream", "loginNameField"));
     const bool typed = m_app.type(QStringLiteral("loginNameField"), QStringLiteral("Demo"))
         && m_app.type(QStringLiteral("loginServerField"), m_server)
         && m_app.type(QStringLiteral("loginUsernameField"), m_username)
@@ -143,115 +339,149 @@ bool ScreenTour::run(const Visit &visit)
         return false;
     }
     // The catalogue downloads under the refreshing overlay.
-    const auto visible = [](const QJsonObject &item) { return item.value(QStringLiteral("visible")).toBool(); };
-    m_app.waitForItem(QStringLiteral("refreshCard"), 10000, visible);
-    m_app.waitForItem(QStringLiteral("refreshCard"), 180000, [](const QJsonObject &item) {
-        return !item.value(QStringLiteral("visible")).toBool();
-    });
+    waitFor("refreshCard", 10000);
+    if (!waitGone(s("refreshCard"), 180000)) {
+        m_error = QStringLiteral("the catalogue did not finish downloading");
+        return false;
+    }
 
     // Home.
-    stop(QStringLiteral("home"), [=] { return waitFor("homeDashboard", 30000); });
-    popupStop(QStringLiteral("home-row-menu"), QStringLiteral("rowMenuButton"), QStringLiteral("rowMenu_delete"));
-    popupStop(QStringLiteral("application-menu"), QStringLiteral("applicationMenuButton"),
-        QStringLiteral("checkForUpdatesMenuItem"));
-    stop(QStringLiteral("home-add-playlist"), clickTo("newPlaylistButton", "addCancel"), clickAway("addCancel"));
+    stop(s("home"), s("homeDashboard"), [=, this] { return waitFor("homeDashboard", 30000); });
+    popupStop(s("home-row-menu"), s("rowMenuButton"), s("rowMenu_delete"));
+    popupStop(s("application-menu"), s("applicationMenuButton"), s("checkForUpdatesMenuItem"));
+    stop(s("home-add-playlist"), s("addCancel"), clickTo("newPlaylistButton", "addCancel"),
+        clickAway("addCancel", "addCancel"));
     stop(
-        QStringLiteral("home-edit-playlist"),
-        [=] { return click("rowMenuButton") && click("rowMenu_edit") && waitFor("editCancel"); },
-        clickAway("editCancel"));
+        s("home-edit-playlist"), s("editCancel"),
+        [=, this] { return click("rowMenuButton") && click("rowMenu_edit") && waitFor("editCancel"); },
+        clickAway("editCancel", "editCancel"));
     stop(
-        QStringLiteral("home-delete-playlist"),
-        [=] { return click("rowMenuButton") && click("rowMenu_delete") && waitFor("deleteCancel"); },
-        clickAway("deleteCancel"));
+        s("home-delete-playlist"), s("deleteCancel"),
+        [=, this] { return click("rowMenuButton") && click("rowMenu_delete") && waitFor("deleteCancel"); },
+        clickAway("deleteCancel", "deleteCancel"));
 
     // Live TV and the programme guide.
-    stop(QStringLiteral("livetv"), [=] { return openSection(QStringLiteral("liveTV"), QStringLiteral("channelList")); });
-    stop(QStringLiteral("epg"), clickTo("guideButton", "guideContent"));
+    stop(s("livetv"), s("channelList"), [=, this] { return openSection(s("liveTV"), s("channelList")); });
+    stop(s("epg"), s("guideContent"), clickTo("guideButton", "guideContent"));
 
     // Films: the library, its sort menu, a film's page, its sheets, the
-    // player and its sheets, the resume prompt.
-    stop(QStringLiteral("movies"), [=] { return openSection(QStringLiteral("movies"), QStringLiteral("posterTile_0")); });
-    popupStop(QStringLiteral("movies-sort-menu"), QStringLiteral("movieSortButton"), QStringLiteral("movieSortItem_0"));
-    stop(QStringLiteral("movie-detail"), clickTo("posterTile_0", "detailTitle"));
-    stop(QStringLiteral("movie-add-to-list"), clickTo("addToListButton", "addToListDone"), clickAway("addToListClose"));
-    stop(QStringLiteral("person"), clickTo("castCard_0", "personName"), clickAway("personBack"));
-    stop(QStringLiteral("film-player"), [=] {
-        if (!click("watchNowButton"))
+    // cast member's page, the player and its sheets, the resume prompt.
+    stop(s("movies"), s("posterTile_0"), [=, this] { return openSection(s("movies"), s("posterTile_0")); });
+    popupStop(s("movies-sort-menu"), s("movieSortButton"), s("movieSortItem_0"));
+    stop(s("movie-detail"), s("detailTitle"), clickTo("posterTile_0", "detailTitle"));
+    stop(s("movie-add-to-list"), s("addToListDone"), clickTo("addToListButton", "addToListDone"),
+        clickAway("addToListClose", "addToListDone"));
+    stop(s("person"), s("personName"), clickTo("castCard_0", "personName"),
+        clickAway("personBack", "personName"));
+    stop(s("film-player"), s("moviePlayerPicture"), [=, this] {
+        if (!waitFor("watchNowButton", 30000) || !click("watchNowButton"))
             return false;
         // A prompt comes first when the film was watched before.
-        for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(200)) {
-            if (shown(QStringLiteral("resumeFromStart")))
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(kTourPollMs)) {
+            if (present(s("resumeFromStart")))
                 click("resumeFromStart");
-            if (shown(QStringLiteral("moviePlayerPicture")))
+            if (present(s("moviePlayerPicture")))
                 return true;
         }
         return false;
     });
-    stop(QStringLiteral("film-track-sheet"), [=] {
-        return clickAmongControls(QStringLiteral("playerTracksButton"), QStringLiteral("moviePlayerPicture"), 30000)
+    stop(s("film-track-sheet"), s("audioTab"), [=, this] {
+        return clickAmongControls(s("playerTracksButton"), s("moviePlayerPicture"), 30000)
             && waitFor("audioTab");
     });
-    stop(QStringLiteral("film-subtitle-tab"), clickTo("subtitleTab", "subtitleTab"), clickAway("sheetClose"));
-    stop(QStringLiteral("film-info-sheet"), [=] {
-        return clickAmongControls(QStringLiteral("playerInfoButton"), QStringLiteral("moviePlayerPicture"), 30000)
-            && waitFor("videoInfoSheet");
-    }, [=] { m_app.command(QStringLiteral("key Escape")); settle(400); });
-    stop(QStringLiteral("film-side-panel"), [=] {
-        return clickAmongControls(QStringLiteral("playerPanelToggle"), QStringLiteral("moviePlayerPicture"), 30000)
-            && waitFor("playerSidePanel");
+    stop(s("film-subtitle-tab"), s("subtitleTab"), clickTo("subtitleTab", "subtitleTab"),
+        clickAway("sheetClose", "trackSelectorSheet"));
+    stop(
+        s("film-info-sheet"), s("videoInfoSheet"),
+        [=, this] {
+            return clickAmongControls(s("playerInfoButton"), s("moviePlayerPicture"), 30000)
+                && waitFor("videoInfoSheet");
+        },
+        [=, this] {
+            m_app.command(QStringLiteral("key Escape"));
+            waitGone(s("videoInfoSheet"), 5000);
+        });
+    stop(s("film-side-panel"), s("playerSidePanel"), [=, this] {
+        return showPanel(
+            s("playerPanelToggle"), s("sidebarShown"), s("moviePlayerPicture"), s("playerSidePanel"));
     });
-    // Leaving the player keeps the position: the film's page asks next.
-    stop(QStringLiteral("movie-resume-prompt"), [=] {
-        clickAmongControls(QStringLiteral("playerBack"), QStringLiteral("moviePlayerPicture"), 30000);
-        if (!waitFor("watchNowButton", 30000))
+    // Leaving a film watched past a minute keeps its place (back in the
+    // library): its page asks where to go on next time.
+    stop(
+        s("movie-resume-prompt"), s("movieResumeDialog"),
+        [=, this] {
+            if (!playPast(65, 60000))
+                return false;
+            clickAmongControls(s("playerBack"), s("moviePlayerPicture"), 30000);
+            if (!waitGone(s("moviePlayerPicture"), 30000) || !click("posterTile_0", 30000)
+                || !waitFor("watchNowButton", 30000) || !click("watchNowButton"))
+                return false;
+            if (waitFor("movieResumeDialog"))
+                return true;
+            m_why = present(s("moviePlayerPicture")) ? s("the film started again without asking")
+                                                     : s("no prompt came");
             return false;
-        return click("watchNowButton") && waitFor("resumeContinue", 10000);
-    }, clickAway("resumeCancel"));
+        },
+        clickAway("resumeCancel", "movieResumeDialog"));
 
     // Series: the library, its sort menu, a series' page, the episode
     // player.
-    stop(QStringLiteral("series"), [=] { return openSection(QStringLiteral("series"), QStringLiteral("seriesTile_0")); });
-    popupStop(QStringLiteral("series-sort-menu"), QStringLiteral("seriesSortButton"), QStringLiteral("seriesSortItem_0"));
-    stop(QStringLiteral("series-detail"), [=] { return click("seriesTile_0") && waitFor("seasonChip_0", 30000); });
-    stop(QStringLiteral("episode-player"), [=] {
-        return click("seriesPlayButton", 30000) && waitFor("episodeVideoStage", 60000);
-    });
-    stop(QStringLiteral("episode-side-panel"), [=] {
-        return clickAmongControls(QStringLiteral("episodePanelButton"), QStringLiteral("episodeVideoStage"), 30000)
-            && waitFor("episodeSidePanel");
-    });
-
-    // Lists, favourites, history, search.
-    stop(QStringLiteral("lists"), [=] { return openSection(QStringLiteral("lists"), QStringLiteral("listsHeaderNewList")); });
-    stop(QStringLiteral("lists-new-list"), clickTo("listsHeaderNewList", "listEditorCancel"), clickAway("listEditorCancel"));
-    stop(QStringLiteral("favorites"), [=] { return openSection(QStringLiteral("favorites"), QStringLiteral("favoritesBadge")); });
-    stop(QStringLiteral("history"), [=] { return openSection(QStringLiteral("history"), QStringLiteral("historyBadge")); });
-    stop(QStringLiteral("history-clear-prompt"), clickTo("historyClearButton", "historyClearCancel"),
-        clickAway("historyClearCancel"));
-    stop(QStringLiteral("search"), [=] {
-        return openSection(QStringLiteral("search"), QStringLiteral("searchField"))
-            && m_app.type(QStringLiteral("searchField"), QStringLiteral("a"));
+    stop(s("series"), s("seriesTile_0"), [=, this] { return openSection(s("series"), s("seriesTile_0")); });
+    popupStop(s("series-sort-menu"), s("seriesSortButton"), s("seriesSortItem_0"));
+    stop(s("series-detail"), s("seasonChip_0"),
+        [=, this] { return click("seriesTile_0") && waitFor("seasonChip_0", 30000); });
+    stop(s("episode-player"), s("episodeVideoStage"),
+        [=, this] { return click("seriesPlayButton", 30000) && waitFor("episodeVideoStage", 60000); });
+    stop(s("episode-side-panel"), s("episodeSidePanel"), [=, this] {
+        return showPanel(s("episodePanelButton"), s("shown"), s("episodeVideoStage"), s("episodeSidePanel"));
     });
 
-    // Settings: the page, its pull-down menus, the online subtitles login
-    // form and a confirmation.
-    stop(QStringLiteral("settings"), [=] { return openSection(QStringLiteral("settings"), QStringLiteral("settingsContent")); });
-    popupStop(QStringLiteral("settings-interval-menu"), QStringLiteral("intervalMenu"), QStringLiteral("entry_manual"));
-    popupStop(QStringLiteral("settings-text-colour-menu"), QStringLiteral("textColorMenu"), QStringLiteral("entry_white"));
-    popupStop(QStringLiteral("settings-background-menu"), QStringLiteral("backgroundMenu"), QStringLiteral("entry_black"));
-    popupStop(QStringLiteral("settings-outline-menu"), QStringLiteral("outlineMenu"), QStringLiteral("entry_white"));
-    stop(QStringLiteral("settings-subtitle-opacity"), [=] {
+    // Lists, favourites, history (with the film watched above), search.
+    stop(s("lists"), s("listsHeaderNewList"),
+        [=, this] { return openSection(s("lists"), s("listsHeaderNewList")); });
+    stop(s("lists-new-list"), s("listEditorCancel"), clickTo("listsHeaderNewList", "listEditorCancel"),
+        clickAway("listEditorCancel", "listEditorCancel"));
+    stop(s("favorites"), s("favoritesBadge"),
+        [=, this] { return openSection(s("favorites"), s("favoritesBadge")); });
+    stop(s("history"), s("historyBadge"), [=, this] { return openSection(s("history"), s("historyBadge")); });
+    stop(s("history-clear-prompt"), s("historyClearDialog"),
+        clickTo("historyClearButton", "historyClearDialog"),
+        clickAway("historyClearCancel", "historyClearDialog"));
+    stop(s("search"), s("searchField"), [=, this] {
+        return openSection(s("search"), s("searchField")) && m_app.type(s("searchField"), s("a"));
+    });
+
+    // Settings: the page, the pull-down menus and the online subtitles
+    // login form of its sections, and a confirmation.
+    stop(s("settings"), s("settingsContent"),
+        [=, this] { return openSection(s("settings"), s("settingsContent")); });
+    stop(s("settings-playback"), s("textColorMenu"),
+        [=, this] { return openSettingsSection(s("playback"), s("textColorMenu")); });
+    popupStop(s("settings-text-colour-menu"), s("textColorMenu"), s("entry_white"));
+    popupStop(s("settings-background-menu"), s("backgroundMenu"), s("entry_black"));
+    popupStop(s("settings-outline-menu"), s("outlineMenu"), s("entry_white"));
+    stop(s("settings-subtitle-opacity"), s("opacitySlider"), [=, this] {
         return m_app.command(QStringLiteral("reveal opacitySlider")).value(QStringLiteral("ok")).toBool()
             && waitFor("opacitySlider");
     });
-    stop(QStringLiteral("settings-online-subtitles"), [=] {
-        if (!shown(QStringLiteral("openSubtitlesLogin"))) {
+    stop(s("settings-online-subtitles"), s("openSubtitlesLogin"), [=, this] {
+        if (!present(s("openSubtitlesLogin"))) {
             m_app.command(QStringLiteral("reveal onlineSubtitlesToggle"));
             click("onlineSubtitlesToggle");
         }
-        return m_app.command(QStringLiteral("reveal openSubtitlesLogin")).value(QStringLiteral("ok")).toBool()
-            && waitFor("openSubtitlesLogin");
+        return waitFor("openSubtitlesLogin")
+            && m_app.command(QStringLiteral("reveal openSubtitlesLogin"))
+                   .value(QStringLiteral("ok"))
+                   .toBool();
     });
-    stop(QStringLiteral("settings-reset-prompt"), clickTo("resetSettingsButton", "alertCancel"), clickAway("alertCancel"));
+    stop(s("settings-advanced"), s("intervalMenu"),
+        [=, this] { return openSettingsSection(s("advanced"), s("intervalMenu")); });
+    popupStop(s("settings-interval-menu"), s("intervalMenu"), s("entry_manual"));
+    stop(s("settings-reset-prompt"), s("alertCancel"), clickTo("resetSettingsButton", "alertCancel"),
+        clickAway("alertCancel", "alertCancel"));
+    for (const char *section : { "playlists", "account", "privacy", "about" }) {
+        stop(QStringLiteral("settings-") + s(section), s("settingsContent"),
+            [=, this] { return openSettingsSection(s(section), s("settingsContent")); });
+    }
     return true;
 }

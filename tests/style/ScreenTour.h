@@ -2,6 +2,7 @@
 
 #include "AppUnderTest.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +11,10 @@
 // A walk through every screen, sheet, menu and popup of the application,
 // from a fresh home to the settings, driven through the automation channel.
 // At each stop it calls `visit` with the stop's name (e.g. "movies",
-// "movies-sort-menu") while the stop is on screen and settled. A stop it
-// cannot reach is skipped and named in missed(); the walk goes on from the
-// next one.
+// "movies-sort-menu") once the stop is on screen and settled: no popup on
+// its way in or out, and the item that marks the stop fully faded in. A
+// stop it cannot reach is skipped and named in missed(); the walk goes on
+// from the next one.
 class ScreenTour
 {
 public:
@@ -25,25 +27,48 @@ public:
 
     QStringList visited() const { return m_visited; }
     QStringList missed() const { return m_missed; }
+    // Stops that did not settle in time, with what was still moving.
+    QStringList unsettled() const { return m_unsettled; }
+    // Stops whose marking item was gone once `visit` returned.
+    QStringList lost() const { return m_lost; }
     QString error() const { return m_error; }
+    // When each stop began (seconds into the walk), how it went and how
+    // long it took, in walking order.
+    QStringList log() const { return m_log; }
+
+    // Waits until no popup is on its way in or out; false (with what was
+    // seen in `seen`) when that does not happen within `timeoutMs`.
+    static bool popupsSettle(AppUnderTest &app, int timeoutMs, QString *seen = nullptr);
 
 private:
-    // One stop: `open` reaches it (false: missed), then `visit`, then
-    // `close` leaves it.
-    void stop(const QString &name, const std::function<bool()> &open, const std::function<void()> &close = {});
+    // One stop marked by `marker` (an item or a popup): `open` reaches it
+    // (false: missed), then `visit`, then `close` leaves it.
+    void stop(const QString &name, const QString &marker, const std::function<bool()> &open,
+        const std::function<void()> &close = {});
     // A menu or popup opened by clicking `button`, shown once `shownItem`
     // is; closed with Escape.
     void popupStop(const QString &name, const QString &button, const QString &shownItem);
     // The bottom bar's `section`, leaving any page or player first.
     bool openSection(const QString &section, const QString &firstItem);
+    // A settings section from the sidebar, shown once `firstItem` is.
+    bool openSettingsSection(const QString &section, const QString &firstItem);
     // Back to the main navigation from a page or player.
     void leavePages();
     // Clicks `target` among a player's controls that hide while it plays
     // (a click on `picture` brings them back).
     bool clickAmongControls(const QString &target, const QString &picture, int timeoutMs);
-    bool shown(const QString &name);
-    // Waits a little for what just opened to finish coming in.
-    void settle(int ms = 600);
+    // Brings a player's side `panel` out with `toggle` (whose
+    // `shownProperty` tells whether it is out) unless it is out already.
+    bool showPanel(const QString &toggle, const QString &shownProperty, const QString &picture, const QString &panel);
+    // Skips the film forward until its elapsed time passes `seconds`.
+    bool playPast(int seconds, int timeoutMs);
+    // An item shown, or a popup open.
+    bool present(const QString &name);
+    bool waitPresent(const QString &name, int timeoutMs);
+    bool waitGone(const QString &name, int timeoutMs);
+    // Waits until popups settle and `marker`, if it is an item, is fully
+    // faded in.
+    void settle(const QString &stopName, const QString &marker);
 
     AppUnderTest &m_app;
     QString m_server;
@@ -52,5 +77,12 @@ private:
     Visit m_visit;
     QStringList m_visited;
     QStringList m_missed;
+    QStringList m_unsettled;
+    QStringList m_lost;
+    QStringList m_log;
+    QElapsedTimer m_clock;
     QString m_error;
+    // Why the stop being opened was not reached, when the channel's last
+    // error does not say it.
+    QString m_why;
 };

@@ -1,8 +1,8 @@
 // The style guard: the real application against the demo provider, walked
 // through every screen, sheet, menu and popup (ScreenTour). At each stop
 // nothing on screen may be drawn by a stock Qt Quick Controls style, and no
-// open popup may reach outside the window. Runs once per theme and
-// language; with ZUMLI_GALLERY_DIR set it also keeps a picture of each stop
+// open popup may reach outside the window, in any theme and language; with
+// ZUMLI_GALLERY_DIR set it also keeps a picture of each stop in each look
 // there (scripts/screens.sh).
 #include "AppUnderTest.h"
 #include "DemoProviderProcess.h"
@@ -18,21 +18,28 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <iterator>
 
 namespace {
 
 struct Look
 {
-    const char *theme; // app_theme_mode
-    const char *language; // app_language
+    const char *theme; // ThemeManager's themeMode
+    const char *language; // LocalizationManager's language
 };
 
-std::ostream &operator<<(std::ostream &out, const Look &look)
+// Each look differs from the one before it (and the last from the first)
+// in the theme or the language only, so going round costs one change a
+// step.
+constexpr Look kLooks[] { { "dark", "en" }, { "light", "en" }, { "light", "tr" }, { "dark", "tr" } };
+constexpr int kLookCount = int(std::size(kLooks));
+
+QString lookName(const Look &look)
 {
-    return out << look.theme << "-" << look.language;
+    return QStringLiteral("%1-%2").arg(QLatin1String(look.theme), QLatin1String(look.language));
 }
 
-class StyleGuard : public ::testing::TestWithParam<Look>
+class StyleGuard : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -58,6 +65,22 @@ protected:
         preferences.flush();
     }
 
+    // Writes `value` into a property of the application's shared `object`
+    // as the settings would; the error when it does not take it.
+    QString change(const char *object, const char *property, const char *value)
+    {
+        const QJsonObject answer
+            = app.command(QStringLiteral("set %1 %2 %3")
+                              .arg(QLatin1String(object), QLatin1String(property), QLatin1String(value)));
+        if (!answer.value(QStringLiteral("ok")).toBool())
+            return answer.value(QStringLiteral("error")).toString();
+        if (answer.value(QStringLiteral("value")).toString() != QLatin1String(value))
+            return QStringLiteral("%1.%2 stayed %3")
+                .arg(QLatin1String(object), QLatin1String(property),
+                    answer.value(QStringLiteral("value")).toString());
+        return {};
+    }
+
     static QString describe(const QJsonArray &entries)
     {
         QStringList lines;
@@ -77,54 +100,81 @@ std::string StyleGuard::s_providerError;
 
 } // namespace
 
-TEST_P(StyleGuard, NoStockControlAndNoPopupOutsideTheWindowOnAnyScreen)
+// One walk; at each stop every look in turn (theme and language changed
+// live, as the settings do), so a control that only one look brings in, or a
+// popup that only the longer Turkish texts push out of the window, is found
+// without walking four times.
+TEST_F(StyleGuard, NoStockControlAndNoPopupOutsideTheWindowOnAnyScreenInAnyLook)
 {
     ASSERT_TRUE(s_providerError.empty()) << s_providerError;
     ASSERT_TRUE(display.isValid()) << display.error().toStdString();
-    const Look look = GetParam();
-    seedPreferences(look);
+    int current = 0;
+    seedPreferences(kLooks[current]);
+    app.setEnvironment(s_provider->standInEnvironment());
     ASSERT_TRUE(app.start(display.name())) << app.error().toStdString() << "\n" << app.output().toStdString();
 
-    QString gallery = qEnvironmentVariable("ZUMLI_GALLERY_DIR");
+    const QString gallery = qEnvironmentVariable("ZUMLI_GALLERY_DIR");
     if (!gallery.isEmpty()) {
-        gallery = QDir(gallery).filePath(QStringLiteral("%1-%2").arg(QLatin1String(look.theme), QLatin1String(look.language)));
-        QDir().mkpath(gallery);
+        for (const Look &look : kLooks)
+            QDir().mkpath(QDir(gallery).filePath(lookName(look)));
     }
 
     QStringList faults;
     int number = 0;
     ScreenTour tour(app, s_provider->baseUrl(), s_provider->username(), s_provider->password());
     const bool walked = tour.run([&](const QString &stop) {
-        const QJsonObject audit = app.command(QStringLiteral("audit"), 30000);
-        if (!audit.value(QStringLiteral("ok")).toBool()) {
-            faults << stop + QStringLiteral(": no audit (") + audit.value(QStringLiteral("error")).toString() + u')';
-        } else {
-            const QJsonArray stock = audit.value(QStringLiteral("stock")).toArray();
-            const QJsonArray outside = audit.value(QStringLiteral("outside")).toArray();
-            if (!stock.isEmpty())
-                faults << stop + QStringLiteral(": drawn by a stock style:\n    ") + describe(stock);
-            if (!outside.isEmpty())
-                faults << stop + QStringLiteral(": popup outside the window:\n    ") + describe(outside);
-        }
-        if (!gallery.isEmpty()) {
-            const QString path = QDir(gallery).filePath(
-                QStringLiteral("%1-%2.png").arg(++number, 2, 10, QLatin1Char('0')).arg(stop));
-            app.command(QStringLiteral("grab ") + path, 30000);
+        ++number;
+        for (int step = 0; step < kLookCount; ++step) {
+            const int next = (current + step) % kLookCount;
+            const Look &look = kLooks[next];
+            const QString where = stop + QStringLiteral(" (") + lookName(look) + u')';
+            if (next != current) {
+                QString error;
+                if (qstrcmp(look.theme, kLooks[current].theme) != 0)
+                    error = change("theme", "themeMode", look.theme);
+                if (error.isEmpty() && qstrcmp(look.language, kLooks[current].language) != 0)
+                    error = change("localization", "language", look.language);
+                if (!error.isEmpty()) {
+                    faults << where + QStringLiteral(": the look did not change: ") + error;
+                    return;
+                }
+                current = next;
+            }
+            // A change of language may resize an open popup; it counts
+            // where it comes to rest.
+            QString seen;
+            if (!ScreenTour::popupsSettle(app, 10000, &seen))
+                faults << where + QStringLiteral(": popups did not settle, ") + seen;
+            const QJsonObject audit = app.command(QStringLiteral("audit"), 30000);
+            if (!audit.value(QStringLiteral("ok")).toBool()) {
+                faults << where + QStringLiteral(": no audit (")
+                        + audit.value(QStringLiteral("error")).toString() + u')';
+            } else {
+                const QJsonArray stock = audit.value(QStringLiteral("stock")).toArray();
+                const QJsonArray outside = audit.value(QStringLiteral("outside")).toArray();
+                if (!stock.isEmpty())
+                    faults << where + QStringLiteral(": drawn by a stock style:\n    ") + describe(stock);
+                if (!outside.isEmpty())
+                    faults << where + QStringLiteral(": popup outside the window:\n    ") + describe(outside);
+            }
+            if (!gallery.isEmpty()) {
+                const QString path
+                    = QDir(QDir(gallery).filePath(lookName(look)))
+                          .filePath(
+                              QStringLiteral("%1-%2.png").arg(number, 2, 10, QLatin1Char('0')).arg(stop));
+                app.command(QStringLiteral("grab ") + path, 30000);
+            }
         }
     });
     ASSERT_TRUE(walked) << tour.error().toStdString() << "\n" << app.output().toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    // Stops the walk cannot reach yet (settings sections behind the
-    // sidebar, the player's info sheet, the film's cast without TMDB) are
-    // named, not failed; every stop it reaches is checked.
-    if (!tour.missed().isEmpty())
-        std::cout << "stops not reached (so not checked):\n" << tour.missed().join(u'\n').toStdString() << "\n";
-    EXPECT_GE(tour.visited().size(), 25) << "the walk reached only " << tour.visited().join(u' ').toStdString();
+    EXPECT_TRUE(tour.missed().isEmpty()) << "stops not reached (so not checked):\n"
+                                         << tour.missed().join(u'\n').toStdString();
+    EXPECT_TRUE(tour.unsettled().isEmpty()) << "stops that did not settle:\n"
+                                            << tour.unsettled().join(u'\n').toStdString();
+    EXPECT_TRUE(tour.lost().isEmpty()) << "stops that went away while their looks changed:\n"
+                                       << tour.lost().join(u'\n').toStdString();
     EXPECT_TRUE(app.stop()) << "the application did not end cleanly";
+    if (HasFailure())
+        std::cout << "the walk:\n" << tour.log().join(u'\n').toStdString() << "\n";
 }
-
-INSTANTIATE_TEST_SUITE_P(Looks, StyleGuard,
-    ::testing::Values(Look { "dark", "en" }, Look { "light", "tr" }, Look { "light", "en" }, Look { "dark", "tr" }),
-    [](const ::testing::TestParamInfo<Look> &info) {
-        return std::string(info.param.theme) + "_" + info.param.language;
-    });

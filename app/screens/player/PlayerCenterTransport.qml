@@ -51,6 +51,7 @@ Row {
         }
     }
     PlayerCircleButton {
+        objectName: "playerSkipForward"
         anchors.verticalCenter: parent.verticalCenter
         symbol: "goforward.10"
         onClicked: transport.controller.skipForward()
