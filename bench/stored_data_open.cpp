@@ -262,8 +262,8 @@ int runCase(const QByteArray &name, bool smoke, int argc, char **argv)
             &app, [&] { storage.loadPersonalDataInBackground(); }, Qt::QueuedConnection);
         BenchEvents::waitUntil([&] { return timer.elapsed() > 500 && entries >= 0; }, 60000);
         const Opening read = meter.stop(timer.elapsed());
-        out << "  start-up read of favourites and history: " << entries
-            << " entries in memory after " << read.contentMs << " ms; longest main-thread event "
+        out << "  start-up read of favourites and history: " << entries << " entries in memory after "
+            << read.contentMs << " ms; longest main-thread event "
             << QString::number(read.longestEventMs, 'f', 1) << " ms (target <= " << kTargetMs << ")"
             << Qt::endl;
         met = met && entries > 0 && read.longestEventMs <= kTargetMs;

@@ -1380,7 +1380,8 @@ bool keepAside(Preferences &preferences, const QString &backup, const QByteArray
 {
     const QStringList keys = preferences.keys();
     for (const QString &candidate : keys) {
-        if ((candidate == backup || isTimestampedBackup(candidate, backup)) && preferences.data(candidate) == bytes)
+        if ((candidate == backup || isTimestampedBackup(candidate, backup))
+            && preferences.data(candidate) == bytes)
             return false;
     }
     QString target = backup;
@@ -1511,9 +1512,9 @@ bool StorageService::isPersonalDataLoaded() const
     auto holds = [&](const auto &cache, const char *base) {
         return cache && cache->key == QLatin1StringView(base) + scope;
     };
-    return holds(m_cachedFavoriteChannels, kFavoriteChannels) && holds(m_cachedFavoriteMovies, kFavoriteMovies)
-        && holds(m_cachedFavoriteSeries, kFavoriteSeries) && m_cachedWatchHistory
-        && m_cachedWatchHistoryKey == kWatchHistory + scope;
+    return holds(m_cachedFavoriteChannels, kFavoriteChannels)
+        && holds(m_cachedFavoriteMovies, kFavoriteMovies) && holds(m_cachedFavoriteSeries, kFavoriteSeries)
+        && m_cachedWatchHistory && m_cachedWatchHistoryKey == kWatchHistory + scope;
 }
 
 void StorageService::loadPersonalDataInBackground()
@@ -1530,9 +1531,10 @@ void StorageService::loadPersonalDataInBackground()
         earlierScopes.append(*earlier);
     const qint64 stamp = now().toMSecsSinceEpoch();
     Preferences *preferences = &m_preferences;
-    QFuture<PersonalData> load = QtConcurrent::run(&m_personalPool, [preferences, scope, earlierScopes, stamp] {
-        return readPersonalData(*preferences, scope, earlierScopes, stamp);
-    });
+    QFuture<PersonalData> load
+        = QtConcurrent::run(&m_personalPool, [preferences, scope, earlierScopes, stamp] {
+              return readPersonalData(*preferences, scope, earlierScopes, stamp);
+          });
     m_personalLoad = std::make_shared<QFuture<PersonalData>>(load);
     // Installed on the store's thread once read, unless an operation waited
     // for it and installed it first.
@@ -1686,7 +1688,8 @@ template<typename T> void StorageService::writeFavoritesLocked(const QString &ke
     const auto bytes = encodeList(items, key);
     if (!bytes)
         return;
-    writeGuarded(key, *bytes, [](const QByteArray &stored) { return decodeListLeniently<T>(stored).complete; });
+    writeGuarded(
+        key, *bytes, [](const QByteArray &stored) { return decodeListLeniently<T>(stored).complete; });
     FavoritesCache<T> cache;
     cache.key = key;
     cache.items = items;
@@ -1726,8 +1729,8 @@ void StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsCo
             if (favorites->ids.contains(item.id))
                 return;
             if (favorites->items.size() >= favoritesLimit) {
-                qWarning().noquote() << "[Storage] a favourite was not added: the list holds" << favoritesLimit
-                                     << "already";
+                qWarning().noquote() << "[Storage] a favourite was not added: the list holds"
+                                     << favoritesLimit << "already";
                 lock.unlock();
                 publish(&StorageService::favoritesFull);
                 return;

@@ -123,7 +123,8 @@ protected:
     // A store over the file, with the playlist active, as after a start.
     std::unique_ptr<StorageService> start(Preferences &preferences)
     {
-        auto store = std::make_unique<StorageService>(preferences, keychain, dirs.data(), [this] { return now; });
+        auto store
+            = std::make_unique<StorageService>(preferences, keychain, dirs.data(), [this] { return now; });
         store->setCurrentPlaylist(playlist);
         return store;
     }
@@ -205,7 +206,8 @@ TEST_F(PersonalDataLoadTest, TheMainThreadOnlyTakesWhatAnotherThreadDecoded)
     EXPECT_EQ(ids(store->getFavoriteSeries()), QStringList { u"s1"_s });
     EXPECT_EQ(store->getWatchHistory().size(), 2);
     EXPECT_EQ(preferences.mainReads(), QStringList());
-    for (const QString &base : { u"favoriteChannels"_s, u"favoriteMovies"_s, u"favoriteSeries"_s, u"watchHistory"_s })
+    for (const QString &base :
+        { u"favoriteChannels"_s, u"favoriteMovies"_s, u"favoriteSeries"_s, u"watchHistory"_s })
         EXPECT_TRUE(preferences.otherReads().contains(key(base))) << qPrintable(base);
 
     // Another playlist: its values are not in memory, and a read of the old
@@ -258,7 +260,8 @@ TEST_F(PersonalDataLoadTest, ValuesOverTheBoundAreKeptAsideWholeAndToldOnce)
         const QString historyKey = key(u"watchHistory"_s);
         EXPECT_EQ(preferences.data(StorageService::overLimitBackupKey(channelsKey)), channels);
         EXPECT_EQ(preferences.data(StorageService::overLimitBackupKey(historyKey)), history);
-        EXPECT_EQ(QJsonDocument::fromJson(preferences.data(channelsKey).value_or(QByteArray())).array().size(),
+        EXPECT_EQ(
+            QJsonDocument::fromJson(preferences.data(channelsKey).value_or(QByteArray())).array().size(),
             limit);
         EXPECT_EQ(QJsonDocument::fromJson(preferences.data(historyKey).value_or(QByteArray())).array().size(),
             StorageService::historyLimit);

@@ -38,7 +38,8 @@ FavoritesController::FavoritesController(StorageService &storage, QObject *paren
 {
     connect(&storage, &StorageService::favoritesVersionChanged, this, &FavoritesController::reload);
     connect(&storage, &StorageService::currentPlaylistChanged, this, &FavoritesController::reload);
-    connect(&storage, &StorageService::overLimitNoticeChanged, this, &FavoritesController::overLimitNoticeChanged);
+    connect(&storage, &StorageService::overLimitNoticeChanged, this,
+        &FavoritesController::overLimitNoticeChanged);
     reload();
 }
 

@@ -61,7 +61,8 @@ void KindHistoryController::refilter()
     m_loading = !storage().isPersonalDataLoaded();
     if (m_loading)
         storage().loadPersonalDataInBackground();
-    const QList<WatchHistoryItem> history = m_loading ? QList<WatchHistoryItem>() : storage().getWatchHistory();
+    const QList<WatchHistoryItem> history
+        = m_loading ? QList<WatchHistoryItem>() : storage().getWatchHistory();
     for (WatchHistoryItem item : history) {
         if (item.itemType == m_kind)
             m_kindItems.append(std::move(item));

@@ -58,7 +58,8 @@ void WatchHistoryController::reload()
     m_loading = !m_deps.storage->isPersonalDataLoaded();
     if (m_loading)
         m_deps.storage->loadPersonalDataInBackground();
-    const QList<WatchHistoryItem> history = m_loading ? QList<WatchHistoryItem>() : m_deps.storage->getWatchHistory();
+    const QList<WatchHistoryItem> history
+        = m_loading ? QList<WatchHistoryItem>() : m_deps.storage->getWatchHistory();
     for (WatchHistoryItem item : history) {
         switch (item.itemType) {
         case WatchHistoryItem::ItemType::channel:

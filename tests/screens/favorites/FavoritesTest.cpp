@@ -1,9 +1,9 @@
 #include "app/screens/favorites/FavoriteTileText.h"
 #include "app/screens/favorites/FavoritesController.h"
 #include "shared/persistence/StorageService.h"
+#include "shared/platform/FilePreferences.h"
 #include "shared/platform/MemoryKeychain.h"
 #include "shared/platform/MemoryPreferences.h"
-#include "shared/platform/FilePreferences.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/TestDirectories.h"
 

@@ -443,8 +443,9 @@ TEST_F(HistoryScreenTest, AStoredHistoryArrivesFromTheStoresReadAndWhatIsOverThe
     ASSERT_TRUE(waitUntil([&] { return controller.showsOverLimitNotice(); }));
     controller.dismissOverLimitNotice();
     EXPECT_FALSE(controller.showsOverLimitNotice());
-    EXPECT_EQ(QJsonDocument::fromJson(preferences.data(StorageService::overLimitBackupKey(
-                                                          u"watchHistory_"_s + StorageService::storageScopeKey(playlist)))
+    EXPECT_EQ(QJsonDocument::fromJson(preferences
+                                          .data(StorageService::overLimitBackupKey(
+                                              u"watchHistory_"_s + StorageService::storageScopeKey(playlist)))
                                           .value_or(QByteArray()))
                   .array()
                   .size(),
