@@ -6,9 +6,10 @@
 // - list name: one personal list whose name is 5,000,000 characters long;
 // - lists: 100,000 personal lists of three entries each;
 // - favourites: 100,000 favourite channels of the active playlist;
-// - history: 100,000 watch-history entries of the active playlist; the
-//   first read of the history on the main thread (the home screen's read at
-//   start-up), then the history hub.
+// - history: 100,000 watch-history entries of the active playlist, then the
+//   history hub.
+// With favourites or history, the start-up read (the store reading both on a
+// worker as the home screen asks for the history) is measured first.
 // A screen is made as an event of its own (as the navigation makes it) and
 // given two seconds after its first frame, in which its content must show.
 // It is opened twice: the first time also reads the stored value.
@@ -35,6 +36,8 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -80,10 +83,17 @@ void storeLists(bool smoke, bool longName)
     Preferences::shared().setData(QString::fromLatin1(MacListStore::defaultsKey), MacUserList::encode(lists));
 }
 
-void storeFavourites(StorageService &store, int count)
+// Written as the bytes an earlier version (or a hand edit) left: the store
+// itself keeps no more than its bounds.
+void storeRaw(const Playlist &account, const QString &base, const QJsonArray &array)
 {
-    QList<Channel> channels;
-    channels.reserve(count);
+    Preferences::shared().setData(base + u'_' + StorageService::storageScopeKey(account),
+        QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+void storeFavourites(const Playlist &account, int count)
+{
+    QJsonArray channels;
     for (int i = 1; i <= count; ++i) {
         Channel channel;
         channel.id = QStringLiteral("c%1").arg(i);
@@ -93,16 +103,15 @@ void storeFavourites(StorageService &store, int count)
         channel.name = QStringLiteral("Kanal %1 HD").arg(i);
         channel.streamIcon = QStringLiteral("http://127.0.0.1:9/c%1.png").arg(i);
         channel.categoryName = QStringLiteral("Haber");
-        channels.append(channel);
+        channels.append(channel.toJson());
     }
-    store.saveFavoriteChannels(channels);
+    storeRaw(account, QStringLiteral("favoriteChannels"), channels);
 }
 
-void storeHistory(StorageService &store, int count)
+void storeHistory(const Playlist &account, int count)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    QList<WatchHistoryItem> items;
-    items.reserve(count);
+    QJsonArray items;
     for (int i = 0; i < count; ++i) {
         WatchHistoryItem item;
         const int kind = i % 3;
@@ -115,9 +124,9 @@ void storeHistory(StorageService &store, int count)
         item.duration = 600;
         item.totalDuration = 2400;
         item.itemId = kind == 0 ? QStringLiteral("c%1").arg(i) : QString::number(i);
-        items.append(item);
+        items.append(item.toJson());
     }
-    store.saveWatchHistory(items);
+    storeRaw(account, QStringLiteral("watchHistory"), items);
 }
 
 class Meter
@@ -188,12 +197,9 @@ int runCase(const QByteArray &name, bool smoke, int argc, char **argv)
     QTextStream out(stdout);
     const int scale = smoke ? 1'000 : 100'000;
 
-    // The values are written by a store of their own, so the program's
-    // store reads them from the preferences as at a start.
+    // The values are written straight into the preferences, so the
+    // program's store reads them as at a start.
     const Playlist account = BenchHome::activateSilentAccount(StorageService::shared());
-    MemoryKeychain writerKeychain;
-    StorageService store(Preferences::shared(), writerKeychain, QString());
-    store.setCurrentPlaylist(account);
     QString file;
     std::function<bool(QObject *)> shown;
     QString what;
@@ -205,7 +211,7 @@ int runCase(const QByteArray &name, bool smoke, int argc, char **argv)
                                : QStringLiteral("one personal list with a name of %1 characters")
                                      .arg(smoke ? 50'000 : 5'000'000);
     } else if (name == "favourites") {
-        storeFavourites(store, scale);
+        storeFavourites(account, scale);
         file = QStringLiteral("Favorites/FavoritesMainView");
         shown = [](QObject *root) {
             QObject *controller = root->property("controller").value<QObject *>();
@@ -213,7 +219,7 @@ int runCase(const QByteArray &name, bool smoke, int argc, char **argv)
         };
         what = QStringLiteral("%1 favourite channels").arg(scale);
     } else if (name == "history") {
-        storeHistory(store, scale);
+        storeHistory(account, scale);
         file = QStringLiteral("History/WatchHistoryView");
         shown = [](QObject *root) {
             QObject *controller = root->property("controller").value<QObject *>();
@@ -239,20 +245,28 @@ int runCase(const QByteArray &name, bool smoke, int argc, char **argv)
 
     out << name << ": " << what << Qt::endl;
     bool met = true;
-    if (name == "history") {
-        // The home screen reads the history on the main thread at start-up.
+    if (name == "favourites" || name == "history") {
+        // At start-up the home screen asks for the history: the store reads
+        // favourites and history on a worker and installs them; the home
+        // screen takes the history then.
         meter.start();
         QElapsedTimer timer;
         timer.start();
-        qsizetype entries = 0;
+        qsizetype entries = -1;
+        StorageService &storage = StorageService::shared();
+        QObject::connect(&storage, &StorageService::historyVersionChanged, &app, [&] {
+            if (storage.isPersonalDataLoaded())
+                entries = storage.getWatchHistory().size() + storage.getFavoriteChannels().size();
+        });
         QMetaObject::invokeMethod(
-            &app, [&] { entries = StorageService::shared().getWatchHistory().size(); }, Qt::QueuedConnection);
-        BenchEvents::waitUntil([&] { return timer.elapsed() > 500 && entries > 0; }, 60000);
+            &app, [&] { storage.loadPersonalDataInBackground(); }, Qt::QueuedConnection);
+        BenchEvents::waitUntil([&] { return timer.elapsed() > 500 && entries >= 0; }, 60000);
         const Opening read = meter.stop(timer.elapsed());
-        out << "  first history read (start-up): " << entries << " entries; longest main-thread event "
+        out << "  start-up read of favourites and history: " << entries << " entries in memory after "
+            << read.contentMs << " ms; longest main-thread event "
             << QString::number(read.longestEventMs, 'f', 1) << " ms (target <= " << kTargetMs << ")"
             << Qt::endl;
-        met = met && read.longestEventMs <= kTargetMs;
+        met = met && entries > 0 && read.longestEventMs <= kTargetMs;
     }
     for (const char *round : { "first opening", "second opening" }) {
         const Opening opening = open(view, meter, navigation, file, shown);

@@ -23,6 +23,7 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,6 @@ const char *const kChannelIndexFile = "channel_index.sqlite";
 const char *const kMovieIndexFile = "movie_index.sqlite";
 const char *const kSeriesIndexFile = "series_index.sqlite";
 
-constexpr qsizetype kHistoryLimit = 50;
 constexpr qint64 kPositionLifetimeSeconds = 2592000; // 30 days
 constexpr double kEpgRefreshSeconds = 3600;
 
@@ -394,6 +394,7 @@ StorageService::StorageService(Preferences &preferences, Keychain &keychain,
     , m_language(std::move(language))
 {
     m_rebuildPool.setMaxThreadCount(2);
+    m_personalPool.setMaxThreadCount(1);
     m_rebuildPool.setThreadPriority(QThread::LowPriority);
     // The stored active playlist, published at once without its password;
     // the keychain reads the password in the background, and the first
@@ -410,6 +411,7 @@ StorageService::StorageService(Preferences &preferences, Keychain &keychain,
 
 StorageService::~StorageService()
 {
+    m_personalPool.waitForDone();
     m_rebuildPool.waitForDone();
 }
 
@@ -1304,7 +1306,13 @@ void StorageService::setCurrentPlaylist(const std::optional<Playlist> &playlist)
         }
         m_currentPlaylist = playlist;
         m_passwordPending = false;
-        // The next history and position reads come from the new scope.
+        // The next favourites, history and position reads come from the new
+        // scope; a background read of the old one is dropped.
+        m_cachedFavoriteChannels.reset();
+        m_cachedFavoriteMovies.reset();
+        m_cachedFavoriteSeries.reset();
+        ++m_personalGeneration;
+        m_personalLoad.reset();
         m_cachedWatchHistoryKey.reset();
         m_cachedWatchHistory.reset();
         m_cachedWatchPositionsKey.reset();
@@ -1363,35 +1371,349 @@ void StorageService::deletePlaylistPassword(const QUuid &playlistId)
 
 // ---- favourites ----
 
-template<typename T> QList<T> StorageService::readFavorites(const char *baseKey)
+namespace {
+
+// Keeps `bytes` under `backup`, or under "<backup>.<stamp>" when another
+// value is kept there; nothing when the same bytes are kept already. True
+// when they were newly kept.
+bool keepAside(Preferences &preferences, const QString &backup, const QByteArray &bytes, qint64 stamp)
+{
+    const QStringList keys = preferences.keys();
+    for (const QString &candidate : keys) {
+        if ((candidate == backup || isTimestampedBackup(candidate, backup))
+            && preferences.data(candidate) == bytes)
+            return false;
+    }
+    QString target = backup;
+    for (qint64 next = stamp; keys.contains(target); ++next)
+        target = backup + u'.' + QString::number(next);
+    preferences.setData(target, bytes);
+    qWarning().noquote() << "[Storage] a stored list over its bound is kept whole under" << target;
+    return true;
+}
+
+} // namespace
+
+struct StorageService::PersonalData
+{
+    QString scope;
+    std::optional<FavoritesCache<Channel>> channels;
+    std::optional<FavoritesCache<Movie>> movies;
+    std::optional<FavoritesCache<Series>> series;
+    std::optional<QList<WatchHistoryItem>> history;
+    // The bounded lists to store in place of values over their bound.
+    QHash<QString, QByteArray> rewrites;
+    int keptAside = 0; // OverLimit flags of values newly kept aside
+};
+
+QString StorageService::overLimitBackupKey(const QString &key)
+{
+    return key + u".overlimit"_s;
+}
+
+template<> std::optional<StorageService::FavoritesCache<Channel>> &StorageService::favoritesCache<Channel>()
+{
+    return m_cachedFavoriteChannels;
+}
+
+template<> std::optional<StorageService::FavoritesCache<Movie>> &StorageService::favoritesCache<Movie>()
+{
+    return m_cachedFavoriteMovies;
+}
+
+template<> std::optional<StorageService::FavoritesCache<Series>> &StorageService::favoritesCache<Series>()
+{
+    return m_cachedFavoriteSeries;
+}
+
+template<typename T>
+StorageService::FavoritesCache<T> StorageService::boundFavorites(
+    const QString &key, const QByteArray &bytes, bool &overLimit)
+{
+    FavoritesCache<T> cache;
+    cache.key = key;
+    cache.items = decodeListLeniently<T>(bytes).value;
+    overLimit = cache.items.size() > favoritesLimit;
+    if (overLimit)
+        cache.items.resize(favoritesLimit);
+    cache.ids.reserve(cache.items.size());
+    for (const T &item : std::as_const(cache.items))
+        cache.ids.insert(item.id);
+    return cache;
+}
+
+QList<WatchHistoryItem> StorageService::boundHistory(const QByteArray &bytes, bool &overLimit)
+{
+    QList<WatchHistoryItem> items = decodeListLeniently<WatchHistoryItem>(bytes).value;
+    sortNewestFirst(items);
+    overLimit = items.size() > historyLimit;
+    if (overLimit)
+        items.resize(historyLimit);
+    return items;
+}
+
+StorageService::PersonalData StorageService::readPersonalData(
+    Preferences &preferences, const QString &scope, const QStringList &earlierScopes, qint64 stamp)
+{
+    PersonalData data;
+    data.scope = scope;
+    // Nothing under the key nor where an earlier run kept it: an empty list.
+    // A value in an earlier place is left to the store's own read, which
+    // moves it.
+    auto storedNowhere = [&](const QString &base) {
+        if (preferences.contains(base))
+            return false;
+        return std::none_of(earlierScopes.cbegin(), earlierScopes.cend(),
+            [&](const QString &earlier) { return preferences.contains(base + u'_' + earlier); });
+    };
+    auto readFavorites = [&]<typename T>(const char *base, std::optional<FavoritesCache<T>> &out) {
+        const QString key = QLatin1StringView(base) + u'_' + scope;
+        const auto bytes = preferences.data(key);
+        if (!bytes) {
+            if (storedNowhere(QLatin1StringView(base)))
+                out = FavoritesCache<T> { key, {}, {} };
+            return;
+        }
+        bool overLimit = false;
+        out = boundFavorites<T>(key, *bytes, overLimit);
+        if (!overLimit)
+            return;
+        if (keepAside(preferences, overLimitBackupKey(key), *bytes, stamp))
+            data.keptAside |= int(OverLimit::favorites);
+        if (const auto bounded = encodeList(out->items, key))
+            data.rewrites.insert(key, *bounded);
+    };
+    readFavorites(kFavoriteChannels, data.channels);
+    readFavorites(kFavoriteMovies, data.movies);
+    readFavorites(kFavoriteSeries, data.series);
+
+    const QString historyKey = kWatchHistory + u'_' + scope;
+    if (const auto bytes = preferences.data(historyKey)) {
+        bool overLimit = false;
+        data.history = boundHistory(*bytes, overLimit);
+        if (overLimit) {
+            if (keepAside(preferences, overLimitBackupKey(historyKey), *bytes, stamp))
+                data.keptAside |= int(OverLimit::history);
+            if (const auto bounded = encodeList(*data.history, historyKey))
+                data.rewrites.insert(historyKey, *bounded);
+        }
+    } else if (storedNowhere(kWatchHistory)) {
+        data.history = QList<WatchHistoryItem>();
+    }
+    return data;
+}
+
+bool StorageService::isPersonalDataLoaded() const
 {
     QMutexLocker lock(&m_mutex);
+    if (!m_currentPlaylist)
+        return true;
+    const QString scope = u'_' + storageScopeKey(*m_currentPlaylist);
+    auto holds = [&](const auto &cache, const char *base) {
+        return cache && cache->key == QLatin1StringView(base) + scope;
+    };
+    return holds(m_cachedFavoriteChannels, kFavoriteChannels)
+        && holds(m_cachedFavoriteMovies, kFavoriteMovies) && holds(m_cachedFavoriteSeries, kFavoriteSeries)
+        && m_cachedWatchHistory && m_cachedWatchHistoryKey == kWatchHistory + scope;
+}
+
+void StorageService::loadPersonalDataInBackground()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_currentPlaylist || m_personalLoad || isPersonalDataLoaded())
+        return;
+    const quint64 generation = ++m_personalGeneration;
+    const QString scope = storageScopeKey(*m_currentPlaylist);
+    QStringList earlierScopes;
+    if (const QString joined = joinedScopeKey(*m_currentPlaylist); joined != scope)
+        earlierScopes.append(joined);
+    if (const auto earlier = readableEarlierScopeKey(*m_currentPlaylist))
+        earlierScopes.append(*earlier);
+    const qint64 stamp = now().toMSecsSinceEpoch();
+    Preferences *preferences = &m_preferences;
+    QFuture<PersonalData> load
+        = QtConcurrent::run(&m_personalPool, [preferences, scope, earlierScopes, stamp] {
+              return readPersonalData(*preferences, scope, earlierScopes, stamp);
+          });
+    m_personalLoad = std::make_shared<QFuture<PersonalData>>(load);
+    // Installed on the store's thread once read, unless an operation waited
+    // for it and installed it first.
+    load.then(this, [this, generation](const PersonalData &) {
+        QMutexLocker lock(&m_mutex);
+        const bool current = generation == m_personalGeneration && m_personalLoad;
+        lock.unlock();
+        if (current)
+            settlePersonalData();
+    });
+}
+
+void StorageService::settlePersonalData()
+{
+    std::shared_ptr<QFuture<PersonalData>> load;
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        load = m_personalLoad;
+        generation = m_personalGeneration;
+    }
+    if (!load)
+        return;
+    // Never under the lock: the read takes none, but the caller may be
+    // waited for by a thread holding it.
+    load->waitForFinished();
+    installPersonalData(generation, load->result());
+}
+
+void StorageService::installPersonalData(quint64 generation, PersonalData data)
+{
+    int told = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (generation != m_personalGeneration || !m_personalLoad)
+            return;
+        m_personalLoad.reset();
+        if (!m_currentPlaylist || storageScopeKey(*m_currentPlaylist) != data.scope)
+            return;
+        // A list read or written since the read began is newer than it.
+        QSet<QString> installed;
+        auto install = [&]<typename T>(const char *base, std::optional<FavoritesCache<T>> &read) {
+            const QString key = QLatin1StringView(base) + u'_' + data.scope;
+            auto &cache = favoritesCache<T>();
+            if (cache && cache->key == key)
+                return;
+            if (read) {
+                cache = std::move(read);
+                installed.insert(key);
+            } else {
+                favoritesLocked<T>(base);
+            }
+        };
+        install(kFavoriteChannels, data.channels);
+        install(kFavoriteMovies, data.movies);
+        install(kFavoriteSeries, data.series);
+        const QString historyKey = kWatchHistory + u'_' + data.scope;
+        if (m_cachedWatchHistoryKey != historyKey || !m_cachedWatchHistory) {
+            if (data.history) {
+                m_cachedWatchHistoryKey = historyKey;
+                m_cachedWatchHistory = std::move(data.history);
+                installed.insert(historyKey);
+            } else {
+                readHistoryLocked(historyKey);
+            }
+        }
+        for (auto it = data.rewrites.cbegin(); it != data.rewrites.cend(); ++it) {
+            if (installed.contains(it.key()))
+                m_preferences.setData(it.key(), it.value());
+        }
+        told = data.keptAside & ~m_overLimitNotices;
+        m_overLimitNotices |= data.keptAside;
+    }
+    raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
+    raise(m_historyVersion, &StorageService::historyVersionChanged);
+    if (told)
+        publish(&StorageService::overLimitNoticeChanged);
+}
+
+bool StorageService::keepOverLimit(const QString &key, const QByteArray &bytes)
+{
+    return keepAside(m_preferences, overLimitBackupKey(key), bytes, now().toMSecsSinceEpoch());
+}
+
+void StorageService::noteOverLimit(OverLimit kind)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_overLimitNotices & int(kind))
+            return;
+        m_overLimitNotices |= int(kind);
+    }
+    // Queued: the caller may hold the lock or be inside a change signal.
+    QMetaObject::invokeMethod(
+        this, [this] { publish(&StorageService::overLimitNoticeChanged); }, Qt::QueuedConnection);
+}
+
+bool StorageService::hasOverLimitNotice(OverLimit kind) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_overLimitNotices & int(kind);
+}
+
+void StorageService::acknowledgeOverLimitNotice(OverLimit kind)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!(m_overLimitNotices & int(kind)))
+            return;
+        m_overLimitNotices &= ~int(kind);
+    }
+    publish(&StorageService::overLimitNoticeChanged);
+}
+
+template<typename T>
+const StorageService::FavoritesCache<T> *StorageService::favoritesLocked(const char *baseKey)
+{
     const QString base = QLatin1StringView(baseKey);
     const auto key = scopedKey(base);
     if (!key)
-        return {};
-    const auto bytes = scopedData(*key, base);
-    if (!bytes)
-        return {};
-    return decodeListLeniently<T>(*bytes).value;
+        return nullptr;
+    auto &cache = favoritesCache<T>();
+    if (cache && cache->key == *key)
+        return &*cache;
+    FavoritesCache<T> read;
+    read.key = *key;
+    if (const auto bytes = scopedData(*key, base)) {
+        bool overLimit = false;
+        read = boundFavorites<T>(*key, *bytes, overLimit);
+        if (overLimit) {
+            if (keepOverLimit(*key, *bytes))
+                noteOverLimit(OverLimit::favorites);
+            if (const auto bounded = encodeList(read.items, *key))
+                m_preferences.setData(*key, *bounded);
+        }
+    }
+    cache = std::move(read);
+    return &*cache;
+}
+
+template<typename T> QList<T> StorageService::readFavorites(const char *baseKey)
+{
+    settlePersonalData();
+    QMutexLocker lock(&m_mutex);
+    const FavoritesCache<T> *favorites = favoritesLocked<T>(baseKey);
+    return favorites ? favorites->items : QList<T>();
 }
 
 template<typename T> void StorageService::writeFavoritesLocked(const QString &key, const QList<T> &items)
 {
-    if (const auto bytes = encodeList(items, key)) {
-        writeGuarded(
-            key, *bytes, [](const QByteArray &stored) { return decodeListLeniently<T>(stored).complete; });
-    }
+    const auto bytes = encodeList(items, key);
+    if (!bytes)
+        return;
+    writeGuarded(
+        key, *bytes, [](const QByteArray &stored) { return decodeListLeniently<T>(stored).complete; });
+    FavoritesCache<T> cache;
+    cache.key = key;
+    cache.items = items;
+    cache.ids.reserve(items.size());
+    for (const T &item : items)
+        cache.ids.insert(item.id);
+    favoritesCache<T>() = std::move(cache);
 }
 
 template<typename T> void StorageService::saveFavorites(const char *baseKey, const QList<T> &items)
 {
+    settlePersonalData();
     {
         QMutexLocker lock(&m_mutex);
         const auto key = scopedKey(QLatin1StringView(baseKey));
         if (!key)
             return;
-        writeFavoritesLocked(*key, items);
+        if (items.size() > favoritesLimit) {
+            if (const auto whole = encodeList(items, *key); whole && keepOverLimit(*key, *whole))
+                noteOverLimit(OverLimit::favorites);
+            writeFavoritesLocked(*key, items.first(favoritesLimit));
+        } else {
+            writeFavoritesLocked(*key, items);
+        }
     }
     raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
 }
@@ -1399,17 +1721,24 @@ template<typename T> void StorageService::saveFavorites(const char *baseKey, con
 template<typename T>
 void StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsContentType content)
 {
+    settlePersonalData();
     bool saved = false;
     {
         QMutexLocker lock(&m_mutex);
-        QList<T> items = readFavorites<T>(baseKey);
-        const bool known
-            = std::any_of(items.cbegin(), items.cend(), [&](const T &other) { return other.id == item.id; });
-        if (known)
-            return;
-        items.append(item);
-        if (const auto key = scopedKey(QLatin1StringView(baseKey))) {
-            writeFavoritesLocked(*key, items);
+        if (const FavoritesCache<T> *favorites = favoritesLocked<T>(baseKey)) {
+            if (favorites->ids.contains(item.id))
+                return;
+            if (favorites->items.size() >= favoritesLimit) {
+                qWarning().noquote() << "[Storage] a favourite was not added: the list holds"
+                                     << favoritesLimit << "already";
+                lock.unlock();
+                publish(&StorageService::favoritesFull);
+                return;
+            }
+            const QString key = favorites->key;
+            QList<T> items = favorites->items;
+            items.append(item);
+            writeFavoritesLocked(key, items);
             saved = true;
         }
     }
@@ -1421,22 +1750,26 @@ void StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsCo
 
 template<typename T> void StorageService::removeFavorite(const char *baseKey, const T &item)
 {
+    settlePersonalData();
     {
         QMutexLocker lock(&m_mutex);
-        const auto key = scopedKey(QLatin1StringView(baseKey));
-        if (!key)
+        const FavoritesCache<T> *favorites = favoritesLocked<T>(baseKey);
+        if (!favorites)
             return;
-        QList<T> items = readFavorites<T>(baseKey);
+        const QString key = favorites->key;
+        QList<T> items = favorites->items;
         items.removeIf([&](const T &other) { return other.id == item.id; });
-        writeFavoritesLocked(*key, items);
+        writeFavoritesLocked(key, items);
     }
     raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
 }
 
 template<typename T> bool StorageService::isFavorite(const char *baseKey, const T &item)
 {
-    const QList<T> items = readFavorites<T>(baseKey);
-    return std::any_of(items.cbegin(), items.cend(), [&](const T &other) { return other.id == item.id; });
+    settlePersonalData();
+    QMutexLocker lock(&m_mutex);
+    const FavoritesCache<T> *favorites = favoritesLocked<T>(baseKey);
+    return favorites && favorites->ids.contains(item.id);
 }
 
 void StorageService::saveFavoriteChannels(const QList<Channel> &channels)
@@ -1521,9 +1854,16 @@ QList<WatchHistoryItem> StorageService::readHistoryLocked(const QString &key)
     if (m_cachedWatchHistoryKey == key && m_cachedWatchHistory)
         return *m_cachedWatchHistory;
     QList<WatchHistoryItem> items;
-    if (const auto bytes = scopedData(key, kWatchHistory))
-        items = decodeListLeniently<WatchHistoryItem>(*bytes).value;
-    sortNewestFirst(items);
+    if (const auto bytes = scopedData(key, kWatchHistory)) {
+        bool overLimit = false;
+        items = boundHistory(*bytes, overLimit);
+        if (overLimit) {
+            if (keepOverLimit(key, *bytes))
+                noteOverLimit(OverLimit::history);
+            if (const auto bounded = encodeList(items, key))
+                m_preferences.setData(key, *bounded);
+        }
+    }
     m_cachedWatchHistoryKey = key;
     m_cachedWatchHistory = items;
     return items;
@@ -1544,6 +1884,7 @@ bool StorageService::writeHistoryLocked(const QString &key, QList<WatchHistoryIt
 
 void StorageService::saveWatchHistory(const QList<WatchHistoryItem> &items)
 {
+    settlePersonalData();
     {
         QMutexLocker lock(&m_mutex);
         const auto key = scopedKey(kWatchHistory);
@@ -1551,6 +1892,12 @@ void StorageService::saveWatchHistory(const QList<WatchHistoryItem> &items)
             return;
         QList<WatchHistoryItem> writable = items;
         writable.removeIf([](const WatchHistoryItem &item) { return !acceptable(item); });
+        if (writable.size() > historyLimit) {
+            sortNewestFirst(writable);
+            if (const auto whole = encodeList(writable, *key); whole && keepOverLimit(*key, *whole))
+                noteOverLimit(OverLimit::history);
+            writable.resize(historyLimit);
+        }
         if (!writeHistoryLocked(*key, std::move(writable)))
             return;
     }
@@ -1559,6 +1906,7 @@ void StorageService::saveWatchHistory(const QList<WatchHistoryItem> &items)
 
 QList<WatchHistoryItem> StorageService::getWatchHistory()
 {
+    settlePersonalData();
     QMutexLocker lock(&m_mutex);
     const auto key = scopedKey(kWatchHistory);
     if (!key)
@@ -1570,6 +1918,7 @@ void StorageService::addToWatchHistory(const WatchHistoryItem &item)
 {
     if (!acceptable(item))
         return;
+    settlePersonalData();
     {
         QMutexLocker lock(&m_mutex);
         const auto key = scopedKey(kWatchHistory);
@@ -1578,8 +1927,8 @@ void StorageService::addToWatchHistory(const WatchHistoryItem &item)
         QList<WatchHistoryItem> items = readHistoryLocked(*key);
         items.removeIf([&](const WatchHistoryItem &other) { return other.id == item.id; });
         items.prepend(item);
-        if (items.size() > kHistoryLimit)
-            items.resize(kHistoryLimit);
+        if (items.size() > historyLimit)
+            items.resize(historyLimit);
         if (!writeHistoryLocked(*key, std::move(items)))
             return;
     }
@@ -1588,6 +1937,7 @@ void StorageService::addToWatchHistory(const WatchHistoryItem &item)
 
 void StorageService::removeFromWatchHistory(const WatchHistoryItem &item)
 {
+    settlePersonalData();
     bool positionRemoved = false;
     {
         QMutexLocker lock(&m_mutex);
@@ -2036,6 +2386,7 @@ QList<EPGItem> StorageService::filterEPGByRetention(const QList<EPGItem> &items)
 
 void StorageService::deletePlaylistData(const Playlist &playlist)
 {
+    settlePersonalData();
     m_keychain.remove(KeychainService::playlistAccount(playlist.id));
     const QString scope = storageScopeKey(playlist);
     const QString historyKey = kWatchHistory + u'_' + scope;
@@ -2048,13 +2399,21 @@ void StorageService::deletePlaylistData(const Playlist &playlist)
         const QStringList stored = m_preferences.keys();
         for (const QString &key : keys) {
             m_preferences.remove(key);
-            // Undecodable values kept aside belong to the playlist as well.
-            const QString backup = undecodableBackupKey(key);
-            for (const QString &candidate : stored) {
-                if (candidate == backup || isTimestampedBackup(candidate, backup))
-                    m_preferences.remove(candidate);
+            // Values kept aside belong to the playlist as well.
+            for (const QString &backup : { undecodableBackupKey(key), overLimitBackupKey(key) }) {
+                for (const QString &candidate : stored) {
+                    if (candidate == backup || isTimestampedBackup(candidate, backup))
+                        m_preferences.remove(candidate);
+                }
             }
         }
+        auto forget = [&](auto &cache) {
+            if (cache && keys.contains(cache->key))
+                cache.reset();
+        };
+        forget(m_cachedFavoriteChannels);
+        forget(m_cachedFavoriteMovies);
+        forget(m_cachedFavoriteSeries);
         // Forget the removed values in memory too, so that a later save
         // cannot write them back.
         if (m_cachedWatchHistoryKey == historyKey) {

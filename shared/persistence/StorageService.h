@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -55,6 +56,15 @@ class Preferences;
 // are logged on the console. A stored list that does not decode completely
 // gives the elements that do decode, and before a save replaces such a value
 // its bytes are kept under "<key>.undecodable".
+//
+// Favourites and history are held in memory once read. A large stored list
+// takes seconds to decode, so screens have them read on the thread pool
+// (loadPersonalDataInBackground) and show them once installed; every
+// operation on them first waits for such a read, so no change made
+// meanwhile is lost. A list holds at most favoritesLimit favourites of a
+// kind and historyLimit history entries: a stored value over its bound is
+// read up to it, kept whole under "<key>.overlimit" (never overwritten) and
+// told once (overLimitNotice).
 class StorageService : public QObject
 {
     Q_OBJECT
@@ -232,6 +242,24 @@ public:
     const KeychainService &keychain() const { return m_keychain; }
 
     // ---- favourites and watch history ----
+    static constexpr qsizetype favoritesLimit = 5000; // of each kind
+    static constexpr qsizetype historyLimit = 50;
+    // Where a stored value over its bound is kept whole.
+    static QString overLimitBackupKey(const QString &key);
+
+    // Whether the active playlist's favourites and history are in memory,
+    // so that reading them decodes nothing.
+    bool isPersonalDataLoaded() const;
+    // Reads and decodes them on the thread pool, unless they are in memory
+    // or being read. The store's thread only installs the result; then
+    // favoritesVersion and historyVersion rise once each.
+    void loadPersonalDataInBackground();
+
+    // What was kept aside and not told yet.
+    enum class OverLimit { none = 0, favorites = 1, history = 2 };
+    bool hasOverLimitNotice(OverLimit kind) const;
+    void acknowledgeOverLimitNotice(OverLimit kind);
+
     void saveFavoriteChannels(const QList<Channel> &channels);
     QList<Channel> getFavoriteChannels();
     void addFavoriteChannel(const Channel &channel);
@@ -321,6 +349,10 @@ signals:
     void historyVersionChanged();
     // After every published change, whichever property it was.
     void changed();
+    // A stored value over its bound was kept aside, or the user was told.
+    void overLimitNoticeChanged();
+    // An add was refused: the list holds favoritesLimit favourites already.
+    void favoritesFull();
 
 private:
     using CategoryCache = std::optional<QHash<QString, QSet<QString>>>;
@@ -369,7 +401,35 @@ private:
     void scheduleRebuild(const QString &indexFile, std::function<void(IndexRebuilder &)> job);
     void runRebuilds(const QString &indexFile);
 
+    // A favourites list in memory, with its ids for constant-time lookups.
+    template<typename T> struct FavoritesCache
+    {
+        QString key;
+        QList<T> items;
+        QSet<QString> ids;
+    };
+    // What a background read of the favourites and history gave: for each
+    // value stored under its own key, the decoded and bounded list (none:
+    // nothing stored there; the store's own read looks for earlier keys).
+    struct PersonalData;
+    template<typename T> std::optional<FavoritesCache<T>> &favoritesCache();
+    // The decoding, bounding and keeping aside of one stored list. Any
+    // thread: they touch nothing but the preferences.
+    template<typename T>
+    static FavoritesCache<T> boundFavorites(const QString &key, const QByteArray &bytes, bool &overLimit);
+    static QList<WatchHistoryItem> boundHistory(const QByteArray &bytes, bool &overLimit);
+    static PersonalData readPersonalData(
+        Preferences &preferences, const QString &scope, const QStringList &earlierScopes, qint64 stamp);
+    // Waits for a background read still running and installs it.
+    void settlePersonalData();
+    void installPersonalData(quint64 generation, PersonalData data);
+    // Keeps `bytes` under the over-limit key of `key` unless kept already;
+    // true when it was newly kept (the user is told then).
+    bool keepOverLimit(const QString &key, const QByteArray &bytes);
+    void noteOverLimit(OverLimit kind);
+
     template<typename T> QList<T> readFavorites(const char *baseKey);
+    template<typename T> const FavoritesCache<T> *favoritesLocked(const char *baseKey);
     template<typename T> void writeFavoritesLocked(const QString &key, const QList<T> &items);
     template<typename T> void saveFavorites(const char *baseKey, const QList<T> &items);
     template<typename T> void addFavorite(const char *baseKey, const T &item, AnalyticsContentType content);
@@ -427,6 +487,15 @@ private:
     std::optional<QList<WatchHistoryItem>> m_cachedWatchHistory;
     std::optional<QString> m_cachedWatchPositionsKey;
     std::optional<WatchPositions> m_cachedWatchPositions;
+    std::optional<FavoritesCache<Channel>> m_cachedFavoriteChannels;
+    std::optional<FavoritesCache<Movie>> m_cachedFavoriteMovies;
+    std::optional<FavoritesCache<Series>> m_cachedFavoriteSeries;
+    // The background read of favourites and history, if one runs; a newer
+    // generation (another playlist, a removal) drops its result.
+    std::shared_ptr<QFuture<PersonalData>> m_personalLoad;
+    QThreadPool m_personalPool;
+    quint64 m_personalGeneration = 0;
+    int m_overLimitNotices = 0; // OverLimit flags
     CategoryCache m_cachedHiddenCategories;
     CategoryCache m_cachedFavoriteCategories;
     CategoryCache m_cachedLockedCategories;

@@ -589,6 +589,8 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "playerEngineAVPlayerDesc",
     "listsPartlyUnreadable",
     "listTextTooLong",
+    "favoritesOverLimit",
+    "historyOverLimit",
     "noGuideForChannel",
     "guideCouldNotLoad",
 } };

@@ -593,11 +593,13 @@ enum class LocalizedKey : unsigned short {
     playerEngineAVPlayerDesc,
     listsPartlyUnreadable,
     listTextTooLong,
+    favoritesOverLimit,
+    historyOverLimit,
     noGuideForChannel,
     guideCouldNotLoad,
 };
 
-inline constexpr int LocalizedKeyCount = 584;
+inline constexpr int LocalizedKeyCount = 586;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

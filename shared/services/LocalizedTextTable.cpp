@@ -599,6 +599,8 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::playerEngineAVPlayerDesc, "Qt Multimedia oynatıcısı (GStreamer), düşük kaynak kullanımı" },
     { K::listsPartlyUnreadable, "Bazı liste verileri okunamadı. Okunabilen listeler gösteriliyor; okunamayan kısım silinmeden ayrı saklandı." },
     { K::listTextTooLong, "Liste adı en fazla 200, açıklama en fazla 1000 karakter olabilir; fazlası kesildi." },
+    { K::favoritesOverLimit, "Her türden en fazla 5000 favori tutulur. İlk 5000 gösteriliyor; fazlası silinmeden ayrı saklandı. Yenilerini eklemek için önce bazılarını çıkarın." },
+    { K::historyOverLimit, "İzleme geçmişi en yeni 50 kaydı tutar. Daha eski kayıtlar silinmeden ayrı saklandı." },
     { K::noGuideForChannel, "Bu kanal için yayın akışı bulunamadı." },
     { K::guideCouldNotLoad, "Yayın akışı yüklenemedi: rehber kaynaklarına ulaşılamadı ya da okunamadı." },
 };
@@ -1195,6 +1197,8 @@ constexpr LocalizedTextRow kEnglish[] = {
     { K::playerEngineAVPlayerDesc, "Qt Multimedia's player (GStreamer), light on resources" },
     { K::listsPartlyUnreadable, "Some list data could not be read. The readable lists are shown; the rest is kept aside, not deleted." },
     { K::listTextTooLong, "A list name can have at most 200 characters and a note at most 1000; the rest was cut." },
+    { K::favoritesOverLimit, "At most 5000 favorites of each kind are kept. The first 5000 are shown; the rest is kept aside, not deleted. Remove some to add new ones." },
+    { K::historyOverLimit, "The watch history keeps the 50 newest entries. The older ones are kept aside, not deleted." },
     { K::noGuideForChannel, "No programme guide was found for this channel." },
     { K::guideCouldNotLoad, "The programme guide could not be loaded: its sources did not answer or could not be read." },
 };

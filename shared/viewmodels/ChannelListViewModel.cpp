@@ -60,6 +60,11 @@ qint64 ChannelListViewModel::channelCount(const QString &categoryId) const
 
 QStringList ChannelListViewModel::recentChannelIds() const
 {
+    // Until the history is in memory (the store's change signal follows).
+    if (!context().storage->isPersonalDataLoaded()) {
+        context().storage->loadPersonalDataInBackground();
+        return {};
+    }
     QStringList ids;
     int taken = 0;
     for (const WatchHistoryItem &item : context().storage->getWatchHistory()) {

@@ -161,7 +161,17 @@ HomeViewModel::HomeViewModel(
     , m_sleeper(sleeper ? std::move(sleeper) : Sleeper(timerSleep))
     , m_language(language ? std::move(language)
                           : LanguageSource([] { return LocalizationManager::shared().currentLanguage(); }))
-{ }
+{
+    if (m_context.storage) {
+        connect(m_context.storage, &StorageService::historyVersionChanged, this, [this] {
+            if (!m_recentPending || !m_context.storage->isPersonalDataLoaded())
+                return;
+            m_recentPending = false;
+            m_recentItems = m_context.storage->getWatchHistory();
+            emit recentItemsChanged();
+        });
+    }
+}
 
 QString HomeViewModel::loadingMessage() const
 {
@@ -201,7 +211,14 @@ std::optional<LibraryTarget> HomeViewModel::beginLoad()
     setStage(HomeLoadingStage::connecting);
     setOverride(std::nullopt);
     setError(std::nullopt);
-    m_recentItems = m_context.storage->getWatchHistory();
+    // A long stored history is decoded off the main thread at start-up.
+    m_recentPending = !m_context.storage->isPersonalDataLoaded();
+    if (m_recentPending) {
+        m_context.storage->loadPersonalDataInBackground();
+        m_recentItems.clear();
+    } else {
+        m_recentItems = m_context.storage->getWatchHistory();
+    }
     emit recentItemsChanged();
     m_playlist = m_context.storage->getCurrentPlaylist();
     emit playlistChanged();

@@ -137,6 +137,8 @@ private:
     quint64 m_generation = 0;
 
     QList<WatchHistoryItem> m_recentItems;
+    // The history is being read off the main thread; taken when installed.
+    bool m_recentPending = false;
     bool m_isLoading = false;
     qint64 m_channelCount = 0;
     qint64 m_movieCount = 0;

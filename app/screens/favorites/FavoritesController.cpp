@@ -38,6 +38,8 @@ FavoritesController::FavoritesController(StorageService &storage, QObject *paren
 {
     connect(&storage, &StorageService::favoritesVersionChanged, this, &FavoritesController::reload);
     connect(&storage, &StorageService::currentPlaylistChanged, this, &FavoritesController::reload);
+    connect(&storage, &StorageService::overLimitNoticeChanged, this,
+        &FavoritesController::overLimitNoticeChanged);
     reload();
 }
 
@@ -71,11 +73,31 @@ void FavoritesController::selectTab(const QString &raw)
 
 void FavoritesController::reload()
 {
-    m_movies = m_storage.getFavoriteMovies();
-    m_series = m_storage.getFavoriteSeries();
-    m_channels = m_storage.getFavoriteChannels();
+    // Read in memory, or not at all: a large stored list is decoded on the
+    // thread pool and the store's change signal brings it here.
+    m_loading = !m_storage.isPersonalDataLoaded();
+    if (m_loading) {
+        m_storage.loadPersonalDataInBackground();
+        m_movies.clear();
+        m_series.clear();
+        m_channels.clear();
+    } else {
+        m_movies = m_storage.getFavoriteMovies();
+        m_series = m_storage.getFavoriteSeries();
+        m_channels = m_storage.getFavoriteChannels();
+    }
     rebuildRows();
     emit contentChanged();
+}
+
+bool FavoritesController::showsOverLimitNotice() const
+{
+    return m_storage.hasOverLimitNotice(StorageService::OverLimit::favorites);
+}
+
+void FavoritesController::dismissOverLimitNotice()
+{
+    m_storage.acknowledgeOverLimitNotice(StorageService::OverLimit::favorites);
 }
 
 void FavoritesController::rebuildRows()

@@ -19,7 +19,8 @@ class StorageService;
 // a tab per kind, the counters, which sections show, and the open, remove
 // and "See all" actions. The lists are read again whenever the store
 // publishes a change of favourites or of the active playlist, so a heart
-// changed anywhere shows at once.
+// changed anywhere shows at once. Until the store holds them in memory they
+// are read on the thread pool (`loading`); the screen only takes the result.
 class FavoritesController : public QObject
 {
     Q_OBJECT
@@ -34,7 +35,10 @@ class FavoritesController : public QObject
     Q_PROPERTY(int seriesCount READ seriesCount NOTIFY contentChanged)
     Q_PROPERTY(int channelCount READ channelCount NOTIFY contentChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY contentChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY contentChanged)
     Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY contentChanged)
+    // Stored favourites over what a list holds were kept aside: told once.
+    Q_PROPERTY(bool showsOverLimitNotice READ showsOverLimitNotice NOTIFY overLimitNoticeChanged)
     Q_PROPERTY(bool showsMovies READ showsMovies NOTIFY contentChanged)
     Q_PROPERTY(bool showsSeries READ showsSeries NOTIFY contentChanged)
     Q_PROPERTY(bool showsChannels READ showsChannels NOTIFY contentChanged)
@@ -67,7 +71,10 @@ public:
     int channelCount() const { return int(m_channels.size()); }
     int totalCount() const { return movieCount() + seriesCount() + channelCount(); }
 
-    bool showsEmptyState() const { return totalCount() == 0; }
+    bool loading() const { return m_loading; }
+    bool showsEmptyState() const { return !m_loading && totalCount() == 0; }
+    bool showsOverLimitNotice() const;
+    Q_INVOKABLE void dismissOverLimitNotice();
     bool showsMovies() const;
     bool showsSeries() const;
     bool showsChannels() const;
@@ -114,6 +121,7 @@ signals:
     void turkishChanged();
     void selectedTabChanged();
     void contentChanged();
+    void overLimitNoticeChanged();
 
 private:
     bool showsKind(FavoriteTab kind) const;
@@ -123,6 +131,7 @@ private:
     QPointer<NavigationManager> m_navigation;
     bool m_turkish = false;
     FavoriteTab m_tab = FavoriteTab::all;
+    bool m_loading = false;
     QList<Movie> m_movies;
     QList<Series> m_series;
     QList<Channel> m_channels;

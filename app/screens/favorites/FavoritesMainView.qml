@@ -216,6 +216,19 @@ Item {
                     }
                 }
 
+                // While the stored entries are read.
+                Text {
+                    objectName: "favoritesLoading"
+                    visible: screen.controller.loading
+                    width: parent.width
+                    topPadding: 72
+                    bottomPadding: 72
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Texts.favoritesLoading
+                    color: Colors.favoritesTextSecondary
+                    font.pixelSize: 15
+                }
+
                 // No favourites at all.
                 Column {
                     objectName: "favoritesEmptyState"
@@ -344,6 +357,47 @@ Item {
                     visible: screen.controller.showsTabEmpty
                     width: parent.width
                     text: screen.controller.tabEmptyText
+                }
+            }
+        }
+    }
+
+    // Stored entries over what the store keeps were kept aside: told once.
+    Loader {
+        anchors.top: parent.top
+        anchors.topMargin: 14
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 40, 640)
+        active: screen.controller.showsOverLimitNotice
+        sourceComponent: Rectangle {
+            objectName: "favoritesOverLimitNotice"
+            implicitHeight: Math.max(noticeText.implicitHeight, 28) + 20
+            radius: 12
+            color: Qt.rgba(0.96, 0.62, 0.04, 0.16)
+            border.color: Qt.rgba(0.96, 0.62, 0.04, 0.5)
+            border.width: 1
+            Text {
+                id: noticeText
+                x: 14
+                width: parent.width - 64
+                anchors.verticalCenter: parent.verticalCenter
+                wrapMode: Text.WordWrap
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Colors.favoritesTextPrimary
+                text: Texts.favoritesOverLimit
+            }
+            SymbolIcon {
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                name: "xmark"
+                size: 14
+                color: Colors.favoritesTextPrimary
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    onClicked: screen.controller.dismissOverLimitNotice()
                 }
             }
         }

@@ -57,7 +57,13 @@ void KindHistoryController::reload()
 void KindHistoryController::refilter()
 {
     m_kindItems.clear();
-    for (WatchHistoryItem &item : storage().getWatchHistory()) {
+    // Read in memory, or not at all (see WatchHistoryController).
+    m_loading = !storage().isPersonalDataLoaded();
+    if (m_loading)
+        storage().loadPersonalDataInBackground();
+    const QList<WatchHistoryItem> history
+        = m_loading ? QList<WatchHistoryItem>() : storage().getWatchHistory();
+    for (WatchHistoryItem item : history) {
         if (item.itemType == m_kind)
             m_kindItems.append(std::move(item));
     }

@@ -76,7 +76,8 @@ public:
     QString eyebrowText() const;
     // "· 3".
     QString countText() const;
-    bool showsEmptyState() const { return listedCount() == 0; }
+    // Not while the history is being read.
+    bool showsEmptyState() const { return !m_loading && listedCount() == 0; }
     // The no-history pair without a search text, else the no-match pair.
     QString emptyTitle() const;
     QString emptyMessage() const;
@@ -142,6 +143,7 @@ private:
     Dependencies m_deps;
     QPointer<NavigationManager> m_navigation;
     bool m_turkish = false;
+    bool m_loading = false;
     QString m_searchText;
     QList<WatchHistoryItem> m_kindItems;
     HistoryRowsModel m_rows;

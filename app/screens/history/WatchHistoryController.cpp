@@ -16,6 +16,8 @@ WatchHistoryController::WatchHistoryController(Dependencies dependencies, QObjec
 {
     connect(m_deps.storage, &StorageService::historyVersionChanged, this, &WatchHistoryController::reload);
     connect(m_deps.storage, &StorageService::currentPlaylistChanged, this, &WatchHistoryController::reload);
+    connect(m_deps.storage, &StorageService::overLimitNoticeChanged, this,
+        &WatchHistoryController::overLimitNoticeChanged);
     reload();
 }
 
@@ -51,7 +53,14 @@ void WatchHistoryController::reload()
     QList<WatchHistoryItem> channels;
     QList<WatchHistoryItem> movies;
     QList<WatchHistoryItem> series;
-    for (WatchHistoryItem &item : m_deps.storage->getWatchHistory()) {
+    // Read in memory, or not at all: a long stored history is decoded on
+    // the thread pool and the store's change signal brings it here.
+    m_loading = !m_deps.storage->isPersonalDataLoaded();
+    if (m_loading)
+        m_deps.storage->loadPersonalDataInBackground();
+    const QList<WatchHistoryItem> history
+        = m_loading ? QList<WatchHistoryItem>() : m_deps.storage->getWatchHistory();
+    for (WatchHistoryItem item : history) {
         switch (item.itemType) {
         case WatchHistoryItem::ItemType::channel:
             channels.append(std::move(item));
@@ -71,6 +80,16 @@ void WatchHistoryController::reload()
     if (totalCount() == 0)
         setClearPending(false);
     emit contentChanged();
+}
+
+bool WatchHistoryController::showsOverLimitNotice() const
+{
+    return m_deps.storage->hasOverLimitNotice(StorageService::OverLimit::history);
+}
+
+void WatchHistoryController::dismissOverLimitNotice()
+{
+    m_deps.storage->acknowledgeOverLimitNotice(StorageService::OverLimit::history);
 }
 
 QString WatchHistoryController::badgeText() const

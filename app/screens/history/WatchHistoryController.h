@@ -18,7 +18,8 @@ class StorageService;
 // keeps it (newest first), grouped by kind, a filter per kind, the counters,
 // which sections show, and the open, remove and clear actions. The lists
 // are read again whenever the store publishes a change of the history or of
-// the active playlist.
+// the active playlist. Until the store holds the history in memory it is
+// read on the thread pool (`loading`); the screen only takes the result.
 //
 // Clearing empties the whole history and every resume position of the
 // playlist, so it only happens after the user confirmed it: `requestClear`
@@ -43,7 +44,10 @@ class WatchHistoryController : public QObject
     Q_PROPERTY(QVariantList filterRows READ filterRows NOTIFY contentChanged)
     // The counter cards' captions by kind ("movies", "series", "channels").
     Q_PROPERTY(QVariantMap statCaptions READ statCaptions NOTIFY turkishChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY contentChanged)
     Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY contentChanged)
+    // A stored history over what the store keeps was kept aside: told once.
+    Q_PROPERTY(bool showsOverLimitNotice READ showsOverLimitNotice NOTIFY overLimitNoticeChanged)
     Q_PROPERTY(bool showsNoMatch READ showsNoMatch NOTIFY contentChanged)
     Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY contentChanged)
     Q_PROPERTY(bool showsChannels READ showsChannels NOTIFY contentChanged)
@@ -87,8 +91,11 @@ public:
     QString badgeText() const;
     QVariantList filterRows() const;
     QVariantMap statCaptions() const;
+    bool loading() const { return m_loading; }
     // No history at all.
-    bool showsEmptyState() const { return totalCount() == 0; }
+    bool showsEmptyState() const { return !m_loading && totalCount() == 0; }
+    bool showsOverLimitNotice() const;
+    Q_INVOKABLE void dismissOverLimitNotice();
     // History exists, but none of the filter's kind.
     bool showsNoMatch() const;
     // "No Live TV history" / "Canlı TV geçmişi yok".
@@ -145,6 +152,7 @@ signals:
     void selectedFilterChanged();
     void contentChanged();
     void clearPendingChanged();
+    void overLimitNoticeChanged();
 
 private:
     bool showsKind(HistoryFilter kind) const;
@@ -156,6 +164,7 @@ private:
     bool m_turkish = false;
     HistoryFilter m_filter = HistoryFilter::all;
     bool m_clearPending = false;
+    bool m_loading = false;
     HistoryRowsModel m_channelRows;
     HistoryRowsModel m_movieRows;
     HistoryRowsModel m_seriesRows;

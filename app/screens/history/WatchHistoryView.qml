@@ -228,6 +228,19 @@ Item {
                     }
                 }
 
+                // While the stored entries are read.
+                Text {
+                    objectName: "historyLoading"
+                    visible: screen.controller.loading
+                    width: parent.width
+                    topPadding: 72
+                    bottomPadding: 72
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Texts.loading
+                    color: Colors.historyTextSecondary
+                    font.pixelSize: 15
+                }
+
                 // No history at all.
                 Column {
                     objectName: "historyEmptyState"
@@ -341,5 +354,46 @@ Item {
         cancelTitle: screen.controller.clearCancelTitle
         onConfirmed: screen.controller.confirmClear()
         onCancelled: screen.controller.cancelClear()
+    }
+
+    // Stored entries over what the store keeps were kept aside: told once.
+    Loader {
+        anchors.top: parent.top
+        anchors.topMargin: 14
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 40, 640)
+        active: screen.controller.showsOverLimitNotice
+        sourceComponent: Rectangle {
+            objectName: "historyOverLimitNotice"
+            implicitHeight: Math.max(noticeText.implicitHeight, 28) + 20
+            radius: 12
+            color: Qt.rgba(0.96, 0.62, 0.04, 0.16)
+            border.color: Qt.rgba(0.96, 0.62, 0.04, 0.5)
+            border.width: 1
+            Text {
+                id: noticeText
+                x: 14
+                width: parent.width - 64
+                anchors.verticalCenter: parent.verticalCenter
+                wrapMode: Text.WordWrap
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Colors.historyTextPrimary
+                text: Texts.historyOverLimit
+            }
+            SymbolIcon {
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                name: "xmark"
+                size: 14
+                color: Colors.historyTextPrimary
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    onClicked: screen.controller.dismissOverLimitNotice()
+                }
+            }
+        }
     }
 }

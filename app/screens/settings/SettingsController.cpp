@@ -180,6 +180,14 @@ QString SettingsController::favoritesText() const
 void SettingsController::loadCounts()
 {
     StorageService &storage = m_services.storage;
+    if (!storage.isPersonalDataLoaded()) {
+        // Large stored lists are decoded off the main thread; the counts
+        // follow when the store has them.
+        connect(&storage, &StorageService::historyVersionChanged, this, &SettingsController::loadCounts,
+            Qt::SingleShotConnection);
+        storage.loadPersonalDataInBackground();
+        return;
+    }
     m_favoriteChannelsCount = int(storage.getFavoriteChannels().size());
     m_favoriteMoviesCount = int(storage.getFavoriteMovies().size());
     m_favoriteSeriesCount = int(storage.getFavoriteSeries().size());

@@ -1,9 +1,14 @@
 #include "app/screens/favorites/FavoriteTileText.h"
 #include "app/screens/favorites/FavoritesController.h"
 #include "shared/persistence/StorageService.h"
+#include "shared/platform/FilePreferences.h"
 #include "shared/platform/MemoryKeychain.h"
 #include "shared/platform/MemoryPreferences.h"
+#include "tests/support/AsyncTest.h"
 #include "tests/support/TestDirectories.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <QSignalSpy>
 #include <QUuid>
@@ -81,10 +86,11 @@ protected:
     FavoritesControllerTest()
         : store(prefs, keychain, dirs.data())
     {
-        const Playlist playlist { QUuid::createUuid(), u"P"_s, u"http://p.example"_s, u"u"_s, u"p"_s, true,
-            QDateTime::currentDateTimeUtc(), PlaylistType::xtreamCodes, std::nullopt };
         store.savePlaylists({ playlist });
         store.setCurrentPlaylist(playlist);
+        // The store has read its values, as the program's has once started.
+        store.loadPersonalDataInBackground();
+        store.getWatchHistory();
     }
 
     static Movie film(int n)
@@ -112,12 +118,56 @@ protected:
         return channel;
     }
 
+    const Playlist playlist { QUuid::createUuid(), u"P"_s, u"http://p.example"_s, u"u"_s, u"p"_s, true,
+        QDateTime::currentDateTimeUtc(), PlaylistType::xtreamCodes, std::nullopt };
     TestDirectories dirs;
     MemoryPreferences prefs;
     MemoryKeychain keychain;
     StorageService store;
     NavigationManager navigation;
 };
+
+// Over a preferences file left by an earlier run, with more films than a
+// list keeps: the screen shows it is loading (not "no favourites"), takes
+// the lists once the store has read them on a worker, and tells once that
+// the films over the bound were kept aside.
+TEST_F(FavoritesControllerTest, StoredFavouritesArriveFromTheStoresReadAndWhatIsOverTheBoundIsTold)
+{
+    const QString file = dirs.config() + u"/stored.json"_s;
+    {
+        FilePreferences before(file);
+        QJsonArray films;
+        for (int i = 1; i <= StorageService::favoritesLimit + 1; ++i)
+            films.append(film(i).toJson());
+        const QString scope = StorageService::storageScopeKey(playlist);
+        before.setData(u"favoriteMovies_"_s + scope, QJsonDocument(films).toJson(QJsonDocument::Compact));
+        before.setData(u"favoriteChannels_"_s + scope,
+            QJsonDocument(QJsonArray { live(1).toJson(), live(2).toJson() }).toJson(QJsonDocument::Compact));
+    }
+    FilePreferences preferences(file);
+    StorageService started(preferences, keychain, dirs.data());
+    started.setCurrentPlaylist(playlist);
+
+    FavoritesController controller(started);
+    QSignalSpy contentSpy(&controller, &FavoritesController::contentChanged);
+    EXPECT_TRUE(controller.loading());
+    EXPECT_FALSE(controller.showsEmptyState()) << "no empty state while the lists are read";
+    EXPECT_EQ(controller.totalCount(), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return !controller.loading(); }, 10000));
+    EXPECT_EQ(controller.movieCount(), StorageService::favoritesLimit);
+    EXPECT_EQ(controller.channelCount(), 2);
+    EXPECT_EQ(controller.movies()->rowCount(), StorageService::favoritesLimit);
+    EXPECT_EQ(contentSpy.size(), 1) << "the read is taken in once";
+    ASSERT_TRUE(waitUntil([&] { return controller.showsOverLimitNotice(); }));
+    controller.dismissOverLimitNotice();
+    EXPECT_FALSE(controller.showsOverLimitNotice());
+
+    // A second screen over the same store reads nothing again.
+    FavoritesController again(started);
+    EXPECT_FALSE(again.loading());
+    EXPECT_EQ(again.totalCount(), StorageService::favoritesLimit + 2);
+}
 
 TEST_F(FavoritesControllerTest, TabsDecideSectionsCardsAndCounts)
 {

@@ -9,6 +9,10 @@
 #include "shared/persistence/MovieIndexStore.h"
 #include "tests/viewmodels/ViewModelTestSupport.h"
 
+#include "shared/platform/FilePreferences.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -182,6 +186,9 @@ protected:
     HistoryScreenTest()
     {
         activate(playlist);
+        // The store has read its values, as the program's has once started.
+        store->loadPersonalDataInBackground();
+        store->getWatchHistory();
         navigation.setSelectedItem(NavigationItem::history);
     }
 
@@ -405,6 +412,45 @@ TEST_F(HistoryScreenTest, HubClearsOnlyAfterConfirmation)
     // Without history there is nothing to ask about.
     controller->requestClear();
     EXPECT_FALSE(controller->clearPending());
+}
+
+// Over a preferences file left by an earlier run with more entries than the
+// history keeps: the hub shows it is loading (not "no history"), takes the
+// newest entries once the store has read them on a worker, and tells once
+// that the older ones were kept aside. The kinds' screens take them too.
+TEST_F(HistoryScreenTest, AStoredHistoryArrivesFromTheStoresReadAndWhatIsOverTheBoundIsTold)
+{
+    const QString file = dirs.config() + u"/stored.json"_s;
+    const int stored = int(StorageService::historyLimit) + 5;
+    {
+        FilePreferences before(file);
+        QJsonArray entries;
+        for (int i = 0; i < stored; ++i)
+            entries.append(film(i, {}, i).toJson());
+        before.setData(u"watchHistory_"_s + StorageService::storageScopeKey(playlist),
+            QJsonDocument(entries).toJson(QJsonDocument::Compact));
+    }
+    FilePreferences preferences(file);
+    StorageService started(preferences, keychain, dirs.data());
+    started.setCurrentPlaylist(playlist);
+
+    WatchHistoryController controller(WatchHistoryController::Dependencies { &started, [] { return kNow; } });
+    EXPECT_TRUE(controller.loading());
+    EXPECT_FALSE(controller.showsEmptyState()) << "no empty state while the history is read";
+    ASSERT_TRUE(waitUntil([&] { return !controller.loading(); }, 10000));
+    EXPECT_EQ(controller.movieCount(), StorageService::historyLimit);
+    EXPECT_EQ(controller.movies()->items().first().id, u"movie_0"_s) << "the newest are kept";
+    ASSERT_TRUE(waitUntil([&] { return controller.showsOverLimitNotice(); }));
+    controller.dismissOverLimitNotice();
+    EXPECT_FALSE(controller.showsOverLimitNotice());
+    EXPECT_EQ(QJsonDocument::fromJson(preferences
+                                          .data(StorageService::overLimitBackupKey(
+                                              u"watchHistory_"_s + StorageService::storageScopeKey(playlist)))
+                                          .value_or(QByteArray()))
+                  .array()
+                  .size(),
+        stored)
+        << "the whole stored history is kept aside";
 }
 
 TEST_F(HistoryScreenTest, HubWithoutActivePlaylistIsEmpty)

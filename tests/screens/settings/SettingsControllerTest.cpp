@@ -1,4 +1,5 @@
 #include "SettingsTestSupport.h"
+#include "tests/support/AsyncTest.h"
 
 #include "shared/persistence/WatchHistoryItem.h"
 #include "shared/platform/NotificationNames.h"
@@ -440,7 +441,9 @@ TEST_F(SettingsScreenTest, ClearingHistoryAndFavouritesEmptiesTheActivePlaylists
     storage.addToWatchHistory(item);
     auto controller = makeController();
     controller->appear();
-    EXPECT_EQ(controller->favoritesText(), u"1 channels, 1 movies, 0 series"_s);
+    // The counts follow the store's read of the series it had not read yet.
+    EXPECT_TRUE(waitUntil([&] { return controller->favoritesText() == u"1 channels, 1 movies, 0 series"_s; }))
+        << qPrintable(controller->favoritesText());
     EXPECT_EQ(controller->watchHistoryText(), u"1 records"_s);
 
     controller->requestAlert(u"clearHistory"_s);

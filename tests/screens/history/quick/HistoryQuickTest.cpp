@@ -91,6 +91,9 @@ public:
         MovieIndexStore(*store.movieIndexURL()).replaceAll(movies);
         SeriesIndexStore(*store.seriesIndexURL()).replaceAll(series);
         store.saveWatchHistory(history);
+        // The store has read its values, as the program's has once started.
+        store.loadPersonalDataInBackground();
+        store.getWatchHistory();
         StorageService::WatchPositions positions;
         positions.insert(u"movie_5"_s, WatchPosition { u"movie_5"_s, 600, 2400, now });
         store.saveWatchPositions(positions);
