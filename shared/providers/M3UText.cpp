@@ -1,5 +1,7 @@
 #include "shared/providers/M3UText.h"
 
+#include <algorithm>
+
 namespace M3UText {
 
 bool isBlank(char32_t c)
@@ -212,6 +214,27 @@ QString prefixedNumber(QStringView prefix, qint64 value)
     while (count > 0)
         *out++ = digits[--count];
     return text;
+}
+
+std::pair<QString, QString> textPair(QStringView first, QStringView second)
+{
+    // The block holds the first text, a NUL, the second text and a NUL;
+    // each string refers to its part and holds one reference to the block.
+    // A string that changes detaches (the block is shared) or, once the
+    // other is gone, reuses the block as its own.
+    using Data = QTypedArrayData<char16_t>;
+    auto [header, data] = Data::allocate(first.size() + 1 + second.size() + 1);
+    Q_CHECK_PTR(data);
+    std::copy_n(first.utf16(), first.size(), data);
+    data[first.size()] = u'\0';
+    char16_t *rest = data + first.size() + 1;
+    std::copy_n(second.utf16(), second.size(), rest);
+    rest[second.size()] = u'\0';
+    QString::DataPointer one(header, data, first.size());
+    QString::DataPointer two = one;
+    two.setBegin(rest);
+    two.size = second.size();
+    return { QString(std::move(one)), QString(std::move(two)) };
 }
 
 } // namespace M3UText

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 // Small text helpers of the M3U reader, on UTF-8 bytes (the download is read
 // as bytes and only the pieces that are kept are decoded) and on UTF-16.
@@ -34,6 +35,12 @@ bool isValidUtf8(QByteArrayView bytes);
 
 // Compares by Unicode code points (not UTF-16 units).
 int compareCodePoints(QStringView a, QStringView b);
+
+// Two texts made in one block of memory (each ends with a NUL, as every
+// string's text does): a pair that is made and kept together costs one
+// allocation instead of two. Either may be changed or outlive the other as
+// any string.
+std::pair<QString, QString> textPair(QStringView first, QStringView second);
 
 // A number in decimal, independent of the locale.
 QString decimal(qint64 value);
