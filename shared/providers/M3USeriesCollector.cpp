@@ -20,6 +20,22 @@ namespace {
 // (looked up one by one: a few are the rule, one per episode is possible).
 constexpr qsizetype kSharedTexts = 8;
 
+// `value` in decimal after the text, as M3UText::decimal writes it.
+void appendDecimal(QString &text, qint64 value)
+{
+    char16_t digits[24];
+    int count = 0;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[count++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[count++] = u'-';
+    std::reverse(digits, digits + count);
+    text.append(QStringView(digits, count));
+}
+
 QString newUuidText()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -228,6 +244,8 @@ M3USeriesCollector::EpisodeMaker::EpisodeMaker(
     , m_extensions(extensions)
 {
     m_episodes.reserve(count);
+    m_idText.reserve(count * (m_idPrefix.size() + 4));
+    m_idSizes.reserve(size_t(count));
 }
 
 void M3USeriesCollector::EpisodeMaker::add(
@@ -235,7 +253,11 @@ void M3USeriesCollector::EpisodeMaker::add(
 {
     static const QString defaultExtension = u"mp4"_s;
     Episode &episode = m_episodes.emplaceBack();
-    episode.id = M3UText::prefixedNumber(m_idPrefix, episodeNumber);
+    // The ids are made together when the season is done.
+    const qsizetype idStart = m_idText.size();
+    m_idText.append(m_idPrefix);
+    appendDecimal(m_idText, episodeNumber);
+    m_idSizes.push_back(m_idText.size() - idStart);
     episode.num = episodeNumber >= 1 ? episodeNumber : m_episodes.size();
     episode.title = std::move(title);
     QString extension = M3UClassifier::fileExtension(url).value_or(defaultExtension);
@@ -254,6 +276,11 @@ void M3USeriesCollector::EpisodeMaker::add(
 
 Season M3USeriesCollector::EpisodeMaker::season()
 {
+    // A season's episode ids in one block: one allocation per season
+    // instead of one per episode.
+    QList<QString> ids = M3UText::textsInOneBlock(m_idText, m_idSizes);
+    for (qsizetype i = 0; i < m_episodes.size(); ++i)
+        m_episodes[i].id = std::move(ids[i]);
     Season season;
     season.id = newUuidText();
     season.episodeCount = m_episodes.size();

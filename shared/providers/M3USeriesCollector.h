@@ -138,6 +138,8 @@ private:
         int m_seasonNumber;
         QString m_idPrefix;
         QList<Episode> m_episodes;
+        QString m_idText; // the episodes' ids one after another
+        std::vector<qsizetype> m_idSizes;
         QList<QString> &m_extensions;
     };
 

@@ -57,3 +57,35 @@ TEST(M3UTextPairTest, EachTextOfAPairIsAStringOfItsOwn)
         EXPECT_EQ(survivor.utf16()[survivor.size()], 0);
     }
 }
+
+TEST(M3UTextPairTest, TextsOfOneBlockAreStringsOfTheirOwn)
+{
+    const QStringList texts { u"m3u_ep_12_1_1"_s, QString(), u"m3u_ep_12_1_-3"_s, u"Ağır \U0001F3AC"_s,
+        QString(3000, u'x') };
+    const QString joined = texts.join(QString());
+    std::vector<qsizetype> sizes;
+    for (const QString &text : texts)
+        sizes.push_back(text.size());
+
+    QList<QString> made = M3UText::textsInOneBlock(joined, sizes);
+    ASSERT_EQ(made.size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(made[i], texts[i]) << i;
+        EXPECT_EQ(made[i].utf16()[made[i].size()], 0) << i;
+    }
+    // A change to one leaves the others; the others outlive the block's
+    // first string.
+    made[2].append(u"-changed"_s);
+    made[0].clear();
+    made.removeFirst();
+    EXPECT_EQ(made[0], texts[1]);
+    EXPECT_EQ(made[1], texts[2] + u"-changed"_s);
+    EXPECT_EQ(made[2], texts[3]);
+    EXPECT_EQ(made[3], texts[4]);
+    QString last = made.takeLast();
+    made.clear();
+    last.append(u'!');
+    EXPECT_EQ(last, texts[4] + u'!');
+
+    EXPECT_TRUE(M3UText::textsInOneBlock(QString(), {}).isEmpty());
+}
