@@ -61,12 +61,12 @@ void M3USeriesRun::add(QStringView showName, QStringView title, QStringView url,
         m_lastShow = it.value();
     }
     Line &line = m_lines.emplace_back();
-    std::tie(line.title, line.url) = M3UText::textPair(title, url);
+    line.title = M3UText::textPair(title, url).first; // (the block keeps the address)
+    line.urlSize = quint32(url.size());
     if (logo) {
-        line.hasLogo = true;
-        if (*logo != QStringView(m_lastLogo))
-            m_lastLogo = logo->toString();
-        line.logo = m_lastLogo;
+        if (m_logos.empty() || *logo != QStringView(m_logos.back()))
+            m_logos.push_back(logo->toString());
+        line.logo = quint32(m_logos.size());
     }
     if (split) {
         line.split = true;
@@ -87,8 +87,17 @@ M3USeriesRun M3USeriesRun::take()
     m_index.clear();
     m_lastName.clear();
     m_lastShow = -1;
-    m_lastLogo.clear();
+    taken.m_logos = std::move(m_logos);
+    m_logos.clear();
     return taken;
+}
+
+QString M3USeriesRun::url(const Line &line)
+{
+    QString::DataPointer block = const_cast<QString &>(line.title).data_ptr(); // one more reference
+    block.setBegin(block.ptr + line.title.size() + 1);
+    block.size = line.urlSize;
+    return QString(std::move(block));
 }
 
 // ---------------------------------------------------------------------------
@@ -114,6 +123,7 @@ void M3USeriesCollector::add(const QString &title, const QString &url, const QSt
     merge(m_single, m_single.m_shows[size_t(m_single.m_lastShow)]);
     // The run keeps its shows (their keys are known) but no lines.
     m_single.m_lines.clear();
+    m_single.m_logos.clear(); // (the bucket holds its own)
     m_single.m_shows[size_t(m_single.m_lastShow)].lines.clear();
 }
 
@@ -135,8 +145,15 @@ void M3USeriesCollector::merge(M3USeriesRun &run, const M3USeriesRun::Show &show
     bucket.lines.reserve(bucket.lines.size() + show.lines.size());
     for (const quint32 k : show.lines) {
         M3USeriesRun::Line &line = run.m_lines[k];
-        if (!bucket.cover && line.hasLogo)
-            bucket.cover = line.logo;
+        if (line.logo != 0) {
+            // Renumbered in the bucket's logos.
+            const QString &logo = run.m_logos[line.logo - 1];
+            if (bucket.logos.empty() || bucket.logos.back() != logo)
+                bucket.logos.push_back(logo);
+            line.logo = quint32(bucket.logos.size());
+            if (!bucket.cover)
+                bucket.cover = logo;
+        }
         bucket.lines.push_back(std::move(line));
     }
 }
@@ -164,6 +181,7 @@ QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *p
             Bucket &bucket = m_buckets[size_t(order[size_t(position)])];
             out[position] = makeSeries(bucket, firstNumber + position);
             bucket.lines = {}; // (in its episodes now)
+            bucket.logos = {};
         }
     });
     m_buckets.clear();
@@ -205,19 +223,21 @@ Series M3USeriesCollector::makeSeries(Bucket &bucket, qint64 number)
         for (size_t i = first; i < end; ++i) {
             M3USeriesRun::Line &line = bucket.lines[items[i].index];
             std::optional<QString> cover;
-            if (line.hasLogo) {
+            if (line.logo != 0) {
+                const QString &logo = bucket.logos[line.logo - 1];
                 // A show's lines mostly repeat a few logos (lines of other
                 // runs hold texts of their own): equal ones share one text.
-                const auto known = std::find(covers.cbegin(), covers.cend(), line.logo);
+                const auto known = std::find(covers.cbegin(), covers.cend(), logo);
                 if (known != covers.cend()) {
                     cover = *known;
                 } else {
                     if (covers.size() < kSharedTexts)
-                        covers.append(line.logo);
-                    cover = std::move(line.logo);
+                        covers.append(logo);
+                    cover = logo;
                 }
             }
-            maker.add(items[i].episode, std::move(line.title), std::move(line.url), std::move(cover));
+            QString url = M3USeriesRun::url(line); // (before the title moves)
+            maker.add(items[i].episode, std::move(line.title), std::move(url), std::move(cover));
         }
         seasons.append(maker.season());
         first = end;

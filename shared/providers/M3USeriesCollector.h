@@ -52,16 +52,20 @@ public:
 
 private:
     friend class M3USeriesCollector;
+    // A line is kept small (a large playlist has hundreds of thousands):
+    // its address follows the title in the title's block of memory, and its
+    // logo is a number in a list of logos.
     struct Line
     {
-        QString title;
-        QString url;
-        QString logo;
+        QString title; // (its block holds the address after it)
+        quint32 urlSize = 0;
+        quint32 logo = 0; // 1 + its place in the logos; 0: none
         int season = 0;
         int episode = 0;
         bool split = false;
-        bool hasLogo = false;
     };
+    // The address of a line, sharing the title's block.
+    static QString url(const Line &line);
     struct Show
     {
         QString key;
@@ -75,7 +79,7 @@ private:
     QHash<QString, qsizetype> m_index; // show key -> show
     QString m_lastName; // the show name of the line added last
     qsizetype m_lastShow = -1;
-    QString m_lastLogo; // the logo of the line added last with one
+    std::vector<QString> m_logos; // each logo once per run of lines with it
 };
 
 // Gathers the series lines of one parse into shows (keyed by the show name
@@ -121,7 +125,8 @@ private:
         QString showName;
         QString categoryId;
         std::optional<QString> cover;
-        std::vector<M3USeriesRun::Line> lines;
+        std::vector<M3USeriesRun::Line> lines; // their logos numbered in `logos`
+        std::vector<QString> logos;
     };
     // The episodes of one season, made in the order they are added
     // (position 1, 2, ... numbers an episode whose number is below 1).
