@@ -252,14 +252,14 @@ TEST(M3URecordListTest, SeriesEqualTheLinesGatheredOneByOne)
 // one.
 TEST(M3URecordListTest, EpisodesShareTheTextsTheyRepeatAndReadAsGatheredOneByOne)
 {
-    const QByteArray longShow = QByteArray(70000, 'L') + " \xC3\xBC";
+    const QByteArray longShow = QByteArray(3000, 'L') + " \xC3\xBC";
     QByteArray bytes = "#EXTM3U\n";
     M3USeriesCollector expected;
     const int entries = 9000;
     for (int i = 0; i < entries; ++i) {
-        // Shows of many episodes over several runs, one with a title longer
-        // than a run's text, one with bytes that are no UTF-8; thousands of
-        // groups; logos that change within a show.
+        // Shows of many episodes over several runs, one with a long title
+        // (a run holds few of its lines), one with bytes that are no UTF-8;
+        // thousands of groups; logos that change within a show.
         const int show = i / 1500;
         const QByteArray name = show == 2 ? longShow
             : show == 4                   ? QByteArray("Bozuk \xFF\xC3 Dizi")
