@@ -277,7 +277,7 @@ int main(int argc, char **argv)
         const auto processorSeconds = [] { return double(std::clock()) / CLOCKS_PER_SEC; };
         const double processorBefore = processorSeconds();
         report(u"films: first build (%1)"_s.arg(movieCount),
-            measure(1, [&] { movieStore.replaceAll(movies); }), 500, checkTargets);
+            measure(1, [&] { movieStore.replaceAll(movies); }), 400, checkTargets);
         out << "    (" << QString::number(processorSeconds() - processorBefore, 'f', 2)
             << " s of processor time)" << Qt::endl;
         report(u"films: rebuild over a full index"_s,

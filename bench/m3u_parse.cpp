@@ -87,8 +87,9 @@ qint64 peakResidentKiB()
 }
 
 // What the result itself occupies: the records' own sizes plus every text
-// buffer once (a heap block: 16 bytes of header, the UTF-16 text and its
-// terminator, rounded as the allocator does).
+// block once (a heap block: 16 bytes of header, the UTF-16 texts it holds
+// and their terminators, rounded as the allocator does; texts made together
+// may share one block).
 struct Footprint
 {
     QSet<const void *> seen;
@@ -96,10 +97,11 @@ struct Footprint
 
     void text(const QString &s)
     {
-        if (s.isNull() || s.capacity() == 0 || seen.contains(s.constData()))
+        const QString::DataPointer &d = s.data_ptr();
+        if (!d.d || seen.contains(d.d))
             return;
-        seen.insert(s.constData());
-        bytes += qMax<qint64>(32, (16 + 2 * (s.capacity() + 1) + 8 + 15) / 16 * 16);
+        seen.insert(d.d);
+        bytes += qMax<qint64>(32, (16 + 2 * (d.constAllocatedCapacity() + 1) + 8 + 15) / 16 * 16);
     }
     void text(const std::optional<QString> &s)
     {
@@ -231,6 +233,7 @@ int main(int argc, char **argv)
     const qint64 faults = processPageFaults() - faultsBefore;
     const qint64 peakKiB = peakResidentKiB();
     const qint64 hugeKiB = statusValueKiB("/proc/self/smaps_rollup", "AnonHugePages:");
+    const qint64 residentKiB = statusValueKiB("/proc/self/status", "VmRSS:");
 
     qsizetype episodes = 0;
     qsizetype seasons = 0;
@@ -255,6 +258,8 @@ int main(int argc, char **argv)
         << " MiB = " << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2)
         << " x file size, target " << QString::number(kPeakTarget, 'f', 2) << " x (huge pages "
         << hugeKiB / 1024 << " MiB)\n"
+        << "resident after the parse: " << QString::number(double(residentKiB) / 1024.0, 'f', 1)
+        << " MiB\n"
         << "the result itself: " << QString::number(double(ownBytes) / 1048576.0, 'f', 1)
         << " MiB = " << QString::number(double(ownBytes) / double(fileSize), 'f', 2) << " x file size\n";
     {

@@ -51,9 +51,20 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+// The processor time of all the process's threads (user and system): on a
+// busy machine it grows far less than the wall time.
+double processCpuSeconds()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct RunResult
 {
     double seconds = 0;
+    double cpuSeconds = 0;
     qsizetype channels = 0;
     qsizetype programmes = 0;
 };
@@ -69,6 +80,7 @@ RunResult parseFile(const QString &path, QThreadPool &pool)
     options.pool = &pool;
 
     QElapsedTimer timer;
+    const double cpuBefore = processCpuSeconds();
     timer.start();
     XMLTVDocumentParser parser(options);
     QByteArray chunk(256 * 1024, Qt::Uninitialized);
@@ -81,6 +93,7 @@ RunResult parseFile(const QString &path, QThreadPool &pool)
     const XMLTVEPGData data(parser.finishTable(), QDateTime::currentDateTimeUtc());
     RunResult result;
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
+    result.cpuSeconds = processCpuSeconds() - cpuBefore;
     result.channels = data.channelCount();
     result.programmes = data.programmeCount();
     return result;
@@ -151,11 +164,12 @@ int runBenchmark(const QString &path, int runs, bool service, bool disk)
     for (int i = 0; i < runs; ++i) {
         const RunResult r = parseFile(path, pool);
         times.append(r.seconds);
-        out << QStringLiteral("  parse run %1: %2 s, %3 channels, %4 programmes\n")
+        out << QStringLiteral("  parse run %1: %2 s (processor time %5 s), %3 channels, %4 programmes\n")
                    .arg(i + 1)
                    .arg(r.seconds, 0, 'f', 3)
                    .arg(r.channels)
-                   .arg(r.programmes);
+                   .arg(r.programmes)
+                   .arg(r.cpuSeconds, 0, 'f', 3);
         out.flush();
     }
     const double parseMedian = median(times);

@@ -60,7 +60,7 @@ QJsonObject Episode::toJson() const
         .put("num"_L1, num)
         .put("title"_L1, title)
         .put("containerExtension"_L1, containerExtension)
-        .putOptional("info"_L1, info)
+        .putOptional("info"_L1, info.toOptional())
         .putOptional("customSid"_L1, customSid)
         .putOptional("added"_L1, added)
         .putOptional("season"_L1, season)

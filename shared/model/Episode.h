@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/model/HeapOptional.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -31,7 +33,7 @@ struct Episode
     qint64 num = 0;
     QString title;
     QString containerExtension;
-    std::optional<EpisodeInfo> info;
+    HeapOptional<EpisodeInfo> info;
     std::optional<QString> customSid;
     std::optional<QString> added;
     std::optional<qint64> season;

@@ -52,9 +52,8 @@ namespace {
 thread_local std::optional<M3UEntryBuilder::Scratch> spareScratch;
 }
 
-M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory, std::pmr::memory_resource *seriesMemory)
+M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory)
     : m_memory(memory)
-    , m_seriesMemory(seriesMemory)
 {
     if (spareScratch) {
         m_scratch = std::move(*spareScratch);
@@ -69,7 +68,7 @@ M3UEntryBuilder::~M3UEntryBuilder()
     m_scratch.channels.clear();
     m_scratch.movies.clear();
     if (!m_scratch.series.isEmpty())
-        m_scratch.series.take(nullptr); // (lines never taken)
+        m_scratch.series.take(); // (lines never taken)
     spareScratch = std::move(m_scratch);
 }
 
@@ -253,7 +252,7 @@ M3UBatchResult M3UEntryBuilder::take()
     run(m_scratch.channelText, m_scratch.channels, result.channels, result.channelBytes);
     run(m_scratch.movieText, m_scratch.movies, result.movies, result.movieBytes);
     result.movies.extensions = m_extensions;
-    result.series = m_scratch.series.take(m_seriesMemory);
+    result.series = m_scratch.series.take();
     result.categories = std::exchange(m_categories, {});
     return result;
 }

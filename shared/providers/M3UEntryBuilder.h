@@ -38,11 +38,8 @@ struct M3UBatchResult
 class M3UEntryBuilder
 {
 public:
-    // The records are placed in `memory`, which must outlive them; the
-    // series lines in `seriesMemory`, which must outlive the series being
-    // built from them (none: the lines keep their own).
-    explicit M3UEntryBuilder(
-        std::pmr::memory_resource *memory, std::pmr::memory_resource *seriesMemory = nullptr);
+    // The records are placed in `memory`, which must outlive them.
+    explicit M3UEntryBuilder(std::pmr::memory_resource *memory);
     ~M3UEntryBuilder();
     M3UEntryBuilder(const M3UEntryBuilder &) = delete;
     M3UEntryBuilder &operator=(const M3UEntryBuilder &) = delete;
@@ -81,7 +78,6 @@ public:
 
 private:
     std::pmr::memory_resource *m_memory;
-    std::pmr::memory_resource *m_seriesMemory;
     QHash<QByteArray, Group> m_groups;
     QList<QString> m_groupTexts;
     QHash<QString, qint32> m_extensionIndex;

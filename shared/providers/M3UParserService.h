@@ -102,7 +102,7 @@ public:
     {
         collector.add(title, url, groupId, groupName, logo);
     }
-    static QList<Series> buildSeries(const SeriesCollector &collector, qint64 firstNumber)
+    static QList<Series> buildSeries(SeriesCollector &collector, qint64 firstNumber)
     {
         return collector.buildSeries(firstNumber);
     }

@@ -10,20 +10,35 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// How many different logos and file extensions of a series are shared
+// (looked up one by one: a few are the rule, one per episode is possible).
+constexpr qsizetype kSharedTexts = 8;
+
+// `value` in decimal after the text, as M3UText::decimal writes it.
+void appendDecimal(QString &text, qint64 value)
+{
+    char16_t digits[24];
+    int count = 0;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[count++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[count++] = u'-';
+    std::reverse(digits, digits + count);
+    text.append(QStringView(digits, count));
+}
+
 QString newUuidText()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-quint32 append(std::u16string &text, QStringView part)
-{
-    text.append(part.utf16(), size_t(part.size()));
-    return quint32(part.size());
 }
 
 } // namespace
@@ -33,7 +48,6 @@ quint32 append(std::u16string &text, QStringView part)
 void M3USeriesRun::add(QStringView showName, QStringView title, QStringView url,
     std::optional<QStringView> logo, const QString &groupId, std::optional<Numbers> split)
 {
-    Q_ASSERT(!m_placedLines); // a taken run is complete
     // Lines of one show mostly come one after another: the key is made
     // only when the show name changes.
     if (m_lastShow < 0 || showName != QStringView(m_lastName)) {
@@ -46,58 +60,44 @@ void M3USeriesRun::add(QStringView showName, QStringView title, QStringView url,
         }
         m_lastShow = it.value();
     }
-    Line line;
-    line.offset = quint32(m_text.size());
-    line.titleSize = append(m_text, title);
-    line.urlSize = append(m_text, url);
+    Line &line = m_lines.emplace_back();
+    line.title = M3UText::textPair(title, url).first; // (the block keeps the address)
+    line.urlSize = quint32(url.size());
     if (logo) {
-        line.hasLogo = true;
-        line.logoSize = append(m_text, *logo);
+        if (m_logos.empty() || *logo != QStringView(m_logos.back()))
+            m_logos.push_back(logo->toString());
+        line.logo = quint32(m_logos.size());
     }
     if (split) {
         line.split = true;
         line.season = split->season;
         line.episode = split->episode;
     }
-    m_shows[size_t(m_lastShow)].lines.push_back(quint32(m_lines.size()));
-    m_lines.push_back(line);
+    m_shows[size_t(m_lastShow)].lines.push_back(quint32(m_lines.size() - 1));
 }
 
-M3USeriesRun M3USeriesRun::take(std::pmr::memory_resource *memory)
+M3USeriesRun M3USeriesRun::take()
 {
     M3USeriesRun taken;
-    if (!memory) {
-        std::swap(taken, *this);
-        return taken;
-    }
-    if (!m_lines.empty()) {
-        taken.m_placedText = m3uPlacedCopy(memory, m_text.data(), m_text.size());
-        taken.m_placedLines = m3uPlacedCopy(memory, m_lines.data(), m_lines.size());
-        taken.m_placedCount = m_lines.size();
-    }
+    taken.m_lines.reserve(m_lines.size());
+    std::move(m_lines.begin(), m_lines.end(), std::back_inserter(taken.m_lines));
     taken.m_shows = std::move(m_shows);
     m_shows.clear();
-    m_text.clear();
     m_lines.clear();
     m_index.clear();
     m_lastName.clear();
     m_lastShow = -1;
+    taken.m_logos = std::move(m_logos);
+    m_logos.clear();
     return taken;
 }
 
-QStringView M3USeriesRun::title(const Line &line) const
+QString M3USeriesRun::url(const Line &line)
 {
-    return QStringView(text() + line.offset, qsizetype(line.titleSize));
-}
-
-QStringView M3USeriesRun::url(const Line &line) const
-{
-    return QStringView(text() + line.offset + line.titleSize, qsizetype(line.urlSize));
-}
-
-QStringView M3USeriesRun::logo(const Line &line) const
-{
-    return QStringView(text() + line.offset + line.titleSize + line.urlSize, qsizetype(line.logoSize));
+    QString::DataPointer block = const_cast<QString &>(line.title).data_ptr(); // one more reference
+    block.setBegin(block.ptr + line.title.size() + 1);
+    block.size = line.urlSize;
+    return QString(std::move(block));
 }
 
 // ---------------------------------------------------------------------------
@@ -117,29 +117,23 @@ void M3USeriesCollector::add(const QString &title, const QString &url, const QSt
     const QString & /*groupName*/, const std::optional<QString> &logo,
     const std::optional<M3USeriesEpisode> &split)
 {
-    if (!m_runOpen) {
-        m_runs.emplace_back();
-        m_runOpen = true;
-    }
-    M3USeriesRun &run = m_runs.back();
-    run.add(split ? QStringView(split->showName) : QStringView(title), title, url,
+    m_single.add(split ? QStringView(split->showName) : QStringView(title), title, url,
         logo ? std::optional<QStringView>(*logo) : std::nullopt, groupId,
         split ? std::optional<M3USeriesRun::Numbers>({ split->season, split->episode }) : std::nullopt);
-    const M3USeriesRun::Show &show = run.m_shows[size_t(run.m_lastShow)];
-    merge(run, show, show.lines.size() - 1);
+    merge(m_single, m_single.m_shows[size_t(m_single.m_lastShow)]);
+    // The run keeps its shows (their keys are known) but no lines.
+    m_single.m_lines.clear();
+    m_single.m_logos.clear(); // (the bucket holds its own)
+    m_single.m_shows[size_t(m_single.m_lastShow)].lines.clear();
 }
 
 void M3USeriesCollector::add(M3USeriesRun run)
 {
-    if (run.isEmpty())
-        return;
-    m_runOpen = false;
-    const M3USeriesRun &kept = m_runs.emplace_back(std::move(run));
-    for (const M3USeriesRun::Show &show : kept.m_shows)
-        merge(kept, show, 0);
+    for (const M3USeriesRun::Show &show : run.m_shows)
+        merge(run, show);
 }
 
-void M3USeriesCollector::merge(const M3USeriesRun &run, const M3USeriesRun::Show &show, size_t fromLine)
+void M3USeriesCollector::merge(M3USeriesRun &run, const M3USeriesRun::Show &show)
 {
     qsizetype index = m_index.value(show.key, -1);
     if (index < 0) {
@@ -148,19 +142,23 @@ void M3USeriesCollector::merge(const M3USeriesRun &run, const M3USeriesRun::Show
         m_buckets.push_back(Bucket { show.name, show.groupId, std::nullopt, {} });
     }
     Bucket &bucket = m_buckets[size_t(index)];
-    bucket.lines.reserve(bucket.lines.size() + show.lines.size() - fromLine);
-    for (size_t k = fromLine; k < show.lines.size(); ++k) {
-        const quint32 line = show.lines[k];
-        if (!bucket.cover) {
-            const M3USeriesRun::Line &read = run.lines()[line];
-            if (read.hasLogo)
-                bucket.cover = run.logo(read).toString();
+    bucket.lines.reserve(bucket.lines.size() + show.lines.size());
+    for (const quint32 k : show.lines) {
+        M3USeriesRun::Line &line = run.m_lines[k];
+        if (line.logo != 0) {
+            // Renumbered in the bucket's logos.
+            const QString &logo = run.m_logos[line.logo - 1];
+            if (bucket.logos.empty() || bucket.logos.back() != logo)
+                bucket.logos.push_back(logo);
+            line.logo = quint32(bucket.logos.size());
+            if (!bucket.cover)
+                bucket.cover = logo;
         }
-        bucket.lines.push_back(LineRef { &run, line });
+        bucket.lines.push_back(std::move(line));
     }
 }
 
-QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *pool) const
+QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *pool)
 {
     std::vector<qsizetype> order(m_buckets.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -180,13 +178,18 @@ QList<Series> M3USeriesCollector::buildSeries(qint64 firstNumber, QThreadPool *p
     M3UParallel::forEach(pool, slices, [&](int slice) {
         for (qsizetype position = count * slice / slices; position < count * (slice + 1) / slices;
              ++position) {
-            out[position] = makeSeries(m_buckets[size_t(order[size_t(position)])], firstNumber + position);
+            Bucket &bucket = m_buckets[size_t(order[size_t(position)])];
+            out[position] = makeSeries(bucket, firstNumber + position);
+            bucket.lines = {}; // (in its episodes now)
+            bucket.logos = {};
         }
     });
+    m_buckets.clear();
+    m_index.clear();
     return result;
 }
 
-Series M3USeriesCollector::makeSeries(const Bucket &bucket, qint64 number) const
+Series M3USeriesCollector::makeSeries(Bucket &bucket, qint64 number)
 {
     // Seasons in ascending order, a season's episodes by number; lines of
     // equal numbers keep their playlist order.
@@ -199,7 +202,7 @@ Series M3USeriesCollector::makeSeries(const Bucket &bucket, qint64 number) const
     std::vector<Item> items;
     items.reserve(bucket.lines.size());
     for (size_t k = 0; k < bucket.lines.size(); ++k) {
-        const M3USeriesRun::Line &line = bucket.lines[k].run->lines()[bucket.lines[k].line];
+        const M3USeriesRun::Line &line = bucket.lines[k];
         items.push_back(line.split ? Item { line.season, line.episode, k } : Item { 1, int(k) + 1, k });
     }
     std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
@@ -207,23 +210,34 @@ Series M3USeriesCollector::makeSeries(const Bucket &bucket, qint64 number) const
     });
 
     QList<Season> seasons;
+    QList<QString> extensions;
+    QList<QString> covers;
+    if (bucket.cover)
+        covers.append(*bucket.cover);
     for (size_t first = 0; first < items.size();) {
         const int seasonNumber = items[first].season;
         size_t end = first + 1;
         while (end < items.size() && items[end].season == seasonNumber)
             ++end;
-        EpisodeMaker maker(number, seasonNumber, qsizetype(end - first));
+        EpisodeMaker maker(number, seasonNumber, qsizetype(end - first), extensions);
         for (size_t i = first; i < end; ++i) {
-            const LineRef &ref = bucket.lines[items[i].index];
-            const M3USeriesRun::Line &line = ref.run->lines()[ref.line];
+            M3USeriesRun::Line &line = bucket.lines[items[i].index];
             std::optional<QString> cover;
-            if (line.hasLogo) {
-                // A show's lines mostly repeat one logo: they share the show's text.
-                const QStringView logo = ref.run->logo(line);
-                cover = bucket.cover && logo == QStringView(*bucket.cover) ? *bucket.cover : logo.toString();
+            if (line.logo != 0) {
+                const QString &logo = bucket.logos[line.logo - 1];
+                // A show's lines mostly repeat a few logos (lines of other
+                // runs hold texts of their own): equal ones share one text.
+                const auto known = std::find(covers.cbegin(), covers.cend(), logo);
+                if (known != covers.cend()) {
+                    cover = *known;
+                } else {
+                    if (covers.size() < kSharedTexts)
+                        covers.append(logo);
+                    cover = logo;
+                }
             }
-            maker.add(items[i].episode, ref.run->title(line).toString(), ref.run->url(line).toString(),
-                std::move(cover));
+            QString url = M3USeriesRun::url(line); // (before the title moves)
+            maker.add(items[i].episode, std::move(line.title), std::move(url), std::move(cover));
         }
         seasons.append(maker.season());
         first = end;
@@ -243,11 +257,15 @@ Series M3USeriesCollector::makeSeries(const Bucket &bucket, qint64 number) const
     return series;
 }
 
-M3USeriesCollector::EpisodeMaker::EpisodeMaker(qint64 seriesNumber, int seasonNumber, qsizetype count)
+M3USeriesCollector::EpisodeMaker::EpisodeMaker(
+    qint64 seriesNumber, int seasonNumber, qsizetype count, QList<QString> &extensions)
     : m_seasonNumber(seasonNumber)
     , m_idPrefix(u"m3u_ep_"_s + M3UText::decimal(seriesNumber) + u'_' + M3UText::decimal(seasonNumber) + u'_')
+    , m_extensions(extensions)
 {
     m_episodes.reserve(count);
+    m_idText.reserve(count * (m_idPrefix.size() + 4));
+    m_idSizes.reserve(size_t(count));
 }
 
 void M3USeriesCollector::EpisodeMaker::add(
@@ -255,10 +273,22 @@ void M3USeriesCollector::EpisodeMaker::add(
 {
     static const QString defaultExtension = u"mp4"_s;
     Episode &episode = m_episodes.emplaceBack();
-    episode.id = M3UText::prefixedNumber(m_idPrefix, episodeNumber);
+    // The ids are made together when the season is done.
+    const qsizetype idStart = m_idText.size();
+    m_idText.append(m_idPrefix);
+    appendDecimal(m_idText, episodeNumber);
+    m_idSizes.push_back(m_idText.size() - idStart);
     episode.num = episodeNumber >= 1 ? episodeNumber : m_episodes.size();
     episode.title = std::move(title);
-    episode.containerExtension = M3UClassifier::fileExtension(url).value_or(defaultExtension);
+    QString extension = M3UClassifier::fileExtension(url).value_or(defaultExtension);
+    const auto known = std::find(m_extensions.cbegin(), m_extensions.cend(), extension);
+    if (known != m_extensions.cend()) {
+        episode.containerExtension = *known;
+    } else {
+        if (m_extensions.size() < kSharedTexts)
+            m_extensions.append(extension);
+        episode.containerExtension = std::move(extension);
+    }
     episode.season = m_seasonNumber;
     episode.cover = std::move(cover);
     episode.streamURL = std::move(url);
@@ -266,6 +296,11 @@ void M3USeriesCollector::EpisodeMaker::add(
 
 Season M3USeriesCollector::EpisodeMaker::season()
 {
+    // A season's episode ids in one block: one allocation per season
+    // instead of one per episode.
+    QList<QString> ids = M3UText::textsInOneBlock(m_idText, m_idSizes);
+    for (qsizetype i = 0; i < m_episodes.size(); ++i)
+        m_episodes[i].id = std::move(ids[i]);
     Season season;
     season.id = newUuidText();
     season.episodeCount = m_episodes.size();
@@ -280,7 +315,8 @@ Season M3USeriesCollector::makeSeason(
 {
     std::stable_sort(entries.begin(), entries.end(),
         [](const M3USeriesEpisodeEntry &a, const M3USeriesEpisodeEntry &b) { return a.episode < b.episode; });
-    EpisodeMaker maker(seriesNumber, seasonNumber, entries.size());
+    QList<QString> extensions;
+    EpisodeMaker maker(seriesNumber, seasonNumber, entries.size(), extensions);
     for (M3USeriesEpisodeEntry &entry : entries)
         maker.add(entry.episode, std::move(entry.title), std::move(entry.url), std::move(entry.cover));
     return maker.season();

@@ -9,10 +9,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <deque>
-#include <memory_resource>
 #include <optional>
-#include <string>
 #include <vector>
 
 class QThreadPool;
@@ -27,10 +24,11 @@ struct M3USeriesEpisodeEntry
     std::optional<QString> cover; // the line's logo
 };
 
-// The series lines of consecutive playlist entries, kept small until the
-// series are built: their texts lie in one block, and the lines are
-// gathered by show as they come, so a show's key is made once per run of
-// its lines rather than once per line.
+// The series lines of consecutive playlist entries, gathered by show as
+// they come, so a show's key is made once per run of its lines rather than
+// once per line. A line keeps its title and address as the texts its
+// episode will hold (made once, in one block), and lines of one logo share
+// its text.
 class M3USeriesRun
 {
 public:
@@ -46,27 +44,28 @@ public:
     void add(QStringView showName, QStringView title, QStringView url, std::optional<QStringView> logo,
         const QString &groupId, std::optional<Numbers> split);
 
-    bool isEmpty() const { return lineCount() == 0; }
+    bool isEmpty() const { return m_lines.empty(); }
 
-    // The lines added so far, their texts and records copied into `memory`
-    // at exactly their size (it must outlive the copy); this run is left
-    // empty with its buffers kept, ready for the next lines. Without a
-    // memory the lines are moved out.
-    M3USeriesRun take(std::pmr::memory_resource *memory);
+    // The lines added so far, held at exactly their number; this run is
+    // left empty with its buffers kept, ready for the next lines.
+    M3USeriesRun take();
 
 private:
     friend class M3USeriesCollector;
+    // A line is kept small (a large playlist has hundreds of thousands):
+    // its address follows the title in the title's block of memory, and its
+    // logo is a number in a list of logos.
     struct Line
     {
-        quint32 offset = 0; // of the title in m_text; the address and the logo follow
-        quint32 titleSize = 0;
+        QString title; // (its block holds the address after it)
         quint32 urlSize = 0;
-        quint32 logoSize = 0;
+        quint32 logo = 0; // 1 + its place in the logos; 0: none
         int season = 0;
         int episode = 0;
         bool split = false;
-        bool hasLogo = false;
     };
+    // The address of a line, sharing the title's block.
+    static QString url(const Line &line);
     struct Show
     {
         QString key;
@@ -74,24 +73,13 @@ private:
         QString groupId;
         std::vector<quint32> lines; // in playlist order
     };
-    QStringView title(const Line &line) const;
-    QStringView url(const Line &line) const;
-    QStringView logo(const Line &line) const;
-    const char16_t *text() const { return m_placedText ? m_placedText : m_text.data(); }
-    const Line *lines() const { return m_placedLines ? m_placedLines : m_lines.data(); }
-    size_t lineCount() const { return m_placedLines ? m_placedCount : m_lines.size(); }
 
-    // While lines are added, their texts and records grow here; a taken
-    // run reads them from where they were placed.
-    std::u16string m_text;
     std::vector<Line> m_lines;
-    const char16_t *m_placedText = nullptr;
-    const Line *m_placedLines = nullptr;
-    size_t m_placedCount = 0;
     std::vector<Show> m_shows; // in order of their first line
     QHash<QString, qsizetype> m_index; // show key -> show
     QString m_lastName; // the show name of the line added last
     qsizetype m_lastShow = -1;
+    std::vector<QString> m_logos; // each logo once per run of lines with it
 };
 
 // Gathers the series lines of one parse into shows (keyed by the show name
@@ -120,7 +108,8 @@ public:
     // The series, sorted by show name (case-insensitive, in the user's
     // locale; equal names keep the order of their first lines) and numbered
     // from `firstNumber` on; built on the pool's threads when one is given.
-    QList<Series> buildSeries(qint64 firstNumber, QThreadPool *pool = nullptr) const;
+    // The lines go into the episodes: the collector is empty after.
+    QList<Series> buildSeries(qint64 firstNumber, QThreadPool *pool = nullptr);
 
     // One season of series `seriesNumber`: the entries sorted by episode
     // number (stable), each made an Episode.
@@ -129,11 +118,6 @@ public:
     bool isEmpty() const { return m_buckets.empty(); }
 
 private:
-    struct LineRef
-    {
-        const M3USeriesRun *run;
-        quint32 line; // (the open run still grows)
-    };
     // The lines of one show, in playlist order. The show name and the group
     // are those of the show's first line; the cover is the first logo met.
     struct Bucket
@@ -141,14 +125,17 @@ private:
         QString showName;
         QString categoryId;
         std::optional<QString> cover;
-        std::vector<LineRef> lines;
+        std::vector<M3USeriesRun::Line> lines; // their logos numbered in `logos`
+        std::vector<QString> logos;
     };
     // The episodes of one season, made in the order they are added
     // (position 1, 2, ... numbers an episode whose number is below 1).
     class EpisodeMaker
     {
     public:
-        EpisodeMaker(qint64 seriesNumber, int seasonNumber, qsizetype count);
+        // Equal file extensions of a series' episodes share one text in
+        // `extensions`.
+        EpisodeMaker(qint64 seriesNumber, int seasonNumber, qsizetype count, QList<QString> &extensions);
         void add(int episodeNumber, QString title, QString url, std::optional<QString> cover);
         Season season(); // (once, at the end)
 
@@ -156,13 +143,16 @@ private:
         int m_seasonNumber;
         QString m_idPrefix;
         QList<Episode> m_episodes;
+        QString m_idText; // the episodes' ids one after another
+        std::vector<qsizetype> m_idSizes;
+        QList<QString> &m_extensions;
     };
 
-    void merge(const M3USeriesRun &run, const M3USeriesRun::Show &show, size_t fromLine);
-    Series makeSeries(const Bucket &bucket, qint64 number) const;
+    // Moves the show's lines of the run into its bucket.
+    void merge(M3USeriesRun &run, const M3USeriesRun::Show &show);
+    static Series makeSeries(Bucket &bucket, qint64 number);
 
-    std::deque<M3USeriesRun> m_runs;
-    bool m_runOpen = false; // the last run takes single lines
+    M3USeriesRun m_single; // for lines added one by one
     QHash<QString, qsizetype> m_index; // show key -> bucket
     std::vector<Bucket> m_buckets; // in order of first line
 };

@@ -76,9 +76,9 @@ struct M3UStreamParser::Batch
     std::string arena;
     std::vector<Entry> entries;
 
-    M3UBatchResult run(std::pmr::memory_resource *memory, std::pmr::memory_resource *seriesMemory) const
+    M3UBatchResult run(std::pmr::memory_resource *memory) const
     {
-        M3UEntryBuilder builder(memory, seriesMemory);
+        M3UEntryBuilder builder(memory);
         for (const Entry &entry : entries) {
             builder.add(entry.number,
                 QByteArrayView(arena.data() + entry.extinfOffset, qsizetype(entry.extinfSize)),
@@ -92,10 +92,6 @@ struct M3UStreamParser::Job
 {
     // Where the records are placed; the parsed lists keep it.
     std::shared_ptr<M3UHugeArena> memory = std::make_shared<M3UHugeArena>();
-    // Where the series lines wait until the series are built (given back
-    // then, so it starts with a whole huge page).
-    std::unique_ptr<M3UHugeArena> seriesMemory
-        = std::make_unique<M3UHugeArena>(16 * 1024 * 1024, 2 * 1024 * 1024);
     QMutex mutex;
     QWaitCondition runDone;
     std::vector<std::optional<M3UBatchResult>> results; // by run, in playlist order
@@ -145,7 +141,6 @@ struct M3UStreamParser::Job
         spares = {};
         outcome.data = M3UPlaylistAssembler::assemble(
             std::move(batches), nextNumber, std::move(epgURL), std::move(memory), &M3UStreamParser::pool());
-        seriesMemory.reset();
         Completion callback = std::move(done);
         callback(std::move(outcome));
     }
@@ -359,7 +354,7 @@ void M3UStreamParser::dispatchBatch()
     }
     m_batch = job->newBatch();
     pool().start([job, batch, index] {
-        M3UBatchResult result = batch->run(job->memory.get(), job->seriesMemory.get());
+        M3UBatchResult result = batch->run(job->memory.get());
         job->recycle(batch);
         bool complete = false;
         {
@@ -407,7 +402,7 @@ void M3UStreamParser::finish(Completion done)
     }
     if (small) {
         // One run: build it here, no thread hop.
-        M3UBatchResult result = m_batch->run(job->memory.get(), job->seriesMemory.get());
+        M3UBatchResult result = m_batch->run(job->memory.get());
         QMutexLocker lock(&job->mutex);
         job->results.emplace_back(std::move(result));
         m_batch.reset();

@@ -1,5 +1,7 @@
 #include "shared/providers/M3UText.h"
 
+#include <algorithm>
+
 namespace M3UText {
 
 bool isBlank(char32_t c)
@@ -212,6 +214,54 @@ QString prefixedNumber(QStringView prefix, qint64 value)
     while (count > 0)
         *out++ = digits[--count];
     return text;
+}
+
+QList<QString> textsInOneBlock(QStringView joined, const std::vector<qsizetype> &sizes)
+{
+    // The block holds each text followed by a NUL; each string refers to
+    // its part and holds one reference to the block. A string that changes
+    // detaches (the block is shared) or, once the others are gone, reuses
+    // the block as its own.
+    using Data = QTypedArrayData<char16_t>;
+    QList<QString> texts;
+    if (sizes.empty())
+        return texts;
+    texts.reserve(qsizetype(sizes.size()));
+    auto [header, data] = Data::allocate(joined.size() + qsizetype(sizes.size()));
+    Q_CHECK_PTR(data);
+    QString::DataPointer first(header, data, 0); // holds the block's one reference so far
+    const char16_t *from = joined.utf16();
+    char16_t *to = data;
+    for (const qsizetype size : sizes) {
+        Q_ASSERT(from + size <= joined.utf16() + joined.size());
+        std::copy_n(from, size, to);
+        to[size] = u'\0';
+        QString::DataPointer part = first; // one more reference
+        part.setBegin(to);
+        part.size = size;
+        texts.append(QString(std::move(part)));
+        from += size;
+        to += size + 1;
+    }
+    return texts; // (`first` gives its reference back)
+}
+
+std::pair<QString, QString> textPair(QStringView first, QStringView second)
+{
+    // As textsInOneBlock, without a joined copy of the two.
+    using Data = QTypedArrayData<char16_t>;
+    auto [header, data] = Data::allocate(first.size() + 1 + second.size() + 1);
+    Q_CHECK_PTR(data);
+    std::copy_n(first.utf16(), first.size(), data);
+    data[first.size()] = u'\0';
+    char16_t *rest = data + first.size() + 1;
+    std::copy_n(second.utf16(), second.size(), rest);
+    rest[second.size()] = u'\0';
+    QString::DataPointer one(header, data, first.size());
+    QString::DataPointer two = one;
+    two.setBegin(rest);
+    two.size = second.size();
+    return { QString(std::move(one)), QString(std::move(two)) };
 }
 
 } // namespace M3UText

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Small text helpers of the M3U reader, on UTF-8 bytes (the download is read
 // as bytes and only the pieces that are kept are decoded) and on UTF-16.
@@ -34,6 +37,15 @@ bool isValidUtf8(QByteArrayView bytes);
 
 // Compares by Unicode code points (not UTF-16 units).
 int compareCodePoints(QStringView a, QStringView b);
+
+// Texts made in one block of memory (each ends with a NUL, as every
+// string's text does): texts that are made and kept together cost one
+// allocation instead of one each. Each may be changed or outlive the
+// others as any string. `joined` holds the texts one after another, `sizes`
+// their lengths.
+QList<QString> textsInOneBlock(QStringView joined, const std::vector<qsizetype> &sizes);
+// Two texts in one block.
+std::pair<QString, QString> textPair(QStringView first, QStringView second);
 
 // A number in decimal, independent of the locale.
 QString decimal(qint64 value);

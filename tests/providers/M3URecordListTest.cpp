@@ -10,6 +10,7 @@
 #include "shared/providers/M3UStreamParser.h"
 #include "shared/providers/M3UText.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -242,6 +243,67 @@ TEST(M3URecordListTest, SeriesEqualTheLinesGatheredOneByOne)
         const QStringList wanted = seriesFields(M3UParserService::buildSeries(expected, entries + 1));
         ASSERT_GT(wanted.size(), 3);
         EXPECT_EQ(seriesFields(data.series), wanted);
+    }
+}
+
+// A playlist's episodes are most of its records: the texts their lines
+// repeat (a show's logo, a file extension) are held once per series, while
+// long titles, many groups and bad bytes read as the lines gathered one by
+// one.
+TEST(M3URecordListTest, EpisodesShareTheTextsTheyRepeatAndReadAsGatheredOneByOne)
+{
+    const QByteArray longShow = QByteArray(3000, 'L') + " \xC3\xBC";
+    QByteArray bytes = "#EXTM3U\n";
+    M3USeriesCollector expected;
+    const int entries = 9000;
+    for (int i = 0; i < entries; ++i) {
+        // Shows of many episodes over several runs, one with a long title
+        // (a run holds few of its lines), one with bytes that are no UTF-8;
+        // thousands of groups; logos that change within a show.
+        const int show = i / 1500;
+        const QByteArray name = show == 2 ? longShow
+            : show == 4                   ? QByteArray("Bozuk \xFF\xC3 Dizi")
+                                          : "Dizi " + QByteArray::number(show);
+        const QByteArray title = name + " S" + QByteArray::number(1 + i % 3) + "E" + QByteArray::number(i % 40);
+        const QByteArray group = "Diziler " + QByteArray::number(i % 3000);
+        const QByteArray logo = "http://logo/" + QByteArray::number(show) + (i % 700 < 500 ? "a" : "b") + ".png";
+        const QByteArray extinf = "#EXTINF:-1 tvg-logo=\"" + logo + "\" group-title=\"" + group + "\"," + title;
+        const QByteArray address
+            = "http://h/series/u/p/" + QByteArray::number(i) + (i % 4 == 0 ? ".mkv" : i % 4 == 1 ? "" : ".mp4");
+        bytes += extinf + '\n' + address + '\n';
+        const QString decodedGroup = M3UText::decode(group);
+        M3UParserService::addSeriesEntry(expected, M3UText::decode(title), M3UText::decode(address), decodedGroup,
+            decodedGroup, M3UText::decode(logo));
+    }
+    M3UStreamParser parser;
+    for (qsizetype at = 0; at < bytes.size(); at += 65536)
+        parser.feed(QByteArrayView(bytes).sliced(at, qMin<qsizetype>(65536, bytes.size() - at)));
+    const M3UPlaylistData data = parser.finishAndWait().data;
+    EXPECT_EQ(seriesFields(data.series), seriesFields(M3UParserService::buildSeries(expected, entries + 1)));
+
+    ASSERT_EQ(data.series.size(), 6);
+    for (const Series &series : data.series) {
+        SCOPED_TRACE(series.name.left(20).toStdString());
+        ASSERT_TRUE(series.cover);
+        QHash<QString, const QChar *> extensions;
+        QHash<QString, const QChar *> covers { { *series.cover, series.cover->constData() } };
+        qsizetype episodes = 0;
+        for (const Season &season : *series.seasons) {
+            for (const Episode &episode : *season.episodes) {
+                ++episodes;
+                ASSERT_TRUE(episode.cover);
+                EXPECT_EQ(covers.value(*episode.cover, episode.cover->constData()), episode.cover->constData())
+                    << episode.cover->toStdString();
+                covers.insert(*episode.cover, episode.cover->constData());
+                EXPECT_EQ(extensions.value(episode.containerExtension, episode.containerExtension.constData()),
+                    episode.containerExtension.constData())
+                    << episode.containerExtension.toStdString();
+                extensions.insert(episode.containerExtension, episode.containerExtension.constData());
+            }
+        }
+        EXPECT_EQ(episodes, 1500);
+        EXPECT_EQ(covers.size(), 2);
+        EXPECT_EQ(extensions.size(), 2); // "mkv", and "mp4" for addresses with and without it
     }
 }
 
