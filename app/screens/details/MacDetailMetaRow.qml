@@ -28,9 +28,13 @@ Item {
             text: row.label
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+        // The value gives way (wraps, then elides) when the label and the
+        // value do not fit the row side by side.
         Text {
+            objectName: "metaValue"
             visible: custom.children.length === 0
-            Layout.maximumWidth: row.width * 0.65
+            Layout.fillWidth: true
+            Layout.maximumWidth: Math.min(implicitWidth, row.width * 0.65)
             text: row.value
             font.pixelSize: 12
             font.weight: Font.DemiBold
