@@ -45,5 +45,7 @@ TestCase {
         verify(box.x + box.width <= row.width + 0.5, "value ends at " + (box.x + box.width) + " in a row of " + row.width)
         verify(box.width > 0, "the value is drawn")
         verify(value.lineCount <= 2, "at most two lines: " + value.lineCount)
+        if (data.tag === "short")
+            verify(!value.truncated && value.width >= value.implicitWidth, "a short value is whole: " + value.width)
     }
 }

@@ -24,6 +24,7 @@ Item {
         spacing: 12
 
         DetailCaption {
+            id: caption
             Layout.alignment: Qt.AlignTop
             text: row.label
         }
@@ -33,8 +34,8 @@ Item {
         Text {
             objectName: "metaValue"
             visible: custom.children.length === 0
-            Layout.fillWidth: true
-            Layout.maximumWidth: Math.min(implicitWidth, row.width * 0.65)
+            Layout.preferredWidth: Math.max(0, Math.min(implicitWidth, row.width * 0.65,
+                                                         Math.floor(row.width - caption.implicitWidth - 2 * layout.spacing - 9)))
             text: row.value
             font.pixelSize: 12
             font.weight: Font.DemiBold
