@@ -48,7 +48,7 @@ Item {
             spacing: 6
             SymbolIcon { name: "chevron.left"; size: 14; color: Colors.shellTextPrimary }
             Text {
-                text: LocalizationManager.language === "tr" ? "Geri" : "Back"
+                text: Texts.back
                 color: Colors.shellTextPrimary
                 font.pixelSize: 13
                 font.weight: Font.DemiBold

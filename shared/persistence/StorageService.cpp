@@ -1105,7 +1105,7 @@ std::optional<QString> StorageService::cacheAgeDescription()
     const double age = static_cast<double>(metadata->timestamp.msecsTo(now())) / 1000.0;
     const auto hours = static_cast<qint64>(std::trunc(age / 3600.0));
     const auto minutes = static_cast<qint64>(std::trunc(std::fmod(age, 3600.0) / 60.0));
-    const bool turkish = (m_language ? m_language() : AppLanguage::turkish) == AppLanguage::turkish;
+    const bool turkish = interfaceLanguage() == AppLanguage::turkish;
     if (hours >= 1) {
         return turkish ? u"%1 saat %2 dakika önce"_s.arg(hours).arg(minutes)
                        : u"%1h %2m ago"_s.arg(hours).arg(minutes);
@@ -1113,6 +1113,19 @@ std::optional<QString> StorageService::cacheAgeDescription()
     if (minutes < 1)
         return turkish ? u"Az önce"_s : u"Just now"_s;
     return turkish ? u"%1 dakika önce"_s.arg(minutes) : u"%1 min ago"_s.arg(minutes);
+}
+
+AppLanguage StorageService::interfaceLanguage() const
+{
+    if (m_language)
+        return m_language();
+    // Without a source: the language the interface keeps in these
+    // preferences, else the one it would start in.
+    if (const auto stored = m_preferences.string(QString::fromLatin1(LocalizationManager::languageKey))) {
+        if (const auto language = fromRaw<AppLanguage>(*stored))
+            return *language;
+    }
+    return LocalizationManager::defaultLanguage(LocalizationManager::systemPreferredLanguages());
 }
 
 std::optional<StorageService::CacheSummary> StorageService::cacheSummary()

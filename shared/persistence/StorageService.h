@@ -129,8 +129,9 @@ public:
     // A store over the given collaborators. `applicationSupportDirectory`
     // holds "zumlitv/Cache" (empty: no cache directory at all). An empty
     // clock means the system clock; without a sink events are dropped;
-    // without a language source the age text is Turkish. Reads the stored
-    // active playlist at once.
+    // without a language source the age text follows the interface
+    // language kept in `preferences`. Reads the stored active playlist at
+    // once.
     StorageService(Preferences &preferences, Keychain &keychain, QString applicationSupportDirectory,
         Clock clock = {}, UsageEventSink usageEvents = {}, LanguageSource language = {},
         QObject *parent = nullptr);
@@ -355,6 +356,8 @@ signals:
     void favoritesFull();
 
 private:
+    // The language of the age text.
+    AppLanguage interfaceLanguage() const;
     using CategoryCache = std::optional<QHash<QString, QSet<QString>>>;
 
     QDateTime now() const;

@@ -1,4 +1,5 @@
 #include "StorageTestSupport.h"
+#include "shared/services/LocalizationManager.h"
 
 #include "shared/model/JsonWriter.h"
 #include "shared/model/ZumliError.h"
@@ -254,6 +255,32 @@ TEST_F(CatalogueCacheTest, AgeTextsInBothLanguages)
         EXPECT_EQ(store->cacheAgeDescription(), QString::fromUtf8(c.turkish)) << c.age;
         language = AppLanguage::english;
         EXPECT_EQ(store->cacheAgeDescription(), QString::fromUtf8(c.english)) << c.age;
+    }
+}
+
+// A store made without a language source words the age in the language
+// the interface keeps in the same preferences, read at each call.
+TEST_F(CatalogueCacheTest, WithoutALanguageSourceTheAgeFollowsTheStoredInterfaceLanguage)
+{
+    StorageService plain(prefs, keychain, dirs.data(), [this] { return now; });
+    writeMetadata(StorageService::storageScopeKey(playlist), now.addSecs(-(2 * 3600 + 5 * 60)));
+    prefs.setString(QString::fromLatin1(LocalizationManager::languageKey), u"en"_s);
+    EXPECT_EQ(plain.cacheAgeDescription(), u"2h 5m ago"_s);
+    prefs.setString(QString::fromLatin1(LocalizationManager::languageKey), u"tr"_s);
+    EXPECT_EQ(plain.cacheAgeDescription(), u"2 saat 5 dakika önce"_s);
+    prefs.setString(QString::fromLatin1(LocalizationManager::languageKey), u"en"_s);
+    EXPECT_EQ(plain.cacheAgeDescription(), u"2h 5m ago"_s) << "a later change of language is followed";
+
+    // Nothing (or nothing valid) stored: the language the interface starts in.
+    const bool startsInTurkish = LocalizationManager::defaultLanguage(LocalizationManager::systemPreferredLanguages())
+        == AppLanguage::turkish;
+    for (const QString &stored : { u"xx"_s, QString() }) {
+        if (stored.isEmpty())
+            prefs.remove(QString::fromLatin1(LocalizationManager::languageKey));
+        else
+            prefs.setString(QString::fromLatin1(LocalizationManager::languageKey), stored);
+        EXPECT_EQ(plain.cacheAgeDescription(), startsInTurkish ? u"2 saat 5 dakika önce"_s : u"2h 5m ago"_s)
+            << stored.toStdString();
     }
 }
 

@@ -151,6 +151,35 @@ TestCase {
         tryCompare(sheet, "visible", false)
     }
 
+    // The name and the type badge beside it stand apart from the first
+    // opening on, for a short name and for one that has to elide.
+    function test_deleteSheetBadgeStandsBesideTheName_data() {
+        return [
+            { tag: "short", name: "Ev" },
+            { tag: "long", name: "Salondaki büyük televizyon için yedek sunucu hesabı numara iki" },
+        ]
+    }
+    function test_deleteSheetBadgeStandsBesideTheName(data) {
+        const playlist = addAccount(data.name)
+        const sheet = createTemporaryObject(deleteComponent, testCase)
+        sheet.openFor(playlist)
+        tryCompare(sheet, "opened", true)
+        const name = findObject(sheet.contentItem, "deleteName")
+        const badge = findObject(sheet.contentItem, "deleteTypeBadge")
+        const summary = name.parent.parent.parent
+        const nameBox = name.mapToItem(summary, 0, 0, name.width, name.height)
+        const badgeBox = badge.mapToItem(summary, 0, 0, badge.width, badge.height)
+        verify(name.width > 0, "the name is drawn: " + name.width)
+        verify(nameBox.x + nameBox.width <= badgeBox.x,
+               "name ends at " + (nameBox.x + nameBox.width) + ", badge starts at " + badgeBox.x)
+        verify(badgeBox.x + badgeBox.width <= summary.width,
+               "badge ends at " + (badgeBox.x + badgeBox.width) + " in a row of " + summary.width)
+        if (data.tag === "short")
+            compare(name.width, name.implicitWidth, "a short name is not cut")
+        else
+            verify(name.truncated, "a long name elides")
+    }
+
     function collect(item, name, found) {
         if (item.objectName === name)
             found.push(item)

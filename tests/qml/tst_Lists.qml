@@ -13,6 +13,16 @@ TestCase {
     when: windowShown
 
     Component {
+        id: bandComponent
+        Rectangle {
+            readonly property Item band: band
+            width: 300
+            height: band.height
+            color: "#FF00FF"
+            ListsButtonBand { id: band; width: 300 }
+        }
+    }
+    Component {
         id: sheetComponent
         MacAddToListSheet {}
     }
@@ -403,5 +413,20 @@ TestCase {
         compare(at.x, -6)
         compare(at.y, 4)
         compare(findObject(second, "listsShadowPicture").source, shadow.source)
+    }
+
+    // The bottom band of a panel takes the panel's round corners: outside
+    // them nothing of the band is drawn (a clip alone is square).
+    function test_theButtonBandKeepsThePanelsRoundCorners() {
+        const host = createTemporaryObject(bandComponent, testCase)
+        waitForRendering(host)
+        const image = grabImage(host)
+        const bottom = host.height - 1
+        // The host's magenta shows unchanged where the band is cut away.
+        const untouched = p => p.r > 0.99 && p.g < 0.005 && p.b > 0.99
+        for (const [x, y] of [[0, bottom], [1, bottom - 1], [host.width - 1, bottom], [host.width - 2, bottom - 1]])
+            verify(untouched(image.pixel(x, y)), "corner " + x + "," + y + " is " + image.pixel(x, y))
+        verify(!untouched(image.pixel(150, bottom)), "the band's fill reaches its bottom between the corners")
+        verify(!untouched(image.pixel(0, 0)), "its top corners stay square")
     }
 }

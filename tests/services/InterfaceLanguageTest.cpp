@@ -40,6 +40,7 @@ TEST(InterfaceLanguage, TheCheckFindsTheOtherLanguage)
     EXPECT_TRUE(turkishIn(QStringLiteral("Not found on TMDB.")).isEmpty());
     EXPECT_EQ(englishIn(QStringLiteral("Kanal bulunamadı: the server")), QStringLiteral("the"));
     EXPECT_TRUE(englishIn(QStringLiteral("Kanal bulunamadı")).isEmpty());
+    EXPECT_TRUE(englishIn(QStringLiteral("Not")).isEmpty()) << "the Turkish word for a note";
 }
 
 TEST(InterfaceLanguage, EveryKeyReadsInItsOwnLanguageWithOneErrorPrefix)

@@ -47,9 +47,18 @@ inline QString turkishIn(const QString &text)
     return {};
 }
 
+// Turkish words spelled like an English function word, allowed when they
+// are the whole text: "Not" (a note).
+inline bool isTurkishHomograph(const QString &text)
+{
+    return text == QStringLiteral("Not");
+}
+
 // The first English function word in `text`, empty when there is none.
 inline QString englishIn(const QString &text)
 {
+    if (isTurkishHomograph(text))
+        return {};
     static const QRegularExpression words(QStringLiteral("\\b(the|and|of|is|are|not|your|please|could|"
                                                           "failed|loading|found|error|cannot|took)\\b"),
         QRegularExpression::CaseInsensitiveOption);

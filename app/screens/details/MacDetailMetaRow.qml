@@ -24,13 +24,18 @@ Item {
         spacing: 12
 
         DetailCaption {
+            id: caption
             Layout.alignment: Qt.AlignTop
             text: row.label
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+        // The value gives way (wraps, then elides) when the label and the
+        // value do not fit the row side by side.
         Text {
+            objectName: "metaValue"
             visible: custom.children.length === 0
-            Layout.maximumWidth: row.width * 0.65
+            Layout.preferredWidth: Math.max(0, Math.min(implicitWidth, row.width * 0.65,
+                                                         Math.floor(row.width - caption.implicitWidth - 2 * layout.spacing - 9)))
             text: row.value
             font.pixelSize: 12
             font.weight: Font.DemiBold

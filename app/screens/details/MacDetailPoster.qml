@@ -11,8 +11,6 @@ Item {
     property url url
     property string fallbackIcon: "film.fill"
     property color accent: "#22B8D4"
-    // The colour around the poster (its corners are painted with it).
-    property color surroundColor: "#05070B"
     readonly property bool isHovered: hover.hovered
     readonly property bool imageReady: image.ready
 
@@ -27,46 +25,49 @@ Item {
         offsetY: 22
         strength: 0.62
     }
-    Item {
+    // Every layer is rounded by itself (the artwork is cut with transparent
+    // corners), so whatever lies behind the poster shows at its corners.
+    Rectangle {
+        objectName: "posterFallback"
         anchors.fill: parent
-        clip: true
-
-        DetailFallbackArt {
-            anchors.fill: parent
-            visible: !image.ready
-            fromColor: "#17212C"
-            toColor: "#090B10"
-            glow: false
-            icon: poster.fallbackIcon
-            iconSize: 52
-            iconColor: Qt.rgba(poster.accent.r, poster.accent.g, poster.accent.b, 0.30)
-        }
-        CachedImage {
-            id: image
-            objectName: "posterImage"
-            anchors.fill: parent
-            source: poster.url
-            fillMode: Image.PreserveAspectCrop
-            placeholder: null
-        }
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.20) }
-            }
-        }
-        Rectangle {
-            anchors.fill: parent
-            color: Qt.rgba(0, 0, 0, 0.20)
-            opacity: poster.isHovered ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: Motion.hover } }
+        visible: !image.ready
+        radius: 14
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#17212C" }
+            GradientStop { position: 1; color: "#090B10" }
         }
     }
-    RoundedCornerMask {
+    SymbolIcon {
+        anchors.centerIn: parent
+        visible: !image.ready
+        name: poster.fallbackIcon
+        size: 52
+        font.weight: Font.Bold
+        color: Qt.rgba(poster.accent.r, poster.accent.g, poster.accent.b, 0.30)
+    }
+    CachedImage {
+        id: image
+        objectName: "posterImage"
+        anchors.fill: parent
+        cornerRadius: 14
+        source: poster.url
+        fillMode: Image.PreserveAspectCrop
+        placeholder: null
+    }
+    Rectangle {
         anchors.fill: parent
         radius: 14
-        color: poster.surroundColor
+        gradient: Gradient {
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.20) }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: Qt.rgba(0, 0, 0, 0.20)
+        opacity: poster.isHovered ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: Motion.hover } }
     }
     Rectangle {
         anchors.fill: parent

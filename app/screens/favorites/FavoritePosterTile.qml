@@ -159,7 +159,7 @@ Item {
                 onClicked: tile.remove()
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: tile.turkish ? "Favorilerden kaldır" : "Remove from favorites"
+                ToolTip.text: Texts.removeFromFavoritesTip
                 background: Rectangle {
                     radius: 14
                     color: Qt.rgba(0, 0, 0, 0.58)

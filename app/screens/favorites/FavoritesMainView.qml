@@ -26,9 +26,9 @@ Item {
     readonly property real innerWidth: Math.max(0, contentWidth - 2 * contentPadding)
 
     function sectionTitle(section) {
-        return section === "movies" ? (tr ? "Filmler" : "Movies")
-             : section === "series" ? (tr ? "Diziler" : "Series")
-             : (tr ? "Canlı Kanallar" : "Live Channels")
+        return section === "movies" ? Texts.movies
+             : section === "series" ? Texts.series
+             : Texts.liveChannels
     }
     function section(key, entries, shown, channels) {
         return shown ? [{ key: key, entries: entries, header: true,
@@ -97,7 +97,7 @@ Item {
                         }
                     }
                     Text {
-                        text: screen.tr ? "Türler" : "Categories"
+                        text: Texts.favoritesCategoriesTitle
                         color: Colors.favoritesTextPrimary
                         font.pixelSize: 24
                         font.weight: Font.Black
@@ -161,7 +161,7 @@ Item {
                             color: Colors.favoritesAccent
                         }
                         Text {
-                            text: screen.tr ? "SENİN KOLEKSİYONUN" : "YOUR COLLECTION"
+                            text: Texts.yourCollection
                             color: Colors.favoritesAccent
                             font.pixelSize: 10
                             font.bold: true
@@ -171,7 +171,7 @@ Item {
                     }
                     Text {
                         width: parent.width
-                        text: screen.tr ? "Favoriler" : "Favorites"
+                        text: Texts.favorites
                         color: Colors.favoritesTextPrimary
                         font.pixelSize: 42
                         font.weight: Font.Black
@@ -180,8 +180,7 @@ Item {
                     }
                     Text {
                         width: parent.width
-                        text: screen.tr ? "Sevdiğin film, dizi ve kanallar tek yerde. Hızlıca geri dön, izlemeye devam et."
-                                        : "Your favorite movies, series and channels in one place. Jump back in and keep watching."
+                        text: Texts.favoritesHeroDescription
                         color: Colors.favoritesTextSecondary
                         font.pixelSize: 13
                         font.weight: Font.Medium
@@ -247,7 +246,7 @@ Item {
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: screen.tr ? "Henüz favorin yok" : "No favorites yet"
+                        text: Texts.noFavoritesYet
                         color: Colors.favoritesTextPrimary
                         font.pixelSize: 24
                         font.weight: Font.Black
@@ -257,8 +256,7 @@ Item {
                         width: Math.min(360, parent.width)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
-                        text: screen.tr ? "Bir film, dizi veya kanalda kalp ikonunu kullanınca burada görünecek."
-                                        : "Anything you mark with the heart icon will appear here."
+                        text: Texts.noFavoritesYetHint
                         color: Colors.favoritesTextSecondary
                         font.pixelSize: 14
                         font.weight: Font.Medium

@@ -44,7 +44,7 @@ Item {
             id: link
             spacing: 5
             Text {
-                text: header.turkish ? "Hepsi" : "See all"
+                text: Texts.seeAllShort
                 color: Colors.favoritesAccent
                 font.pixelSize: 12
                 font.bold: true

@@ -73,7 +73,7 @@ Rectangle {
         anchors.rightMargin: 18
         anchors.verticalCenter: parent.verticalCenter
         symbol: "play.fill"
-        label: panel.controller.turkish ? "Kanalı Aç" : "Open Channel"
+        label: Texts.openChannel
         onClicked: panel.controller.openSelectedChannel()
 
         SoftShadow {

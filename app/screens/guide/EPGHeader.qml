@@ -40,7 +40,7 @@ Item {
         }
         Text {
             width: parent.width
-            text: header.controller.turkish ? "Program Rehberi" : "Program Guide"
+            text: Texts.programGuideTitle
             font.pixelSize: 38
             font.weight: Font.Black
             fontSizeMode: Text.HorizontalFit
@@ -50,9 +50,7 @@ Item {
         }
         Text {
             width: parent.width
-            text: header.controller.turkish
-                  ? "Canlı kanalların yayın akışını saat çizelgesi üzerinde takip et."
-                  : "Follow live channels' program flow on the hourly timeline."
+            text: Texts.guideDescription
             elide: Text.ElideRight
             font.pixelSize: 13
             font.weight: Font.Medium

@@ -21,7 +21,7 @@ Column {
         Text {
             id: labelText
             anchors.centerIn: parent
-            text: marker.turkish ? "ŞİMDİ" : "NOW"
+            text: Texts.nowCaption
             font.family: "monospace"
             font.pixelSize: 9
             font.weight: Font.Black

@@ -39,7 +39,7 @@ Rectangle {
             }
         }
         Text {
-            text: sidebar.controller.turkish ? "Akış" : "Stream"
+            text: Texts.stream
             font.pixelSize: 24
             font.weight: Font.Black
             color: EPGPalette.textPrimary

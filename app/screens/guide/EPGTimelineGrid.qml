@@ -58,7 +58,7 @@ Item {
                 Text {
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    text: grid.controller.turkish ? "KANAL" : "CHANNEL"
+                    text: Texts.channelCaption
                     font.family: "monospace"
                     font.pixelSize: 11
                     font.bold: true

@@ -19,7 +19,7 @@ Item {
     signal remove()
 
     readonly property bool hovered: hover.hovered
-    readonly property string liveText: turkish ? "CANLI" : "LIVE"
+    readonly property string liveText: Texts.liveNow
     readonly property color live: "#EF4444"
 
     implicitHeight: 86

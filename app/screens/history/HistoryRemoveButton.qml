@@ -13,7 +13,7 @@ AbstractButton {
     hoverEnabled: true
     ToolTip.visible: hovered
     ToolTip.delay: 600
-    ToolTip.text: turkish ? "Geçmişten kaldır" : "Remove from history"
+    ToolTip.text: Texts.removeFromHistoryTip
     background: Rectangle {
         radius: 14
         color: Qt.rgba(0, 0, 0, 0.58)

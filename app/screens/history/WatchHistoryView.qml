@@ -93,7 +93,7 @@ Item {
                         }
                     }
                     Text {
-                        text: screen.tr ? "Geçmiş" : "History"
+                        text: Texts.history
                         color: Colors.historyTextPrimary
                         font.pixelSize: 24
                         font.weight: Font.Black
@@ -163,7 +163,7 @@ Item {
                                 color: Colors.historyAccent
                             }
                             Text {
-                                text: screen.tr ? "İZLEME AKIŞIN" : "YOUR WATCH FEED"
+                                text: Texts.yourWatchFeed
                                 color: Colors.historyAccent
                                 font.pixelSize: 11
                                 font.bold: true
@@ -173,7 +173,7 @@ Item {
                         }
                         Text {
                             width: parent.width
-                            text: screen.tr ? "Geçmiş" : "History"
+                            text: Texts.history
                             color: Colors.historyTextPrimary
                             font.pixelSize: 42
                             font.weight: Font.Black
@@ -182,8 +182,7 @@ Item {
                         }
                         Text {
                             width: parent.width
-                            text: screen.tr ? "Yarım kalan içeriklere geri dön, son izlenen kanalları ve başlıkları tek yerden takip et."
-                                            : "Pick up where you left off and keep track of recently watched channels and titles in one place."
+                            text: Texts.historyHeroDescription
                             color: Colors.historyTextSecondary
                             font.pixelSize: 14
                             font.weight: Font.Medium
@@ -197,7 +196,7 @@ Item {
                         objectName: "historyClearButton"
                         anchors.right: parent.right
                         visible: screen.controller.showsClearButton
-                        title: screen.tr ? "Temizle" : "Clear"
+                        title: Texts.clearAction
                         onClicked: screen.controller.requestClear()
                     }
                 }
@@ -259,7 +258,7 @@ Item {
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: screen.tr ? "Henüz izleme geçmişi yok" : "No watch history yet"
+                        text: Texts.noHistory
                         color: Colors.historyTextPrimary
                         font.pixelSize: 24
                         font.weight: Font.Black
@@ -269,8 +268,7 @@ Item {
                         width: Math.min(360, parent.width)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
-                        text: screen.tr ? "Bir kanal, film veya dizi izlediğinde burada görünecek."
-                                        : "Channels, movies or series you watch will appear here."
+                        text: Texts.historyEmptyHint
                         color: Colors.historyTextSecondary
                         font.pixelSize: 14
                         font.weight: Font.Medium

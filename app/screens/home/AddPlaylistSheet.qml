@@ -30,10 +30,10 @@ PlaylistSheetPopup {
     contentItem: PlaylistModalShell {
         id: shell
         objectName: "addPlaylistSheet"
-        eyebrow: "PLAYLIST"
+        eyebrow: Texts.playlistEyebrow
         title: Texts.newPlaylist
-        subtitle: sheet.isM3U ? (sheet.turkish ? "M3U / M3U8 kaynak bağlantısı" : "M3U / M3U8 source link")
-                              : (sheet.turkish ? "Xtream Codes hesap bilgileri" : "Xtream Codes account details")
+        subtitle: sheet.isM3U ? Texts.m3uSourceLink
+                              : Texts.xtreamCodesAccountDetails
         icon: sheet.isM3U ? "link" : "server.rack"
         accent: sheet.accent
         onCloseClicked: sheet.controller.cancel()
@@ -45,7 +45,7 @@ PlaylistSheetPopup {
                 objectName: "typeXtream"
                 Layout.fillWidth: true
                 title: "Xtream"
-                subtitle: "SERVER + USER"
+                subtitle: Texts.serverAndUser
                 icon: "server.rack"
                 accent: Colors.playlistModalCyan
                 isSelected: !sheet.isM3U
@@ -55,7 +55,7 @@ PlaylistSheetPopup {
                 objectName: "typeM3U"
                 Layout.fillWidth: true
                 title: "M3U"
-                subtitle: "DIRECT URL"
+                subtitle: Texts.directUrl
                 icon: "link"
                 accent: Colors.playlistModalViolet
                 isSelected: sheet.isM3U

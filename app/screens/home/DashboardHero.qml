@@ -81,21 +81,21 @@ Item {
             spacing: 14
             PlaylistHeroStatCard {
                 icon: "tv"
-                title: HomeText.pick("KANAL", "CHANNELS")
+                title: Texts.channelsCaption
                 valueText: hero.controller.channelCountText
                 accent: Colors.dashboardCyan
                 delay: 0
             }
             PlaylistHeroStatCard {
                 icon: "movieclapper"
-                title: HomeText.pick("FİLM", "MOVIES")
+                title: Texts.moviesCaption
                 valueText: hero.controller.movieCountText
                 accent: Colors.dashboardAmber
                 delay: 0.06
             }
             PlaylistHeroStatCard {
                 icon: "books.vertical"
-                title: HomeText.pick("DİZİ", "SERIES")
+                title: Texts.seriesLabel
                 valueText: hero.controller.seriesCountText
                 accent: Colors.dashboardGold
                 delay: 0.12

@@ -52,14 +52,13 @@ Item {
         ColumnLayout {
             spacing: 4
             Text {
-                text: HomeText.pick("M3U / M3U8 Ekle", "Add M3U / M3U8")
+                text: Texts.addM3UPlaylist
                 font.pixelSize: 15
                 font.bold: true
                 color: Colors.dashboardTextPrimary
             }
             Text {
-                text: HomeText.pick("Tek satırlık playlist linki veya Xtream Codes hesabı ekle",
-                                    "Add a single-line playlist link or an Xtream Codes account")
+                text: Texts.emptyPlaylistHint
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 color: Colors.dashboardTextSecondary

@@ -83,7 +83,7 @@ Rectangle {
                     ColumnLayout {
                         spacing: 5
                         Text {
-                            text: HomeText.pick("LİSTE YÖNETİMİ", "LIST MANAGEMENT")
+                            text: Texts.listManagement
                             font.pixelSize: 11
                             font.bold: true
                             font.family: "monospace"
@@ -94,7 +94,7 @@ Rectangle {
                             spacing: 10
                             Text {
                                 id: listTitle
-                                text: HomeText.pick("Tüm playlistlerin", "All your playlists")
+                                text: Texts.allYourPlaylists
                                 font.pixelSize: 23
                                 font.bold: true
                                 color: Colors.dashboardTextPrimary
@@ -122,7 +122,7 @@ Rectangle {
                             anchors.centerIn: parent
                             spacing: 6
                             SymbolIcon { name: "plus"; size: 13; font.bold: true; color: "white" }
-                            Text { text: HomeText.pick("Yeni Liste", "New List"); font.pixelSize: 13; font.bold: true; color: "white" }
+                            Text { text: Texts.newList; font.pixelSize: 13; font.bold: true; color: "white" }
                         }
                         MouseArea {
                             anchors.fill: parent

@@ -86,7 +86,7 @@ Rectangle {
                         spacing: 5
                         Rectangle { width: 5; height: 5; radius: 2.5; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                         Text {
-                            text: HomeText.pick("AKTİF", "ACTIVE")
+                            text: Texts.activeCaption
                             font.pixelSize: 9
                             font.weight: Font.Black
                             color: "white"
@@ -117,9 +117,9 @@ Rectangle {
 
         Row {
             spacing: 10
-            DashboardRowCount { value: row.channelCountText; present: row.hasCounts; label: HomeText.pick("KANAL", "CHANNELS") }
-            DashboardRowCount { value: row.movieCountText; present: row.hasCounts; label: HomeText.pick("FİLM", "MOVIES") }
-            DashboardRowCount { value: row.seriesCountText; present: row.hasCounts; label: HomeText.pick("DİZİ", "SERIES") }
+            DashboardRowCount { value: row.channelCountText; present: row.hasCounts; label: Texts.channelsCaption }
+            DashboardRowCount { value: row.movieCountText; present: row.hasCounts; label: Texts.moviesCaption }
+            DashboardRowCount { value: row.seriesCountText; present: row.hasCounts; label: Texts.seriesLabel }
         }
 
         Column {
@@ -127,7 +127,7 @@ Rectangle {
             spacing: 3
             Text {
                 anchors.right: parent.right
-                text: HomeText.pick("SENKRON", "SYNC")
+                text: Texts.sync
                 font.pixelSize: 10
                 font.bold: true
                 font.family: "monospace"
@@ -162,7 +162,7 @@ Rectangle {
                     Text {
                         id: activateLabel
                         anchors.centerIn: parent
-                        text: HomeText.pick("Aktive et", "Activate")
+                        text: Texts.activate
                         font.pixelSize: 12
                         font.bold: true
                         color: Colors.dashboardCyan

@@ -29,7 +29,7 @@ PlaylistSheetPopup {
     contentItem: PlaylistModalShell {
         id: shell
         objectName: "deletePlaylistSheet"
-        eyebrow: "DANGER ZONE"
+        eyebrow: Texts.dangerZone
         title: Texts.deletePlaylist
         subtitle: "'" + sheet.controller.name + "' " + Texts.confirmDeletePlaylist
         icon: "trash"
@@ -63,12 +63,18 @@ PlaylistSheetPopup {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 5
-                    RowLayout {
+                    // The name takes the width it needs and elides when the
+                    // line is short; the badge follows it. Placed by hand:
+                    // a layout here kept the first opening's empty name.
+                    Item {
+                        id: nameLine
                         Layout.fillWidth: true
-                        spacing: 8
+                        implicitHeight: Math.max(nameText.implicitHeight, typeBadge.height)
                         Text {
+                            id: nameText
                             objectName: "deleteName"
-                            Layout.maximumWidth: summary.width - 160
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.max(0, Math.min(implicitWidth, nameLine.width - typeBadge.width - 8))
                             text: sheet.controller.name
                             font.pixelSize: 16
                             font.bold: true
@@ -77,8 +83,12 @@ PlaylistSheetPopup {
                             maximumLineCount: 1
                         }
                         Rectangle {
-                            implicitWidth: badge.implicitWidth + 14
-                            implicitHeight: badge.implicitHeight + 6
+                            id: typeBadge
+                            objectName: "deleteTypeBadge"
+                            x: nameText.width + 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: badge.implicitWidth + 14
+                            height: badge.implicitHeight + 6
                             radius: 5
                             color: Qt.rgba(sheet.typeAccent.r, sheet.typeAccent.g, sheet.typeAccent.b, 0.12)
                             Text {
@@ -92,7 +102,6 @@ PlaylistSheetPopup {
                                 color: sheet.typeAccent
                             }
                         }
-                        Item { Layout.fillWidth: true }
                     }
                     Text {
                         objectName: "deleteSource"

@@ -15,14 +15,24 @@ Item {
     property color accent: Colors.playlistModalCyan
     signal closeClicked()
 
+    // The panel's corner radius: the wash takes its round top corners.
+    property real cornerRadius: 0
+
     implicitHeight: row.implicitHeight + 56
 
-    Rectangle {
+    Item {
         anchors.fill: parent
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Qt.rgba(header.accent.r, header.accent.g, header.accent.b, 0.12) }
-            GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.018) }
+        clip: true
+        Rectangle {
+            objectName: "modalHeaderFill"
+            width: parent.width
+            height: parent.height + header.cornerRadius
+            radius: header.cornerRadius
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Qt.rgba(header.accent.r, header.accent.g, header.accent.b, 0.12) }
+                GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.018) }
+            }
         }
     }
 

@@ -32,11 +32,23 @@ Item {
         color: Qt.rgba(Colors.playlistModalPanel.r, Colors.playlistModalPanel.g, Colors.playlistModalPanel.b, 0.96)
         clip: true
 
+        // The tint, in the panel's round corners (a clip is square).
+        Rectangle {
+            objectName: "modalWash"
+            anchors.fill: parent
+            radius: panel.radius
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(shell.accent.r, shell.accent.g, shell.accent.b, 0.12) }
+                GradientStop { position: 0.5; color: "transparent" }
+                GradientStop {
+                    position: 1
+                    color: Qt.rgba(Colors.playlistModalDeep.r, Colors.playlistModalDeep.g, Colors.playlistModalDeep.b, 0.42)
+                }
+            }
+        }
         GridBackdrop {
             anchors.fill: parent
             baseColor: "transparent"
-            tint: [Qt.rgba(shell.accent.r, shell.accent.g, shell.accent.b, 0.12), "transparent",
-                Qt.rgba(Colors.playlistModalDeep.r, Colors.playlistModalDeep.g, Colors.playlistModalDeep.b, 0.42)]
             gridStep: 32
             gridColor: Qt.rgba(1, 1, 1, 0.014)
         }
@@ -47,6 +59,7 @@ Item {
 
             PlaylistModalHeader {
                 Layout.fillWidth: true
+                cornerRadius: panel.radius
                 eyebrow: shell.eyebrow
                 title: shell.title
                 subtitle: shell.subtitle
@@ -64,10 +77,19 @@ Item {
                 spacing: 18
             }
             Item { Layout.fillHeight: true }
-            Rectangle {
+            Item {
                 Layout.fillWidth: true
                 implicitHeight: footerRow.implicitHeight + 40
-                color: Qt.rgba(1, 1, 1, 0.025)
+                clip: true
+                // The band's fill takes the panel's round bottom corners.
+                Rectangle {
+                    objectName: "modalFooterFill"
+                    y: -panel.radius
+                    width: parent.width
+                    height: parent.height + panel.radius
+                    radius: panel.radius
+                    color: Qt.rgba(1, 1, 1, 0.025)
+                }
                 Rectangle {
                     width: parent.width
                     height: 1

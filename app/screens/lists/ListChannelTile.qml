@@ -117,7 +117,7 @@ Item {
         fill: Qt.rgba(1, 1, 1, 0.055)
         symbolColor: Colors.listsTextSecondary
         bordered: false
-        tooltip: tile.found ? ListsText.pick("Listeden kaldır", "Remove from list") : ""
+        tooltip: tile.found ? Texts.removeFromList : ""
         onClicked: tile.remove()
     }
     MouseArea {

@@ -54,19 +54,19 @@ Flickable {
                 spacing: 12
                 ListsStatCard {
                     symbol: "film"
-                    title: ListsText.pick("Film", "Movie")
+                    title: Texts.movieKind
                     value: flick.controller.selectedMovieCount
                     accent: flick.accent
                 }
                 ListsStatCard {
                     symbol: "tv"
-                    title: ListsText.pick("Dizi", "Series")
+                    title: Texts.seriesKind
                     value: flick.controller.selectedSeriesCount
                     accent: flick.accent
                 }
                 ListsStatCard {
                     symbol: "dot.radiowaves.left.and.right"
-                    title: ListsText.pick("Kanal", "Channel")
+                    title: Texts.channel
                     value: flick.controller.selectedChannelCount
                     accent: flick.accent
                 }
@@ -87,16 +87,15 @@ Flickable {
                     model: flick.controller.movies
                     accent: flick.accent
                     symbol: "film"
-                    title: ListsText.pick("Filmler", "Movies")
-                    emptyTitle: ListsText.pick("Film yok", "No movies")
-                    emptyMessage: ListsText.pick("Bu listeye eklenen filmler burada görünür.",
-                                                 "Movies added to this list appear here.")
+                    title: Texts.movies
+                    emptyTitle: Texts.noMovies
+                    emptyMessage: Texts.listMoviesHint
                     delegate: ListPosterTile {
                         objectName: "listMovieTile"
                         accent: flick.accent
                         fallbackIcon: "film.fill"
-                        badge: ListsText.pick("FİLM", "MOVIE")
-                        missingTitle: ListsText.pick("Film bulunamadı", "Movie not found")
+                        badge: Texts.movieCaption
+                        missingTitle: Texts.movieNotFound
                         missingIcon: "film"
                         onOpen: flick.controller.openMovie(index)
                         onRemove: flick.controller.removeMovie(index)
@@ -109,16 +108,15 @@ Flickable {
                     model: flick.controller.series
                     accent: flick.accent
                     symbol: "tv"
-                    title: ListsText.pick("Diziler", "Series")
-                    emptyTitle: ListsText.pick("Dizi yok", "No series")
-                    emptyMessage: ListsText.pick("Bu listeye eklenen diziler burada görünür.",
-                                                 "Series added to this list appear here.")
+                    title: Texts.series
+                    emptyTitle: Texts.noSeries
+                    emptyMessage: Texts.listSeriesHint
                     delegate: ListPosterTile {
                         objectName: "listSeriesTile"
                         accent: flick.accent
                         fallbackIcon: "tv.fill"
-                        badge: ListsText.pick("DİZİ", "SERIES")
-                        missingTitle: ListsText.pick("Dizi bulunamadı", "Series not found")
+                        badge: Texts.seriesLabel
+                        missingTitle: Texts.seriesNotFound
                         missingIcon: "tv"
                         onOpen: flick.controller.openSeries(index)
                         onRemove: flick.controller.removeSeries(index)
@@ -131,10 +129,9 @@ Flickable {
                     model: flick.controller.channels
                     accent: flick.accent
                     symbol: "dot.radiowaves.left.and.right"
-                    title: ListsText.pick("Canlı TV", "Live TV")
-                    emptyTitle: ListsText.pick("Kanal yok", "No channels")
-                    emptyMessage: ListsText.pick("Bu listeye eklenen canlı kanallar burada görünür.",
-                                                 "Live channels added to this list appear here.")
+                    title: Texts.liveTV
+                    emptyTitle: Texts.noChannels
+                    emptyMessage: Texts.listChannelsHint
                     minimumCell: 300
                     maximumCell: 420
                     columnSpacing: 12
@@ -144,7 +141,7 @@ Flickable {
                     delegate: ListChannelTile {
                         objectName: "listChannelTile"
                         accent: flick.accent
-                        missingTitle: ListsText.pick("Kanal bulunamadı", "Channel not found")
+                        missingTitle: Texts.channelNotFound
                         onOpen: flick.controller.openChannel(index)
                         onRemove: flick.controller.removeChannel(index)
                     }

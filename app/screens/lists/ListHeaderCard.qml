@@ -46,8 +46,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: card.controller.selectedNote !== ""
                       ? card.controller.selectedNote
-                      : ListsText.pick("Bu listeye film, dizi veya kanal ekleyebilirsin.",
-                                       "You can add movies, series or channels to this list.")
+                      : Texts.listHeaderHint
                 font.pixelSize: 13
                 font.weight: Font.Medium
                 color: Colors.listsTextSecondary

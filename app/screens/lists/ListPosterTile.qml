@@ -156,7 +156,7 @@ Item {
             anchors.right: parent.right
             anchors.margins: 8
             bordered: tile.found
-            tooltip: tile.found ? ListsText.pick("Listeden kaldır", "Remove from list") : ""
+            tooltip: tile.found ? Texts.removeFromList : ""
             onClicked: tile.remove()
         }
     }

@@ -39,7 +39,7 @@ Item {
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
-            text: ListsText.pick("Liste boş", "List is empty")
+            text: Texts.listIsEmpty
             font.pixelSize: 23
             font.weight: Font.Black
             color: Colors.listsTextPrimary
@@ -48,8 +48,7 @@ Item {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: ListsText.pick("Film, dizi veya kanal kartlarındaki Listeye Ekle butonuyla bu koleksiyonu doldurabilirsin.",
-                                 "Use the Add to List button on movie, series or channel cards to fill this collection.")
+            text: Texts.emptyListHint
             font.pixelSize: 14
             font.weight: Font.Medium
             color: Colors.listsTextSecondary

@@ -24,7 +24,7 @@ Item {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: ListsText.pick("İlk listeni oluştur", "Create your first list")
+            text: Texts.createYourFirstList
             font.pixelSize: 24
             font.weight: Font.Black
             color: Colors.listsTextPrimary
@@ -34,8 +34,7 @@ Item {
             width: Math.min(parent.width, 390)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: ListsText.pick("Koleksiyonlarını tür, kişi, dönem veya izleme planına göre ayırabilirsin.",
-                                 "Organize your collections by genre, person, era or watch plan.")
+            text: Texts.createYourFirstListHint
             font.pixelSize: 14
             font.weight: Font.Medium
             color: Colors.listsTextSecondary

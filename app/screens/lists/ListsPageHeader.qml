@@ -21,7 +21,7 @@ RowLayout {
                 color: Colors.listsAccent
             }
             Text {
-                text: ListsText.pick("KİŞİSEL KOLEKSİYONLAR", "PERSONAL COLLECTIONS")
+                text: Texts.personalCollections
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.family: "monospace"
@@ -31,7 +31,7 @@ RowLayout {
         }
         Text {
             Layout.fillWidth: true
-            text: ListsText.pick("Listeler", "Lists")
+            text: Texts.lists
             font.pixelSize: 42
             font.weight: Font.Black
             color: Colors.listsTextPrimary
@@ -41,9 +41,7 @@ RowLayout {
         }
         Text {
             Layout.fillWidth: true
-            text: ListsText.pick(
-                      "Film, dizi ve kanalları kendi koleksiyonlarında düzenle. İçerik ekleme aksiyonları bu yapıya bağlanacak.",
-                      "Organize movies, series and channels into your own collections. Add-to-collection actions will connect to this structure.")
+            text: Texts.listsPageDescription
             font.pixelSize: 14
             font.weight: Font.Medium
             color: Colors.listsTextSecondary
@@ -58,7 +56,7 @@ RowLayout {
         Layout.leftMargin: 18
         radius: 10
         fontSize: 12
-        text: ListsText.pick("Yeni Liste", "New List")
+        text: Texts.newList
         onClicked: header.newList()
     }
 }

@@ -32,7 +32,7 @@ Rectangle {
                     color: Colors.listsAccent
                 }
                 Text {
-                    text: rail.controller.lists.count + ListsText.pick(" LİSTE", " LIST")
+                    text: rail.controller.lists.count + " " + Texts.listCountSuffix
                     font.pixelSize: 10
                     font.weight: Font.Bold
                     font.family: "monospace"
@@ -41,7 +41,7 @@ Rectangle {
                 }
             }
             Text {
-                text: ListsText.pick("Listeler", "Lists")
+                text: Texts.lists
                 font.pixelSize: 24
                 font.weight: Font.Black
                 color: Colors.listsTextPrimary
@@ -76,7 +76,7 @@ Rectangle {
             Layout.topMargin: 14
             spacing: 8
             Text {
-                text: ListsText.pick("Henüz liste yok", "No lists yet")
+                text: Texts.noListsYet
                 font.pixelSize: 13
                 font.weight: Font.Bold
                 color: Colors.listsTextPrimary
@@ -84,8 +84,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
-                text: ListsText.pick("Yeni liste oluşturarak koleksiyonlarını ayır.",
-                                     "Create a new list to organize your collections.")
+                text: Texts.noListsYetHint
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 color: Colors.listsTextSecondary
@@ -101,7 +100,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: 18
             implicitHeight: 40
-            text: ListsText.pick("Yeni Liste", "New List")
+            text: Texts.newList
             onClicked: rail.controller.startNewList()
         }
     }

@@ -53,7 +53,7 @@ Popup {
                     Layout.fillWidth: true
                     spacing: 4
                     Text {
-                        text: ListsText.pick("Listeye Ekle", "Add to List")
+                        text: Texts.addToList
                         font.pixelSize: 27
                         font.weight: Font.Black
                         color: Colors.listsTextPrimary
@@ -114,7 +114,7 @@ Popup {
                 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
-                    text: ListsText.pick("Önce bir liste oluştur", "Create a list first")
+                    text: Texts.createAListFirst
                     font.pixelSize: 22
                     font.weight: Font.Black
                     color: Colors.listsTextPrimary
@@ -124,8 +124,7 @@ Popup {
                     Layout.maximumWidth: 330
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    text: ListsText.pick("Bu içeriği eklemek için kişisel bir listeye ihtiyacın var.",
-                                         "You need a personal list to add this item.")
+                    text: Texts.createAListFirstHint
                     font.pixelSize: 13
                     font.weight: Font.Medium
                     color: Colors.listsTextSecondary
@@ -145,7 +144,7 @@ Popup {
                         objectName: "addToListNewList"
                         Layout.preferredWidth: 10
                         implicitHeight: 42
-                        text: ListsText.pick("Yeni Liste", "New List")
+                        text: Texts.newList
                         symbol: "plus"
                         textColor: "#05070B"
                         fill: Colors.listsAccent
@@ -156,7 +155,7 @@ Popup {
                         Layout.fillWidth: false
                         Layout.preferredWidth: 120
                         implicitHeight: 42
-                        text: ListsText.pick("Bitti", "Done")
+                        text: Texts.done
                         textColor: Colors.listsTextPrimary
                         fill: Qt.rgba(1, 1, 1, 0.07)
                         onClicked: sheet.close()

@@ -16,7 +16,7 @@ ListsPanel {
     ListsPanelHeader {
         symbol: "trash"
         accent: Colors.listsDanger
-        title: ListsText.pick("Listeyi Sil", "Delete List")
+        title: Texts.deleteList
         subtitle: confirmation.listName
         onCloseClicked: confirmation.cancelClicked()
     }
@@ -27,7 +27,7 @@ ListsPanel {
         Text {
             objectName: "listDeleteMessage"
             Layout.fillWidth: true
-            text: ListsText.pick("Bu liste kalıcı olarak silinecek.", "This list will be permanently deleted.")
+            text: Texts.listWillBeDeleted
             font.pixelSize: 16
             font.weight: Font.Bold
             color: Colors.listsTextPrimary
@@ -36,9 +36,7 @@ ListsPanel {
         Text {
             Layout.fillWidth: true
             Layout.bottomMargin: 24
-            text: confirmation.itemCount + ListsText.pick(
-                      " içerik listeden kaldırılır. Film, dizi veya kanal kayıtlarının kendisi silinmez.",
-                      " items will be removed from the list. The movie, series and channel records themselves are not deleted.")
+            text: confirmation.itemCount + " " + Texts.listItemsWillBeRemoved
             font.pixelSize: 13
             font.weight: Font.Medium
             color: Colors.listsTextSecondary
@@ -48,12 +46,12 @@ ListsPanel {
     ListsButtonBand {
         ListsPanelButton {
             objectName: "listDeleteCancel"
-            text: ListsText.pick("Vazgeç", "Cancel")
+            text: Texts.dismiss
             onClicked: confirmation.cancelClicked()
         }
         ListsPanelButton {
             objectName: "listDeleteConfirm"
-            text: ListsText.pick("Sil", "Delete")
+            text: Texts["delete"]
             symbol: "trash"
             textColor: "white"
             fill: Colors.listsDanger

@@ -14,8 +14,8 @@ ListsPanel {
     ListsPanelHeader {
         symbol: editor.draft.icon
         accent: editor.draft.accent
-        title: editor.draft.name !== "" ? editor.draft.name : ListsText.pick("Yeni Liste", "New List")
-        subtitle: ListsText.pick("Koleksiyon ayarları", "Collection settings")
+        title: editor.draft.name !== "" ? editor.draft.name : Texts.newList
+        subtitle: Texts.collectionSettings
         onCloseClicked: editor.draft.cancel()
     }
 
@@ -27,16 +27,16 @@ ListsPanel {
         ListsField {
             objectName: "listEditorName"
             Layout.fillWidth: true
-            label: ListsText.pick("Liste Adı", "List Name")
-            placeholder: ListsText.pick("Örn: Hafta Sonu", "e.g. Weekend")
+            label: Texts.listName
+            placeholder: Texts.listNamePlaceholder
             value: editor.draft.name
             onEdited: (text) => editor.draft.name = text
         }
         ListsField {
             objectName: "listEditorNote"
             Layout.fillWidth: true
-            label: ListsText.pick("Not", "Note")
-            placeholder: ListsText.pick("Bu listenin amacı", "Purpose of this list")
+            label: Texts.note
+            placeholder: Texts.listNotePlaceholder
             value: editor.draft.note
             onEdited: (text) => editor.draft.note = text
         }
@@ -52,7 +52,7 @@ ListsPanel {
         }
         ColumnLayout {
             spacing: 9
-            ListsCaption { text: ListsText.pick("İKON", "ICON") }
+            ListsCaption { text: Texts.listIconCaption }
             Row {
                 spacing: 8
                 Repeater {
@@ -83,7 +83,7 @@ ListsPanel {
         ColumnLayout {
             spacing: 9
             Layout.bottomMargin: 24
-            ListsCaption { text: ListsText.pick("RENK", "COLOR") }
+            ListsCaption { text: Texts.listColorCaption }
             Row {
                 spacing: 8
                 Repeater {
@@ -111,12 +111,12 @@ ListsPanel {
     ListsButtonBand {
         ListsPanelButton {
             objectName: "listEditorCancel"
-            text: ListsText.pick("İptal", "Cancel")
+            text: Texts.cancel
             onClicked: editor.draft.cancel()
         }
         ListsPanelButton {
             objectName: "listEditorSave"
-            text: ListsText.pick("Kaydet", "Save")
+            text: Texts.save
             enabled: editor.draft.canSave
             textColor: "#05070B"
             fill: editor.draft.canSave ? Colors.listsAccent

@@ -68,9 +68,9 @@ Item {
             : root.controller.overlay === "error" ? "exclamationmark.triangle.fill" : "tv.slash.fill"
         title: root.controller.overlay === "loading" ? Texts.channelsLoading
              : root.controller.overlay === "error" ? Texts.error : Texts.channelNotFound
-        message: root.controller.overlay === "loading" ? (root.tr ? "Kanal indeksi hazırlanıyor." : "Preparing channel index.")
+        message: root.controller.overlay === "loading" ? Texts.preparingChannelIndex
                : root.controller.overlay === "error" ? root.controller.viewModel.errorMessage
-               : (root.tr ? "Bu kategoride kanal görünmüyor." : "No channels in this category")
+               : Texts.noChannelsInThisCategory
         Button {
             objectName: "retryButton"
             visible: root.controller.overlay === "error"

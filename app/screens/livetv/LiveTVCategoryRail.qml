@@ -38,7 +38,7 @@ Item {
                 anchors.bottom: parent.bottom
                 spacing: 5
                 Text {
-                    text: rail.rows.count + (rail.tr ? " KATEGORİ" : " CATEGORIES")
+                    text: rail.rows.count + " " + Texts.categoryCountSuffix
                     font.family: "monospace"
                     font.pixelSize: 10
                     font.bold: true
@@ -46,7 +46,7 @@ Item {
                     color: Colors.liveTVTextMuted
                 }
                 Text {
-                    text: rail.tr ? "Kategoriler" : "Categories"
+                    text: Texts.categories
                     font.pixelSize: 22
                     font.weight: Font.Black
                     color: Colors.liveTVTextPrimary
@@ -62,7 +62,7 @@ Item {
                 color: rail.accent
                 SymbolIcon { anchors.centerIn: parent; name: "calendar"; size: 13; color: "white" }
                 ToolTip.visible: calendarHover.hovered
-                ToolTip.text: rail.tr ? "Program Rehberi" : "Program Guide"
+                ToolTip.text: Texts.programGuideTitle
                 HoverHandler { id: calendarHover }
                 TapHandler { onTapped: rail.guideSelected() }
             }
@@ -83,7 +83,7 @@ Item {
                 SymbolIcon { name: "calendar.badge.clock"; size: 13; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: rail.tr ? "Program Rehberi" : "Program Guide"
+                    text: Texts.programGuideTitle
                     font.pixelSize: 12
                     font.bold: true
                     color: "white"
@@ -115,7 +115,7 @@ Item {
         model: rail.rows
         delegate: LiveTVCategoryStripRow {
             width: ListView.view.width
-            title: LiveTVFormat.upper(model.categoryId === "" ? (rail.tr ? "Tümü" : "All") : model.title)
+            title: LiveTVFormat.upper(model.categoryId === "" ? Texts.all : model.title)
             icon: model.icon
             countText: LiveTVFormat.count(model.count)
             isSelected: model.selected

@@ -23,8 +23,8 @@ Item {
         id: noChannel
         LiveTVStateView {
             icon: "tv.slash.fill"
-            title: column.tr ? "Kanal seçilmedi" : "No channel selected"
-            message: column.tr ? "Listeden bir kanal seç." : "Select a channel from the list."
+            title: Texts.noChannelSelected
+            message: Texts.noChannelSelectedHint
         }
     }
 
@@ -67,7 +67,7 @@ Item {
                         BusyIndicator { running: parent.visible; width: 24; height: 24; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: column.tr ? "EPG yükleniyor" : "Loading EPG"
+                            text: Texts.loadingEpg
                             font.family: "monospace"
                             font.pixelSize: 12
                             font.bold: true
@@ -88,7 +88,7 @@ Item {
                     }
                     Text {
                         visible: column.controller.guideSection === "now"
-                        text: column.tr ? "SIRADAKİ" : "UP NEXT"
+                        text: Texts.upNext
                         font.family: "monospace"
                         font.pixelSize: 10
                         font.bold: true

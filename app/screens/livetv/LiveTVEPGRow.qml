@@ -57,7 +57,7 @@ Rectangle {
         Text {
             id: duration
             anchors.verticalCenter: parent.verticalCenter
-            text: (row.programme.minutes ?? 0) + (row.tr ? " dk" : " min")
+            text: (row.programme.minutes ?? 0) + " " + Texts.minutesSuffix
             font.family: "monospace"
             font.pixelSize: 10
             font.weight: Font.Medium

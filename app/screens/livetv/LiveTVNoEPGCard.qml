@@ -22,7 +22,7 @@ Rectangle {
         anchors.margins: 16
         spacing: 10
         Text {
-            text: card.tr ? "EPG YOK" : "NO EPG"
+            text: Texts.noEpg
             font.family: "monospace"
             font.pixelSize: 10
             font.bold: true

@@ -31,7 +31,7 @@ Rectangle {
                 width: parent.width - percent.width - 12
                 spacing: 5
                 Text {
-                    text: (card.tr ? "ŞİMDİ · " : "NOW · ") + (card.programme.startTime ?? "") + " - " + (card.programme.endTime ?? "")
+                    text: Texts.nowPrefix + " " + (card.programme.startTime ?? "") + " - " + (card.programme.endTime ?? "")
                     font.family: "monospace"
                     font.pixelSize: 10
                     font.bold: true

@@ -36,7 +36,7 @@ Rectangle {
             color: MovieStyle.textMuted
         }
         Text {
-            text: LocalizationManager.language === "tr" ? "Türler" : "Genres"
+            text: Texts.genres
             font.pixelSize: 22
             font.weight: Font.Black
             color: MovieStyle.textPrimary

@@ -21,7 +21,7 @@ ColumnLayout {
         spacing: 12
         DetailChip {
             anchors.verticalCenter: parent.verticalCenter
-            text: info.turkish ? "FİLM" : "MOVIE"
+            text: Texts.movieCaption
             textColor: MovieStyle.accent
             fill: MovieStyle.accentAt(0.13)
             outline: MovieStyle.accentAt(0.36)

@@ -44,7 +44,7 @@ Rectangle {
         MacDetailMetaRow {
             width: parent.width
             visible: value !== ""
-            label: panel.turkish ? "Yıl" : "Year"
+            label: Texts.yearLabel
             value: panel.controller.year
         }
         MacDetailMetaRow {
@@ -67,7 +67,7 @@ Rectangle {
         }
         MacDetailMetaRow {
             width: parent.width
-            label: panel.turkish ? "Kalite" : "Quality"
+            label: Texts.quality
             Row {
                 spacing: 5
                 Repeater {

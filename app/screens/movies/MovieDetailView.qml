@@ -77,7 +77,6 @@ Item {
                         url: page.controller.posterURL
                         fallbackIcon: "film.fill"
                         accent: MovieStyle.accent
-                        surroundColor: "#0B0E12"
                     }
                     MovieDetailHeroInfo {
                         y: 22
@@ -127,7 +126,7 @@ Item {
         objectName: "detailBack"
         x: 22
         y: 52
-        text: page.turkish ? "Filmler" : "Movies"
+        text: Texts.movies
         onClicked: page.controller.back()
     }
 

@@ -93,7 +93,7 @@ Item {
                     SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "star.fill"; size: 9; color: MovieStyle.accent }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: hero.turkish ? "ÖNE ÇIKAN" : "FEATURED"
+                        text: Texts.featuredCaption
                         font.pixelSize: 10
                         font.weight: Font.Black
                         font.family: "monospace"
@@ -155,14 +155,14 @@ Item {
                 MovieHeroPill {
                     objectName: "heroDetails"
                     icon: "play.fill"
-                    text: hero.turkish ? "Detaya Git" : "View Details"
+                    text: Texts.viewDetails
                     onClicked: hero.controller.openFeatured()
                 }
                 MovieHeroPill {
                     objectName: "heroAddToList"
                     primary: false
                     icon: "plus"
-                    text: hero.turkish ? "Listeye Ekle" : "Add to List"
+                    text: Texts.addToList
                     onClicked: listSheet.openForMovie(hero.facts.streamId ?? 0, hero.facts.name)
                 }
                 MouseArea {

@@ -65,7 +65,7 @@ Item {
                         width: parent.width
                         spacing: 14
                         MacSearchSectionHeader {
-                            title: screen.tr ? "Önerilen Aramalar" : "Suggested Searches"
+                            title: Texts.suggestedSearches
                             count: screen.controller.suggestions.length
                         }
                         Flow {
@@ -84,7 +84,7 @@ Item {
                     SearchPosterSection {
                         visible: screen.controller.showsMovies
                         width: parent.width
-                        title: screen.tr ? "Popüler Filmler" : "Popular Movies"
+                        title: Texts.popularMovies
                         count: screen.controller.movieCount
                         controller: screen.controller
                         kind: "movies"
@@ -92,7 +92,7 @@ Item {
                     SearchPosterSection {
                         visible: screen.controller.showsSeries
                         width: parent.width
-                        title: screen.tr ? "Öne Çıkan Diziler" : "Featured Series"
+                        title: Texts.featuredSeriesTitle
                         count: screen.controller.seriesCount
                         controller: screen.controller
                         kind: "series"
@@ -143,7 +143,7 @@ Item {
                     SearchPosterSection {
                         visible: screen.controller.showsMovies
                         width: parent.width
-                        title: screen.tr ? "Filmler" : "Movies"
+                        title: Texts.movies
                         count: screen.controller.movieCount
                         controller: screen.controller
                         kind: "movies"
@@ -151,7 +151,7 @@ Item {
                     SearchPosterSection {
                         visible: screen.controller.showsSeries
                         width: parent.width
-                        title: screen.tr ? "Diziler" : "Series"
+                        title: Texts.series
                         count: screen.controller.seriesCount
                         controller: screen.controller
                         kind: "series"
@@ -159,7 +159,7 @@ Item {
                     SearchChannelSection {
                         visible: screen.controller.showsChannels
                         width: parent.width
-                        title: screen.tr ? "Kanallar" : "Channels"
+                        title: Texts.channelsTitle
                         count: screen.controller.channelCount
                         controller: screen.controller
                     }

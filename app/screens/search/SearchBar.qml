@@ -60,7 +60,7 @@ Rectangle {
             width: row.width - 26 - row.spacing - (spinner.visible ? spinner.width + row.spacing : 0)
                    - (clear.visible ? clear.width + row.spacing : 0)
             onTextChanged: bar.controller.query = text
-            placeholderText: bar.controller.turkish ? "Film, dizi veya kanal ara..." : "Search movies, series or channels..."
+            placeholderText: Texts.searchPlaceholder
             placeholderTextColor: Qt.rgba(1, 1, 1, 0.35)
             color: "white"
             font.pixelSize: 20

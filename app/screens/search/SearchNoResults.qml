@@ -55,15 +55,14 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: panel.turkish ? "Sonuç bulunamadı" : "No results found"
+            text: Texts.noResults
             color: "white"
             font.pixelSize: 24
             font.weight: Font.Black
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: panel.turkish ? "Farklı bir kelime, kanal adı veya kategori deneyebilirsin."
-                                : "Try a different word, channel name or category."
+            text: Texts.searchNoResultsHint
             color: Qt.rgba(1, 1, 1, 0.62)
             font.pixelSize: 14
             font.weight: Font.Medium

@@ -29,7 +29,7 @@ MouseArea {
         width: button.width - 32
         spacing: 8
         Text {
-            text: SeriesText.pick("SEZON", "SEASON")
+            text: Texts.seasonCaption
             font.pixelSize: 10
             font.weight: Font.Black
             font.family: "monospace"

@@ -26,7 +26,7 @@ MouseArea {
         SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "chevron.left"; size: 13; font.bold: true; color: "white" }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: SeriesText.pick("Diziler", "Series")
+            text: Texts.series
             font.pixelSize: 12
             font.weight: Font.Bold
             color: "white"

@@ -39,7 +39,7 @@ Rectangle {
                 color: DetailStyle.textMuted
             }
             Text {
-                text: SeriesText.pick("Kategoriler", "Categories")
+                text: Texts.categories
                 font.pixelSize: 22
                 font.weight: Font.Black
                 color: DetailStyle.textPrimary

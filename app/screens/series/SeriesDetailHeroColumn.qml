@@ -19,7 +19,7 @@ ColumnLayout {
         spacing: 12
         SeriesDetailBadge {
             anchors.verticalCenter: parent.verticalCenter
-            text: SeriesText.pick("DİZİ", "SERIES")
+            text: Texts.seriesLabel
             textColor: Colors.seriesAccent
             fill: SeriesText.alpha(Colors.seriesAccent, 0.13)
             outline: SeriesText.alpha(Colors.seriesAccent, 0.36)

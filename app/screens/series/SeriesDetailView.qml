@@ -86,7 +86,6 @@ Item {
                         url: page.controller.posterUrl
                         fallbackIcon: "play.tv.fill"
                         accent: Colors.seriesAccent
-                        surroundColor: "#0B0E12"
                     }
                     SeriesDetailHeroColumn {
                         y: 22

@@ -31,7 +31,7 @@ MouseArea {
     }
     ToolTipText {
         visible: heart.containsMouse
-        text: heart.isFavorite ? SeriesText.pick("Favorilerden kaldır", "Remove from favorites")
-                               : SeriesText.pick("Favorilere ekle", "Add to favorites")
+        text: heart.isFavorite ? Texts.removeFromFavoritesTip
+                               : Texts.addToFavoritesTip
     }
 }

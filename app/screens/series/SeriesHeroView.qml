@@ -120,7 +120,7 @@ Item {
                         name: "rectangle.stack.fill"; size: 9; font.bold: true; color: Colors.seriesAccent
                     }
                     Text {
-                        text: SeriesText.pick("ÖNE ÇIKAN DİZİ", "FEATURED SERIES")
+                        text: Texts.featuredSeriesCaption
                         font.pixelSize: 10; font.weight: Font.Black; font.family: "monospace"
                         font.letterSpacing: 1
                         color: Colors.seriesAccent
@@ -181,12 +181,12 @@ Item {
                     objectName: "seriesHeroOpen"
                     primary: true
                     icon: "play.fill"
-                    title: SeriesText.pick("Detaya Git", "View Details")
+                    title: Texts.viewDetails
                     onClicked: hero.controller.openSeries(0)
                 }
                 SeriesHeroButton {
                     icon: "plus"
-                    title: SeriesText.pick("Listeye Ekle", "Add to List")
+                    title: Texts.addToList
                     onClicked: listSheet.openForSeries(hero.featured.streamId, hero.featured.name)
                 }
                 MouseArea {
@@ -210,8 +210,8 @@ Item {
                     }
                     ToolTipText {
                         visible: heart.containsMouse
-                        text: hero.isFavorite ? SeriesText.pick("Favorilerden kaldır", "Remove from favorites")
-                                              : SeriesText.pick("Favorilere ekle", "Add to favorites")
+                        text: hero.isFavorite ? Texts.removeFromFavoritesTip
+                                              : Texts.addToFavoritesTip
                     }
                 }
             }

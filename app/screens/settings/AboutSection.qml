@@ -69,7 +69,7 @@ ColumnLayout {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: section.tr ? "Linux için Qt ile yapıldı" : "Made with Qt for Linux"
+                    text: Texts.madeWithQtForLinux
                     color: Qt.rgba(1, 1, 1, 0.5)
                     font.pixelSize: 12
                     font.weight: Font.Medium
@@ -79,33 +79,32 @@ ColumnLayout {
     }
 
     SGroupCard {
-        title: section.tr ? "Bilgi" : "Info"
+        title: Texts.info
         SRow {
-            label: section.tr ? "Güncellemeleri kontrol et" : "Check for updates"
-            sub: section.tr ? "Uzak yapılandırmadaki en yeni sürüme bakar; yeni sürüm varsa indirme sayfasını açmayı önerir."
-                            : "Looks up the newest version in the remote configuration and offers its download page."
+            label: Texts.checkForUpdates
+            sub: Texts.checkForUpdatesDescription
             icon: "arrow.down.circle"
             SGhostButton {
                 objectName: "checkUpdatesButton"
-                title: section.tr ? "Kontrol Et" : "Check Now"
+                title: Texts.checkNow
                 onClicked: section.about.checkForUpdates()
             }
         }
         SRow {
-            label: section.tr ? "Web sitesi" : "Website"
+            label: Texts.website
             icon: "globe"
             SGhostButton {
-                title: section.tr ? "Aç" : "Open"
+                title: Texts.openAction
                 systemImage: "arrow.up.right"
                 onClicked: section.about.openWebsite()
             }
         }
         SRow {
-            label: section.tr ? "iOS uygulaması" : "iOS app"
+            label: Texts.iosApp
             sub: "App Store"
             icon: "apple.logo"
             SGhostButton {
-                title: section.tr ? "Görüntüle" : "View"
+                title: Texts.viewAction
                 systemImage: "arrow.up.right"
                 onClicked: section.about.openAppStorePage()
             }
@@ -117,8 +116,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 4
         Layout.rightMargin: 4
-        text: section.tr ? "ZumliTV bir medya oynatıcıdır; içerik sağlamaz. Telif hakkına tabi içeriklere yetkisiz erişim kullanıcının sorumluluğundadır."
-                         : "ZumliTV is a media player and does not provide any content. Unauthorized access to copyrighted material is the user's responsibility."
+        text: Texts.aboutDisclaimer
         color: Qt.rgba(1, 1, 1, 0.4)
         font.pixelSize: 12
         lineHeight: 1.15

@@ -13,8 +13,8 @@ ColumnLayout {
     spacing: 22
 
     SGroupCard {
-        title: section.tr ? "Tema" : "Theme"
-        subtitle: section.tr ? "Uygulamanın görünümünü seç." : "Choose how the app looks."
+        title: Texts.theme
+        subtitle: Texts.themeSectionDescription
 
         Item {
             Layout.fillWidth: true
@@ -45,11 +45,11 @@ ColumnLayout {
     }
 
     SGroupCard {
-        title: section.tr ? "Renk & Dil" : "Color & Language"
+        title: Texts.colorLanguage
 
         SBlockRow {
-            label: section.tr ? "Vurgu rengi" : "Accent color"
-            sub: section.tr ? "Uygulamadaki vurgu rengini özelleştir." : "Customize the highlight color across the app."
+            label: Texts.accentColor
+            sub: Texts.accentColorDescription
 
             Flow {
                 Layout.fillWidth: true
@@ -68,7 +68,7 @@ ColumnLayout {
         }
 
         SRow {
-            label: section.tr ? "Uygulama dili" : "App language"
+            label: Texts.appLanguageRow
 
             SSegmented {
                 objectName: "languagePicker"

@@ -15,12 +15,12 @@ ColumnLayout {
 
     SGroupCard {
         title: Texts.playerSettings
-        subtitle: section.tr ? "Motor, tampon ve oynatma davranışı." : "Engine, buffering and playback behavior."
+        subtitle: Texts.playbackSectionDescription
         PlayerSettingsContent { controller: section.controller }
     }
     SGroupCard {
         title: Texts.subtitleAppearance
-        subtitle: section.tr ? "Altyazı boyutu, rengi ve konumunu özelleştir." : "Customize subtitle size, color and position."
+        subtitle: Texts.subtitleSectionDescription
         SubtitleAppearanceContent { controller: section.controller }
     }
     SGroupCard {

@@ -16,14 +16,13 @@ ColumnLayout {
     spacing: 0
 
     SBlockRow {
-        label: content.tr ? "Oynatıcı motoru" : "Player engine"
-        sub: content.tr ? "Otomatik: stream tipine göre en uygun motoru seçer (önerilen)"
-                        : "Auto picks the best engine per stream (recommended)"
+        label: Texts.playerEngineRow
+        sub: Texts.autoEngineDescription
         icon: "wand.and.rays"
         SSegmented {
             objectName: "enginePicker"
             options: [
-                { value: "auto", label: content.tr ? "Otomatik" : "Auto" },
+                { value: "auto", label: Texts.engineAuto },
                 { value: "avplayer", label: Texts.playerEngineAVPlayer },
                 { value: "vlc", label: "VLC" },
                 { value: "mpv", label: "MPV" }
@@ -33,9 +32,8 @@ ColumnLayout {
         }
     }
     SRow {
-        label: content.tr ? "Otomatik motor değiştirme" : "Auto-fallback to next engine"
-        sub: content.tr ? "Bir motor stream'i açamazsa otomatik olarak sonraki motor denenir"
-                        : "If the active engine can't play the stream, try the next one"
+        label: Texts.autoFallbackToNextEngine
+        sub: Texts.autoFallbackDescription
         icon: "arrow.triangle.2.circlepath"
         SToggle {
             objectName: "fallbackToggle"
@@ -44,9 +42,8 @@ ColumnLayout {
         }
     }
     SRow {
-        label: content.tr ? "Motor rozeti göster" : "Show engine badge"
-        sub: content.tr ? "Player içinde aktif motoru gösteren küçük etiket"
-                        : "Small chip in the player chrome showing the active engine"
+        label: Texts.showEngineBadge
+        sub: Texts.showEngineBadgeDescription
         icon: "tag"
         SToggle {
             objectName: "badgeToggle"

@@ -12,7 +12,7 @@ SGroupCard {
     readonly property bool tr: controller.turkish
 
     title: Texts.playlists
-    subtitle: tr ? "M3U / Xtream Codes hesaplarını gör ve düzenle." : "View and manage M3U / Xtream Codes accounts."
+    subtitle: Texts.playlistsSectionDescription
 
     ColumnLayout {
         Layout.fillWidth: true

@@ -15,7 +15,7 @@ ColumnLayout {
 
     SGroupCard {
         title: Texts.parentControl
-        subtitle: section.tr ? "Yetişkin içeriğini bir PIN ile gizle." : "Hide adult content behind a PIN."
+        subtitle: Texts.privacySectionDescription
         SRow {
             label: Texts.parentControl
             sub: Texts.parentControlDescription
@@ -33,17 +33,17 @@ ColumnLayout {
             icon: "key"
             SGhostButton {
                 objectName: "changePinButton"
-                title: section.tr ? "Değiştir" : "Change"
+                title: Texts.changeAction
                 onClicked: section.controller.openParentControlSheet()
             }
         }
     }
     SGroupCard {
-        title: section.tr ? "İstatistikler" : "Statistics"
-        subtitle: section.tr ? "Anonim kullanım verisiyle uygulamayı geliştirmemize yardım edin." : "Help improve the app with anonymous usage data."
+        title: Texts.statistics
+        subtitle: Texts.statisticsDescription
         SRow {
-            label: section.tr ? "Anonim İstatistikler" : "Anonymous Statistics"
-            sub: section.tr ? "Kişisel veri toplanmaz — yalnızca anonim sayım ve hata türleri." : "No personal data — only anonymous counts and error types."
+            label: Texts.anonymousStatistics
+            sub: Texts.anonymousStatisticsDescription
             icon: "chart.bar.xaxis"
             SToggle {
                 objectName: "analyticsToggle"

@@ -11,7 +11,7 @@ SGroupCard {
     required property SettingsController controller
     readonly property bool tr: controller.turkish
 
-    title: tr ? "Profil" : "Profile"
+    title: Texts.profile
 
     Item {
         Layout.fillWidth: true
@@ -65,8 +65,8 @@ SGroupCard {
         }
     }
     SRow {
-        label: section.tr ? "Favoriler ve geçmiş" : "Favorites & history"
-        sub: section.tr ? "Bu cihazdaki izleme geçmişi ve favori verilerini koru." : "Keep watch history and favorites on this device."
+        label: Texts.favoritesHistory
+        sub: Texts.favoritesHistoryDescription
         icon: "icloud.and.arrow.up"
         SToggle {
             checked: section.controller.accountSyncEnabled
@@ -74,8 +74,8 @@ SGroupCard {
         }
     }
     SRow {
-        label: section.tr ? "Oturumu hatırla" : "Remember session"
-        sub: section.tr ? "Uygulama açıldığında aktif playlist ile devam et." : "Resume with the active playlist when the app opens."
+        label: Texts.rememberSession
+        sub: Texts.rememberSessionDescription
         icon: "person.crop.circle.badge.checkmark"
         SToggle {
             checked: section.controller.rememberSessionEnabled

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import ZumliTV.Settings
+import ZumliTV.Kit
 
 // The page header: a caption over the selected section's title.
 ColumnLayout {
@@ -9,7 +10,7 @@ ColumnLayout {
 
     spacing: 7
     Text {
-        text: parent.turkish ? "AYARLAR" : "SETTINGS"
+        text: Texts.settingsCaption
         color: Qt.rgba(1, 1, 1, 0.4)
         font.pixelSize: 10
         font.bold: true

@@ -24,7 +24,7 @@ Rectangle {
             Layout.bottomMargin: 16
             spacing: 5
             Text {
-                text: sidebar.controller.turkish ? "TERCİHLER" : "PREFERENCES"
+                text: Texts.preferences
                 color: Qt.rgba(1, 1, 1, 0.4)
                 font.pixelSize: 10
                 font.bold: true

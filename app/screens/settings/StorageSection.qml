@@ -15,7 +15,7 @@ SGroupCard {
     readonly property bool tr: controller.turkish
 
     title: Texts.storageAndData
-    subtitle: tr ? "Önbellek, otomatik yenileme ve veri temizliği." : "Cache, auto-refresh and data cleanup."
+    subtitle: Texts.storageSectionDescription
     Component.onCompleted: playlistCard.loadCacheInfo()
 
     Item {
@@ -149,7 +149,7 @@ SGroupCard {
         icon: "arrow.counterclockwise"
         SGhostButton {
             objectName: "resetSettingsButton"
-            title: section.tr ? "Sıfırla" : "Reset"
+            title: Texts.resetAction
             danger: true
             onClicked: section.controller.requestAlert("resetSettings")
         }

@@ -45,8 +45,7 @@ ColumnLayout {
             }
             Text {
                 Layout.fillWidth: true
-                text: content.language === "tr" ? "Ayarlar bir sonraki video açılışında uygulanır."
-                                                : "Changes apply the next time a video opens."
+                text: Texts.subtitleChangesApplyNextVideo
                 color: Colors.settingsCardTextMuted
                 opacity: 0.8
                 font.pixelSize: 11

@@ -132,14 +132,14 @@ Rectangle {
                     MethodChip {
                         objectName: "loginMethodXtream"
                         symbol: "server.rack"
-                        label: "API Login"
+                        label: Texts.apiLogin
                         selected: login.selectedMethod === "xtreamCodes"
                         onClicked: login.selectMethod("xtreamCodes")
                     }
                     MethodChip {
                         objectName: "loginMethodM3U"
                         symbol: "link"
-                        label: "M3U Link"
+                        label: Texts.m3uLink
                         selected: login.selectedMethod === "m3u"
                         onClicked: login.selectMethod("m3u")
                     }
