@@ -20,15 +20,24 @@ run)
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export QT_QPA_PLATFORM=offscreen
-  status=0
+  # The programs run side by side (each mostly on one core); each one's
+  # output is printed whole once all have ended.
+  out=$(mktemp -d "${TMPDIR:-/tmp}/zumli-sanitizers.XXXXXX")
   for folder in $folders; do
     program="build/asan/tests/$folder/test_$folder"
-    echo "sanitizers: $program"
-    if ! "$program" --gtest_brief=1; then
-      echo "sanitizers: $program FAILED" >&2
+    ( "$program" --gtest_brief=1 >"$out/$folder.log" 2>&1; echo $? >"$out/$folder.status" ) &
+  done
+  wait
+  status=0
+  for folder in $folders; do
+    echo "sanitizers: build/asan/tests/$folder/test_$folder"
+    cat "$out/$folder.log"
+    if [ "$(cat "$out/$folder.status")" != 0 ]; then
+      echo "sanitizers: build/asan/tests/$folder/test_$folder FAILED" >&2
       status=1
     fi
   done
+  rm -rf "$out"
   exit $status
   ;;
 *)
