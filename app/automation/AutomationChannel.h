@@ -32,6 +32,8 @@ class QQuickItem;
 //                    "Key_", e.g. Escape) in the window that has the focus
 //   reveal NAME      the scrolling views around NAME scrolled (at once) so
 //                    that it lies inside them, as far as they reach
+//   hover NAME       the pointer moved over the centre of the visible item
+//                    NAME, no button held (what shows on hover comes out)
 // Commands run on the main thread, between events.
 //
 // To give tests more to read, add a property to describe() (state) or a

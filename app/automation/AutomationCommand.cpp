@@ -19,6 +19,7 @@ const VerbForm kVerbs[] {
     { "audit", AutomationCommand::Verb::Audit, 0, false },
     { "key", AutomationCommand::Verb::Key, 1, false },
     { "reveal", AutomationCommand::Verb::Reveal, 1, false },
+    { "hover", AutomationCommand::Verb::Hover, 1, false },
 };
 
 // Without the blanks in front; the ones at the end stay (they may be text).

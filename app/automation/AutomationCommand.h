@@ -19,6 +19,7 @@ struct AutomationCommand
         Audit, // audit
         Key, // key KEYNAME
         Reveal, // reveal OBJECTNAME
+        Hover, // hover OBJECTNAME
     };
 
     Verb verb = Verb::State;

@@ -28,6 +28,7 @@ TEST(AutomationCommand, LinesBecomeVerbsWithTheirArguments)
         { "audit", Verb::Audit, {} },
         { "key Escape", Verb::Key, { QStringLiteral("Escape") } },
         { "reveal opacitySlider", Verb::Reveal, { QStringLiteral("opacitySlider") } },
+        { "hover channelCard", Verb::Hover, { QStringLiteral("channelCard") } },
     };
     for (const Case &c : cases) {
         QString error;
@@ -42,7 +43,7 @@ TEST(AutomationCommand, WrongLinesAreRefusedWithAReason)
 {
     const char *lines[]
         = { "", "   ", "jump", "State", "click", "click a b", "get item", "get a b c", "grab", "state now",
-              "audit all", "key", "key a b", "reveal" };
+              "audit all", "key", "key a b", "reveal", "hover", "hover a b" };
     for (const char *line : lines) {
         QString error;
         EXPECT_FALSE(AutomationCommand::parse(QString::fromLatin1(line), &error)) << line;

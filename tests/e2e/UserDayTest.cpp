@@ -90,6 +90,19 @@ protected:
             << why();
     }
 
+    // The shown items named `name`.
+    QList<QJsonObject> shownItems(const QString &name)
+    {
+        QList<QJsonObject> found;
+        for (const QJsonValue &value :
+            app.command(QStringLiteral("state")).value(QStringLiteral("items")).toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item.value(QStringLiteral("name")).toString() == name && item.value(QStringLiteral("visible")).toBool())
+                found << item;
+        }
+        return found;
+    }
+
     // The number of shown items named `name`.
     int shownCount(const QString &name) { return int(shownTexts(name).size()); }
 
@@ -425,17 +438,32 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
 
     ASSERT_TRUE(app.click(QStringLiteral("guideButton"))) << why();
     ASSERT_TRUE(app.waitForItem(QStringLiteral("programmeRow"), 60000)) << why();
-    const auto marker = app.waitForItem(QStringLiteral("nowBar"), 30000);
-    ASSERT_TRUE(marker) << "the guide shows no marker of the current time\n" << why();
-    // The marker stands inside the shown part of the timeline.
-    const auto timeline = app.waitForItem(QStringLiteral("timelineScrollBar"), 10000);
-    ASSERT_TRUE(timeline) << why();
-    const QRect span = itemRect(*timeline);
-    const int markerX = itemRect(*marker).center().x();
+    // The marker of the current time stands inside the shown part of the
+    // timeline (once the guide has laid itself out).
+    // (A screen made ahead of use may hold items of the same names at no
+    // size: the widest timeline is the one on screen.)
+    QRect span;
+    QStringList markers;
+    const auto markerInView = [&] {
+        span = QRect();
+        markers.clear();
+        for (const QJsonObject &item : shownItems(QStringLiteral("timelineScrollBar"))) {
+            if (itemRect(item).width() > span.width())
+                span = itemRect(item);
+        }
+        bool inside = false;
+        for (const QJsonObject &item : shownItems(QStringLiteral("nowBar"))) {
+            const int x = itemRect(item).center().x();
+            markers << QString::number(x);
+            inside = inside || (span.width() > 0 && x > span.left() && x < span.right());
+        }
+        return inside;
+    };
+    const bool atNow = waitUntil(markerInView, 30000);
     app.grab(QStringLiteral("guide"));
-    EXPECT_TRUE(markerX > span.left() && markerX < span.right())
-        << "the marker of the current time is at x " << markerX << ", the timeline spans " << span.left() << " to "
-        << span.right();
+    EXPECT_TRUE(atNow) << "the markers of the current time are at x " << markers.join(u',').toStdString()
+                       << ", the timeline spans "
+                       << span.left() << " to " << span.right();
 
     // The first channel of the provider.
     const QJsonArray channels
@@ -447,7 +475,10 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
 
     ASSERT_TRUE(open(QStringLiteral("search"), QStringLiteral("searchField")));
     ASSERT_TRUE(app.type(QStringLiteral("searchField"), channel)) << why();
-    ASSERT_TRUE(app.click(QStringLiteral("channelCardHeart"), 30000)) << why();
+    // The card's heart shows while the pointer is over the card.
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("searchChannelCard"), 30000)) << why();
+    ASSERT_TRUE(app.command(QStringLiteral("hover searchChannelCard")).value(QStringLiteral("ok")).toBool()) << why();
+    ASSERT_TRUE(app.click(QStringLiteral("channelCardHeart"), 10000)) << why();
     app.grab(QStringLiteral("channel-favourite"));
 
     // Favourites and the list hold all three; the stores may load in the
