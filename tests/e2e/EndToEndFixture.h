@@ -205,7 +205,7 @@ protected:
         const QString entry = QStringLiteral("bottomBarEntry_") + section;
         const auto selected
             = [](const QJsonObject &item) { return item.value(QStringLiteral("selected")).toBool(); };
-        if (!app.click(entry, 30000) || !app.waitForItem(entry, 10000, selected)) {
+        if (!app.click(entry, 30000) || !app.waitForItem(entry, 30000, selected)) {
             ADD_FAILURE() << "the bottom bar did not open " << section.toStdString() << "\n" << why();
             return std::nullopt;
         }

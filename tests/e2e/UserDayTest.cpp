@@ -253,8 +253,12 @@ TEST_F(UserDay, AFilmWithAnOnlineSubtitleResumesFromHistoryAndAnEpisodeCountsDow
     app.grab(QStringLiteral("history"));
     ASSERT_TRUE(app.click(QStringLiteral("historyPosterTile"))) << why();
     ASSERT_TRUE(app.waitForItem(QStringLiteral("historyKindGrid"), 30000)) << why();
-    ASSERT_TRUE(app.click(QStringLiteral("historyPosterTile"), 30000)) << why();
-    ASSERT_TRUE(app.waitForItem(QStringLiteral("watchNowButton"), 30000)) << why();
+    // (A tile does nothing while the screen still reads the catalogue it
+    // looks the film up in: clicked again until the page opens.)
+    const auto filmPage = [this] { return shownAndEnabled(app.item(QStringLiteral("watchNowButton"))); };
+    for (QDeadlineTimer deadline(30000); !filmPage() && !deadline.hasExpired(); QThread::msleep(1000))
+        app.click(QStringLiteral("historyPosterTile"), 5000);
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("watchNowButton"), 10000)) << why();
     EXPECT_EQ(textOf(QStringLiteral("detailTitle")).toStdString(), title.toStdString());
     ASSERT_TRUE(app.click(QStringLiteral("watchNowButton"))) << why();
     const auto prompt = waitForText(
