@@ -82,5 +82,5 @@ std::optional<AutomationCommand> AutomationCommand::parse(const QString &line, Q
             return failed(error, QStringLiteral("\"%1\" takes %2 argument(s)").arg(name).arg(form.arguments));
         return command;
     }
-    return failed(error, QStringLiteral("unknown command \"%1\" (state, click, type, get, grab, audit, key, reveal)").arg(name));
+    return failed(error, QStringLiteral("unknown command \"%1\" (state, click, type, get, grab, audit, key, reveal, hover)").arg(name));
 }

@@ -41,9 +41,8 @@ TEST(AutomationCommand, LinesBecomeVerbsWithTheirArguments)
 
 TEST(AutomationCommand, WrongLinesAreRefusedWithAReason)
 {
-    const char *lines[]
-        = { "", "   ", "jump", "State", "click", "click a b", "get item", "get a b c", "grab", "state now",
-              "audit all", "key", "key a b", "reveal", "hover", "hover a b" };
+    const char *lines[] = { "", "   ", "jump", "State", "click", "click a b", "get item", "get a b c", "grab",
+        "state now", "audit all", "key", "key a b", "reveal", "hover", "hover a b" };
     for (const char *line : lines) {
         QString error;
         EXPECT_FALSE(AutomationCommand::parse(QString::fromLatin1(line), &error)) << line;

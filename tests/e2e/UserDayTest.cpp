@@ -85,7 +85,8 @@ protected:
     void switchOn(const QString &name)
     {
         ASSERT_TRUE(clickRevealed(name)) << why();
-        ASSERT_TRUE(waitUntil([&] { return property(name, QStringLiteral("checked")) == QJsonValue(true); }, 10000))
+        ASSERT_TRUE(
+            waitUntil([&] { return property(name, QStringLiteral("checked")) == QJsonValue(true); }, 10000))
             << name.toStdString() << " stays off\n"
             << why();
     }
@@ -97,7 +98,8 @@ protected:
         for (const QJsonValue &value :
             app.command(QStringLiteral("state")).value(QStringLiteral("items")).toArray()) {
             const QJsonObject item = value.toObject();
-            if (item.value(QStringLiteral("name")).toString() == name && item.value(QStringLiteral("visible")).toBool())
+            if (item.value(QStringLiteral("name")).toString() == name
+                && item.value(QStringLiteral("visible")).toBool())
                 found << item;
         }
         return found;
@@ -115,7 +117,8 @@ protected:
         if (!clickAmongControls(QStringLiteral("playerSeekBar"), QStringLiteral("moviePlayerPicture"),
                 QStringLiteral("playerBigPlay"), 30000, pastAMinute)
             || !waitUntil(pastAMinute, 30000)) {
-            ADD_FAILURE() << "the player shows " << textOf(QStringLiteral("playerElapsed")).toStdString() << "\n"
+            ADD_FAILURE() << "the player shows " << textOf(QStringLiteral("playerElapsed")).toStdString()
+                          << "\n"
                           << why();
             return -1;
         }
@@ -150,16 +153,17 @@ protected:
             ASSERT_TRUE(app.click(QStringLiteral("addToListRow_") + existing)) << why();
         }
         const QString row = QStringLiteral("addToListRow_") + name;
-        EXPECT_TRUE(waitUntil([&] { return property(row, QStringLiteral("isMember")) == QJsonValue(true); }, 10000))
+        EXPECT_TRUE(
+            waitUntil([&] { return property(row, QStringLiteral("isMember")) == QJsonValue(true); }, 10000))
             << "the list " << name.toStdString() << " does not hold the item\n"
             << why();
         app.grab(QStringLiteral("add-to-list-") + button);
         ASSERT_TRUE(app.click(QStringLiteral("addToListDone"))) << why();
-        ASSERT_TRUE(waitUntil([&] { return !shownAndEnabled(app.item(QStringLiteral("addToListDone"))); }, 10000))
+        ASSERT_TRUE(
+            waitUntil([&] { return !shownAndEnabled(app.item(QStringLiteral("addToListDone"))); }, 10000))
             << "the add-to-list sheet stays open\n"
             << why();
     }
-
 };
 
 } // namespace
@@ -192,7 +196,8 @@ TEST_F(UserDay, TheFilmPageShowsFactsAndCastAndItsCastLeadsToTheirFilmography)
         films << film.toString();
     }
     app.grab(QStringLiteral("person-page"));
-    EXPECT_TRUE(films.contains(title)) << title.toStdString() << " is not among " << films.join(u'|').toStdString();
+    EXPECT_TRUE(films.contains(title))
+        << title.toStdString() << " is not among " << films.join(u'|').toStdString();
 
     // Back from the person to the film.
     ASSERT_TRUE(app.click(QStringLiteral("personBack"))) << why();
@@ -226,10 +231,12 @@ TEST_F(UserDay, AFilmWithAnOnlineSubtitleResumesFromHistoryAndAnEpisodeCountsDow
     // downloaded and added to the film's subtitles.
     ASSERT_TRUE(openTheSubtitleTracks());
     ASSERT_TRUE(app.click(QStringLiteral("onlineSubtitleSearchRow"), 10000)) << why();
-    ASSERT_TRUE(app.waitForItem(QStringLiteral("subtitleResult_0"), 30000)) << "no subtitle found online\n" << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("subtitleResult_0"), 30000)) << "no subtitle found online\n"
+                                                                            << why();
     app.grab(QStringLiteral("online-subtitles"));
     ASSERT_TRUE(app.click(QStringLiteral("subtitleResult_0"))) << why();
-    ASSERT_TRUE(waitUntil([this] { return !shownAndEnabled(app.item(QStringLiteral("subtitleResults"))); }, 30000))
+    ASSERT_TRUE(
+        waitUntil([this] { return !shownAndEnabled(app.item(QStringLiteral("subtitleResults"))); }, 30000))
         << "the subtitle sheet stays open\n"
         << why();
     ASSERT_TRUE(openTheSubtitleTracks());
@@ -382,16 +389,17 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
     // The theme the user does not have, and the language they do not use.
     const bool wasLight = property(QStringLiteral("theme_light"), QStringLiteral("isOn")) == QJsonValue(true);
     const QString theme = wasLight ? QStringLiteral("theme_dark") : QStringLiteral("theme_light");
-    const QString moviesBefore = property(QStringLiteral("bottomBarEntry_movies"), QStringLiteral("title")).toString();
+    const QString moviesBefore
+        = property(QStringLiteral("bottomBarEntry_movies"), QStringLiteral("title")).toString();
     const bool wasTurkish = moviesBefore == QLatin1String("Filmler");
     ASSERT_TRUE(wasTurkish || moviesBefore == QLatin1String("Movies")) << moviesBefore.toStdString();
-    const QString language = wasTurkish ? QStringLiteral("languagePicker_en") : QStringLiteral("languagePicker_tr");
+    const QString language
+        = wasTurkish ? QStringLiteral("languagePicker_en") : QStringLiteral("languagePicker_tr");
     const QString moviesAfter = wasTurkish ? QStringLiteral("Movies") : QStringLiteral("Filmler");
 
     const QString oldTheme = wasLight ? QStringLiteral("theme_light") : QStringLiteral("theme_dark");
-    const auto chosen = [this](const QString &card) {
-        return property(card, QStringLiteral("isOn")) == QJsonValue(true);
-    };
+    const auto chosen
+        = [this](const QString &card) { return property(card, QStringLiteral("isOn")) == QJsonValue(true); };
     ASSERT_TRUE(app.click(theme)) << why();
     // The cards show the new choice at once.
     EXPECT_TRUE(waitUntil([&] { return chosen(theme) && !chosen(oldTheme); }, 10000))
@@ -411,7 +419,9 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
     ASSERT_FALSE(film.isEmpty());
     ASSERT_TRUE(app.click(QStringLiteral("detailHeart"))) << why();
     EXPECT_TRUE(waitUntil(
-        [this] { return property(QStringLiteral("detailHeart"), QStringLiteral("isActive")) == QJsonValue(true); },
+        [this] {
+            return property(QStringLiteral("detailHeart"), QStringLiteral("isActive")) == QJsonValue(true);
+        },
         10000))
         << why();
     addToAList(QStringLiteral("addToListButton"), list);
@@ -425,7 +435,10 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
     ASSERT_TRUE(app.waitForItem(QStringLiteral("seriesDetailTitle"), 30000)) << why();
     ASSERT_TRUE(app.click(QStringLiteral("seriesFavoriteButton"))) << why();
     EXPECT_TRUE(waitUntil(
-        [this] { return property(QStringLiteral("seriesFavoriteButton"), QStringLiteral("isActive")) == QJsonValue(true); },
+        [this] {
+            return property(QStringLiteral("seriesFavoriteButton"), QStringLiteral("isActive"))
+                == QJsonValue(true);
+        },
         10000))
         << why();
     addToAList(QStringLiteral("seriesAddToListButton"), {}, list);
@@ -466,14 +479,13 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
     const bool atNow = waitUntil(markerInView, 30000);
     app.grab(QStringLiteral("guide"));
     EXPECT_TRUE(atNow) << "the markers of the current time are at x " << markers.join(u',').toStdString()
-                       << ", the timeline spans "
-                       << span.left() << " to " << span.right();
+                       << ", the timeline spans " << span.left() << " to " << span.right();
 
     // The first channel of the provider.
-    const QJsonArray channels
-        = QJsonDocument::fromJson(
-              s_provider->get(QStringLiteral("/player_api.php?username=demo&password=demo&action=get_live_streams")))
-              .array();
+    const QJsonArray channels = QJsonDocument::fromJson(
+        s_provider->get(
+            QStringLiteral("/player_api.php?username=demo&password=demo&action=get_live_streams")))
+                                    .array();
     ASSERT_FALSE(channels.isEmpty());
     const QString channel = channels.first().toObject().value(QStringLiteral("name")).toString();
 
@@ -481,7 +493,8 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
     ASSERT_TRUE(app.type(QStringLiteral("searchField"), channel)) << why();
     // The card's heart shows while the pointer is over the card.
     ASSERT_TRUE(app.waitForItem(QStringLiteral("searchChannelCard"), 30000)) << why();
-    ASSERT_TRUE(app.command(QStringLiteral("hover searchChannelCard")).value(QStringLiteral("ok")).toBool()) << why();
+    ASSERT_TRUE(app.command(QStringLiteral("hover searchChannelCard")).value(QStringLiteral("ok")).toBool())
+        << why();
     ASSERT_TRUE(app.click(QStringLiteral("channelCardHeart"), 10000)) << why();
     app.grab(QStringLiteral("channel-favourite"));
 
@@ -492,7 +505,8 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
             && shownCount(QStringLiteral("favoriteChannelRow")) == 1;
     };
     const auto listHoldsAll = [this] {
-        return shownCount(QStringLiteral("listMovieTile")) == 1 && shownCount(QStringLiteral("listSeriesTile")) == 1
+        return shownCount(QStringLiteral("listMovieTile")) == 1
+            && shownCount(QStringLiteral("listSeriesTile")) == 1
             && shownCount(QStringLiteral("listChannelTile")) == 1;
     };
     const auto checkMarks = [&](const QString &when) {
