@@ -315,6 +315,18 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
         }
         return success();
     }
+    case Verb::Hover: {
+        // The pointer moved over the centre of the shown item, with no
+        // button held, as a mouse would: what shows on hover comes out.
+        if (!shown(item))
+            return failure(QStringLiteral("%1 is hidden").arg(command.arguments[0]));
+        QQuickWindow *window = item->window();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QMouseEvent event(QEvent::MouseMove, centre, centre, window->mapToGlobal(centre), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QGuiApplication::sendEvent(window, &event);
+        return success();
+    }
     case Verb::Reveal:
         reveal(item);
         return success(describe(item));

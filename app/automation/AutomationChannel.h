@@ -38,6 +38,8 @@ class QQuickItem;
 //                    (converted to the property's type); NAME is an item,
 //                    another object of the windows or one the application
 //                    exposed (e.g. "theme", "localization")
+//   hover NAME       the pointer moved over the centre of the visible item
+//                    NAME, no button held (what shows on hover comes out)
 // Commands run on the main thread, between events.
 //
 // To give tests more to read, add a property to describe() (state) or a

@@ -20,6 +20,7 @@ const VerbForm kVerbs[] {
     { "key", AutomationCommand::Verb::Key, 1, false },
     { "reveal", AutomationCommand::Verb::Reveal, 1, false },
     { "set", AutomationCommand::Verb::Set, 3, true },
+    { "hover", AutomationCommand::Verb::Hover, 1, false },
 };
 
 // Without the blanks in front; the ones at the end stay (they may be text).
@@ -82,5 +83,5 @@ std::optional<AutomationCommand> AutomationCommand::parse(const QString &line, Q
             return failed(error, QStringLiteral("\"%1\" takes %2 argument(s)").arg(name).arg(form.arguments));
         return command;
     }
-    return failed(error, QStringLiteral("unknown command \"%1\" (state, click, type, get, grab, audit, key, reveal, set)").arg(name));
+    return failed(error, QStringLiteral("unknown command \"%1\" (state, click, type, get, grab, audit, key, reveal, set, hover)").arg(name));
 }

@@ -20,6 +20,7 @@ struct AutomationCommand
         Key, // key KEYNAME
         Reveal, // reveal OBJECTNAME
         Set, // set OBJECTNAME PROPERTY VALUE
+        Hover, // hover OBJECTNAME
     };
 
     Verb verb = Verb::State;

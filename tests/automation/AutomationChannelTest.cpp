@@ -18,7 +18,8 @@
 namespace {
 
 // A window with what the channel must tell apart: a button, a field, a
-// hidden button and a button under a cover that takes the mouse.
+// hidden button, a button under a cover that takes the mouse and a card
+// whose button shows only while the pointer is over it.
 const char kWindow[] = R"(
 import QtQuick
 import QtQuick.Controls
@@ -41,6 +42,11 @@ Window {
     Popup { objectName: "sheet"; property string message: "left behind" }
     Popup { id: shownSheet; objectName: "sheet"; property string message: "shown"; x: 200; y: 120 }
     property alias shownSheet: shownSheet
+    Rectangle {
+        objectName: "card"; x: 200; y: 120; width: 100; height: 60
+        HoverHandler { id: cardHover }
+        MouseArea { objectName: "cardHeart"; visible: cardHover.hovered; width: 30; height: 30 }
+    }
 }
 )";
 
@@ -125,6 +131,17 @@ TEST_F(AutomationChannelTest, ClicksArriveAsAMouseWouldDeliverThem)
     EXPECT_TRUE(run(QStringLiteral("click covered")).value(QStringLiteral("ok")).toBool());
     EXPECT_EQ(root->property("coveredClicks").toInt(), 0);
     EXPECT_EQ(root->property("coverClicks").toInt(), 1);
+}
+
+TEST_F(AutomationChannelTest, HoveringShowsWhatShowsUnderThePointer)
+{
+    EXPECT_FALSE(item(QStringLiteral("cardHeart")).value(QStringLiteral("visible")).toBool());
+    EXPECT_FALSE(run(QStringLiteral("hover cardHeart")).value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(run(QStringLiteral("hover card")).value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(item(QStringLiteral("cardHeart")).value(QStringLiteral("visible")).toBool());
+    // The pointer elsewhere hides it again.
+    EXPECT_TRUE(run(QStringLiteral("hover go")).value(QStringLiteral("ok")).toBool());
+    EXPECT_FALSE(item(QStringLiteral("cardHeart")).value(QStringLiteral("visible")).toBool());
 }
 
 TEST_F(AutomationChannelTest, TypingGetAndGrab)

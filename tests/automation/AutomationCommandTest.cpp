@@ -32,6 +32,7 @@ TEST(AutomationCommand, LinesBecomeVerbsWithTheirArguments)
             { QStringLiteral("theme"), QStringLiteral("themeMode"), QStringLiteral("light") } },
         { "set notice message two  words", Verb::Set,
             { QStringLiteral("notice"), QStringLiteral("message"), QStringLiteral("two  words") } },
+        { "hover channelCard", Verb::Hover, { QStringLiteral("channelCard") } },
     };
     for (const Case &c : cases) {
         QString error;
@@ -47,7 +48,7 @@ TEST(AutomationCommand, WrongLinesAreRefusedWithAReason)
     const char *lines[]
         = { "", "   ", "jump", "State", "click", "click a b", "get item", "get a b c", "grab", "state now",
               "audit all", "key", "key a b", "reveal",
-              "set", "set theme", "set theme themeMode" };
+              "set", "set theme", "set theme themeMode", "hover", "hover a b" };
     for (const char *line : lines) {
         QString error;
         EXPECT_FALSE(AutomationCommand::parse(QString::fromLatin1(line), &error)) << line;

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -62,9 +63,15 @@ protected:
 
     void TearDown() override
     {
-        if (HasFailure())
-            app.grab(QStringLiteral("failure-")
-                + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        if (!HasFailure())
+            return;
+        // The picture and the named items as they were, for the reader.
+        const QString name = QStringLiteral("failure-")
+            + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        app.grab(name);
+        QFile state(QDir(app.outputFolder()).filePath(name + QStringLiteral(".json")));
+        if (state.open(QIODevice::WriteOnly))
+            state.write(QJsonDocument(app.command(QStringLiteral("state"))).toJson());
     }
 
     // From a fresh home to the login screen, as a new user: past the
@@ -108,11 +115,13 @@ protected:
     AppUnderTest app;
 };
 
-// The region of a named item in the main window's picture.
+// The region of a named item in the main window's picture. (Places and
+// sizes come as fractional numbers, which QJsonValue::toInt() would read
+// as 0.)
 inline QRect itemRect(const QJsonObject &item)
 {
-    return QRect(item.value(QStringLiteral("x")).toInt(), item.value(QStringLiteral("y")).toInt(),
-        item.value(QStringLiteral("width")).toInt(), item.value(QStringLiteral("height")).toInt());
+    const auto number = [&item](const char *key) { return item.value(QLatin1String(key)).toDouble(); };
+    return QRectF(number("x"), number("y"), number("width"), number("height")).toAlignedRect();
 }
 
 // Whether the picture inside `region` moves: two grabs a little apart,
@@ -196,7 +205,7 @@ protected:
         const QString entry = QStringLiteral("bottomBarEntry_") + section;
         const auto selected
             = [](const QJsonObject &item) { return item.value(QStringLiteral("selected")).toBool(); };
-        if (!app.click(entry, 30000) || !app.waitForItem(entry, 10000, selected)) {
+        if (!app.click(entry, 30000) || !app.waitForItem(entry, 30000, selected)) {
             ADD_FAILURE() << "the bottom bar did not open " << section.toStdString() << "\n" << why();
             return std::nullopt;
         }

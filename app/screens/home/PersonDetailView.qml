@@ -202,6 +202,7 @@ Item {
                                 id: filmRepeater
                                 model: controller.movies
                                 PersonFilmTile {
+                                    objectName: "personFilm_" + index
                                     width: page.filmColumnWidth
                                     onClicked: controller.openMovie(index)
                                 }

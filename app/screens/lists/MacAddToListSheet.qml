@@ -89,6 +89,7 @@ Popup {
                 move: Transition { NumberAnimation { property: "y"; duration: Motion.quick; easing.type: Easing.OutCubic } }
                 moveDisplaced: Transition { NumberAnimation { property: "y"; duration: Motion.quick; easing.type: Easing.OutCubic } }
                 delegate: AddToListRow {
+                    objectName: "addToListRow_" + name
                     width: rows.width - 40
                     onClicked: sheet.controller.toggle(listId)
                 }

@@ -32,6 +32,7 @@ Dialog {
     }
 
     contentItem: Text {
+        objectName: "resumeMessage"
         text: dialog.controller.resumeMessage
         wrapMode: Text.WordWrap
         font.pixelSize: 13

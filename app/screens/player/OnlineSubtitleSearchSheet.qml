@@ -131,6 +131,7 @@ Popup {
                 model: sheet.controller.results
                 ScrollBar.vertical: ScrollBar {}
                 delegate: SubtitleResultRow {
+                    objectName: "subtitleResult_" + index
                     width: ListView.view.width
                     downloading: entryId === sheet.controller.downloadingEntryId
                     onClicked: sheet.controller.download(index)

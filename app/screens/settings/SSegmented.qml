@@ -41,6 +41,7 @@ Rectangle {
                     font.bold: true
                 }
                 MouseArea {
+                    objectName: picker.objectName + "_" + modelData.value
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: picker.chosen(modelData.value)
