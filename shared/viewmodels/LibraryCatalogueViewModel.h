@@ -110,9 +110,12 @@ public:
         if (!directory)
             return;
         const QString file = QDir(*directory).filePath(Kind::indexFileName());
-        if (!reset)
+        if (!reset) {
             m_nextPageInFlight = true;
-        QCoro::Task<> read = readPage(file, reset ? m_cursor.firstPage() : m_cursor.nextPage());
+            ++m_nextPageSerial;
+        }
+        QCoro::Task<> read
+            = readPage(file, reset ? m_cursor.firstPage() : m_cursor.nextPage(), m_nextPageSerial);
         Q_UNUSED(read);
     }
 
@@ -300,8 +303,10 @@ protected:
         setTotalCount(first.total);
         m_cursor.firstPageShown(rows, first.total);
         m_nextPageInFlight = false;
-        setLoading(false);
+        // The paging state is final before the load's end is told: a page
+        // asked for on that news stays in flight.
         setLoadingNextPage(false);
+        setLoading(false);
         setLoadingFromCache(fromCache);
         setErrorMessage(std::nullopt);
         setLoadingStatus(QString());
@@ -313,8 +318,10 @@ protected:
     // A further page of the current query.
     void appendPage(const QList<Record> &page)
     {
-        m_visible.append(page);
+        // The offset moves on before the rows are told: a page asked for
+        // on their news starts after them.
         m_cursor.pageAppended(page.size(), totalCount());
+        m_visible.append(page);
         setLoadingNextPage(false);
     }
 
@@ -719,7 +726,9 @@ private:
     // A page read: for a first page the rows check, the page, its total,
     // counts and categories side by side; for a next page the page. The loading flags show at
     // once and go back to what they were when the index turns out empty.
-    QCoro::Task<> readPage(QString file, PagingCursor::Ticket ticket)
+    // `serial` tells next-page reads apart: only the newest one asked for
+    // owns the paging flags.
+    QCoro::Task<> readPage(QString file, PagingCursor::Ticket ticket, quint64 serial)
     {
         QPointer<QObject> self(this);
         const bool wasLoading = isLoading();
@@ -755,6 +764,10 @@ private:
             failure = std::current_exception();
         }
         if (!self)
+            co_return;
+        // A next page overtaken by a newer first page and a page asked for
+        // after it: that later read is in flight and ends the paging state.
+        if (!ticket.reset && serial != m_nextPageSerial)
             co_return;
         if (!ticket.reset)
             m_nextPageInFlight = false;
@@ -836,4 +849,5 @@ private:
     quint64 m_loadGeneration = 0;
     quint64 m_playlistEpoch = 0;
     bool m_nextPageInFlight = false;
+    quint64 m_nextPageSerial = 0;
 };

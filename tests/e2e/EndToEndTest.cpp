@@ -111,7 +111,8 @@ TEST_F(EndToEndPlayback, LiveTVPlaysAChannelInlineFullScreenAndInTheMiniPlayer)
 
 // A live channel the server cuts (half of the clip, then the connection
 // closes) does not freeze on its last frame: within 10 s of the cut the
-// player says it reconnects. The cut comes about 5 s into the channel.
+// player says it reconnects. The cut comes about 5 s into the channel. Then
+// a film and an episode, cut the same way, reopen where they stopped.
 TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
 {
     logInWithXtream(s_provider->password());
@@ -148,6 +149,79 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
     while (!playing() && !recovered.hasExpired())
         QThread::msleep(200);
     EXPECT_TRUE(playing()) << "the channel did not come back\n" << why();
+
+    // A film and an episode the server cuts (in the same run), at the
+    // middle of their files: moved on near the cut, each says it reconnects
+    // within 10 s of stopping. `toast` and `seekBar` name the player's
+    // status toast and seek bar; the player is moved on (in ten-second
+    // steps) to the share `from` of its length first.
+    const auto playedShare = [this](const QString &seekBar) {
+        const double width = property(seekBar, QStringLiteral("width")).toDouble();
+        const double progress = property(seekBar, QStringLiteral("progressWidth")).toDouble();
+        return width > 0 ? progress / width : -1;
+    };
+    const auto cutAndRecover = [&](const QString &toast, const QString &seekBar, double from) {
+        double share = playedShare(seekBar);
+        for (QDeadlineTimer deadline(30000); share < from && !deadline.hasExpired(); QThread::msleep(1500)) {
+            ASSERT_TRUE(app.command(QStringLiteral("key Right")).value(QStringLiteral("ok")).toBool()) << why();
+            share = playedShare(seekBar);
+        }
+        ASSERT_GE(share, from) << "the player did not move on\n" << why();
+        ASSERT_LT(share, 0.5) << "the player passed the cut\n" << why();
+
+        // The picture stops at the cut; the reconnection is told within
+        // 10 s of the position's last move.
+        QString seen;
+        double stoppedAt = share;
+        QElapsedTimer sinceMove;
+        sinceMove.start();
+        bool said = false;
+        for (QDeadlineTimer deadline(60000); !said && !deadline.hasExpired(); QThread::msleep(200)) {
+            seen = property(toast, QStringLiteral("text")).toString();
+            said = property(toast, QStringLiteral("shown")) == QJsonValue(true)
+                && seen == QString::fromUtf8("The stream stopped — reconnecting…");
+            const double now = playedShare(seekBar);
+            if (!said && now > stoppedAt) {
+                stoppedAt = now;
+                sinceMove.restart();
+            }
+        }
+        ASSERT_TRUE(said) << "the cut stream said nothing; the toast read \"" << seen.toStdString() << "\"\n"
+                          << why();
+        EXPECT_LE(sinceMove.elapsed(), 10000) << "told " << sinceMove.elapsed() << " ms after the position stopped at "
+                                              << stoppedAt;
+        ASSERT_TRUE(s_provider->misbehave(QStringLiteral("off")));
+    };
+    ASSERT_TRUE(open(QStringLiteral("movies"), QStringLiteral("posterTile_0")));
+    ASSERT_TRUE(app.click(QStringLiteral("posterTile_0"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("watchNowButton"), 30000)) << why();
+    ASSERT_TRUE(s_provider->misbehave(QStringLiteral("drop@streams")));
+    ASSERT_TRUE(app.click(QStringLiteral("watchNowButton"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("moviePlayerPicture"), 60000)) << why();
+    ASSERT_TRUE(positionPassesTheStart(QStringLiteral("playerElapsed"), 45000));
+    cutAndRecover(QStringLiteral("filmStatusToast"), QStringLiteral("playerSeekBar"), 0.4);
+    if (HasFatalFailure())
+        return;
+    const auto filmClosed = [this] { return !shownAndEnabled(app.item(QStringLiteral("moviePlayerPicture"))); };
+    ASSERT_TRUE(clickAmongControls(QStringLiteral("playerBack"), QStringLiteral("moviePlayerPicture"),
+        QStringLiteral("playerBigPlay"), 30000, filmClosed))
+        << "the film player did not close\n"
+        << why();
+    for (QDeadlineTimer deadline(30000);
+         !shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_series"))) && !deadline.hasExpired();
+         QThread::msleep(200)) {
+        if (shownAndEnabled(app.item(QStringLiteral("detailBack"))))
+            app.command(QStringLiteral("click detailBack"));
+    }
+
+    ASSERT_TRUE(open(QStringLiteral("series"), QStringLiteral("seriesTile_0")));
+    ASSERT_TRUE(app.click(QStringLiteral("seriesTile_0"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("seasonChip_0"), 30000)) << why();
+    ASSERT_TRUE(s_provider->misbehave(QStringLiteral("drop@streams")));
+    ASSERT_TRUE(app.click(QStringLiteral("seriesPlayButton"), 30000)) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("episodeVideoStage"), 60000)) << why();
+    ASSERT_TRUE(keepsGrowing(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth"), 45000));
+    cutAndRecover(QStringLiteral("episodeStatusToast"), QStringLiteral("episodeSeekBar"), 0.3);
 }
 
 TEST_F(EndToEnd, AWrongPasswordIsRefusedOnTheLoginScreen)

@@ -24,6 +24,7 @@ TEST(MoviePlayerOnX11, PlaysTracksResizesSubtitlesFloatsAndSavesOnClose)
     EXPECT_GT(number("frames.changed"), 0.001);
     EXPECT_EQ(fact("controls.visible"), QStringLiteral("true"));
     EXPECT_EQ(fact("sidepanel"), QStringLiteral("true"));
+    EXPECT_EQ(fact("sidepanel.at.once").toStdString(), "Probe Film");
 
     // Both audio tracks are listed; the subtitle track switches on and off.
     EXPECT_TRUE(fact("audio.tracks").contains(QStringLiteral("English")))

@@ -4,6 +4,7 @@
 #include "shared/persistence/SeriesIndexStore.h"
 #include "tests/viewmodels/ViewModelTestSupport.h"
 
+#include <QSet>
 #include <QSignalSpy>
 
 namespace {
@@ -167,6 +168,78 @@ TEST_F(MovieLibraryTest, PagingFollowsTheLast36Rows)
     EXPECT_EQ(model->cursor().offset(), 400);
     EXPECT_FALSE(model->cursor().canLoadMore());
     EXPECT_EQ(model->visibleModel()->rowCount(), 400);
+}
+
+// A next page that a newer first page overtook answers after the page
+// asked for since: it leaves that page in flight, so no third read of the
+// same rows starts and nothing is listed twice.
+TEST_F(MovieLibraryTest, AnOvertakenNextPageLeavesTheNewerOneInFlight)
+{
+    indexedPlaylist(vods<Movie>(400));
+    auto model = makeModel();
+    model->loadMovies();
+    jobs.drain();
+    ASSERT_EQ(model->visibleItems().size(), 180);
+
+    model->loadMoreIfNeeded(std::nullopt); // overtaken below
+    model->loadPage(true);
+    jobs.runNewest(ManualRunner::firstPageJobs);
+    ASSERT_EQ(model->visibleItems().size(), 180);
+    model->loadMoreIfNeeded(std::nullopt);
+    ASSERT_EQ(jobs.pending(), 2u);
+
+    jobs.runAt(0); // the overtaken page
+    EXPECT_TRUE(model->isLoadingNextPage());
+    model->loadMoreIfNeeded(std::nullopt);
+    EXPECT_EQ(jobs.pending(), 1u) << "the same page asked for again";
+    jobs.drain();
+    QSet<QString> ids;
+    for (const Movie &movie : model->visibleItems())
+        ids.insert(movie.id);
+    EXPECT_EQ(model->visibleItems().size(), 360);
+    EXPECT_EQ(ids.size(), 360) << "films listed twice";
+    EXPECT_FALSE(model->isLoadingNextPage());
+}
+
+// Paged to its end, a query lists each matching film once, and as many as
+// its total says, whatever its category, text and sort.
+TEST_F(MovieLibraryTest, PagingAQueryListsEachMatchOnce)
+{
+    indexedPlaylist(vods<Movie>(400, QStringLiteral("10")) + vods<Movie>(5, QStringLiteral("20"), 401));
+    const struct
+    {
+        std::optional<QString> category;
+        QString text;
+        MovieQuerySort sort;
+        int matches;
+    } cases[] = {
+        { std::nullopt, QString(), MovieQuerySort::recommended, 405 },
+        { QStringLiteral("10"), QString(), MovieQuerySort::recommended, 400 },
+        { QStringLiteral("10"), QStringLiteral("Title"), MovieQuerySort::recommended, 400 },
+        { QStringLiteral("10"), QStringLiteral("Title"), MovieQuerySort::newest, 400 },
+        { QStringLiteral("10"), QStringLiteral("Title"), MovieQuerySort::nameAZ, 400 },
+        { std::nullopt, QStringLiteral("Title"), MovieQuerySort::ratingDesc, 405 },
+        { QStringLiteral("20"), QStringLiteral("Title 40"), MovieQuerySort::newest, 5 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.category.value_or(QStringLiteral("all")).toStdString() + " / " + c.text.toStdString()
+            + " / " + std::to_string(int(c.sort)));
+        auto model = makeModel();
+        model->loadMovies();
+        jobs.drain();
+        model->applyQuery(c.category, c.text, c.sort);
+        jobs.drain();
+        for (int i = 0; i < 5 && model->cursor().canLoadMore(); ++i) {
+            model->loadMoreIfNeeded(std::nullopt);
+            jobs.drain();
+        }
+        QSet<QString> ids;
+        for (const Movie &movie : model->visibleItems())
+            ids.insert(movie.id);
+        EXPECT_EQ(model->totalCount(), c.matches);
+        EXPECT_EQ(model->visibleItems().size(), c.matches);
+        EXPECT_EQ(ids.size(), c.matches);
+    }
 }
 
 TEST_F(MovieLibraryTest, EqualQueryDoesNothingEvenOverAnEmptyList)

@@ -78,6 +78,7 @@ Item {
     }
 
     PlaybackStatusToastView {
+        objectName: "episodeStatusToast"
         anchors.top: parent.top
         anchors.topMargin: 74
         anchors.horizontalCenter: parent.horizontalCenter

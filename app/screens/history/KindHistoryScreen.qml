@@ -34,8 +34,11 @@ Item {
         id: gridRows
         width: screen.contentWidth
         sectionSpacing: 0
+        // Without entries there is no line at all; the model itself stays
+        // (a list given a model again makes its first line current).
         sections: [{
-            key: "entries", entries: screen.controller.listedCount, header: true,
+            key: "entries", entries: screen.controller.listedCount,
+            header: !screen.controller.showsEmptyState,
             minimumColumn: screen.minimumColumn, maximumColumn: screen.maximumColumn,
             columnSpacing: screen.columnSpacing, rowSpacing: screen.rowSpacing
         }]
@@ -58,8 +61,13 @@ Item {
         Behavior on y { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         boundsBehavior: Flickable.StopAtBounds
-        model: screen.controller.showsEmptyState ? null : gridRows
+        model: gridRows
         cacheBuffer: 400
+        // No line is ever current: a current line takes the focus inside
+        // the list, away from the search field in its header, each time the
+        // lines are made again.
+        currentIndex: -1
+        keyNavigationEnabled: false
 
         header: Column {
             x: screen.sidePadding

@@ -17,12 +17,29 @@ Item {
     readonly property real tileWidth: Math.min(190, (columnWidth - 16 * (columns - 1)) / columns)
     readonly property Item view: layoutLoader.item
 
+    // The first row in sight goes to the controller, which keeps it when a
+    // film page covers the screen and hands it back afterwards.
+    function noteTopRow(shown) {
+        content.controller.noteTopRow(Math.max(0, shown.indexAt(8, shown.contentY + 8)))
+    }
+    function restoreRow() {
+        if (!content.view || content.controller.restoreRow < 0)
+            return
+        content.view.positionViewAtIndex(content.controller.restoreRow, GridView.Beginning)
+        content.controller.rowRestored()
+    }
+    Connections {
+        target: content.controller
+        function onRestoreRowChanged() { content.restoreRow() }
+    }
+
     Loader {
         id: layoutLoader
         anchors.fill: parent
         anchors.leftMargin: 28
         anchors.rightMargin: 28
         sourceComponent: content.controller.viewMode === "grid" ? gridLayout : listLayout
+        onLoaded: content.restoreRow()
     }
 
     Component {
@@ -47,6 +64,7 @@ Item {
     Component {
         id: gridLayout
         GridView {
+            id: gridView
             // While the column shows its top, a banner that comes (or goes)
             // above the header keeps it there.
             property real shownOrigin: 0
@@ -56,6 +74,7 @@ Item {
                 shownOrigin = originY
             }
             objectName: "movieGrid"
+            onContentYChanged: content.noteTopRow(gridView)
             clip: true
             cellWidth: content.columnWidth / content.columns
             cellHeight: content.tileWidth * 1.5 + 10 + 36 + 22
@@ -75,6 +94,7 @@ Item {
     Component {
         id: listLayout
         ListView {
+            id: listView
             // While the column shows its top, a banner that comes (or goes)
             // above the header keeps it there.
             property real shownOrigin: 0
@@ -84,6 +104,7 @@ Item {
                 shownOrigin = originY
             }
             objectName: "movieList"
+            onContentYChanged: content.noteTopRow(listView)
             clip: true
             spacing: 6
             boundsBehavior: Flickable.StopAtBounds

@@ -43,6 +43,9 @@ MovieLibraryController::MovieLibraryController(std::unique_ptr<MovieLibraryViewM
         refreshFeatured();
     });
     connect(visible, &QAbstractItemModel::modelReset, this, &MovieLibraryController::refreshFeatured);
+    connect(visible, &LibraryListModel::countChanged, this, &MovieLibraryController::followRestore);
+    connect(model, &LibraryViewModelBase::isLoadingNextPageChanged, this, &MovieLibraryController::followRestore);
+    connect(model, &LibraryViewModelBase::isLoadingChanged, this, &MovieLibraryController::followRestore);
 
     connect(&m_storage, &StorageService::favoritesVersionChanged, this,
         &MovieLibraryController::refreshFeaturedFavorite);
@@ -147,6 +150,23 @@ void MovieLibraryController::applyQuery()
 
 void MovieLibraryController::appear()
 {
+    // Back from a film page: the screen is new, the user's place is not.
+    if (const std::optional<ScreenPlace> place = m_places->take(QString::fromLatin1(placeKey))) {
+        m_searchText = place->searchText;
+        m_selectedCategory = place->category;
+        if (place->sort >= 0 && place->sort < int(allMovieSortOptions.size()))
+            m_sortOption = allMovieSortOptions.at(place->sort);
+        m_viewMode = place->mode == u"list"_s ? MovieViewMode::list : MovieViewMode::grid;
+        m_topRow = place->topRow;
+        m_pendingRow = place->topRow > 0 ? place->topRow : -1;
+        emit searchTextChanged();
+        emit selectedCategoryChanged();
+        emit sortOptionChanged();
+        emit viewModeChanged();
+        emit contentChanged();
+        refreshRail();
+        refreshPanel();
+    }
     if (const std::optional<QString> pending = m_preferences.string(QLatin1StringView(pendingCategoryKey))) {
         m_preferences.remove(QLatin1StringView(pendingCategoryKey));
         setSelectedCategory(*pending);
@@ -154,6 +174,49 @@ void MovieLibraryController::appear()
     if (m_viewModel->visibleItems().isEmpty() && !m_viewModel->errorMessage())
         m_viewModel->loadMovies();
     applyQuery();
+    followRestore();
+}
+
+void MovieLibraryController::followRestore()
+{
+    if (m_pendingRow < 0 || m_viewModel->isLoading() || m_viewModel->isLoadingNextPage())
+        return;
+    // Only the list of the kept query counts.
+    const PagingCursor &cursor = m_viewModel->cursor();
+    if (m_viewModel->currentCategoryId() != m_selectedCategory
+        || m_viewModel->currentSearchText() != m_searchText.trimmed()
+        || m_viewModel->currentSort() != toQuerySort(m_sortOption))
+        return;
+    const int listed = int(m_viewModel->visibleItems().size());
+    if (listed > m_pendingRow) {
+        finishRestore(m_pendingRow);
+        return;
+    }
+    if (!cursor.canLoadMore()) {
+        // The list ends before the row: its last row (none when empty).
+        if (listed == 0)
+            m_pendingRow = -1;
+        else
+            finishRestore(listed - 1);
+        return;
+    }
+    // The row's page is read first; the next page is asked for at once.
+    m_viewModel->loadMoreIfNeeded(std::nullopt);
+}
+
+void MovieLibraryController::finishRestore(int row)
+{
+    m_pendingRow = -1;
+    m_restoreRow = row;
+    emit restoreRowChanged();
+}
+
+void MovieLibraryController::rowRestored()
+{
+    if (m_restoreRow < 0)
+        return;
+    m_restoreRow = -1;
+    emit restoreRowChanged();
 }
 
 void MovieLibraryController::retry()
@@ -176,8 +239,13 @@ void MovieLibraryController::openFeatured()
 
 void MovieLibraryController::present(const Movie &movie)
 {
-    if (m_navigation)
-        m_navigation->setPresentedMovie(movie);
+    if (!m_navigation)
+        return;
+    // The page covers the screen, which is made anew after it: its place is
+    // kept for the new one.
+    m_places->keep(QString::fromLatin1(placeKey),
+        ScreenPlace { m_selectedCategory, m_searchText, sortOptionIndex(), viewModeText(), m_topRow });
+    m_navigation->setPresentedMovie(movie);
 }
 
 void MovieLibraryController::entryShown(int row)

@@ -6,12 +6,14 @@
 #include "MovieTileModel.h"
 
 #include "app/shell/NavigationManager.h"
+#include "app/shell/ScreenPlaces.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <memory>
 
 class LocalizationManager;
@@ -62,6 +64,9 @@ class MovieLibraryController : public QObject
     Q_PROPERTY(QVariant featuredMovie READ featuredMovie NOTIFY featuredChanged)
     Q_PROPERTY(QVariantMap featured READ featured NOTIFY featuredChanged)
     Q_PROPERTY(bool featuredIsFavorite READ featuredIsFavorite NOTIFY featuredFavoriteChanged)
+    // The row to bring back to the top of the view after a page covered the
+    // screen, once it is listed; -1 for none.
+    Q_PROPERTY(int restoreRow READ restoreRow NOTIFY restoreRowChanged)
 
 public:
     static constexpr const char *pendingCategoryKey = "pendingSelectedMovieCategory";
@@ -112,7 +117,21 @@ public:
     QVariantMap featured() const;
     bool featuredIsFavorite() const { return m_featuredIsFavorite; }
 
+    // The name under which the screen's place is kept while a film page
+    // covers it.
+    static constexpr const char *placeKey = "movies";
+    // Where the place is kept (the shared store unless a test gives one).
+    void setPlaces(ScreenPlaces &places) { m_places = &places; }
+
+    // Each time the screen comes on screen: the place kept when a film page
+    // was opened (category, search text, sort, mode, top row), the pending
+    // category over it, a load when nothing is listed, the query.
     Q_INVOKABLE void appear();
+    // The first row in sight, as the user scrolls.
+    Q_INVOKABLE void noteTopRow(int row) { m_topRow = std::max(0, row); }
+    // The view has brought `restoreRow` to the top.
+    Q_INVOKABLE void rowRestored();
+    int restoreRow() const { return m_restoreRow; }
     // The state card's retry button.
     Q_INVOKABLE void retry();
     // A tile, row or the banner's details button: presents the film.
@@ -135,8 +154,11 @@ signals:
     void panelChanged();
     void featuredChanged();
     void featuredFavoriteChanged();
+    void restoreRowChanged();
 
 private:
+    void followRestore();
+    void finishRestore(int row);
     void applyQuery();
     void refreshPanel();
     void refreshRail();
@@ -159,4 +181,10 @@ private:
     std::optional<MovieLibraryPanel> m_panel;
     std::optional<Movie> m_featured;
     bool m_featuredIsFavorite = false;
+
+    ScreenPlaces *m_places = &ScreenPlaces::shared();
+    int m_topRow = 0;
+    // The row of a taken place still waiting for its page (-1: none).
+    int m_pendingRow = -1;
+    int m_restoreRow = -1;
 };

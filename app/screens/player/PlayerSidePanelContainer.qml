@@ -11,14 +11,12 @@ Rectangle {
 
     color: Colors.playerSidePanel
 
-    // The details are made beside the starting film, not before it: the
-    // film is asked for as soon as the screen stands, and the panel fills
-    // in while the engine opens the stream.
-    Loader {
+    // The details are made with the screen, so the panel never shows as an
+    // empty column while the film starts.
+    PlayerSidePanelContent {
         objectName: "playerSidePanelContent"
         anchors.fill: parent
-        asynchronous: true
-        sourceComponent: PlayerSidePanelContent { controller: container.controller }
+        controller: container.controller
     }
     Rectangle {
         width: 1

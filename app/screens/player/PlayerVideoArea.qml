@@ -98,6 +98,7 @@ Item {
     }
 
     PlaybackStatusToastView {
+        objectName: "filmStatusToast"
         anchors.top: parent.top
         anchors.topMargin: 74
         anchors.horizontalCenter: parent.horizontalCenter

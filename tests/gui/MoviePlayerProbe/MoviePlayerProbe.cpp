@@ -54,6 +54,11 @@ int main(int argc, char **argv)
         QTextStream(stdout) << error;
         return 1;
     }
+    // The side panel holds the film's details from the moment the view
+    // stands, before any frame is drawn (no empty column while it starts).
+    const auto *panelTitle = stage.view()->findChild<QQuickItem *>(QStringLiteral("sidePanelTitle"));
+    report(QStringLiteral("sidepanel.at.once"),
+        panelTitle && panelTitle->isVisible() ? panelTitle->property("text").toString() : QStringLiteral("none"));
     StorageService &storage = StorageService::shared();
     const Movie &movie = stage.movie();
     NavigationManager &navigation = stage.navigation();

@@ -92,6 +92,9 @@ bool FilmPlayerStage::open(QString &error)
         error = windowComponent.errorString();
         return false;
     }
+    // As in the application, the window's frames drive what is made
+    // asynchronously.
+    m_engine.setIncubationController(m_window->incubationController());
     QQmlComponent playerComponent(
         &m_engine, QUrl(QStringLiteral("qrc:/qt/qml/ZumliTV/Player/MoviePlayerView.qml")));
     QObject *made = playerComponent.createWithInitialProperties(

@@ -34,6 +34,7 @@ protected:
             std::make_unique<MovieLibraryViewModel>(context(), true, std::nullopt), *store, screenPrefs,
             localization);
         controller->setNavigation(&navigation);
+        controller->setPlaces(places);
         return controller;
     }
 
@@ -57,6 +58,7 @@ protected:
     LocalizationManager localization { screenPrefs, notifications,
         [] { return QStringList { u"en-US"_s }; } };
     NavigationManager navigation;
+    ScreenPlaces places;
 };
 
 TEST_F(MovieLibraryControllerTest, APendingGenreIsTakenOnceAndRemoved)
@@ -237,6 +239,60 @@ TEST_F(MovieLibraryControllerTest, TilesOpenTheirFilmAndPageNearTheEnd)
     jobs.drain();
     EXPECT_EQ(controller->tiles()->rowCount(), 360);
     EXPECT_FALSE(controller->isLoadingNextPage());
+}
+
+TEST_F(MovieLibraryControllerTest, ComingBackFromAFilmPageRestoresThePlace)
+{
+    indexFilms(films(400, u"10"_s) + films(5, u"20"_s, 401),
+        { category(u"10"_s, Category::CategoryType::movie), category(u"20"_s, Category::CategoryType::movie) });
+    const struct
+    {
+        int topRow;
+        int restored;
+        int listed;
+    } cases[] = {
+        { 40, 40, 180 }, // on the first page
+        { 250, 250, 360 }, // on the second page: it is read first
+        { 1000, 399, 400 }, // past the end: the last row
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.topRow);
+        auto controller = makeController();
+        controller->appear();
+        jobs.drain();
+        controller->setSelectedCategory(u"10"_s);
+        controller->setSearchText(u"Title"_s);
+        controller->setSortOptionIndex(1);
+        controller->setViewModeText(u"list"_s);
+        jobs.drain();
+        controller->noteTopRow(c.topRow);
+        controller->openMovie(3);
+        ASSERT_TRUE(navigation.presentedMovie().has_value());
+        controller.reset();
+
+        // The shell makes the screen anew when the page closes.
+        auto again = makeController();
+        again->appear();
+        EXPECT_EQ(again->selectedCategory(), u"10"_s);
+        EXPECT_EQ(again->searchText(), u"Title"_s);
+        EXPECT_EQ(again->sortOptionIndex(), 1);
+        EXPECT_EQ(again->viewModeText(), u"list"_s);
+        EXPECT_EQ(again->restoreRow(), -1);
+        jobs.drain();
+        EXPECT_EQ(again->tiles()->rowCount(), c.listed);
+        EXPECT_EQ(again->restoreRow(), c.restored);
+        again->rowRestored();
+        EXPECT_EQ(again->restoreRow(), -1);
+
+        // Taken once: a later appearance (a tab change) starts afresh.
+        again.reset();
+        auto third = makeController();
+        third->appear();
+        EXPECT_FALSE(third->selectedCategory().has_value());
+        EXPECT_EQ(third->viewModeText(), u"grid"_s);
+        jobs.drain();
+        EXPECT_EQ(third->restoreRow(), -1);
+    }
 }
 
 TEST_F(MovieLibraryControllerTest, TileTextsFollowTheRecordAndTheLanguage)

@@ -123,6 +123,39 @@ TestCase {
         compare(CardFacts.channel(shellNavigation.liveTVSelectedChannel).name, "Spor HD")
     }
 
+    // Each key that changes the list leaves the field focused: the whole
+    // word arrives, also when nothing matches any more and when the entries
+    // come back.
+    function test_kindSearchFieldKeepsItsFocusWhileTheListChanges() {
+        historyFixture.seed(3) // "Heat", "Inception", "Alien"
+        const screen = createTemporaryObject(moviesComponent, testCase)
+        verify(findObject(screen, "historyKindGrid") !== null)
+        const input = findObject(screen, "historySearchInput")
+        mouseClick(input)
+        verify(input.activeFocus)
+        keyClick(Qt.Key_H)
+        compare(screen.controller.listedCount, 1)
+        keyClick(Qt.Key_E)
+        compare(screen.controller.searchText, "he")
+        verify(findObject(screen, "historyKindGrid") !== null)
+        keyClick(Qt.Key_Z)
+        keyClick(Qt.Key_Y)
+        compare(screen.controller.searchText, "hezy")
+        verify(findObject(screen, "historyKindEmpty") !== null)
+        const now = findObject(screen, "historySearchInput")
+        compare(now.text, "hezy")
+        verify(now.activeFocus, "the field lost its focus")
+        keyClick(Qt.Key_Backspace)
+        keyClick(Qt.Key_Backspace)
+        compare(screen.controller.searchText, "he")
+        verify(findObject(screen, "historyKindGrid") !== null)
+        verify(findObject(screen, "historySearchInput").activeFocus, "the field lost its focus")
+        // Up and down in the field move no line into focus.
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_X)
+        compare(screen.controller.searchText, "hex")
+    }
+
     function test_movieScreenOpensTheFilmPageAndItsEmptyPanelTheLibrary() {
         const screen = createTemporaryObject(moviesComponent, testCase)
         const grid = findObject(screen, "historyKindGrid")
