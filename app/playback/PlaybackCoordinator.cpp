@@ -1,5 +1,7 @@
 #include "app/playback/PlaybackCoordinator.h"
 
+#include <algorithm>
+
 #include "app/playback/EngineBadgeModel.h"
 #include "app/playback/PlaybackLoadFailureReporting.h"
 #include "app/playback/PlaybackPauseReporting.h"
@@ -245,6 +247,11 @@ PlaybackClock::Duration PlaybackCoordinator::startLimit(ContentKind content, Pla
     return 0s;
 }
 
+void PlaybackCoordinator::setStartLimitFactor(int factor)
+{
+    m_startLimitFactor = std::max(1, factor);
+}
+
 QList<PlayerKind> PlaybackCoordinator::defaultOrder(const PlaybackRequest &request)
 {
     if (request.contentKind == ContentKind::liveChannel)
@@ -439,7 +446,7 @@ void PlaybackCoordinator::runAttempt(std::shared_ptr<Attempt> attempt)
             displayName(previous), displayName(current), analyticsContentType(attempt->request.contentKind)));
     }
     engine(current).load(attempt->request);
-    attempt->deadline = m_clock.now() + startLimit(attempt->request.contentKind, current);
+    attempt->deadline = m_clock.now() + startLimit(attempt->request.contentKind, current) * m_startLimitFactor;
     pollStart(attempt);
 }
 

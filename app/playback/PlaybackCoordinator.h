@@ -176,6 +176,10 @@ public:
     // ---- the decision rules, also used by tests ----
     // Start limit of `engine` for `content`.
     static PlaybackClock::Duration startLimit(ContentKind content, PlayerKind engine);
+    // Stretches every start limit by `factor` (at least 1). Tests that play
+    // real media on a busy machine give each engine more time to start, so
+    // the engine they check is the one that plays, not the next in line.
+    void setStartLimitFactor(int factor);
     // Engine order for a request before settings and memory.
     static QList<PlayerKind> defaultOrder(const PlaybackRequest &request);
     // The name of an engine in texts the user reads ("Qt Multimedia", "VLC",
@@ -236,6 +240,7 @@ private:
     SettingsSource m_settings;
     Analytics &m_analytics;
     PlaybackClock &m_clock;
+    int m_startLimitFactor = 1;
 
     std::optional<PlayerKind> m_activeKind;
     CoordinatorState m_state = CoordinatorState::idle();

@@ -155,6 +155,31 @@ TEST(CoordinatorStartTest, NeitherPlayingAtZeroNorAStartAtTheDeadlineCounts)
     }
 }
 
+TEST(CoordinatorStartTest, AStretchedStartLimitWaitsLongerForEveryEngineButNotForEver)
+{
+    const struct
+    {
+        int factor;
+        std::chrono::milliseconds startAfter;
+        std::chrono::milliseconds lookAt;
+        State expected;
+    } cases[] = {
+        { 1, 20s, 13s, State::loading(PlayerKind::avplayer, 2) }, // 12 s is the live limit of libvlc
+        { 3, 20s, 21s, State::playing(PlayerKind::vlc) }, // 36 s now
+        { 3, 40s, 37s, State::loading(PlayerKind::avplayer, 2) },
+        { 0, 20s, 13s, State::loading(PlayerKind::avplayer, 2) }, // never shorter than the rule
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "factor " << c.factor << ", starts after " << c.startAfter.count());
+        CoordinatorHarness h;
+        h.coordinator->setStartLimitFactor(c.factor);
+        h.vlc.startAfter = c.startAfter;
+        h.coordinator->play(makeRequest(ContentKind::liveChannel));
+        h.clock.advance(c.lookAt);
+        EXPECT_EQ(h.coordinator->state(), c.expected);
+    }
+}
+
 // ---- fallback ----
 
 TEST(CoordinatorFallbackTest, EachSwitchPublishesLoadingTextAndOneEvent)

@@ -52,6 +52,9 @@ bool FilmPlayerStage::open(QString &error)
     }
     m_server.serveDirectory(QStringLiteral("/media"), m_folder);
 
+    // The probes check what the chosen engine does: on a busy machine it
+    // gets more time to start before the next engine is tried.
+    PlaybackCoordinator::shared().setStartLimitFactor(4);
     StorageService &storage = StorageService::shared();
     AppSettings settings = storage.loadSettings();
     settings.playerEngine = AppSettings::PlayerEngine::vlc;

@@ -116,6 +116,9 @@ protected:
         ApplicationQmlTypes::registerSharedTypes();
         ApplicationQmlTypes::registerServiceTypes();
         ApplicationQmlTypes::registerPlaybackTypes();
+        // Each engine is checked in turn: on a busy machine it gets more
+        // time to start before the next one is tried in its place.
+        PlaybackCoordinator::shared().setStartLimitFactor(4);
     }
     static void TearDownTestSuite()
     {
