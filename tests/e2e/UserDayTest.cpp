@@ -472,7 +472,9 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
         for (const QJsonObject &item : shownItems(QStringLiteral("nowBar"))) {
             const int x = itemRect(item).center().x();
             markers << QString::number(x);
-            inside = inside || (span.width() > 0 && x > span.left() && x < span.right());
+            // The scroll bar is inset a little from the timeline's edges, where
+            // the marker stands early and late in the day.
+            inside = inside || (span.width() > 0 && x >= span.left() - 16 && x <= span.right() + 16);
         }
         return inside;
     };
