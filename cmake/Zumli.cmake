@@ -27,13 +27,13 @@ function(zumli_module target)
   endif()
 endfunction()
 
-# zumli_test(<name> LIBS <libs>... [SOURCES <files>...] [LABELS <labels>...] [GUI] [SCREEN])
+# zumli_test(<name> LIBS <libs>... [SOURCES <files>...] [LABELS <labels>...] [GUI] [SCREEN <lane>])
 #   One GoogleTest executable per folder of tests/. Without SOURCES every
 #   .cpp of the calling folder is compiled. Each test case becomes a CTest
 #   test, discovered when CTest runs. GUI gives the tests a QGuiApplication
 #   (offscreen) instead of a QCoreApplication.
 function(zumli_test name)
-  cmake_parse_arguments(T "GUI;SCREEN" "" "LIBS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "SCREEN" "LIBS;SOURCES;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -48,15 +48,16 @@ function(zumli_test name)
   endif()
   # A list value would be split by the discovery script, so the environment
   # holds one variable; tests find the source folder from their own path.
-  # SCREEN: the tests draw on an X display of their own and play media; each
-  # takes one "screen" slot, so that the test command (which gives CTest a
-  # resource file) runs only a few of these heavy tests at the same time.
+  # SCREEN <lane>: the tests draw on an X display of their own and play
+  # media. Tests of one lane ("a" or "b") never run at the same time, so at
+  # most two of these heavy tests run at once; the lanes hold about equal
+  # test time.
   set(_extra_properties)
   if(T_LABELS)
     list(APPEND _extra_properties LABELS "${T_LABELS}")
   endif()
   if(T_SCREEN)
-    list(APPEND _extra_properties RESOURCE_GROUPS "screen:1")
+    list(APPEND _extra_properties RESOURCE_LOCK "screen_${T_SCREEN}")
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name}

@@ -26,17 +26,14 @@ else
   cat "$work/keyring.log" >&2
 fi
 
-# GUI tests start an Xvfb each (tests/gui/VirtualDisplay); each takes a
-# "screen" slot from this resource file, so that only a few of them (and the
-# playback tests marked the same way) run at the same time.
+# GUI tests start an Xvfb each (tests/gui/VirtualDisplay) and run in two
+# lanes (see zumli_test's SCREEN in cmake/Zumli.cmake), so at most two of
+# them run at the same time.
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
-screens=${ZUMLI_TEST_SCREENS:-2}
-printf '{ "version": { "major": 1, "minor": 0 },\n  "local": [ { "screen": [ { "id": "xvfb", "slots": %d } ] } ] }\n' \
-  "$screens" >"$work/resources.json"
 unset ZUMLI_TEST_DISPLAY
 status=0
-ctest --preset debug -j "$jobs" --resource-spec-file "$work/resources.json" || status=$?
+ctest --preset debug -j "$jobs" || status=$?
 # The sanitizer stage, when scripts/run-tests.sh built it.
 if [ -d build/asan ]; then
   echo "test-session: tests under AddressSanitizer and UndefinedBehaviorSanitizer"
