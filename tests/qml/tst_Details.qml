@@ -1,19 +1,38 @@
 import QtQuick
 import QtTest
 import ZumliTV.Details
+import ZumliTV.Movies
+import ZumliTV.Series
 
 // The detail pages' shared pieces, drawn off screen.
 TestCase {
     id: testCase
     name: "Details"
-    width: 400
-    height: 400
+    width: 1280
+    height: 800
     visible: true
     when: windowShown
 
     Component {
         id: metaRowComponent
         MacDetailMetaRow { width: 220 }
+    }
+
+    Component {
+        id: movieComponent
+        MovieDetailView { width: 1280; height: 800; movie: ({ streamId: 7, name: "Film" }) }
+    }
+    Component {
+        id: seriesComponent
+        SeriesDetailView { width: 1280; height: 800; series: ({ seriesId: 7, name: "Series" }) }
+    }
+
+    // The artwork as its shade leaves it at the bottom edge: the page's flat
+    // base colour (the shade is a mesh that only a hardware scene graph
+    // draws, and these tests draw in software).
+    Component {
+        id: fadedArtComponent
+        Rectangle { anchors.fill: parent }
     }
 
     function findObject(item, name) {
@@ -47,5 +66,48 @@ TestCase {
         verify(value.lineCount <= 2, "at most two lines: " + value.lineCount)
         if (data.tag === "short")
             verify(!value.truncated && value.width >= value.implicitWidth, "a short value is whole: " + value.width)
+    }
+
+    // The backdrop ends in the page's own background: across the line where
+    // its 700-point frame stops, the page's wash and grid go on unbroken
+    // (a seam shows as a step in brightness, strongest on the grid lines).
+    function test_theBackdropEndsWithoutASeam_data() {
+        return [
+            { tag: "film page", component: movieComponent, scroll: "detailScroll", lower: "detailLower" },
+            { tag: "series page", component: seriesComponent, scroll: "seriesDetailScroll", lower: "" },
+        ]
+    }
+    function test_theBackdropEndsWithoutASeam(data) {
+        const page = createTemporaryObject(data.component, testCase)
+        const scroller = findObject(page, data.scroll)
+        const content = scroller.contentItem.children[0]
+        tryCompare(content.transform[0], "y", 0, 5000)
+        tryCompare(content, "opacity", 1, 5000)
+        const backdrop = findObject(page, "backdropImage").parent
+        createTemporaryObject(fadedArtComponent, backdrop, { color: backdrop.background })
+        // Only the background is looked at: the sections below the header
+        // and the bottom bar are hidden.
+        for (let i = 0; i < content.children.length; ++i) {
+            const child = content.children[i]
+            if (child.y > 0 || child.objectName === data.lower)
+                child.visible = false
+        }
+        for (let i = 0; i < page.children.length; ++i) {
+            const child = page.children[i]
+            if (child !== scroller && child.objectName !== "" && child.y > 600)
+                child.visible = false
+        }
+        waitForRendering(page)
+        const image = grabImage(page)
+        let worst = 0, at = 0
+        for (let x = 0; x < page.width; ++x) {
+            const above = image.pixel(x, 697), below = image.pixel(x, 703)
+            const step = Math.max(Math.abs(above.r - below.r), Math.abs(above.g - below.g), Math.abs(above.b - below.b))
+            if (step > worst) {
+                worst = step
+                at = x
+            }
+        }
+        verify(worst <= 3 / 255, "a step of " + Math.round(worst * 255) + "/255 at x " + at + " between rows 697 and 703")
     }
 }

@@ -47,6 +47,7 @@ Item {
             height: hero.height + lower.height + 40 + 110
             opacity: page.didReveal ? 1 : 0
             transform: Translate {
+                id: contentRise
                 y: page.didReveal ? 0 : 16
                 Behavior on y { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
             }
@@ -64,6 +65,16 @@ Item {
                     fallbackIcon: "film.fill"
                     accent: MovieStyle.accent
                     background: MovieStyle.deep
+                }
+                // The page's wash and grid run on over the backdrop's fade.
+                DetailBackdropBlend {
+                    objectName: "movieBackdropBlend"
+                    width: parent.width
+                    height: 700
+                    pageY: scroller.contentY - contentRise.y
+                    pageWidth: page.width
+                    pageHeight: page.height
+                    pageBackground: Component { MacDetailBackground {} }
                 }
                 Row {
                     x: 40
