@@ -67,8 +67,13 @@ Item {
                     source: controller.portraitUrl
                     initials: controller.initials
                 }
-                ColumnLayout {
+                // A column of plain positions: it follows the name's height
+                // as the name shrinks to fit.
+                Column {
+                    id: titleColumn
                     Layout.fillWidth: true
+                    // Its width comes from the grid (the name follows it).
+                    Layout.preferredWidth: 0
                     Layout.alignment: Qt.AlignTop
                     Layout.topMargin: page.compact ? 0 : 14
                     spacing: 0
@@ -95,27 +100,43 @@ Item {
                             }
                         }
                     }
-                    Text {
-                        objectName: "personName"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 16
-                        text: controller.displayName
-                        font.pixelSize: page.compact ? 40 : 52
-                        font.weight: Font.Black
-                        color: "white"
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: page.compact ? 24 : 31
-                        elide: Text.ElideRight
+                    Item { width: 1; height: 16 }
+                    // A name shrunk to fit keeps the height its lines had
+                    // at the full size: the frame takes the height of the
+                    // shrunk lines instead, so the link stays 22 below them.
+                    Item {
+                        width: titleColumn.width
+                        height: personName.contentHeight
+                        Text {
+                            id: personName
+                            objectName: "personName"
+                            width: parent.width
+                            text: controller.displayName
+                            font.pixelSize: page.compact ? 40 : 52
+                            font.weight: Font.Black
+                            color: "white"
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: page.compact ? 24 : 31
+                            elide: Text.ElideRight
+                        }
                     }
+                    Item { width: 1; height: 22 }
                     Rectangle {
                         objectName: "tmdbLink"
-                        Layout.topMargin: 22
                         implicitWidth: link.implicitWidth + 32
                         implicitHeight: link.implicitHeight + 20
                         radius: 10
                         color: Colors.personAccent
+                        SoftShadow {
+                            z: -1
+                            cornerRadius: 10
+                            blur: 14
+                            offsetY: 6
+                            strength: 0.45
+                            color: Colors.personAccent
+                        }
                         Row {
                             id: link
                             anchors.centerIn: parent
