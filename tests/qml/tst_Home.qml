@@ -180,6 +180,41 @@ TestCase {
             verify(name.truncated, "a long name elides")
     }
 
+    // The sheet's tint runs from its top-left to its bottom-right corner
+    // inside the panel's round corners: it changes along the top edge (a
+    // top-to-bottom wash would not) and leaves the corners' outside clear.
+    function test_sheetTintRunsCornerToCornerInTheRoundCorners() {
+        const sheet = createTemporaryObject(deleteComponent, testCase)
+        sheet.open()
+        tryCompare(sheet, "opened", true)
+        const wash = findObject(sheet.contentItem, "modalWash")
+        // Only the panel's fill and the tint are looked at.
+        for (let i = 0; i < wash.parent.children.length; ++i)
+            if (wash.parent.children[i] !== wash)
+                wash.parent.children[i].visible = false
+        sheet.contentItem.children[sheet.contentItem.children.length - 1].visible = false
+        tryCompare(sheet.contentItem, "opacity", 1, 5000)
+        waitForRendering(wash)
+        // The sheet lies in the window's overlay: the window is grabbed.
+        const image = grabImage(testCase)
+        const origin = wash.mapToItem(testCase, 0, 0)
+        const w = wash.width, h = wash.height
+        const pixel = (x, y) => image.pixel(origin.x + x, origin.y + y)
+        // How far the tint at a point stands from the bottom-right corner's.
+        const far = pixel(w - 30, h - 30)
+        const apart = (x, y) => {
+            const p = pixel(x, y)
+            return Math.abs(p.r - far.r) + Math.abs(p.g - far.g) + Math.abs(p.b - far.b)
+        }
+        const topLeft = apart(30, 30), topRight = apart(w - 30, 30), bottomLeft = apart(30, h - 30)
+        verify(topLeft - topRight > 12 / 255, "along the top edge the tint goes from " + topLeft + " to " + topRight)
+        verify(topRight < 0.75 * topLeft && bottomLeft < 0.75 * topLeft,
+               "the other two corners lie between: " + topRight + ", " + bottomLeft + " (top-left " + topLeft + ")")
+        // Outside the round corner only the dimmed window shows.
+        const outside = pixel(1, 1), inside = pixel(22, 22)
+        verify(Math.abs(outside.g - inside.g) > 8 / 255, "the corner's outside " + outside + " differs from " + inside)
+    }
+
     function collect(item, name, found) {
         if (item.objectName === name)
             found.push(item)
@@ -212,6 +247,28 @@ TestCase {
         verify(content.transform[0].y > 0, "rises into place: " + content.transform[0].y)
         tryCompare(content.transform[0], "y", 0, 5000)
         tryCompare(content, "opacity", 1, 5000)
+    }
+
+    // The TMDB button stands 22 below the name however long the name is:
+    // a name shrunk to fit leaves no room above the button.
+    function test_personNameLeavesNoGapAboveTheLink_data() {
+        return [
+            { tag: "short", name: "Ada Lovelace" },
+            { tag: "long", name: "Maximilian Alexander Konstantin von Hohenberg-Wittelsbach" },
+            { tag: "long turkish", name: "Şükrü Özdemirciğiloğulları Çağlayangüneşoğlu İğdeliöğüt" },
+        ]
+    }
+    function test_personNameLeavesNoGapAboveTheLink(data) {
+        const page = createTemporaryObject(personComponent, testCase, { initialName: data.name })
+        const name = findObject(page, "personName")
+        const link = findObject(page, "tmdbLink")
+        tryCompare(findObject(page, "personContent").transform[0], "y", 0, 5000)
+        waitForRendering(page)
+        const nameBottom = name.mapToItem(page, 0, 0).y + name.contentHeight
+        const gap = link.mapToItem(page, 0, 0).y - nameBottom
+        verify(gap >= 20 && gap <= 24, "the button stands " + gap + " below the name's last line (" + name.lineCount
+            + " lines of " + name.contentHeight + ")")
+        verify(name.contentWidth <= name.width + 0.5, "the name stays in its column: " + name.contentWidth)
     }
 
     function test_pinSheetWritesTheSettings() {

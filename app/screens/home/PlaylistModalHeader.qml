@@ -20,20 +20,14 @@ Item {
 
     implicitHeight: row.implicitHeight + 56
 
-    Item {
+    // The wash runs from the top-left to the bottom-right corner and takes
+    // the panel's round top corners.
+    RoundedGradient {
+        objectName: "modalHeaderFill"
         anchors.fill: parent
-        clip: true
-        Rectangle {
-            objectName: "modalHeaderFill"
-            width: parent.width
-            height: parent.height + header.cornerRadius
-            radius: header.cornerRadius
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Qt.rgba(header.accent.r, header.accent.g, header.accent.b, 0.12) }
-                GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.018) }
-            }
-        }
+        radius: header.cornerRadius
+        squareBottom: true
+        stops: [Qt.rgba(header.accent.r, header.accent.g, header.accent.b, 0.12), Qt.rgba(1, 1, 1, 0.018)]
     }
 
     RowLayout {

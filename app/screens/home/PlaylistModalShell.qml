@@ -32,19 +32,17 @@ Item {
         color: Qt.rgba(Colors.playlistModalPanel.r, Colors.playlistModalPanel.g, Colors.playlistModalPanel.b, 0.96)
         clip: true
 
-        // The tint, in the panel's round corners (a clip is square).
-        Rectangle {
+        // The tint, from the top-left to the bottom-right corner, in the
+        // panel's round corners (a clip is square).
+        RoundedGradient {
             objectName: "modalWash"
             anchors.fill: parent
             radius: panel.radius
-            gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(shell.accent.r, shell.accent.g, shell.accent.b, 0.12) }
-                GradientStop { position: 0.5; color: "transparent" }
-                GradientStop {
-                    position: 1
-                    color: Qt.rgba(Colors.playlistModalDeep.r, Colors.playlistModalDeep.g, Colors.playlistModalDeep.b, 0.42)
-                }
-            }
+            stops: [
+                Qt.rgba(shell.accent.r, shell.accent.g, shell.accent.b, 0.12),
+                Qt.rgba(0, 0, 0, 0),
+                Qt.rgba(Colors.playlistModalDeep.r, Colors.playlistModalDeep.g, Colors.playlistModalDeep.b, 0.42)
+            ]
         }
         GridBackdrop {
             anchors.fill: parent
