@@ -429,4 +429,35 @@ TestCase {
         verify(!untouched(image.pixel(150, bottom)), "the band's fill reaches its bottom between the corners")
         verify(!untouched(image.pixel(0, 0)), "its top corners stay square")
     }
+
+    // Whether the window shows the same just inside each square corner of
+    // `item` (outside its round corner) as just beside it: nothing of the
+    // item's bands, fills or veils reaches past its round corners. With
+    // `topOnly` the bottom corners are left out.
+    function cornersShowWhatLiesOutside(item, what, topOnly) {
+        waitForRendering(item)
+        const image = grabImage(testCase)
+        const box = item.mapToItem(testCase, 0, 0, item.width, item.height)
+        const left = Math.round(box.x), top = Math.round(box.y)
+        const right = Math.round(box.x + box.width) - 1, bottom = Math.round(box.y + box.height) - 1
+        const corners = [[left, top, left - 3], [right, top, right + 3], [left, bottom, left - 3], [right, bottom, right + 3]]
+        for (const [x, y, besideX] of corners.slice(0, topOnly ? 2 : 4)) {
+            const inside = image.pixel(x, y), beside = image.pixel(besideX, y)
+            verify(Math.abs(inside.r - beside.r) + Math.abs(inside.g - beside.g) + Math.abs(inside.b - beside.b) < 3 / 255,
+                   what + ": corner " + x + "," + y + " shows " + inside + ", beside it " + beside)
+        }
+    }
+
+    // The sheet's footer band and, with the new-list editor open, the veil
+    // over the sheet keep to its round corners (the editor's shadow falls
+    // past the sheet's bottom, so only the top corners are compared then).
+    function test_sheetBandsAndVeilKeepTheRoundCorners() {
+        const sheet = createTemporaryObject(sheetComponent, testCase)
+        sheet.openForMovie(4711, "Heat")
+        tryCompare(sheet, "opened", true)
+        cornersShowWhatLiesOutside(sheet.background, "the sheet")
+        mouseClick(findObject(sheet.contentItem, "addToListNewList"))
+        tryVerify(() => findObject(sheet.contentItem, "listEditorNameInput") !== null)
+        cornersShowWhatLiesOutside(sheet.background, "the sheet under the editor", true)
+    }
 }

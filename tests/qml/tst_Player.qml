@@ -26,6 +26,17 @@ TestCase {
         }
     }
 
+    Component {
+        id: sheetHeaderComponent
+        Rectangle {
+            readonly property Item header: header
+            width: 300
+            height: header.height
+            color: "#FF00FF"
+            PlayerSheetHeader { id: header; width: 300; title: "Video Info" }
+        }
+    }
+
     function findObject(item, name) {
         if (item.objectName === name)
             return item
@@ -119,5 +130,18 @@ TestCase {
         compare(elapsed.text, "0:00")
         compare(findObject(player, "playerDuration").text, "0:00")
         verify(findObject(player, "playerControls").visible)
+    }
+
+    // The sheets' header band takes the sheet's round top corners: outside
+    // them nothing of the band is drawn (a clip alone is square).
+    function test_theSheetHeaderKeepsTheSheetsRoundCorners() {
+        const host = createTemporaryObject(sheetHeaderComponent, testCase)
+        waitForRendering(host)
+        const image = grabImage(host)
+        const untouched = p => p.r > 0.99 && p.g < 0.005 && p.b > 0.99
+        for (const [x, y] of [[0, 0], [1, 1], [host.width - 1, 0], [host.width - 2, 1]])
+            verify(untouched(image.pixel(x, y)), "corner " + x + "," + y + " is " + image.pixel(x, y))
+        verify(!untouched(image.pixel(150, 0)), "the band's fill reaches its top between the corners")
+        verify(!untouched(image.pixel(0, host.height - 1)), "its bottom corners stay square")
     }
 }

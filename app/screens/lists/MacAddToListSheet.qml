@@ -34,8 +34,9 @@ Popup {
         border.color: Colors.listsHairline
     }
 
+    // The content is not clipped: a clip is square, and the new-list
+    // editor's shadow cut square would show as patches at the round corners.
     contentItem: Item {
-        clip: true
 
         ColumnLayout {
             anchors.fill: parent
@@ -133,34 +134,28 @@ Popup {
                 Item { Layout.fillHeight: true }
             }
 
-            Rectangle {
+            ListsButtonBand {
                 Layout.fillWidth: true
-                implicitHeight: 82
-                color: Qt.rgba(1, 1, 1, 0.035)
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.margins: 20
-                    spacing: 12
-                    ListsPanelButton {
-                        objectName: "addToListNewList"
-                        Layout.preferredWidth: 10
-                        implicitHeight: 42
-                        text: Texts.newList
-                        symbol: "plus"
-                        textColor: "#05070B"
-                        fill: Colors.listsAccent
-                        onClicked: sheet.controller.startNewList()
-                    }
-                    ListsPanelButton {
-                        objectName: "addToListDone"
-                        Layout.fillWidth: false
-                        Layout.preferredWidth: 120
-                        implicitHeight: 42
-                        text: Texts.done
-                        textColor: Colors.listsTextPrimary
-                        fill: Qt.rgba(1, 1, 1, 0.07)
-                        onClicked: sheet.close()
-                    }
+                cornerRadius: 22
+                ListsPanelButton {
+                    objectName: "addToListNewList"
+                    Layout.preferredWidth: 10
+                    implicitHeight: 42
+                    text: Texts.newList
+                    symbol: "plus"
+                    textColor: "#05070B"
+                    fill: Colors.listsAccent
+                    onClicked: sheet.controller.startNewList()
+                }
+                ListsPanelButton {
+                    objectName: "addToListDone"
+                    Layout.fillWidth: false
+                    Layout.preferredWidth: 120
+                    implicitHeight: 42
+                    text: Texts.done
+                    textColor: Colors.listsTextPrimary
+                    fill: Qt.rgba(1, 1, 1, 0.07)
+                    onClicked: sheet.close()
                 }
             }
         }
@@ -170,6 +165,8 @@ Popup {
             anchors.fill: parent
             visible: sheet.controller.editor !== null
             ListsVeil {
+                // Over the sheet only: its round corners stay clear.
+                radius: 22
                 opacityLevel: 0.48
                 onDismissed: sheet.controller.closeEditor()
             }

@@ -2,16 +2,23 @@ import QtQuick
 import ZumliTV.Kit
 
 // The header of the player's track and information sheets: the title and a
-// round close button on a dark band.
-Rectangle {
+// round close button on a dark band that takes the sheet's round top
+// corners.
+Item {
     id: header
 
     property string title
+    // The sheet's corner radius.
+    property real cornerRadius: 10
     signal closeClicked()
 
     implicitHeight: 52
-    color: Qt.rgba(0, 0, 0, 0.3)
 
+    RoundedBand {
+        anchors.fill: parent
+        radius: header.cornerRadius
+        color: Qt.rgba(0, 0, 0, 0.3)
+    }
     Text {
         anchors.left: parent.left
         anchors.leftMargin: 16
