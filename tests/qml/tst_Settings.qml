@@ -350,6 +350,32 @@ TestCase {
         verify(rightEdge(texts) >= update.mapToItem(page, 0, 0).x - 9, "the texts take the room up to the button")
     }
 
+    // The bold and outline switches end their halves of the row: the
+    // outline switch at the card's right edge like the menus above it, the
+    // bold one 24 before the outline row starts.
+    function test_theStyleSwitchesEndTheirRows_data() {
+        return [{ tag: "en", language: "en" }, { tag: "tr", language: "tr" }]
+    }
+    function test_theStyleSwitchesEndTheirRows(data) {
+        LocalizationManager.language = data.language
+        const page = createTemporaryObject(pageComponent, testCase)
+        openSection(page, "playback")
+        tryVerify(() => findObject(page, "outlineToggle") !== null)
+        const bold = findObject(page, "boldToggle")
+        const outline = findObject(page, "outlineToggle")
+        const menu = findObject(page, "textColorMenu")
+        reveal(page, outline)
+        const rightEdge = item => item.mapToItem(page, item.width, 0).x
+        verify(Math.abs(rightEdge(outline) - rightEdge(menu)) < 1,
+               "the outline switch ends at " + rightEdge(outline) + ", the menu at " + rightEdge(menu))
+        const outlineRow = outline.parent
+        const rowStart = outlineRow.mapToItem(page, 0, 0).x
+        verify(Math.abs(rightEdge(bold) + 24 - rowStart) < 1,
+               "the bold switch ends at " + rightEdge(bold) + ", the outline row starts at " + rowStart)
+        verify(Math.abs(bold.parent.width - outlineRow.width) <= 1,
+               "the halves are " + bold.parent.width + " and " + outlineRow.width + " wide")
+    }
+
     function test_aConfirmationRunsOnlyOnDelete() {
         const page = createTemporaryObject(pageComponent, testCase)
         openSection(page, "advanced")

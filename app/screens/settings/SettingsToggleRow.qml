@@ -12,6 +12,8 @@ RowLayout {
     property string subtitle
     property string icon
     property bool checked
+    // The switch's object name.
+    property string toggleName
     signal toggled(bool value)
 
     spacing: 8
@@ -23,7 +25,6 @@ RowLayout {
         color: Colors.settingsCardTextMuted
     }
     ColumnLayout {
-        Layout.fillWidth: true
         spacing: 2
         Text {
             text: row.title
@@ -37,7 +38,11 @@ RowLayout {
             Layout.preferredHeight: Math.max(implicitHeight, 15)
         }
     }
+    // The room left puts the switch at the row's end (a column of texts
+    // alone grows no wider than its texts).
+    Item { Layout.fillWidth: true }
     SToggle {
+        objectName: row.toggleName
         checked: row.checked
         tint: Colors.accent500
         onToggled: value => row.toggled(value)

@@ -131,17 +131,22 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: 24
+        // The two halves share the row equally, whatever their labels.
         SettingsToggleRow {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             title: Texts.bold
             icon: "bold"
+            toggleName: "boldToggle"
             checked: content.values.bold
             onToggled: value => content.values.bold = value
         }
         SettingsToggleRow {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             title: Texts.outline
             icon: "square.dashed"
+            toggleName: "outlineToggle"
             checked: content.values.outline
             onToggled: value => content.values.outline = value
         }
