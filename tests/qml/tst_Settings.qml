@@ -374,6 +374,10 @@ TestCase {
                "the bold switch ends at " + rightEdge(bold) + ", the outline row starts at " + rowStart)
         verify(Math.abs(bold.parent.width - outlineRow.width) <= 1,
                "the halves are " + bold.parent.width + " and " + outlineRow.width + " wide")
+        // The card's controls take the palette's accent, the opacity slider
+        // as well as the switches.
+        compare(bold.tint, Colors.accent500)
+        compare(findObject(page, "opacitySlider").tint, Colors.accent500)
     }
 
     function test_aConfirmationRunsOnlyOnDelete() {

@@ -110,7 +110,7 @@ ColumnLayout {
         Slider {
             objectName: "opacitySlider"
             Layout.preferredWidth: 120
-            tint: Colors.settingsAccent
+            tint: Colors.accent500
             from: 0.1
             to: 1.0
             stepSize: 0.1
