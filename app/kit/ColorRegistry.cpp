@@ -75,6 +75,7 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("settingsCardTextMuted", themeColor(ThemeColor::textMuted, ColorScheme::dark)),
         fixed("settingsCardControl", themeColor(ThemeColor::elevatedSurface, ColorScheme::dark)),
         fixed("settingsCardDivider", themeColor(ThemeColor::divider, ColorScheme::dark)),
+        fixed("settingsCardBorder", themeColor(ThemeColor::border, ColorScheme::dark)),
         // Search.
         fixed("searchAccent", hex("22B8D4")),
         fixed("searchBase", hex("05070B")),

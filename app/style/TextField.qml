@@ -2,10 +2,13 @@ import QtQuick
 import QtQuick.Templates as T
 import ZumliTV.Kit
 
-// A rounded field on a translucent fill; the accent outlines it while it
+// A rounded field on a translucent fill, outlined in `borderColor` (the
+// theme's border unless a screen sets it); the accent outlines it while it
 // has the focus.
 T.TextField {
     id: control
+
+    property color borderColor: Colors.themeBorder
 
     implicitWidth: implicitBackgroundWidth + leftInset + rightInset
                    || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
@@ -45,6 +48,6 @@ T.TextField {
         radius: 8
         color: Qt.rgba(0.5, 0.5, 0.5, 0.12)
         border.width: control.activeFocus ? 1.5 : 1
-        border.color: control.activeFocus ? Colors.accent500 : Colors.themeBorder
+        border.color: control.activeFocus ? Colors.accent500 : control.borderColor
     }
 }

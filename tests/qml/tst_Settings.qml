@@ -153,6 +153,26 @@ TestCase {
         }
     }
 
+    // The login fields sit on a card that is dark in both themes: their
+    // outline is the same in both, not the light theme's pale border.
+    function test_loginFieldsLookTheSameInBothThemes() {
+        const mode = ThemeManager.themeMode
+        try {
+            const outlines = []
+            for (const theme of ["dark", "light"]) {
+                ThemeManager.themeMode = theme
+                const page = createTemporaryObject(pageComponent, testCase)
+                openSection(page, "playback")
+                tryVerify(() => findObject(page, "openSubtitlesUsername") !== null, 3000)
+                const field = findObject(page, "openSubtitlesUsername")
+                outlines.push(String(field.background.border.color))
+            }
+            compare(outlines[1], outlines[0], "the outline in the light theme")
+        } finally {
+            ThemeManager.themeMode = mode
+        }
+    }
+
     // The two columns fade in and rise 14 into place when the page comes.
     function test_columnsRiseIntoPlaceOnArrival() {
         const page = createTemporaryObject(pageComponent, testCase)

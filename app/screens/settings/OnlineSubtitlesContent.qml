@@ -97,6 +97,7 @@ ColumnLayout {
                 TextField {
                     objectName: "openSubtitlesUsername"
                     Layout.fillWidth: true
+                    borderColor: Colors.settingsCardBorder
                     color: Colors.settingsTextPrimary
                     placeholderTextColor: Colors.settingsTextSecondary
                     placeholderText: Texts.username
@@ -107,6 +108,7 @@ ColumnLayout {
                 TextField {
                     objectName: "openSubtitlesPassword"
                     Layout.fillWidth: true
+                    borderColor: Colors.settingsCardBorder
                     color: Colors.settingsTextPrimary
                     placeholderTextColor: Colors.settingsTextSecondary
                     placeholderText: Texts.password
