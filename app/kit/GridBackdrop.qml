@@ -19,6 +19,8 @@ Item {
     property list<color> tint: ["transparent", "transparent", "transparent"]
     property real gridStep: 58
     property color gridColor: Qt.rgba(1, 1, 1, 0.032)
+    // On a rounded panel: the grid's lines end on its round corners.
+    property real cornerRadius: 0
 
     readonly property bool opaqueBase: baseColor.a >= 1
     readonly property real diagonal: Math.sqrt(width * width + height * height)
@@ -62,5 +64,6 @@ Item {
         height: Math.max(backdrop.height, 1)
         step: backdrop.gridStep
         color: backdrop.gridColor
+        cornerRadius: backdrop.cornerRadius
     }
 }

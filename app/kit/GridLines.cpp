@@ -1,5 +1,6 @@
 #include "GridLines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GridLines {
@@ -27,6 +28,18 @@ QList<double> positions(double start, double end, double step)
         }
         all.append(position);
     }
+}
+
+double cornerInset(double position, double length, double radius)
+{
+    const double r = std::min(radius, length / 2);
+    if (!(r > 0))
+        return 0;
+    const double intoCorner = position < r ? r - position : position > length - r ? position - (length - r) : 0;
+    if (intoCorner <= 0)
+        return 0;
+    const double d = std::min(intoCorner, r);
+    return r - std::sqrt(r * r - d * d);
 }
 
 void addVerticalGridLines(QPainterPath &path, double start, double end, double step, const QRectF &rect)

@@ -13,6 +13,12 @@ namespace GridLines {
 
 QList<double> positions(double start, double end, double step);
 
+// How far a line across a rounded rectangle stays from the rectangle's
+// edges so that it ends on the round corners: for a line at `position`
+// along a side `length` long, with corners of `radius` (at most half the
+// side), 0 between the corners and up to `radius` at the very edges.
+double cornerInset(double position, double length, double radius);
+
 // One vertical line per position: from (x, rect top) to (x, rect bottom).
 void addVerticalGridLines(QPainterPath &path, double start, double end, double step, const QRectF &rect);
 // One horizontal line per position: from (rect left, y) to (rect right, y).

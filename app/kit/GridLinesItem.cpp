@@ -38,6 +38,15 @@ void GridLinesItem::setLineWidth(qreal width)
     update();
 }
 
+void GridLinesItem::setCornerRadius(qreal radius)
+{
+    if (qFuzzyCompare(radius, m_cornerRadius))
+        return;
+    m_cornerRadius = radius;
+    emit cornerRadiusChanged();
+    update();
+}
+
 int GridLinesItem::lineCount() const
 {
     return int(
@@ -76,12 +85,14 @@ QSGNode *GridLinesItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     // Half a pixel in, so a one-pixel line covers one row of pixels.
     const float offset = 0.5f;
     for (const double x : xs) {
-        (points++)->set(float(x) + offset, float(rect.top()));
-        (points++)->set(float(x) + offset, float(rect.bottom()));
+        const float inset = float(GridLines::cornerInset(x + offset, rect.width(), m_cornerRadius));
+        (points++)->set(float(x) + offset, float(rect.top()) + inset);
+        (points++)->set(float(x) + offset, float(rect.bottom()) - inset);
     }
     for (const double y : ys) {
-        (points++)->set(float(rect.left()), float(y) + offset);
-        (points++)->set(float(rect.right()), float(y) + offset);
+        const float inset = float(GridLines::cornerInset(y + offset, rect.height(), m_cornerRadius));
+        (points++)->set(float(rect.left()) + inset, float(y) + offset);
+        (points++)->set(float(rect.right()) - inset, float(y) + offset);
     }
     node->markDirty(QSGNode::DirtyGeometry);
     auto *material = static_cast<QSGFlatColorMaterial *>(node->material());

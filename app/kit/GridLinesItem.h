@@ -6,6 +6,9 @@
 
 // A square grid of hairlines over the item's whole area, anchored at its
 // top-left corner (GridLines positions). Used by the gridded backdrops.
+// With a `cornerRadius` the lines end on the round corners of a rounded
+// rectangle of the item's size (for a grid on a rounded panel, whose clip
+// would be square).
 class GridLinesItem : public QQuickItem
 {
     Q_OBJECT
@@ -13,6 +16,7 @@ class GridLinesItem : public QQuickItem
     Q_PROPERTY(qreal step READ step WRITE setStep NOTIFY stepChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 
 public:
     explicit GridLinesItem(QQuickItem *parent = nullptr);
@@ -23,6 +27,8 @@ public:
     void setColor(const QColor &color);
     qreal lineWidth() const { return m_lineWidth; }
     void setLineWidth(qreal width);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
     // Lines over the current size (vertical and horizontal together).
     Q_INVOKABLE int lineCount() const;
 
@@ -30,6 +36,7 @@ signals:
     void stepChanged();
     void colorChanged();
     void lineWidthChanged();
+    void cornerRadiusChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -39,4 +46,5 @@ private:
     qreal m_step = 58;
     QColor m_color = QColor::fromRgbF(1, 1, 1, 0.032f);
     qreal m_lineWidth = 1;
+    qreal m_cornerRadius = 0;
 };

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 TEST(GridLinesTest, PositionsRunThroughTheEndOnlyWhenReachedExactly)
@@ -56,4 +57,24 @@ TEST(GridLinesTest, LinesSpanTheRectangleFromMoveToLine)
     QPainterPath empty;
     GridLines::addVerticalGridLines(empty, 0, 0, 58, QRectF(0, 0, 0, 10)); // zero width: one line
     EXPECT_EQ(empty.elementCount(), 2);
+}
+
+TEST(GridLinesTest, LinesEndOnTheRoundCornersOfARoundedRectangle)
+{
+    struct Case
+    {
+        double position, length, radius, inset;
+    };
+    const Case cases[] = {
+        { 50, 200, 20, 0 }, // between the corners: edge to edge
+        { 20, 200, 20, 0 }, { 180, 200, 20, 0 }, // where the corners begin
+        { 0, 200, 20, 20 }, { 200, 200, 20, 20 }, // on the very edges: the whole radius
+        { 10, 200, 20, 20 - std::sqrt(300.0) }, // 10 into the corner
+        { 190, 200, 20, 20 - std::sqrt(300.0) }, // the same at the far side
+        { 0.5, 200, 0, 0 }, // square corners
+        { 0, 10, 20, 5 }, // a radius beyond half the side is half the side
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(GridLines::cornerInset(c.position, c.length, c.radius), c.inset, 1e-9)
+            << "at " << c.position << " of " << c.length << ", radius " << c.radius;
 }

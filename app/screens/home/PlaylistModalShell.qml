@@ -49,6 +49,7 @@ Item {
             baseColor: "transparent"
             gridStep: 32
             gridColor: Qt.rgba(1, 1, 1, 0.014)
+            cornerRadius: panel.radius
         }
 
         ColumnLayout {
