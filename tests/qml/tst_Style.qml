@@ -182,6 +182,27 @@ TestCase {
         }
     }
 
+    // The row menu opens under its button, right edges together, wherever
+    // on the button the click falls.
+    function test_thePlaylistRowMenuOpensUnderItsButton_data() {
+        return [{ tag: "top-left", x: 2, y: 2 }, { tag: "bottom-right", x: 26, y: 26 }]
+    }
+    function test_thePlaylistRowMenuOpensUnderItsButton(data) {
+        const row = createTemporaryObject(rowComponent, testCase, { y: 100 })
+        const button = findObject(row, "rowMenuButton")
+        mouseClick(button, Math.min(data.x, button.width - 1), Math.min(data.y, button.height - 1))
+        const menu = popupOf(button)
+        tryCompare(menu, "opened", true)
+        const buttonBox = button.mapToItem(testCase, 0, 0, button.width, button.height)
+        const menuBox = button.mapToItem(testCase, menu.x, menu.y, menu.width, menu.height)
+        verify(menuBox.y >= buttonBox.y + buttonBox.height, "the menu starts at " + menuBox.y + ", the button ends at "
+            + (buttonBox.y + buttonBox.height))
+        verify(Math.abs(menuBox.x + menuBox.width - (buttonBox.x + buttonBox.width)) < 1,
+               "the menu ends at " + (menuBox.x + menuBox.width) + ", the button at " + (buttonBox.x + buttonBox.width))
+        menu.close()
+        tryCompare(menu, "visible", false)
+    }
+
     function test_slidersFillWithTheirTint() {
         const slider = createTemporaryObject(sliderComponent, testCase)
         const fill = slider.background.children[0]

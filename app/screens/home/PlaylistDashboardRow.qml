@@ -190,7 +190,9 @@ Rectangle {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: menu.popup()
+                        // Under the button, its right edge on the button's,
+                        // wherever on the button the click fell.
+                        onClicked: menu.popup(parent, parent.width - menu.width, parent.height + 4)
                     }
                     Menu {
                         id: menu
