@@ -250,25 +250,27 @@ TestCase {
     }
 
     // The TMDB button stands 22 below the name however long the name is:
-    // a name shrunk to fit leaves no room above the button.
-    function test_personNameLeavesNoGapAboveTheLink_data() {
-        return [
-            { tag: "short", name: "Ada Lovelace" },
-            { tag: "long", name: "Maximilian Alexander Konstantin von Hohenberg-Wittelsbach" },
-            { tag: "long turkish", name: "Şükrü Özdemirciğiloğulları Çağlayangüneşoğlu İğdeliöğüt" },
-        ]
-    }
-    function test_personNameLeavesNoGapAboveTheLink(data) {
-        const page = createTemporaryObject(personComponent, testCase, { initialName: data.name })
+    // a name shrunk to fit leaves no room above the button. One page shows
+    // each name in turn.
+    function test_personNameLeavesNoGapAboveTheLink() {
+        const page = createTemporaryObject(personComponent, testCase, { initialName: "Ada Lovelace" })
         const name = findObject(page, "personName")
         const link = findObject(page, "tmdbLink")
         tryCompare(findObject(page, "personContent").transform[0], "y", 0, 5000)
-        waitForRendering(page)
-        const nameBottom = name.mapToItem(page, 0, 0).y + name.contentHeight
-        const gap = link.mapToItem(page, 0, 0).y - nameBottom
-        verify(gap >= 20 && gap <= 24, "the button stands " + gap + " below the name's last line (" + name.lineCount
-            + " lines of " + name.contentHeight + ")")
-        verify(name.contentWidth <= name.width + 0.5, "the name stays in its column: " + name.contentWidth)
+        for (const [tag, text] of [["short", "Ada Lovelace"],
+                                   ["long", "Maximilian Alexander Konstantin von Hohenberg-Wittelsbach"],
+                                   ["long turkish", "Şükrü Özdemirciğiloğulları Çağlayangüneşoğlu İğdeliöğüt"],
+                                   ["short again", "Ada Lovelace"]]) {
+            page.initialName = text
+            tryCompare(name, "text", text)
+            if (link.parent.forceLayout)
+                link.parent.forceLayout()
+            const nameBottom = name.mapToItem(page, 0, 0).y + name.contentHeight
+            const gap = link.mapToItem(page, 0, 0).y - nameBottom
+            verify(gap >= 20 && gap <= 24, tag + ": the button stands " + gap + " below the name's last line ("
+                + name.lineCount + " lines of " + name.contentHeight + ")")
+            verify(name.contentWidth <= name.width + 0.5, tag + ": the name stays in its column: " + name.contentWidth)
+        }
     }
 
     function test_pinSheetWritesTheSettings() {
