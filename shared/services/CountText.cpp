@@ -23,3 +23,9 @@ QString CountText::numbered(LocalizedKey word, qint64 number, AppLanguage langua
         return QString::number(number) + QStringLiteral(". ") + text;
     return text + u' ' + QString::number(number);
 }
+
+QString CountText::percent(qint64 value, AppLanguage language)
+{
+    const QString number = QString::number(value);
+    return language == AppLanguage::turkish ? u'%' + number : number + u'%';
+}

@@ -8,7 +8,8 @@
 // Numbers inside interface texts, by the interface language rather than the
 // system's: counts grouped in threes ("1,500" in English, "1.500" in
 // Turkish), a count with its word, and numbered titles in the language's
-// own order ("Season 2", "2. Sezon").
+// own order ("Season 2", "2. Sezon"), percentages with the sign on the
+// language's side.
 class CountText
 {
 public:
@@ -18,4 +19,6 @@ public:
     // The word's text and the number: "Season 2" in English, "2. Sezon" in
     // Turkish, where the ordinal number comes first.
     static QString numbered(LocalizedKey word, qint64 number, AppLanguage language);
+    // A whole percentage: "%37" in Turkish, "37%" in English.
+    static QString percent(qint64 value, AppLanguage language);
 };

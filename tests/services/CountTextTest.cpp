@@ -25,6 +25,7 @@ const Case cases[] = {
         "2. Sezon", "Season 2" },
     { "an episode's title", [](AppLanguage l) { return CountText::numbered(LocalizedKey::episodeNumber, 14, l); },
         "14. Bölüm", "Episode 14" },
+    { "a percentage", [](AppLanguage l) { return CountText::percent(37, l); }, "%37", "37%" },
 };
 
 } // namespace
