@@ -8,7 +8,8 @@
 #   sh scripts/screens.sh [output folder]     (default: build/screens)
 #
 # The build folder is ZUMLI_BUILD_DIR (default build/debug, configured
-# with the debug preset when it is missing). The walk is also the style
+# with the debug preset when it is missing); ZUMLI_SCREENS_DISPLAY is the
+# first virtual display number tried (default 140). The walk is also the style
 # guard's check; its findings are printed and kept in the folder's
 # guard.log, and the pictures are made either way.
 set -u
@@ -35,7 +36,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 # A virtual display of the window's own size.
-display=140
+display=${ZUMLI_SCREENS_DISPLAY:-140}
 while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
 Xvfb ":${display}" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!

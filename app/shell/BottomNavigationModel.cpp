@@ -18,18 +18,15 @@ BottomNavigationModel::BottomNavigationModel(LocalizationManager &localization, 
 const QList<BottomNavigationModel::Entry> &BottomNavigationModel::entries()
 {
     static const QList<Entry> all {
-        { NavigationItem::home, "house", QStringLiteral("Ana Sayfa"), QStringLiteral("Home") },
-        { NavigationItem::liveTV, "dot.radiowaves.left.and.right", QStringLiteral("Canlı TV"),
-            QStringLiteral("Live TV") },
-        { NavigationItem::movies, "film", QStringLiteral("Filmler"), QStringLiteral("Movies") },
-        { NavigationItem::series, "tv", QStringLiteral("Diziler"), QStringLiteral("Series") },
-        { NavigationItem::lists, "list.bullet.rectangle", QStringLiteral("Listeler"),
-            QStringLiteral("Lists") },
-        { NavigationItem::favorites, "heart", QStringLiteral("Favoriler"), QStringLiteral("Favorites") },
-        { NavigationItem::history, "clock.arrow.circlepath", QStringLiteral("Geçmiş"),
-            QStringLiteral("History") },
-        { NavigationItem::search, "magnifyingglass", QStringLiteral("Ara"), QStringLiteral("Search") },
-        { NavigationItem::settings, "gearshape", QStringLiteral("Ayarlar"), QStringLiteral("Settings") },
+        { NavigationItem::home, "house", LocalizedKey::home },
+        { NavigationItem::liveTV, "dot.radiowaves.left.and.right", LocalizedKey::liveTV },
+        { NavigationItem::movies, "film", LocalizedKey::movies },
+        { NavigationItem::series, "tv", LocalizedKey::series },
+        { NavigationItem::lists, "list.bullet.rectangle", LocalizedKey::lists },
+        { NavigationItem::favorites, "heart", LocalizedKey::favorites },
+        { NavigationItem::history, "clock.arrow.circlepath", LocalizedKey::history },
+        { NavigationItem::search, "magnifyingglass", LocalizedKey::search },
+        { NavigationItem::settings, "gearshape", LocalizedKey::settings },
     };
     return all;
 }
@@ -89,8 +86,7 @@ QVariant BottomNavigationModel::data(const QModelIndex &index, int role) const
         return QString::fromLatin1(entry.icon);
     case TitleRole:
     case Qt::DisplayRole:
-        return m_localization.currentLanguage() == AppLanguage::turkish ? entry.turkishTitle
-                                                                        : entry.englishTitle;
+        return m_localization.string(entry.title);
     case SelectedRole:
         return m_navigation && isSelected(entry.item, m_navigation->selectedItem());
     default:

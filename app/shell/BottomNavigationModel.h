@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/services/LocalizedKey.h"
 #include "NavigationManager.h"
 
 #include <QAbstractListModel>
@@ -26,8 +27,7 @@ public:
     {
         NavigationItem item;
         const char *icon;
-        QString turkishTitle;
-        QString englishTitle;
+        LocalizedKey title;
     };
 
     explicit BottomNavigationModel(QObject *parent = nullptr);

@@ -6,6 +6,7 @@
 #include "shared/providers/AutoRefreshManager.h"
 #include "shared/services/Analytics.h"
 #include "shared/services/ScreenTrackingModifier.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <QFile>
 
@@ -20,12 +21,12 @@ MainNavigationController::Hooks applicationHooks()
     };
 }
 
-MainNavigationController::Page page(const char *kind, const char *module, const char *file,
-    const char *turkish, const char *english, QVariantMap properties, const QString &identity)
+MainNavigationController::Page page(const char *kind, const char *module, const char *file, LocalizedKey title,
+    QVariantMap properties, const QString &identity)
 {
     return { QString::fromLatin1(kind),
-        ScreenRoute { QString::fromLatin1(module), QString::fromLatin1(file), QString(),
-            QString::fromUtf8(turkish), QString::fromUtf8(english), std::move(properties), identity } };
+        ScreenRoute { QString::fromLatin1(module), QString::fromLatin1(file), QString(), title,
+            std::move(properties), identity } };
 }
 
 } // namespace
@@ -71,29 +72,29 @@ std::optional<MainNavigationController::Page> MainNavigationController::currentP
     if (const auto &playing = m_navigation.playingEpisode()) {
         // The episode player switches episodes of its series in place: its
         // page is the series', so a new episode does not rebuild it.
-        return ::page("episodePlayer", "Episodes", "EpisodePlayerView", "Bölüm Oynatıcı", "Episode Player",
+        return ::page("episodePlayer", "Episodes", "EpisodePlayerView", LocalizedKey::episodePlayerTitle,
             { { QStringLiteral("episode"), QVariant::fromValue(playing->episode) },
                 { QStringLiteral("season"), QVariant::fromValue(playing->season) },
                 { QStringLiteral("series"), QVariant::fromValue(playing->series) } },
             playing->series.id);
     }
     if (const auto &movie = m_navigation.playingMovie()) {
-        return ::page("moviePlayer", "Player", "MoviePlayerView", "Film Oynatıcı", "Movie Player",
+        return ::page("moviePlayer", "Player", "MoviePlayerView", LocalizedKey::moviePlayerTitle,
             { { QStringLiteral("movie"), QVariant::fromValue(*movie) } }, movie->id);
     }
     if (const auto &person = m_navigation.presentedPerson()) {
-        return ::page("person", "Home", "PersonDetailView", "Kişi", "Person",
+        return ::page("person", "Home", "PersonDetailView", LocalizedKey::personTitle,
             { { QStringLiteral("personId"), person->id }, { QStringLiteral("initialName"), person->name },
                 { QStringLiteral("initialProfilePath"),
                     person->profilePath ? QVariant(*person->profilePath) : QVariant() } },
             QString::number(person->id));
     }
     if (const auto &movie = m_navigation.presentedMovie()) {
-        return ::page("movieDetail", "Movies", "MovieDetailView", "Film Detayı", "Movie Details",
+        return ::page("movieDetail", "Movies", "MovieDetailView", LocalizedKey::movieDetails,
             { { QStringLiteral("movie"), QVariant::fromValue(*movie) } }, movie->id);
     }
     if (const auto &series = m_navigation.presentedSeries()) {
-        return ::page("seriesDetail", "Series", "SeriesDetailView", "Dizi Detayı", "Series Details",
+        return ::page("seriesDetail", "Series", "SeriesDetailView", LocalizedKey::seriesDetails,
             { { QStringLiteral("series"), QVariant::fromValue(*series) } }, series->id);
     }
     return std::nullopt;
@@ -133,8 +134,8 @@ void MainNavigationController::resolve(const ScreenRoute &route, QUrl &url, QVar
         properties = route.properties;
     } else {
         url = ScreenRoute::placeholderUrl();
-        properties = { { QStringLiteral("turkishTitle"), route.turkishTitle },
-            { QStringLiteral("englishTitle"), route.englishTitle },
+        properties = { { QStringLiteral("turkishTitle"), LocalizationManager::text(route.title, AppLanguage::turkish) },
+            { QStringLiteral("englishTitle"), LocalizationManager::text(route.title, AppLanguage::english) },
             { QStringLiteral("closable"), route.screenName.isEmpty() } };
     }
     properties.insert(QStringLiteral("navigation"), navigation);

@@ -12,10 +12,11 @@ QUrl ScreenRoute::placeholderUrl()
 
 ScreenRoute ScreenRoute::section(NavigationItem item)
 {
-    const auto route = [](const char *module, const char *file, const char *screenName, const char *turkish,
-                           const char *english, const char *tab = nullptr) {
+    using K = LocalizedKey;
+    const auto route = [](const char *module, const char *file, const char *screenName, LocalizedKey title,
+                           const char *tab = nullptr) {
         ScreenRoute screen { QString::fromLatin1(module), QString::fromLatin1(file),
-            QString::fromLatin1(screenName), QString::fromUtf8(turkish), QString::fromUtf8(english), {}, {} };
+            QString::fromLatin1(screenName), title, {}, {} };
         if (tab) {
             screen.identity = QString::fromLatin1(tab);
             screen.properties.insert(QStringLiteral("tab"), screen.identity);
@@ -23,21 +24,21 @@ ScreenRoute ScreenRoute::section(NavigationItem item)
         return screen;
     };
     const auto favourites = [&](const char *tab) {
-        return route("Favorites", "FavoritesMainView", "Favorites", "Favoriler", "Favorites", tab);
+        return route("Favorites", "FavoritesMainView", "Favorites", K::favorites, tab);
     };
     switch (item) {
     case NavigationItem::home:
-        return route("Home", "HomeView", "Home", "Ana Sayfa", "Home");
+        return route("Home", "HomeView", "Home", K::home);
     case NavigationItem::liveTV:
-        return route("LiveTV", "ChannelListView", "LiveTV", "Canlı TV", "Live TV");
+        return route("LiveTV", "ChannelListView", "LiveTV", K::liveTV);
     case NavigationItem::movies:
-        return route("Movies", "MovieLibraryView", "Movies", "Filmler", "Movies");
+        return route("Movies", "MovieLibraryView", "Movies", K::movies);
     case NavigationItem::series:
-        return route("Series", "SeriesLibraryView", "Series", "Diziler", "Series");
+        return route("Series", "SeriesLibraryView", "Series", K::series);
     case NavigationItem::lists:
-        return route("Lists", "MacListsView", "Lists", "Listeler", "Lists");
+        return route("Lists", "MacListsView", "Lists", K::lists);
     case NavigationItem::search:
-        return route("Search", "MacSearchView", "Search", "Ara", "Search");
+        return route("Search", "MacSearchView", "Search", K::search);
     case NavigationItem::favorites:
         return favourites("all");
     case NavigationItem::favoriteChannels:
@@ -47,17 +48,17 @@ ScreenRoute ScreenRoute::section(NavigationItem item)
     case NavigationItem::favoriteSeries:
         return favourites("series");
     case NavigationItem::history:
-        return route("History", "WatchHistoryView", "History", "Geçmiş", "History");
+        return route("History", "WatchHistoryView", "History", K::history);
     case NavigationItem::historyChannels:
-        return route("History", "ChannelHistoryView", "History", "Kanal Geçmişi", "Channel History");
+        return route("History", "ChannelHistoryView", "History", K::channelHistoryTitle);
     case NavigationItem::historyMovies:
-        return route("History", "MovieHistoryView", "History", "Film Geçmişi", "Movie History");
+        return route("History", "MovieHistoryView", "History", K::movieHistoryTitle);
     case NavigationItem::historySeries:
-        return route("History", "SeriesHistoryView", "History", "Dizi Geçmişi", "Series History");
+        return route("History", "SeriesHistoryView", "History", K::seriesHistoryTitle);
     case NavigationItem::epg:
-        return route("Guide", "EPGView", "EPG", "Yayın Akışı", "TV Guide");
+        return route("Guide", "EPGView", "EPG", K::tvGuideTitle);
     case NavigationItem::settings:
-        return route("Settings", "SettingsView", "Settings", "Ayarlar", "Settings");
+        return route("Settings", "SettingsView", "Settings", K::settings);
     }
     Q_UNREACHABLE();
 }

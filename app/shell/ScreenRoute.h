@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NavigationItem.h"
+#include "shared/services/LocalizedKey.h"
 
 #include <QString>
 #include <QUrl>
@@ -18,8 +19,7 @@ struct ScreenRoute
     QString module;
     QString file;
     QString screenName; // empty for pages, which are not tracked
-    QString turkishTitle;
-    QString englishTitle;
+    LocalizedKey title = LocalizedKey::home; // the placeholder page's title
     QVariantMap properties;
     // What makes two routes to the same file different screens: the record
     // a page shows, the tab a section opens on.

@@ -2,6 +2,7 @@
 
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/services/LocalizationManager.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,9 +15,8 @@ std::optional<QString> TMDBMovieDetail::runtimeText(AppLanguage language) const
 {
     if (!runtime || *runtime < 1)
         return std::nullopt;
-    const bool turkish = language == AppLanguage::turkish;
-    const QString hourUnit = turkish ? QStringLiteral("s") : QStringLiteral("h");
-    const QString minuteUnit = turkish ? QStringLiteral("dk") : QStringLiteral("m");
+    const QString hourUnit = LocalizationManager::text(LocalizedKey::runtimeHourUnit, language);
+    const QString minuteUnit = LocalizationManager::text(LocalizedKey::runtimeMinuteUnit, language);
     const qint64 minutes = *runtime;
     if (minutes < 60)
         return QString::number(minutes) + minuteUnit;

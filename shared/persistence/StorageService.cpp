@@ -1105,14 +1105,17 @@ std::optional<QString> StorageService::cacheAgeDescription()
     const double age = static_cast<double>(metadata->timestamp.msecsTo(now())) / 1000.0;
     const auto hours = static_cast<qint64>(std::trunc(age / 3600.0));
     const auto minutes = static_cast<qint64>(std::trunc(std::fmod(age, 3600.0) / 60.0));
-    const bool turkish = interfaceLanguage() == AppLanguage::turkish;
-    if (hours >= 1) {
-        return turkish ? u"%1 saat %2 dakika önce"_s.arg(hours).arg(minutes)
-                       : u"%1h %2m ago"_s.arg(hours).arg(minutes);
-    }
-    if (minutes < 1)
-        return turkish ? u"Az önce"_s : u"Just now"_s;
-    return turkish ? u"%1 dakika önce"_s.arg(minutes) : u"%1 min ago"_s.arg(minutes);
+    const AppLanguage language = interfaceLanguage();
+    const auto word = [language](LocalizedKey key) { return LocalizationManager::text(key, language); };
+    if (minutes < 1 && hours < 1)
+        return word(LocalizedKey::justNow);
+    const QString ago = u' ' + word(LocalizedKey::agoWord);
+    if (hours < 1)
+        return QString::number(minutes) + u' ' + word(LocalizedKey::cacheAgeMinutesUnit) + ago;
+    // "2 saat 5 dakika önce", "2h 5m ago": the English units stand close to their numbers.
+    const QString gap = language == AppLanguage::turkish ? u" "_s : QString();
+    return QString::number(hours) + gap + word(LocalizedKey::cacheAgeHourUnit) + u' ' + QString::number(minutes) + gap
+        + word(LocalizedKey::cacheAgeMinuteUnit) + ago;
 }
 
 AppLanguage StorageService::interfaceLanguage() const

@@ -1,5 +1,6 @@
 #include "TitleSummary.h"
 
+#include "CountText.h"
 #include "LocalizationManager.h"
 
 #include <QStringList>
@@ -9,9 +10,9 @@ namespace TitleSummary {
 
 namespace {
 
-bool turkish(AppLanguage language)
+QString text(LocalizedKey key, AppLanguage language)
 {
-    return language == AppLanguage::turkish;
+    return LocalizationManager::text(key, language);
 }
 
 AppLanguage currentLanguage()
@@ -68,8 +69,7 @@ std::optional<QString> seasonCountText(const Series &series, AppLanguage languag
     const qsizetype count = seasonCount(series);
     if (count == 0)
         return std::nullopt;
-    return QString::number(count)
-        + (turkish(language) ? QStringLiteral(" sezon") : QStringLiteral(" seasons"));
+    return CountText::counted(count, LocalizedKey::seasonsUnit, language);
 }
 
 std::optional<QString> seasonCountText(const Series &series)
@@ -81,9 +81,8 @@ QString seasonBadgeText(const Series &series, AppLanguage language)
 {
     const qsizetype count = seasonCount(series);
     if (count == 0)
-        return turkish(language) ? QStringLiteral("DİZİ") : QStringLiteral("SERIES");
-    return QString::number(count)
-        + (turkish(language) ? QStringLiteral(" SEZON") : QStringLiteral(" SEASONS"));
+        return text(LocalizedKey::seriesLabel, language);
+    return CountText::counted(count, LocalizedKey::seasonsCaption, language);
 }
 
 QString seasonBadgeText(const Series &series)
@@ -98,7 +97,7 @@ QString metaLine(const Movie &movie, AppLanguage language)
     addFilled(parts, movie.genre);
     addFilled(parts, movie.duration);
     if (parts.isEmpty())
-        return turkish(language) ? QStringLiteral("Film") : QStringLiteral("Movie");
+        return text(LocalizedKey::movieKind, language);
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
@@ -114,7 +113,7 @@ QString metaLine(const Series &series, AppLanguage language)
     addFilled(parts, series.genre);
     addFilled(parts, seasonCountText(series, language));
     if (parts.isEmpty())
-        return turkish(language) ? QStringLiteral("Dizi") : QStringLiteral("Series");
+        return text(LocalizedKey::seriesKind, language);
     return parts.join(QStringLiteral(" - "));
 }
 

@@ -1,26 +1,29 @@
 #include "shared/viewmodels/HomeLoadingStage.h"
 
+#include "shared/services/LocalizationManager.h"
+
 #include <array>
 #include <utility>
 
 namespace {
 
+// Each stage's raw value (its Turkish text) and the key of its interface text.
 struct StageTexts
 {
     HomeLoadingStage stage;
     const char *turkish;
-    const char *english;
+    std::optional<LocalizedKey> key;
 };
 
 constexpr std::array<StageTexts, 8> stageTexts { {
-    { HomeLoadingStage::idle, "", "" },
-    { HomeLoadingStage::connecting, "Sunucuya bağlanılıyor...", "Connecting to server..." },
-    { HomeLoadingStage::loadingChannels, "Kanallar yükleniyor...", "Loading channels..." },
-    { HomeLoadingStage::loadingMovies, "Filmler yükleniyor...", "Loading movies..." },
-    { HomeLoadingStage::loadingSeries, "Diziler yükleniyor...", "Loading series..." },
-    { HomeLoadingStage::loadingAccount, "Hesap bilgileri alınıyor...", "Fetching account info..." },
-    { HomeLoadingStage::finishing, "Tamamlanıyor...", "Finishing up..." },
-    { HomeLoadingStage::complete, "Tamamlandı!", "Completed!" },
+    { HomeLoadingStage::idle, "", std::nullopt },
+    { HomeLoadingStage::connecting, "Sunucuya bağlanılıyor...", LocalizedKey::stageConnecting },
+    { HomeLoadingStage::loadingChannels, "Kanallar yükleniyor...", LocalizedKey::channelsLoading },
+    { HomeLoadingStage::loadingMovies, "Filmler yükleniyor...", LocalizedKey::moviesLoading },
+    { HomeLoadingStage::loadingSeries, "Diziler yükleniyor...", LocalizedKey::seriesLoading },
+    { HomeLoadingStage::loadingAccount, "Hesap bilgileri alınıyor...", LocalizedKey::stageLoadingAccount },
+    { HomeLoadingStage::finishing, "Tamamlanıyor...", LocalizedKey::stageFinishing },
+    { HomeLoadingStage::complete, "Tamamlandı!", LocalizedKey::stageComplete },
 } };
 
 const StageTexts &textsOf(HomeLoadingStage stage)
@@ -47,5 +50,5 @@ template<> std::optional<HomeLoadingStage> fromRaw<HomeLoadingStage>(QStringView
 QString stageText(HomeLoadingStage stage, AppLanguage language)
 {
     const StageTexts &texts = textsOf(stage);
-    return QString::fromUtf8(language == AppLanguage::turkish ? texts.turkish : texts.english);
+    return texts.key ? LocalizationManager::text(*texts.key, language) : QString();
 }

@@ -1,6 +1,7 @@
 #include "shared/viewmodels/HomeViewModel.h"
 
 #include "shared/persistence/StorageService.h"
+#include "shared/services/CountText.h"
 #include "shared/services/LocalizationManager.h"
 #include "shared/viewmodels/CatalogueProvider.h"
 #include "shared/viewmodels/ChannelCatalogueKind.h"
@@ -21,15 +22,6 @@
 #include <stop_token>
 
 namespace {
-
-// Digits grouped in threes with ".", whatever the locale.
-QString groupedNumber(qint64 value)
-{
-    QString digits = QString::number(value < 0 ? -value : value);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u'.');
-    return value < 0 ? u'-' + digits : digits;
-}
 
 QCoro::Task<> timerSleep(std::chrono::milliseconds duration)
 {
@@ -182,25 +174,22 @@ QString HomeViewModel::loadingMessage() const
 
 QString HomeViewModel::summaryText(qint64 channels, qint64 movies, qint64 series, AppLanguage language)
 {
-    if (language == AppLanguage::turkish) {
-        return groupedNumber(channels) + QStringLiteral(" kanal, ") + groupedNumber(movies)
-            + QStringLiteral(" film, ") + groupedNumber(series) + QStringLiteral(" dizi bulundu");
-    }
-    return groupedNumber(channels) + QStringLiteral(" channels, ") + groupedNumber(movies)
-        + QStringLiteral(" movies, ") + groupedNumber(series) + QStringLiteral(" series found");
+    return CountText::counted(channels, LocalizedKey::channelCount, language) + QStringLiteral(", ")
+        + CountText::counted(movies, LocalizedKey::movieUnit, language) + QStringLiteral(", ")
+        + CountText::counted(series, LocalizedKey::seriesUnit, language) + u' '
+        + LocalizationManager::text(LocalizedKey::foundWord, language);
 }
 
 QString HomeViewModel::classifyingText(qint64 entries, AppLanguage language)
 {
-    if (language == AppLanguage::turkish)
-        return QStringLiteral("Sınıflandırılıyor (") + QString::number(entries) + QStringLiteral(" öğe)...");
-    return QStringLiteral("Sorting (") + QString::number(entries) + QStringLiteral(" entries)...");
+    return LocalizationManager::text(LocalizedKey::classifyingWord, language) + QStringLiteral(" (")
+        + QString::number(entries) + u' ' + LocalizationManager::text(LocalizedKey::entriesUnit, language)
+        + QStringLiteral(")...");
 }
 
 QString HomeViewModel::m3uDownloadText(AppLanguage language)
 {
-    return language == AppLanguage::turkish ? QStringLiteral("M3U playlist indiriliyor...")
-                                            : QStringLiteral("Downloading the M3U playlist...");
+    return LocalizationManager::text(LocalizedKey::downloadingM3U, language);
 }
 
 std::optional<LibraryTarget> HomeViewModel::beginLoad()

@@ -1,29 +1,29 @@
 #include "shared/viewmodels/LibraryLoadStep.h"
 
+#include "shared/services/LocalizationManager.h"
+
 QString LibraryStatusTexts::text(LibraryLoadStep step, qint64 count, AppLanguage language) const
 {
-    const bool tr = language == AppLanguage::turkish;
-    const LibraryStatusWords &words = tr ? turkish : english;
+    const auto words = [language](LocalizedKey key) { return LocalizationManager::text(key, language); };
     const QString n = QString::number(count);
     switch (step) {
     case LibraryLoadStep::checkingCache:
-        return tr ? QStringLiteral("Cache kontrol ediliyor...") : QStringLiteral("Checking the cache...");
+        return words(LocalizedKey::checkingCache);
     case LibraryLoadStep::readingIndex:
-        return QString::fromUtf8(words.readingIndex);
+        return words(readingIndex);
     case LibraryLoadStep::refreshingIndex:
-        return QString::fromUtf8(words.refreshingIndex);
+        return words(refreshingIndex);
     case LibraryLoadStep::preparing:
-        return QString::fromUtf8(words.preparing) + QStringLiteral(" (") + n + QStringLiteral(")...");
+        return words(preparing) + QStringLiteral(" (") + n + QStringLiteral(")...");
     case LibraryLoadStep::buildingIndex:
-        return QString::fromUtf8(words.buildingIndex) + QStringLiteral(" (") + n + QStringLiteral(")...");
+        return words(buildingIndex) + QStringLiteral(" (") + n + QStringLiteral(")...");
     case LibraryLoadStep::downloading:
-        return QString::fromUtf8(words.downloading);
+        return words(downloading);
     case LibraryLoadStep::downloadingM3U:
-        return tr ? QStringLiteral("M3U playlist indiriliyor...")
-                  : QStringLiteral("Downloading the M3U playlist...");
+        return words(LocalizedKey::downloadingM3U);
     case LibraryLoadStep::processing:
-        return (tr ? QStringLiteral("İşleniyor (") : QStringLiteral("Processing (")) + n + u' '
-            + QString::fromUtf8(words.unit) + QStringLiteral(")...");
+        return words(LocalizedKey::processingWord) + QStringLiteral(" (") + n + u' ' + words(unit)
+            + QStringLiteral(")...");
     }
     return {};
 }

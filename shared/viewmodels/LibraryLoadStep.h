@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/services/AppLanguage.h"
+#include "shared/services/LocalizedKey.h"
 
 #include <QString>
 
@@ -17,23 +18,16 @@ enum class LibraryLoadStep {
     processing, // a download arrived (N: its records)
 };
 
-// The words of one kind's status texts in one language.
-struct LibraryStatusWords
-{
-    const char *readingIndex; // "Film index'i okunuyor..."
-    const char *refreshingIndex; // "Index yenileniyor..."
-    const char *preparing; // "Filmler hazırlanıyor" + " (N)..."
-    const char *buildingIndex; // "Film index'i oluşturuluyor" + " (N)..."
-    const char *downloading; // "Filmler indiriliyor (...)..."
-    const char *unit; // "film": "İşleniyor (N film)..."
-};
-
-// The status texts of the film and series loads, which differ only in their
-// nouns; N is written in plain decimal digits.
+// The words of one kind's status texts, as interface text keys; N is
+// written in plain decimal digits.
 struct LibraryStatusTexts
 {
-    LibraryStatusWords turkish;
-    LibraryStatusWords english;
+    LocalizedKey readingIndex; // "Film index'i okunuyor..."
+    LocalizedKey refreshingIndex; // "Index yenileniyor..."
+    LocalizedKey preparing; // "Filmler hazırlanıyor" + " (N)..."
+    LocalizedKey buildingIndex; // "Film index'i oluşturuluyor" + " (N)..."
+    LocalizedKey downloading; // "Filmler indiriliyor (...)..."
+    LocalizedKey unit; // "film": "İşleniyor (N film)..."
 
     QString text(LibraryLoadStep step, qint64 count, AppLanguage language) const;
 };

@@ -10,12 +10,9 @@ QString MovieCatalogueKind::indexFileName()
 
 std::optional<QString> MovieCatalogueKind::status(LibraryLoadStep step, qint64 count, AppLanguage language)
 {
-    static constexpr LibraryStatusTexts texts {
-        { "Film index'i okunuyor...", "Index yenileniyor...", "Filmler hazırlanıyor", "Film index'i oluşturuluyor",
-            "Filmler indiriliyor (provider'a göre 30sn-2dk sürebilir)...", "film" },
-        { "Reading the movie index...", "Refreshing the index...", "Preparing movies", "Building the movie index",
-            "Downloading movies (30 s to 2 min, depending on the provider)...", "movies" },
-    };
+    static constexpr LibraryStatusTexts texts { LocalizedKey::movieIndexReading, LocalizedKey::movieIndexRefreshing,
+        LocalizedKey::moviesPreparing, LocalizedKey::movieIndexBuilding, LocalizedKey::moviesDownloading,
+        LocalizedKey::movieUnit };
     return texts.text(step, count, language);
 }
 

@@ -10,13 +10,9 @@ QString SeriesCatalogueKind::indexFileName()
 
 std::optional<QString> SeriesCatalogueKind::status(LibraryLoadStep step, qint64 count, AppLanguage language)
 {
-    static constexpr LibraryStatusTexts texts {
-        { "Dizi index'i okunuyor...", "Dizi index'i yenileniyor...", "Diziler hazırlanıyor",
-            "Dizi index'i oluşturuluyor", "Diziler indiriliyor (provider'a göre 30sn-2dk sürebilir)...", "dizi" },
-        { "Reading the series index...", "Refreshing the series index...", "Preparing series",
-            "Building the series index", "Downloading series (30 s to 2 min, depending on the provider)...",
-            "series" },
-    };
+    static constexpr LibraryStatusTexts texts { LocalizedKey::seriesIndexReading, LocalizedKey::seriesIndexRefreshing,
+        LocalizedKey::seriesPreparing, LocalizedKey::seriesIndexBuilding, LocalizedKey::seriesDownloading,
+        LocalizedKey::seriesUnit };
     return texts.text(step, count, language);
 }
 

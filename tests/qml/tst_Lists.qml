@@ -223,9 +223,9 @@ TestCase {
         const done = findObject(sheet.contentItem, "addToListDone")
         verify(done !== null)
         LocalizationManager.language = "tr"
-        compare(ListsText.pick("Bitti", "Done"), "Bitti")
+        compare(done.text, "Bitti")
         LocalizationManager.language = "en"
-        compare(ListsText.pick("Bitti", "Done"), "Done")
+        compare(done.text, "Done")
         mouseClick(done)
         tryCompare(sheet, "opened", false)
     }

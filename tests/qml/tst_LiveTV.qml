@@ -86,4 +86,23 @@ TestCase {
         mouseClick(findObject(content, "muteButton"))
         compare(player.volume, 1)
     }
+
+    // The player's buttons name themselves in the interface language.
+    function test_theControlsSpeakTheInterfaceLanguage_data() {
+        return [
+            { tag: "picture in picture", name: "pipButton", turkish: "Resim İçinde Resim",
+              english: "Picture in Picture" },
+            { tag: "full screen", name: "fullscreenButton", turkish: "Tam Ekran", english: "Full Screen" },
+            { tag: "add to list", name: "addToListButton", turkish: "Listeye Ekle", english: "Add to List" }
+        ]
+    }
+
+    function test_theControlsSpeakTheInterfaceLanguage(data) {
+        const content = createTemporaryObject(playerComponent, testCase)
+        const button = findObject(content, data.name)
+        verify(button !== null)
+        compare(button.tooltip, data.english)
+        LocalizationManager.language = "tr"
+        compare(button.tooltip, data.turkish)
+    }
 }

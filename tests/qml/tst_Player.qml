@@ -130,6 +130,15 @@ TestCase {
         compare(elapsed.text, "0:00")
         compare(findObject(player, "playerDuration").text, "0:00")
         verify(findObject(player, "playerControls").visible)
+
+        // The buttons name themselves in the interface language.
+        const pip = findObject(player, "playerPip")
+        verify(pip !== null)
+        compare(pip.tooltip, "Picture in Picture")
+        compare(findObject(player, "playerAppearanceButton").tooltip, "Appearance")
+        LocalizationManager.language = "tr"
+        compare(pip.tooltip, "Resim İçinde Resim")
+        compare(findObject(player, "playerAppearanceButton").tooltip, "Görünüm")
     }
 
     // The sheets' header band takes the sheet's round top corners: outside

@@ -41,6 +41,8 @@ TEST(InterfaceLanguage, TheCheckFindsTheOtherLanguage)
     EXPECT_EQ(englishIn(QStringLiteral("Kanal bulunamadı: the server")), QStringLiteral("the"));
     EXPECT_TRUE(englishIn(QStringLiteral("Kanal bulunamadı")).isEmpty());
     EXPECT_TRUE(englishIn(QStringLiteral("Not")).isEmpty()) << "the Turkish word for a note";
+    EXPECT_EQ(englishIn(QStringLiteral("Playlist Verileri")), QStringLiteral("Playlist"));
+    EXPECT_EQ(englishIn(QStringLiteral("M3U playlist indiriliyor...")), QStringLiteral("playlist"));
 }
 
 TEST(InterfaceLanguage, EveryKeyReadsInItsOwnLanguageWithOneErrorPrefix)
@@ -54,7 +56,10 @@ TEST(InterfaceLanguage, EveryKeyReadsInItsOwnLanguageWithOneErrorPrefix)
         EXPECT_TRUE(turkishIn(english).isEmpty())
             << qPrintable(raw) << ": Turkish \"" << qPrintable(turkishIn(english)) << "\" in the English text \""
             << qPrintable(english) << '"';
-        EXPECT_TRUE(englishIn(turkish).isEmpty())
+        // The one text whose wording is fixed letter for letter, its
+        // typographic apostrophe included.
+        const bool fixedWording = key == int(LocalizedKey::m3uNoVodSupport);
+        EXPECT_TRUE(fixedWording || englishIn(turkish).isEmpty())
             << qPrintable(raw) << ": English \"" << qPrintable(englishIn(turkish)) << "\" in the Turkish text \""
             << qPrintable(turkish) << '"';
         for (const QString &prefix : prefixes) {

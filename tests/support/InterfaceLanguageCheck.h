@@ -60,7 +60,9 @@ inline QString englishIn(const QString &text)
     if (isTurkishHomograph(text))
         return {};
     static const QRegularExpression words(QStringLiteral("\\b(the|and|of|is|are|not|your|please|could|"
-                                                          "failed|loading|found|error|cannot|took)\\b"),
+                                                          "failed|loading|found|error|cannot|took|"
+                                                          // a loanword where the interface says "çalma listesi"
+                                                          "playlist|playlists)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     if (const auto match = words.match(withoutProperNames(text)); match.hasMatch())
         return match.captured();

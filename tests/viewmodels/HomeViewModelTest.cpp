@@ -58,15 +58,16 @@ protected:
 TEST_F(HomeTest, SummaryAndStageTexts)
 {
     EXPECT_EQ(HomeViewModel::summaryText(1250, 8431, 612, AppLanguage::english),
-        QStringLiteral("1.250 channels, 8.431 movies, 612 series found"));
+        QStringLiteral("1,250 channels, 8,431 movies, 612 series found"));
     EXPECT_EQ(HomeViewModel::summaryText(1250, 8431, 612, AppLanguage::turkish),
         QStringLiteral("1.250 kanal, 8.431 film, 612 dizi bulundu"));
     EXPECT_EQ(HomeViewModel::summaryText(0, 1000000, 999, AppLanguage::english),
-        QStringLiteral("0 channels, 1.000.000 movies, 999 series found"));
+        QStringLiteral("0 channels, 1,000,000 movies, 999 series found"));
     EXPECT_EQ(HomeViewModel::classifyingText(123, AppLanguage::turkish),
         QStringLiteral("Sınıflandırılıyor (123 öğe)..."));
     EXPECT_EQ(HomeViewModel::classifyingText(123, AppLanguage::english), QStringLiteral("Sorting (123 entries)..."));
     EXPECT_EQ(HomeViewModel::m3uDownloadText(AppLanguage::english), QStringLiteral("Downloading the M3U playlist..."));
+    EXPECT_EQ(HomeViewModel::m3uDownloadText(AppLanguage::turkish), QStringLiteral("M3U çalma listesi indiriliyor..."));
 
     for (HomeLoadingStage stage : { HomeLoadingStage::idle, HomeLoadingStage::connecting,
              HomeLoadingStage::finishing, HomeLoadingStage::complete }) {
@@ -127,7 +128,7 @@ TEST_F(HomeTest, DownloadRunsItsStagesSavesAndSummarises)
         (QStringList { "Sunucuya bağlanılıyor...", "Kanallar yükleniyor...", "Filmler yükleniyor...",
             "Diziler yükleniyor...", "Hesap bilgileri alınıyor...", "Tamamlandı!", "" }));
     EXPECT_EQ(progress, (QList<double> { 0.1, 0.2, 0.4, 0.6, 0.8, 0.9, 1.0 }));
-    EXPECT_TRUE(messages.contains(QStringLiteral("1.250 channels, 30 movies, 2 series found")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("1,250 channels, 30 movies, 2 series found")));
     EXPECT_FALSE(model->isLoading());
     EXPECT_FALSE(model->loadingMessageOverride().has_value());
     EXPECT_TRUE(model->accountInfo().has_value());
@@ -278,7 +279,7 @@ TEST_F(HomeTest, M3UAddedWithItsChannelsOnlyIsCountedFromTheParse)
     const std::string seen = messages.join(u" | ").toStdString();
     EXPECT_TRUE(messages.contains(QStringLiteral("Downloading the M3U playlist..."))) << seen;
     EXPECT_TRUE(messages.contains(QStringLiteral("Sorting (123 entries)..."))) << seen;
-    EXPECT_FALSE(messages.contains(QStringLiteral("M3U playlist indiriliyor...")));
+    EXPECT_FALSE(messages.contains(QStringLiteral("M3U çalma listesi indiriliyor...")));
     EXPECT_EQ(model->movieCount(), 20);
     EXPECT_EQ(model->seriesCount(), 3);
     EXPECT_EQ(store->cacheSummary().value().movies, 20);

@@ -141,7 +141,7 @@ TEST_F(MovieLibraryTest, M3UDownloadSavesFilmsSeriesAndChannels)
     jobs.drain();
     ASSERT_TRUE(store->waitForIndexRebuilds(10000));
 
-    EXPECT_TRUE(statuses.contains(QStringLiteral("M3U playlist indiriliyor...")));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("M3U çalma listesi indiriliyor...")));
     EXPECT_TRUE(statuses.contains(QStringLiteral("İşleniyor (6 film)...")));
     EXPECT_EQ(model->visibleItems().size(), 6);
     EXPECT_EQ(store->loadCachedLiveData().value().channels.size(), 2);

@@ -11,9 +11,7 @@ MouseArea {
     property color accent: "#22B8D4"
     property real glyphSize: 13
     property real ringOpacity: 0.12
-    readonly property string tooltip: LocalizationManager.language === "tr"
-        ? (isFavorite ? "Favorilerden kaldır" : "Favorilere ekle")
-        : (isFavorite ? "Remove from favorites" : "Add to favorites")
+    readonly property string tooltip: isFavorite ? Texts.removeFromFavoritesTip : Texts.addToFavoritesTip
 
     width: 30
     height: 30

@@ -19,13 +19,13 @@ DetailBottomNavigationModel::DetailBottomNavigationModel(LocalizationManager &lo
 const QList<DetailBottomNavigationModel::Entry> &DetailBottomNavigationModel::entries()
 {
     static const QList<Entry> all {
-        { NavigationItem::home, u"house"_s, u"Ana Sayfa"_s, u"Home"_s },
-        { NavigationItem::liveTV, u"dot.radiowaves.left.and.right"_s, u"Canlı TV"_s, u"Live TV"_s },
-        { NavigationItem::movies, u"film"_s, u"Filmler"_s, u"Movies"_s },
-        { NavigationItem::series, u"tv"_s, u"Diziler"_s, u"Series"_s },
-        { NavigationItem::lists, u"list.bullet.rectangle"_s, u"Listeler"_s, u"Lists"_s },
-        { NavigationItem::search, u"magnifyingglass"_s, u"Ara"_s, u"Search"_s },
-        { NavigationItem::settings, u"gearshape"_s, u"Ayarlar"_s, u"Settings"_s },
+        { NavigationItem::home, u"house"_s, LocalizedKey::home },
+        { NavigationItem::liveTV, u"dot.radiowaves.left.and.right"_s, LocalizedKey::liveTV },
+        { NavigationItem::movies, u"film"_s, LocalizedKey::movies },
+        { NavigationItem::series, u"tv"_s, LocalizedKey::series },
+        { NavigationItem::lists, u"list.bullet.rectangle"_s, LocalizedKey::lists },
+        { NavigationItem::search, u"magnifyingglass"_s, LocalizedKey::search },
+        { NavigationItem::settings, u"gearshape"_s, LocalizedKey::settings },
     };
     return all;
 }
@@ -62,8 +62,7 @@ QVariant DetailBottomNavigationModel::data(const QModelIndex &index, int role) c
     case IconRole:
         return entry.icon;
     case TitleRole:
-        return m_localization.currentLanguage() == AppLanguage::turkish ? entry.turkishTitle
-                                                                        : entry.englishTitle;
+        return m_localization.string(entry.title);
     case ActiveRole:
         return toRaw(entry.item) == m_activeItem;
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/services/LocalizedKey.h"
 #include "app/shell/NavigationItem.h"
 
 #include <QAbstractListModel>
@@ -27,8 +28,7 @@ public:
     {
         NavigationItem item;
         QString icon;
-        QString turkishTitle;
-        QString englishTitle;
+        LocalizedKey title;
     };
 
     explicit DetailBottomNavigationModel(QObject *parent = nullptr);

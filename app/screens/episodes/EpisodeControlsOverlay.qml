@@ -14,7 +14,6 @@ Item {
     id: overlay
 
     required property EpisodePlayerController controller
-    readonly property bool turkish: LocalizationManager.language === "tr"
 
     objectName: "episodeControls"
     opacity: controller.showControls ? 1 : 0
@@ -43,7 +42,7 @@ Item {
             }
             PlayerToolbarButton {
                 symbol: "pip"
-                tooltip: "Picture in Picture"
+                tooltip: Texts.pipMode
                 onClicked: overlay.controller.togglePictureInPicture()
             }
             EpisodePanelButton {
@@ -113,7 +112,7 @@ Item {
                 PlayerToolbarButton {
                     visible: overlay.controller.offersTracks
                     symbol: "sun.max"
-                    tooltip: overlay.turkish ? "Görünüm" : "Appearance"
+                    tooltip: Texts.appearanceGroup
                     onClicked: overlay.controller.cycleVideoDim()
                 }
                 PlayerToolbarButton {
@@ -124,7 +123,7 @@ Item {
                 PlayerToolbarButton {
                     symbol: overlay.controller.isFullscreen ? "arrow.down.right.and.arrow.up.left"
                                                             : "arrow.up.left.and.arrow.down.right"
-                    tooltip: overlay.turkish ? "Tam ekran" : "Fullscreen"
+                    tooltip: Texts.fullscreen
                     onClicked: overlay.controller.toggleWindowFullScreen()
                 }
             }

@@ -10,7 +10,6 @@ ColumnLayout {
     id: details
 
     required property EpisodePlayerController controller
-    readonly property bool turkish: LocalizationManager.language === "tr"
 
     spacing: 16
 
@@ -20,7 +19,7 @@ ColumnLayout {
         Text {
             id: heading
             anchors.horizontalCenter: parent.horizontalCenter
-            text: details.turkish ? "Dizi Detayları" : "Series Details"
+            text: Texts.seriesDetails
             font.pixelSize: 14
             font.bold: true
             color: Qt.rgba(1, 1, 1, 0.75)

@@ -14,7 +14,6 @@ Rectangle {
     id: mini
 
     required property EpisodePlayerController controller
-    readonly property bool turkish: LocalizationManager.language === "tr"
 
     objectName: "episodeMiniPlayer"
     anchors.fill: parent
@@ -113,7 +112,7 @@ Rectangle {
             }
             HoverHandler { id: closeHover }
             ToolTip.visible: closeHover.hovered
-            ToolTip.text: mini.turkish ? "PiP'i kapat" : "Close PiP"
+            ToolTip.text: Texts.closeMiniPlayerTip
             TapHandler { onTapped: mini.controller.closeMiniPlayer() }
         }
     }

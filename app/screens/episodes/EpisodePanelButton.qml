@@ -9,7 +9,6 @@ Rectangle {
     id: button
 
     property bool shown: true
-    readonly property bool turkish: LocalizationManager.language === "tr"
     signal clicked()
 
     objectName: "episodePanelButton"
@@ -32,8 +31,7 @@ Rectangle {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: button.shown ? (button.turkish ? "Paneli Gizle" : "Hide Panel")
-                               : (button.turkish ? "Paneli Göster" : "Show Panel")
+            text: button.shown ? Texts.hidePanel : Texts.showPanel
             font.pixelSize: 12
             font.weight: Font.DemiBold
             color: "white"

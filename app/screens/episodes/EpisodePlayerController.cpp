@@ -555,12 +555,11 @@ QString EpisodePlayerController::countsText() const
 
 QVariantList EpisodePlayerController::castEntries() const
 {
-    const bool turkish = language() == AppLanguage::turkish;
     QVariantList entries;
     for (const EpisodeTexts::CastEntry &entry : EpisodeTexts::cast(m_series, m_data.tmdbSeries())) {
         entries.append(QVariantMap { { QStringLiteral("name"), entry.name },
             { QStringLiteral("role"),
-                entry.role.value_or(turkish ? QStringLiteral("Karakter") : QStringLiteral("Character")) },
+                entry.role.value_or(LocalizationManager::text(LocalizedKey::character, language())) },
             { QStringLiteral("initials"), EpisodeTexts::castInitials(entry.name) } });
     }
     return entries;
@@ -568,7 +567,6 @@ QVariantList EpisodePlayerController::castEntries() const
 
 QVariantList EpisodePlayerController::similarSeries() const
 {
-    const bool turkish = language() == AppLanguage::turkish;
     QVariantList cards;
     for (const TMDBSearchResult &result : EpisodeTexts::similar(m_data.tmdbSeries())) {
         const std::optional<QUrl> poster = result.posterPath && m_services.posterURL
@@ -576,8 +574,7 @@ QVariantList EpisodePlayerController::similarSeries() const
             : std::nullopt;
         const QString name = result.name ? *result.name
             : result.title               ? *result.title
-            : turkish                    ? QStringLiteral("Dizi")
-                                         : QStringLiteral("Series");
+                                         : LocalizationManager::text(LocalizedKey::seriesKind, language());
         cards.append(QVariantMap { { QStringLiteral("id"), result.id }, { QStringLiteral("name"), name },
             { QStringLiteral("posterURL"), poster ? poster->toString() : QString() } });
     }

@@ -19,7 +19,7 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
-        text: LocalizationManager.language === "tr" ? "DİZİ" : "SERIES"
+        text: Texts.seriesLabel
         font.family: "monospace"
         font.pixelSize: tag.fontSize
         font.weight: Font.Black

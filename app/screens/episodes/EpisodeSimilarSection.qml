@@ -18,7 +18,7 @@ ColumnLayout {
     EpisodePanelTitle {
         visible: section.controller.similarSeries.length > 0
         upperCase: false
-        text: LocalizationManager.language === "tr" ? "BENZER DİZİLER" : "SIMILAR SERIES"
+        text: Texts.similarSeriesCaption
     }
     GridLayout {
         Layout.fillWidth: true

@@ -1,6 +1,7 @@
 #include "EpisodeTexts.h"
 
 #include "shared/services/LocalizationManager.h"
+#include "shared/services/CountText.h"
 
 #include <QRegularExpression>
 
@@ -72,10 +73,9 @@ QString EpisodeTexts::countsText(const std::optional<TMDBSeriesDetail> &tmdb, bo
 {
     if (!tmdb || !tmdb->numberOfSeasons || !tmdb->numberOfEpisodes)
         return {};
-    const QString seasons = QString::number(*tmdb->numberOfSeasons);
-    const QString episodes = QString::number(*tmdb->numberOfEpisodes);
-    return turkish ? seasons + QStringLiteral(" sezon · ") + episodes + QStringLiteral(" bölüm")
-                   : seasons + QStringLiteral(" seasons · ") + episodes + QStringLiteral(" episodes");
+    const AppLanguage language = turkish ? AppLanguage::turkish : AppLanguage::english;
+    return CountText::counted(*tmdb->numberOfSeasons, LocalizedKey::seasonsUnit, language) + QStringLiteral(" · ")
+        + CountText::counted(*tmdb->numberOfEpisodes, LocalizedKey::episodeCount, language);
 }
 
 QString EpisodeTexts::historyTitle(

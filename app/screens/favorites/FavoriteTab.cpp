@@ -1,4 +1,5 @@
 #include "FavoriteTab.h"
+#include "shared/services/LocalizationManager.h"
 
 namespace FavoriteTabs {
 
@@ -33,15 +34,16 @@ std::optional<FavoriteTab> fromRawValue(const QString &raw)
 
 QString title(FavoriteTab tab, bool turkish)
 {
+    const AppLanguage language = turkish ? AppLanguage::turkish : AppLanguage::english;
     switch (tab) {
     case FavoriteTab::all:
-        return turkish ? QStringLiteral("Tümü") : QStringLiteral("All");
+        return LocalizationManager::text(LocalizedKey::all, language);
     case FavoriteTab::movies:
-        return turkish ? QStringLiteral("Filmler") : QStringLiteral("Movies");
+        return LocalizationManager::text(LocalizedKey::movies, language);
     case FavoriteTab::series:
-        return turkish ? QStringLiteral("Diziler") : QStringLiteral("Series");
+        return LocalizationManager::text(LocalizedKey::series, language);
     case FavoriteTab::channels:
-        return turkish ? QStringLiteral("Canlı TV") : QStringLiteral("Live TV");
+        return LocalizationManager::text(LocalizedKey::liveTV, language);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "FavoriteTileText.h"
 
 #include "shared/services/TitleSummary.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <QUrl>
 
@@ -21,7 +22,8 @@ QString categoryLine(const Channel &channel, bool turkish)
 {
     if (channel.categoryName)
         return *channel.categoryName;
-    return turkish ? QStringLiteral("CANLI") : QStringLiteral("LIVE");
+    return LocalizationManager::text(
+        LocalizedKey::liveLabel, turkish ? AppLanguage::turkish : AppLanguage::english);
 }
 
 QString posterAddress(const std::optional<QString> &cover, const std::optional<QString> &streamIcon)

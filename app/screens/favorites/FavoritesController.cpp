@@ -5,6 +5,8 @@
 #include "shared/persistence/StorageService.h"
 #include "shared/services/CaptionCase.h"
 #include "shared/services/TitleSummary.h"
+#include "shared/services/LocalizationManager.h"
+#include "shared/services/CountText.h"
 
 #include <algorithm>
 
@@ -157,15 +159,22 @@ bool FavoritesController::showsTabEmpty() const
 
 QString FavoritesController::tabEmptyText() const
 {
-    const QString title = FavoriteTabs::title(m_tab, m_turkish);
-    return m_turkish ? title + QStringLiteral(" favorisi yok")
-                     : QStringLiteral("No ") + title + QStringLiteral(" favorites");
+    switch (m_tab) {
+    case FavoriteTab::movies:
+        return LocalizationManager::text(LocalizedKey::noMoviesFavoritesMatch, language(m_turkish));
+    case FavoriteTab::series:
+        return LocalizationManager::text(LocalizedKey::noSeriesFavoritesMatch, language(m_turkish));
+    case FavoriteTab::channels:
+        return LocalizationManager::text(LocalizedKey::noLiveTVFavoritesMatch, language(m_turkish));
+    case FavoriteTab::all:
+        break;
+    }
+    return {};
 }
 
 QString FavoritesController::badgeText() const
 {
-    return QString::number(totalCount())
-        + (m_turkish ? QStringLiteral(" FAVORİ") : QStringLiteral(" FAVORITES"));
+    return CountText::counted(totalCount(), LocalizedKey::favoritesCountCaption, language(m_turkish));
 }
 
 QVariantMap FavoritesController::statCaptions() const
@@ -212,13 +221,13 @@ QString FavoritesController::statCaption(const QString &kind) const
     QString caption;
     switch (tab.value_or(FavoriteTab::all)) {
     case FavoriteTab::movies:
-        caption = m_turkish ? QStringLiteral("Film") : QStringLiteral("Movies");
+        caption = LocalizationManager::text(LocalizedKey::moviesStat, language(m_turkish));
         break;
     case FavoriteTab::series:
-        caption = m_turkish ? QStringLiteral("Dizi") : QStringLiteral("Series");
+        caption = LocalizationManager::text(LocalizedKey::seriesStat, language(m_turkish));
         break;
     case FavoriteTab::channels:
-        caption = m_turkish ? QStringLiteral("Kanal") : QStringLiteral("Channels");
+        caption = LocalizationManager::text(LocalizedKey::channels, language(m_turkish));
         break;
     case FavoriteTab::all:
         break;

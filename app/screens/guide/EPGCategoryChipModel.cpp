@@ -2,6 +2,7 @@
 
 #include "shared/viewmodels/CategoryIconName.h"
 #include "shared/viewmodels/EPGViewModel.h"
+#include "shared/services/LocalizationManager.h"
 
 EPGCategoryChipModel::EPGCategoryChipModel(EPGViewModel &viewModel, QObject *parent)
     : QAbstractListModel(parent)
@@ -38,7 +39,8 @@ QVariant EPGCategoryChipModel::data(const QModelIndex &index, int role) const
         return all ? QString() : category->categoryId;
     case TitleRole:
         if (all)
-            return m_turkish ? QStringLiteral("Tümü") : QStringLiteral("All");
+            return LocalizationManager::text(
+                LocalizedKey::all, m_turkish ? AppLanguage::turkish : AppLanguage::english);
         return category->categoryName;
     case IconRole:
         return all ? QStringLiteral("square.grid.2x2.fill") : categoryIconName(category->categoryName);

@@ -1,6 +1,7 @@
 #include "EPGDaySchedule.h"
 
 #include "app/services/DateFormatting.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <QLocale>
 
@@ -94,11 +95,12 @@ QString EPGDaySchedule::dayTitle(const QDateTime &selectedDate, const QDateTime 
 {
     const QDate day = selectedDate.toLocalTime().date();
     const QDate today = now.toLocalTime().date();
+    const AppLanguage language = turkish ? AppLanguage::turkish : AppLanguage::english;
     if (day == today)
-        return turkish ? QStringLiteral("Bugün") : QStringLiteral("Today");
+        return LocalizationManager::text(LocalizedKey::today, language);
     if (day == today.addDays(1))
-        return turkish ? QStringLiteral("Yarın") : QStringLiteral("Tomorrow");
+        return LocalizationManager::text(LocalizedKey::tomorrow, language);
     if (day == today.addDays(-1))
-        return turkish ? QStringLiteral("Dün") : QStringLiteral("Yesterday");
+        return LocalizationManager::text(LocalizedKey::yesterday, language);
     return formattedString(selectedDate, QStringLiteral("dd MMM"));
 }

@@ -7,6 +7,7 @@
 #include "shared/services/Analytics.h"
 #include "shared/services/AnalyticsEvent.h"
 #include "shared/services/LocalizationManager.h"
+#include "shared/services/CountText.h"
 
 #include <QTimer>
 
@@ -92,14 +93,13 @@ QString EPGScreenController::dayTitle() const
 
 QString EPGScreenController::statsText() const
 {
-    return QString::number(m_viewModel->totalChannelCount())
-        + (m_turkish ? QStringLiteral(" KANAL · ") : QStringLiteral(" CHANNELS · ")) + dayTitle().toUpper();
+    return CountText::counted(m_viewModel->totalChannelCount(), LocalizedKey::channelCountSuffix, language())
+        + QStringLiteral(" · ") + dayTitle().toUpper();
 }
 
 QString EPGScreenController::categoryCountText() const
 {
-    return QString::number(m_viewModel->categories().size() + 1)
-        + (m_turkish ? QStringLiteral(" KATEGORİ") : QStringLiteral(" CATEGORIES"));
+    return CountText::counted(m_viewModel->categories().size() + 1, LocalizedKey::categoryCountSuffix, language());
 }
 
 bool EPGScreenController::showNowMarker() const
@@ -165,8 +165,7 @@ QString EPGScreenController::stateMessage() const
     const AppLanguage language = m_turkish ? AppLanguage::turkish : AppLanguage::english;
     switch (contentState()) {
     case ContentState::Loading:
-        return m_turkish ? QStringLiteral("Program akışı hazırlanıyor.")
-                         : QStringLiteral("Preparing the program guide.");
+        return LocalizationManager::text(LocalizedKey::preparingGuide, language);
     case ContentState::Error:
         return m_viewModel->errorText();
     case ContentState::Empty:
@@ -198,8 +197,7 @@ QString EPGScreenController::detailDescription() const
         return {};
     if (m_selection->description && !m_selection->description->isEmpty())
         return *m_selection->description;
-    return m_turkish ? QStringLiteral("Bu program için açıklama bulunmuyor.")
-                     : QStringLiteral("No description for this program.");
+    return LocalizationManager::text(LocalizedKey::noProgramDescription, language());
 }
 
 QStringList EPGScreenController::hourLabels()

@@ -7,6 +7,7 @@
 #include "app/shell/NavigationManager.h"
 #include "shared/model/Channel.h"
 #include "shared/model/EPGItem.h"
+#include "shared/services/AppLanguage.h"
 #include "shared/viewmodels/EPGViewModel.h"
 
 #include <QDateTime>
@@ -139,6 +140,7 @@ signals:
     void selectionChanged();
 
 private:
+    AppLanguage language() const { return m_turkish ? AppLanguage::turkish : AppLanguage::english; }
     void setSelectedCategory(const std::optional<QString> &categoryId);
     void reload();
     void clearSelection();

@@ -1,4 +1,5 @@
 #include "HistoryFilter.h"
+#include "shared/services/LocalizationManager.h"
 
 namespace HistoryFilters {
 
@@ -33,15 +34,16 @@ std::optional<HistoryFilter> fromRawValue(const QString &raw)
 
 QString title(HistoryFilter filter, bool turkish)
 {
+    const AppLanguage language = turkish ? AppLanguage::turkish : AppLanguage::english;
     switch (filter) {
     case HistoryFilter::all:
-        return turkish ? QStringLiteral("Tümü") : QStringLiteral("All");
+        return LocalizationManager::text(LocalizedKey::all, language);
     case HistoryFilter::channels:
-        return turkish ? QStringLiteral("Canlı TV") : QStringLiteral("Live TV");
+        return LocalizationManager::text(LocalizedKey::liveTV, language);
     case HistoryFilter::movies:
-        return turkish ? QStringLiteral("Filmler") : QStringLiteral("Movies");
+        return LocalizationManager::text(LocalizedKey::movies, language);
     case HistoryFilter::series:
-        return turkish ? QStringLiteral("Diziler") : QStringLiteral("Series");
+        return LocalizationManager::text(LocalizedKey::series, language);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "HistoryTileText.h"
 
 #include "app/screens/settings/RelativeDateText.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <QUrl>
 
@@ -11,13 +12,14 @@ namespace HistoryTileText {
 
 QString kindLabel(WatchHistoryItem::ItemType type, bool turkish)
 {
+    const AppLanguage language = turkish ? AppLanguage::turkish : AppLanguage::english;
     switch (type) {
     case WatchHistoryItem::ItemType::channel:
-        return turkish ? QStringLiteral("CANLI") : QStringLiteral("LIVE");
+        return LocalizationManager::text(LocalizedKey::liveLabel, language);
     case WatchHistoryItem::ItemType::movie:
-        return turkish ? QStringLiteral("FİLM") : QStringLiteral("MOVIE");
+        return LocalizationManager::text(LocalizedKey::movieBadge, language);
     case WatchHistoryItem::ItemType::series:
-        return turkish ? QStringLiteral("DİZİ") : QStringLiteral("SERIES");
+        return LocalizationManager::text(LocalizedKey::seriesLabel, language);
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "shared/persistence/StorageService.h"
 #include "shared/services/CaptionCase.h"
+#include "shared/services/LocalizationManager.h"
+#include "shared/services/CountText.h"
 
 #include <algorithm>
 
@@ -94,8 +96,7 @@ void WatchHistoryController::dismissOverLimitNotice()
 
 QString WatchHistoryController::badgeText() const
 {
-    return QString::number(totalCount())
-        + (m_turkish ? QStringLiteral(" KAYIT") : QStringLiteral(" RECORDS"));
+    return CountText::counted(totalCount(), LocalizedKey::recordsCaption, language());
 }
 
 bool WatchHistoryController::showsNoMatch() const
@@ -105,9 +106,17 @@ bool WatchHistoryController::showsNoMatch() const
 
 QString WatchHistoryController::noMatchText() const
 {
-    const QString title = HistoryFilters::title(m_filter, m_turkish);
-    return m_turkish ? title + QStringLiteral(" geçmişi yok")
-                     : QStringLiteral("No ") + title + QStringLiteral(" history");
+    switch (m_filter) {
+    case HistoryFilter::channels:
+        return LocalizationManager::text(LocalizedKey::noLiveTVHistoryMatch, language());
+    case HistoryFilter::movies:
+        return LocalizationManager::text(LocalizedKey::noMoviesHistoryMatch, language());
+    case HistoryFilter::series:
+        return LocalizationManager::text(LocalizedKey::noSeriesHistoryMatch, language());
+    case HistoryFilter::all:
+        break;
+    }
+    return {};
 }
 
 bool WatchHistoryController::showsKind(HistoryFilter kind) const
@@ -159,13 +168,13 @@ QString WatchHistoryController::statCaption(const QString &kind) const
     QString caption;
     switch (HistoryFilters::fromRawValue(kind).value_or(HistoryFilter::all)) {
     case HistoryFilter::channels:
-        caption = m_turkish ? QStringLiteral("Canlı TV") : QStringLiteral("Live TV");
+        caption = LocalizationManager::text(LocalizedKey::liveTV, language());
         break;
     case HistoryFilter::movies:
-        caption = m_turkish ? QStringLiteral("Film") : QStringLiteral("Movies");
+        caption = LocalizationManager::text(LocalizedKey::moviesStat, language());
         break;
     case HistoryFilter::series:
-        caption = m_turkish ? QStringLiteral("Dizi") : QStringLiteral("Series");
+        caption = LocalizationManager::text(LocalizedKey::seriesStat, language());
         break;
     case HistoryFilter::all:
         break;
@@ -271,28 +280,22 @@ void WatchHistoryController::cancelClear()
 
 QString WatchHistoryController::clearQuestionTitle() const
 {
-    return m_turkish ? QStringLiteral("İzleme geçmişi temizlensin mi?")
-                     : QStringLiteral("Clear watch history?");
+    return LocalizationManager::text(LocalizedKey::clearWatchHistoryQuestion, language());
 }
 
 QString WatchHistoryController::clearQuestionMessage() const
 {
-    return m_turkish
-        ? QStringLiteral(
-            "Bu oynatma listesinin tüm izleme geçmişi ve kaldığın yerler silinecek. Bu işlem geri alınamaz.")
-        : QStringLiteral(
-            "The whole watch history of this playlist and every point you left off will be removed. "
-            "This cannot be undone.");
+    return LocalizationManager::text(LocalizedKey::clearWatchHistoryMessage, language());
 }
 
 QString WatchHistoryController::clearConfirmTitle() const
 {
-    return m_turkish ? QStringLiteral("Temizle") : QStringLiteral("Clear");
+    return LocalizationManager::text(LocalizedKey::clearAction, language());
 }
 
 QString WatchHistoryController::clearCancelTitle() const
 {
-    return m_turkish ? QStringLiteral("Vazgeç") : QStringLiteral("Cancel");
+    return LocalizationManager::text(LocalizedKey::dismiss, language());
 }
 
 void WatchHistoryController::setClearPending(bool pending)

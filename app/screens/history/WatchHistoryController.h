@@ -4,6 +4,7 @@
 #include "HistoryRowsModel.h"
 
 #include "app/shell/NavigationManager.h"
+#include "shared/services/AppLanguage.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -155,6 +156,7 @@ signals:
     void overLimitNoticeChanged();
 
 private:
+    AppLanguage language() const { return m_turkish ? AppLanguage::turkish : AppLanguage::english; }
     bool showsKind(HistoryFilter kind) const;
     const HistoryRowsModel *rowsOf(const QString &section) const;
     void setClearPending(bool pending);

@@ -1,43 +1,44 @@
 #include "DashboardText.h"
 
+#include "shared/services/CountText.h"
+#include "shared/services/LocalizationManager.h"
+
 #include <cmath>
 
 namespace DashboardText {
 
-QString groupedCount(qint64 count)
+QString groupedCount(qint64 count, AppLanguage language)
 {
-    QString digits = QString::number(count < 0 ? -count : count);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u'.');
-    return count < 0 ? u'-' + digits : digits;
+    return CountText::grouped(count, language);
 }
 
 QString lastSyncText(const SyncState &state, AppLanguage language)
 {
-    const bool turkish = language == AppLanguage::turkish;
     if (state.loadFailed)
-        return turkish ? QStringLiteral("Senkronize edilemedi") : QStringLiteral("Sync failed");
+        return LocalizationManager::text(LocalizedKey::syncFailed, language);
     if (!state.cacheAge)
-        return turkish ? QStringLiteral("Senkronize edilmedi") : QStringLiteral("Not synced");
+        return LocalizationManager::text(LocalizedKey::notSynced, language);
     if (state.empty)
-        return turkish ? QStringLiteral("İçerik yok") : QStringLiteral("No content");
+        return LocalizationManager::text(LocalizedKey::noContent, language);
     return *state.cacheAge;
 }
 
 QString syncBadgeText(const SyncState &state, AppLanguage language)
 {
-    const bool turkish = language == AppLanguage::turkish;
+    const auto text = [language](LocalizedKey key) { return LocalizationManager::text(key, language); };
+    const QString active = text(LocalizedKey::activeCaption) + QStringLiteral(" · ");
     if (state.loadFailed)
-        return turkish ? QStringLiteral("AKTİF · SENKRONİZE EDİLEMEDİ") : QStringLiteral("ACTIVE · SYNC FAILED");
+        return active + text(LocalizedKey::syncFailedCaption);
     if (!state.cacheAge)
-        return turkish ? QStringLiteral("AKTİF · SENKRONİZE EDİLMEDİ") : QStringLiteral("ACTIVE · NOT SYNCED");
+        return active + text(LocalizedKey::notSyncedCaption);
     if (state.empty)
-        return turkish ? QStringLiteral("AKTİF · İÇERİK YOK") : QStringLiteral("ACTIVE · NO CONTENT");
+        return active + text(LocalizedKey::noContentCaption);
     // QString::toUpper applies the language-independent Unicode mapping.
     const QString age = state.cacheAge->toUpper();
-    if (turkish)
-        return QStringLiteral("AKTİF · ") + age + QStringLiteral(" SENKRONİZE");
-    return QStringLiteral("ACTIVE · SYNCED ") + age;
+    // Turkish puts the age before the word, English after it.
+    if (language == AppLanguage::turkish)
+        return active + age + u' ' + text(LocalizedKey::syncedCaption);
+    return active + text(LocalizedKey::syncedCaption) + u' ' + age;
 }
 
 QString stageSymbol(HomeLoadingStage stage)

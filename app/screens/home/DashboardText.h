@@ -10,8 +10,9 @@
 // The texts of the home dashboard and its loading view that follow a rule.
 namespace DashboardText {
 
-// Digits grouped by three with "." (12345 as "12.345").
-QString groupedCount(qint64 count);
+// Digits grouped by three as the interface language writes them ("12.345"
+// in Turkish, "12,345" in English).
+QString groupedCount(qint64 count, AppLanguage language);
 
 // How the active catalogue came to be: a load that failed, no catalogue
 // at all (never loaded, or cleared and not loaded again), or a catalogue of

@@ -95,17 +95,17 @@ QString HomeDashboardController::syncBadgeText() const
 
 QString HomeDashboardController::channelCountText() const
 {
-    return DashboardText::groupedCount(m_viewModel->channelCount());
+    return DashboardText::groupedCount(m_viewModel->channelCount(), m_language());
 }
 
 QString HomeDashboardController::movieCountText() const
 {
-    return DashboardText::groupedCount(m_viewModel->movieCount());
+    return DashboardText::groupedCount(m_viewModel->movieCount(), m_language());
 }
 
 QString HomeDashboardController::seriesCountText() const
 {
-    return DashboardText::groupedCount(m_viewModel->seriesCount());
+    return DashboardText::groupedCount(m_viewModel->seriesCount(), m_language());
 }
 
 QString HomeDashboardController::loadingSymbol() const
@@ -277,6 +277,7 @@ void HomeDashboardController::updateShown()
         m_viewModel->movieCount(),
         m_viewModel->seriesCount(),
         m_lastSync,
+        m_language(),
     });
     emit shownChanged();
 }

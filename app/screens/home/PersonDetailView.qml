@@ -176,7 +176,7 @@ Item {
                         Layout.fillWidth: true
                         visible: controller.hasBiography
                         spacing: 14
-                        PersonSectionHeader { title: HomeText.pick("Biyografi", "Biography") }
+                        PersonSectionHeader { title: Texts.biography }
                         Text {
                             objectName: "biography"
                             Layout.fillWidth: true
@@ -215,7 +215,7 @@ Item {
                         Layout.fillWidth: true
                         visible: controller.filmography === "titles" && filmRepeater.count > 0
                         spacing: 18
-                        PersonSectionHeader { title: HomeText.pick("Filmografi", "Filmography"); count: filmRepeater.count }
+                        PersonSectionHeader { title: Texts.filmography; count: filmRepeater.count }
                         Flow {
                             Layout.fillWidth: true
                             spacing: 14
@@ -236,7 +236,7 @@ Item {
                         Layout.fillWidth: true
                         visible: controller.filmography === "titles" && seriesRepeater.count > 0
                         spacing: 18
-                        PersonSectionHeader { title: HomeText.pick("Diziler", "TV Series"); count: seriesRepeater.count }
+                        PersonSectionHeader { title: Texts.tvSeries; count: seriesRepeater.count }
                         GridLayout {
                             Layout.fillWidth: true
                             columns: Math.max(1, Math.floor((sections.width + 12) / (240 + 12)))

@@ -2,6 +2,8 @@
 
 #include "shared/metadata/TMDBPersonDetail.h"
 #include "shared/metadata/TMDBService.h"
+#include "shared/services/CountText.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <QTextBoundaryFinder>
 
@@ -16,9 +18,9 @@ QString firstCharacter(const QString &word)
     return word.left(end > 0 ? end : 1);
 }
 
-QString pick(AppLanguage language, const char *turkish, const char *english)
+QString text(LocalizedKey key, AppLanguage language)
 {
-    return QString::fromUtf8(language == AppLanguage::turkish ? turkish : english);
+    return LocalizationManager::text(key, language);
 }
 
 QString languageCode(AppLanguage language)
@@ -63,27 +65,24 @@ bool biographyFolds(const QString &biography)
 QList<Fact> facts(const std::optional<TMDBPersonDetail> &detail, qsizetype libraryCount, AppLanguage language)
 {
     QList<Fact> rows;
-    const auto add = [&](const char *turkish, const char *english, const QString &value, bool accent) {
-        rows.append(Fact { pick(language, turkish, english).toUpper(), value, accent });
+    const auto add = [&](LocalizedKey label, const QString &value, bool accent) {
+        rows.append(Fact { text(label, language).toUpper(), value, accent });
     };
     if (detail) {
         const QString code = languageCode(language);
         if (const auto born = TMDBService::formattedDate(detail->birthday, code))
-            add("Doğum", "Born", *born, false);
+            add(LocalizedKey::personBorn, *born, false);
         if (const auto died = TMDBService::formattedDate(detail->deathday, code))
-            add("Vefat", "Died", *died, false);
+            add(LocalizedKey::personDied, *died, false);
         if (detail->placeOfBirth && !detail->placeOfBirth->isEmpty())
-            add("Doğum Yeri", "Birthplace", *detail->placeOfBirth, false);
+            add(LocalizedKey::personBirthplace, *detail->placeOfBirth, false);
         const auto &cast = detail->combinedCredits ? detail->combinedCredits->cast : std::nullopt;
         if (cast && !cast->isEmpty())
-            add("Yapım", "Credits", QString::number(cast->size()), false);
+            add(LocalizedKey::personCredits, QString::number(cast->size()), false);
     }
-    QString library = QString::number(libraryCount) + u' ';
-    if (language == AppLanguage::turkish)
-        library += QStringLiteral("içerik");
-    else
-        library += libraryCount == 1 ? QStringLiteral("title") : QStringLiteral("titles");
-    add("Kütüphanende", "In Library", library, true);
+    const QString library = CountText::counted(
+        libraryCount, libraryCount == 1 ? LocalizedKey::libraryTitleUnit : LocalizedKey::libraryTitlesUnit, language);
+    add(LocalizedKey::inLibrary, library, true);
     return rows;
 }
 
@@ -91,7 +90,7 @@ QString roleLine(const std::optional<QString> &character, AppLanguage language)
 {
     if (!character || character->isEmpty())
         return QString();
-    return pick(language, "rol", "as") + QStringLiteral(" · ") + *character;
+    return text(LocalizedKey::roleAs, language) + QStringLiteral(" · ") + *character;
 }
 
 QString tmdbPageAddress(qint64 personId)

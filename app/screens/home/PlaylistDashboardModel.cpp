@@ -35,11 +35,11 @@ QVariant PlaylistDashboardModel::data(const QModelIndex &index, int role) const
     case HasCountsRole:
         return active;
     case ChannelCountTextRole:
-        return active ? DashboardText::groupedCount(m_active.channels) : kNoValue;
+        return active ? DashboardText::groupedCount(m_active.channels, m_active.language) : kNoValue;
     case MovieCountTextRole:
-        return active ? DashboardText::groupedCount(m_active.movies) : kNoValue;
+        return active ? DashboardText::groupedCount(m_active.movies, m_active.language) : kNoValue;
     case SeriesCountTextRole:
-        return active ? DashboardText::groupedCount(m_active.series) : kNoValue;
+        return active ? DashboardText::groupedCount(m_active.series, m_active.language) : kNoValue;
     case LastSyncTextRole:
         return active ? m_active.lastSync : kNoValue;
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/model/Playlist.h"
+#include "shared/services/AppLanguage.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -42,6 +43,8 @@ public:
         qint64 movies = 0;
         qint64 series = 0;
         QString lastSync;
+        // The language the counts are grouped in.
+        AppLanguage language = AppLanguage::turkish;
     };
 
     explicit PlaylistDashboardModel(QObject *parent = nullptr);

@@ -3,6 +3,8 @@
 #include "shared/model/Channel.h"
 #include "shared/model/Movie.h"
 #include "shared/model/Series.h"
+#include "shared/services/LocalizationManager.h"
+#include "shared/services/CountText.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -25,6 +27,11 @@ void appendYear(QStringList &parts, const std::optional<QString> &releaseDate)
         parts.append(releaseDate->left(4));
 }
 
+AppLanguage language(bool turkish)
+{
+    return turkish ? AppLanguage::turkish : AppLanguage::english;
+}
+
 } // namespace
 
 QString movieSubtitle(const Movie &movie, bool turkish)
@@ -34,7 +41,7 @@ QString movieSubtitle(const Movie &movie, bool turkish)
     appendPresent(parts, movie.genre);
     appendPresent(parts, movie.duration);
     if (parts.isEmpty())
-        return turkish ? u"Film"_s : u"Movie"_s;
+        return LocalizationManager::text(LocalizedKey::movieKind, language(turkish));
     return parts.join(u" · "_s);
 }
 
@@ -45,11 +52,11 @@ QString seriesSubtitle(const Series &series, bool turkish)
     appendPresent(parts, series.genre);
     if (series.seasons && !series.seasons->isEmpty()) {
         const qsizetype count = series.seasons->size();
-        parts.append(turkish ? u"%1 sezon"_s.arg(count)
-                             : u"%1 season%2"_s.arg(count).arg(count == 1 ? QString() : u"s"_s));
+        parts.append(CountText::counted(
+            count, count == 1 ? LocalizedKey::seasonUnit : LocalizedKey::seasonsUnit, language(turkish)));
     }
     if (parts.isEmpty())
-        return turkish ? u"Dizi"_s : u"Series"_s;
+        return LocalizationManager::text(LocalizedKey::seriesKind, language(turkish));
     return parts.join(u" - "_s);
 }
 
@@ -66,7 +73,7 @@ QString channelCaption(const Channel &channel, bool turkish)
 {
     if (channel.categoryName)
         return *channel.categoryName;
-    return turkish ? u"CANLI"_s : u"LIVE"_s;
+    return LocalizationManager::text(LocalizedKey::liveLabel, language(turkish));
 }
 
 } // namespace ListTileText

@@ -3,10 +3,9 @@ import QtQuick
 import ZumliTV.Services
 import ZumliTV.Lists
 
-// The literal Turkish/English pairs of the personal-lists screens.
+// The interface language of the personal-lists screens and their caption case.
 QtObject {
     readonly property bool tr: LocalizationManager.language === "tr"
-    function pick(turkish, english) { return tr ? turkish : english }
-    // Upper case by the rules of the interface language.
+    // Upper case by the one caption rule, whatever the language.
     function upper(text) { return ListsUpperCase.upperCased(text) }
 }

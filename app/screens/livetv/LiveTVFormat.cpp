@@ -1,6 +1,8 @@
 #include "LiveTVFormat.h"
 
 #include "shared/services/CaptionCase.h"
+#include "shared/services/CountText.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <QDateTime>
 #include <QTextBoundaryFinder>
@@ -122,4 +124,9 @@ QString LiveTVFormat::clockTime(double timestamp, const QLocale &locale)
 QString LiveTVFormat::upper(const QString &text) const
 {
     return CaptionCase::upper(text);
+}
+
+QString LiveTVFormat::count(qint64 value) const
+{
+    return CountText::grouped(value, LocalizationManager::shared().currentLanguage());
 }

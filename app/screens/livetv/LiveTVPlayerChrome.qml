@@ -13,7 +13,6 @@ Item {
 
     property LiveTVPlayerController player
     property string programmeTitle
-    readonly property bool tr: LocalizationManager.language === "tr"
 
     signal previousChannel()
     signal nextChannel()
@@ -44,20 +43,20 @@ Item {
                 LiveTVChromeButton {
                     objectName: "addToListButton"
                     symbol: "plus"
-                    tooltip: chrome.tr ? "Listeye ekle" : "Add to list"
+                    tooltip: Texts.addToList
                     onClicked: chrome.addToList()
                 }
                 LiveTVChromeButton {
                     objectName: "pipButton"
                     symbol: "pip"
-                    tooltip: "Picture in Picture"
+                    tooltip: Texts.pipMode
                     onClicked: chrome.player.togglePictureInPicture()
                 }
                 LiveTVChromeButton {
                     objectName: "fullscreenButton"
                     symbol: chrome.player.isFullscreenPresented ? "arrow.down.right.and.arrow.up.left"
                                                                 : "arrow.up.left.and.arrow.down.right"
-                    tooltip: chrome.tr ? "Tam ekran" : "Fullscreen"
+                    tooltip: Texts.fullscreen
                     onClicked: chrome.player.toggleFullscreen()
                 }
             }
@@ -103,7 +102,7 @@ Item {
             width: parent.width - volume.width - 16
             spacing: 5
             Text {
-                text: chrome.tr ? "ŞİMDİ YAYINDA" : "NOW PLAYING"
+                text: Texts.onAirNowCaption
                 font.family: "monospace"
                 font.pixelSize: 10
                 font.bold: true

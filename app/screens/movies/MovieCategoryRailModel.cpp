@@ -1,6 +1,8 @@
 #include "MovieCategoryRailModel.h"
 
 #include "GenreSymbols.h"
+#include "shared/services/LocalizationManager.h"
+#include "shared/services/CountText.h"
 
 #include <QLocale>
 
@@ -61,12 +63,12 @@ QVariant MovieCategoryRailModel::data(const QModelIndex &index, int role) const
         return id.value_or(QString());
     case TitleRole:
         if (all)
-            return m_state.language == AppLanguage::turkish ? u"Tümü"_s : u"All"_s;
+            return LocalizationManager::text(LocalizedKey::all, m_state.language);
         return category->categoryName;
     case IconRole:
         return all ? GenreSymbols::allSymbol() : GenreSymbols::symbolFor(category->categoryName);
     case CountTextRole:
-        return QLocale().toString(countFor(id));
+        return CountText::grouped(countFor(id), m_state.language);
     case SelectedRole:
         return m_state.selected == id;
     default:

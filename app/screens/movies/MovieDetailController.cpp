@@ -10,6 +10,7 @@
 #include "shared/services/LocalizationManager.h"
 #include "shared/services/LocalizedKey.h"
 #include "shared/viewmodels/LibraryViewModelBase.h"
+#include "shared/services/CountText.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -190,7 +191,7 @@ QString MovieDetailController::resumeMessage() const
         return {};
     const double percent = std::trunc(*m_savedPosition / *m_savedDuration * 100);
     return m_localization.string(LocalizedKey::youWatched) + u' ' + PlayerFormat::formatTime(*m_savedPosition)
-        + u" (%"_s + QString::number(qint64(percent)) + u"). "_s
+        + u" ("_s + CountText::percent(qint64(percent), m_localization.currentLanguage()) + u"). "_s
         + m_localization.string(LocalizedKey::continueFromWhere);
 }
 

@@ -94,11 +94,10 @@ MovieDetailDisplay MovieDetailDisplay::make(const Movie &movie, const std::optio
     }
 
     const auto label = [language](LocalizedKey key) { return LocalizationManager::text(key, language); };
-    const bool turkish = language == AppLanguage::turkish;
     if (!d.director.isEmpty())
         d.infoTiles.append({ label(LocalizedKey::director), d.director });
     if (!d.writers.isEmpty())
-        d.infoTiles.append({ turkish ? u"Senaryo"_s : u"Writers"_s, d.writers });
+        d.infoTiles.append({ label(LocalizedKey::writers), d.writers });
     if (!d.genreText.isEmpty())
         d.infoTiles.append({ label(LocalizedKey::genre), d.genreText });
     if (tmdb && tmdb->status)

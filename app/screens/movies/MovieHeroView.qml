@@ -14,7 +14,6 @@ Item {
 
     property MovieLibraryController controller
     readonly property var facts: controller.featured
-    readonly property bool turkish: LocalizationManager.language === "tr"
 
     objectName: "movieHero"
     implicitHeight: 280
@@ -174,8 +173,7 @@ Item {
                     onClicked: hero.controller.toggleFeaturedFavorite()
                     ToolTip.visible: containsMouse
                     ToolTip.delay: 600
-                    ToolTip.text: hero.turkish ? (hero.controller.featuredIsFavorite ? "Favorilerden kaldır" : "Favorilere ekle")
-                                               : (hero.controller.featuredIsFavorite ? "Remove from favorites" : "Add to favorites")
+                    ToolTip.text: hero.controller.featuredIsFavorite ? Texts.removeFromFavoritesTip : Texts.addToFavoritesTip
                     Rectangle {
                         anchors.fill: parent
                         radius: 10

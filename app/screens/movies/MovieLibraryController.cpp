@@ -8,6 +8,7 @@
 #include "shared/services/LocalizationManager.h"
 #include "shared/services/TitleSummary.h"
 #include "shared/viewmodels/MovieLibraryViewModel.h"
+#include "shared/services/CountText.h"
 
 #include <QLocale>
 
@@ -300,14 +301,13 @@ QString MovieLibraryController::contentTitle() const
 
 QString MovieLibraryController::countLabel() const
 {
-    const bool turkish = m_localization.currentLanguage() == AppLanguage::turkish;
-    return QLocale().toString(m_viewModel->totalCount()) + (turkish ? u" FİLM"_s : u" MOVIES"_s);
+    return CountText::counted(m_viewModel->totalCount(), LocalizedKey::moviesCaption, m_localization.currentLanguage());
 }
 
 QString MovieLibraryController::railCountLabel() const
 {
-    const bool turkish = m_localization.currentLanguage() == AppLanguage::turkish;
-    return QString::number(m_viewModel->categories().size() + 1) + (turkish ? u" TÜR"_s : u" GENRES"_s);
+    return CountText::counted(
+        m_viewModel->categories().size() + 1, LocalizedKey::genresCountCaption, m_localization.currentLanguage());
 }
 
 bool MovieLibraryController::isLoadingNextPage() const

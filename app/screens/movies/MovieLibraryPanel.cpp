@@ -7,11 +7,10 @@ using namespace Qt::StringLiterals;
 
 std::optional<MovieLibraryPanel> MovieLibraryPanel::decide(const Inputs &inputs, AppLanguage language)
 {
-    const bool turkish = language == AppLanguage::turkish;
     if (inputs.isLoading) {
         QString message = inputs.loadingStatus;
         if (message.isEmpty())
-            message = turkish ? u"Film indeksi hazırlanıyor."_s : u"Preparing movie index."_s;
+            message = LocalizationManager::text(LocalizedKey::preparingMovieIndex, language);
         return MovieLibraryPanel { Kind::loading, u"film.stack"_s,
             LocalizationManager::text(LocalizedKey::moviesLoading, language), message };
     }
@@ -22,7 +21,7 @@ std::optional<MovieLibraryPanel> MovieLibraryPanel::decide(const Inputs &inputs,
     if (!inputs.hasFilms) {
         const QString message = !inputs.searchText.isEmpty()
             ? LocalizationManager::text(LocalizedKey::searchNoMatch, language)
-            : (turkish ? u"Bu türde film görünmüyor."_s : u"No movies in this genre."_s);
+            : LocalizationManager::text(LocalizedKey::noMoviesInGenre, language);
         return MovieLibraryPanel { Kind::empty, u"film.fill"_s,
             LocalizationManager::text(LocalizedKey::movieNotFound, language), message };
     }

@@ -1,5 +1,7 @@
 #include "MovieSortOption.h"
 
+#include "shared/services/LocalizationManager.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -8,24 +10,21 @@ struct SortTexts
 {
     MovieSortOption option;
     QString raw;
-    QString turkishTitle;
-    QString englishTitle;
-    QString turkishShort;
-    QString englishShort;
+    LocalizedKey title;
+    LocalizedKey shortTitle;
 };
 
 const SortTexts &texts(MovieSortOption option)
 {
     static const SortTexts table[] = {
-        { MovieSortOption::recommended, u"Önerilenler"_s, u"Önerilenler"_s, u"Recommended"_s, u"Popüler"_s,
-            u"Popular"_s },
-        { MovieSortOption::newest, u"En Yeni Eklenenler"_s, u"En Yeni Eklenenler"_s, u"Newest Added"_s,
-            u"Yeni"_s, u"Newest"_s },
-        { MovieSortOption::ratingDesc, u"IMDB Puanı (Azalan)"_s, u"IMDB Puanı (Azalan)"_s,
-            u"IMDB Rating (Descending)"_s, u"Puan"_s, u"Rating"_s },
-        { MovieSortOption::ratingAsc, u"IMDB Puanı (Artan)"_s, u"IMDB Puanı (Artan)"_s,
-            u"IMDB Rating (Ascending)"_s, u"Düşük Puan"_s, u"Low Rating"_s },
-        { MovieSortOption::nameAZ, u"İsim (A-Z)"_s, u"İsim (A-Z)"_s, u"Name (A-Z)"_s, u"A-Z"_s, u"A-Z"_s },
+        { MovieSortOption::recommended, u"Önerilenler"_s, LocalizedKey::sortRecommended, LocalizedKey::popular },
+        { MovieSortOption::newest, u"En Yeni Eklenenler"_s, LocalizedKey::sortNewestAdded,
+            LocalizedKey::sortShortNewest },
+        { MovieSortOption::ratingDesc, u"IMDB Puanı (Azalan)"_s, LocalizedKey::sortRatingDescending,
+            LocalizedKey::rating },
+        { MovieSortOption::ratingAsc, u"IMDB Puanı (Artan)"_s, LocalizedKey::sortRatingAscending,
+            LocalizedKey::sortShortLowRating },
+        { MovieSortOption::nameAZ, u"İsim (A-Z)"_s, LocalizedKey::sortNameAZ, LocalizedKey::sortShortAZ },
     };
     return table[int(option)];
 }
@@ -48,12 +47,12 @@ std::optional<MovieSortOption> movieSortOptionFromRaw(const QString &raw)
 
 QString sortTitle(MovieSortOption option, AppLanguage language)
 {
-    return language == AppLanguage::turkish ? texts(option).turkishTitle : texts(option).englishTitle;
+    return LocalizationManager::text(texts(option).title, language);
 }
 
 QString sortShortTitle(MovieSortOption option, AppLanguage language)
 {
-    return language == AppLanguage::turkish ? texts(option).turkishShort : texts(option).englishShort;
+    return LocalizationManager::text(texts(option).shortTitle, language);
 }
 
 MovieQuerySort toQuerySort(MovieSortOption option)

@@ -51,7 +51,7 @@ QVariant MovieTileModel::data(const QModelIndex &index, int role) const
     case DirectorTextRole:
         if (movie.director && !movie.director->isEmpty())
             return *movie.director;
-        return language == AppLanguage::turkish ? u"Yönetmen yok"_s : u"No director"_s;
+        return LocalizationManager::text(LocalizedKey::noDirector, language);
     case IsFavoriteRole:
         return m_favoriteIds.contains(movie.id);
     default:

@@ -13,7 +13,6 @@ Rectangle {
     id: mini
 
     required property MoviePlayerController controller
-    readonly property bool turkish: LocalizationManager.language === "tr"
 
     objectName: "miniPlayerContent"
     anchors.fill: parent
@@ -114,7 +113,7 @@ Rectangle {
             }
             HoverHandler { id: closeHover }
             ToolTip.visible: closeHover.hovered
-            ToolTip.text: mini.turkish ? "PiP'i kapat" : "Close PiP"
+            ToolTip.text: Texts.closeMiniPlayerTip
             TapHandler { onTapped: mini.controller.closeMiniPlayer() }
         }
     }
@@ -136,7 +135,7 @@ Rectangle {
                 spacing: 6
                 FilmBadge {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: mini.turkish ? "FİLM" : "MOVIE"
+                    text: Texts.movieBadge
                     pixelSize: 9
                     horizontalPadding: 7
                     verticalPadding: 3

@@ -119,5 +119,5 @@ QString MoviePlayerDetails::similarTitle(const TMDBSearchResult &film, bool turk
         return *film.title;
     if (film.name)
         return *film.name;
-    return turkish ? QStringLiteral("Film") : QStringLiteral("Movie");
+    return LocalizationManager::text(LocalizedKey::movieKind, turkish ? AppLanguage::turkish : AppLanguage::english);
 }

@@ -11,7 +11,6 @@ ColumnLayout {
     id: panel
 
     required property MoviePlayerController controller
-    readonly property bool turkish: LocalizationManager.language === "tr"
 
     spacing: 8
 
@@ -58,7 +57,7 @@ ColumnLayout {
                 spacing: 8
                 FilmBadge {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: panel.turkish ? "FİLM" : "MOVIE"
+                    text: Texts.movieBadge
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -105,19 +104,19 @@ ColumnLayout {
                 objectName: "playerAppearanceButton"
                 visible: panel.controller.offersTracks
                 symbol: "sun.max"
-                tooltip: panel.turkish ? "Görünüm" : "Appearance"
+                tooltip: Texts.appearanceGroup
                 onClicked: panel.controller.appearanceTapped()
             }
             PlayerToolbarButton {
                 objectName: "playerInfoButton"
                 symbol: panel.controller.isFullscreen ? "sidebar.right" : "info.circle"
-                tooltip: panel.controller.isFullscreen ? (panel.turkish ? "Detay paneli" : "Detail panel") : Texts.info
+                tooltip: panel.controller.isFullscreen ? Texts.detailPanelTip : Texts.info
                 onClicked: panel.controller.showInformation()
             }
             PlayerToolbarButton {
                 symbol: panel.controller.isFullscreen ? "arrow.down.right.and.arrow.up.left"
                                                       : "arrow.up.left.and.arrow.down.right"
-                tooltip: panel.turkish ? "Tam ekran" : "Fullscreen"
+                tooltip: Texts.fullscreen
                 onClicked: panel.controller.toggleWindowFullScreen()
             }
         }

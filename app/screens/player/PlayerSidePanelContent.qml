@@ -11,7 +11,6 @@ ColumnLayout {
     id: panel
 
     required property MoviePlayerController controller
-    readonly property bool turkish: LocalizationManager.language === "tr"
 
     spacing: 0
 
@@ -144,7 +143,7 @@ ColumnLayout {
                 width: parent.width
                 spacing: 12
                 visible: panel.controller.similarFilms.length > 0
-                SidePanelHeading { text: panel.turkish ? "BENZER FİLMLER" : "SIMILAR MOVIES" }
+                SidePanelHeading { text: Texts.similarMoviesCaption }
                 Grid {
                     width: parent.width
                     columns: 2

@@ -34,7 +34,7 @@ Item {
         PlayerToolbarButton {
             objectName: "playerPip"
             symbol: "pip"
-            tooltip: "Picture in Picture"
+            tooltip: Texts.pipMode
             onClicked: bar.controller.togglePictureInPicture()
         }
         PanelToggleButton {

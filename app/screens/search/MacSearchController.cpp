@@ -3,6 +3,8 @@
 #include "app/shell/NavigationManager.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/services/Analytics.h"
+#include "shared/services/LocalizationManager.h"
+#include "shared/services/CountText.h"
 
 #include <QCoreApplication>
 
@@ -205,7 +207,8 @@ void MacSearchController::setSearching(bool searching)
 
 QString MacSearchController::countText() const
 {
-    return QString::number(total()) + (m_turkish ? QStringLiteral(" sonuç") : QStringLiteral(" results"));
+    return CountText::counted(
+        total(), LocalizedKey::resultCountSuffix, m_turkish ? AppLanguage::turkish : AppLanguage::english);
 }
 
 bool MacSearchController::showsNoResults() const

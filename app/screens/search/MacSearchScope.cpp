@@ -1,4 +1,5 @@
 #include "MacSearchScope.h"
+#include "shared/services/LocalizationManager.h"
 
 namespace MacSearchScopes {
 
@@ -33,15 +34,16 @@ std::optional<MacSearchScope> fromRawValue(const QString &raw)
 
 QString title(MacSearchScope scope, bool turkish)
 {
+    const AppLanguage language = turkish ? AppLanguage::turkish : AppLanguage::english;
     switch (scope) {
     case MacSearchScope::all:
-        return turkish ? QStringLiteral("Tümü") : QStringLiteral("All");
+        return LocalizationManager::text(LocalizedKey::all, language);
     case MacSearchScope::movies:
-        return turkish ? QStringLiteral("Filmler") : QStringLiteral("Movies");
+        return LocalizationManager::text(LocalizedKey::movies, language);
     case MacSearchScope::series:
-        return turkish ? QStringLiteral("Diziler") : QStringLiteral("Series");
+        return LocalizationManager::text(LocalizedKey::series, language);
     case MacSearchScope::channels:
-        return turkish ? QStringLiteral("Kanallar") : QStringLiteral("Channels");
+        return LocalizationManager::text(LocalizedKey::channelsTitle, language);
     }
     return {};
 }

@@ -8,6 +8,7 @@
 
 #include "shared/services/LocalizationManager.h"
 #include "shared/viewmodels/LibraryViewModelBase.h"
+#include "shared/services/CountText.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -256,8 +257,7 @@ QString SeriesDetailController::playButtonTitle() const
     if (!m_resume)
         return text(int(LocalizedKey::episodeNumber));
     if (!m_services->episodePosition(m_series.streamId, m_resume->season.seasonNumber, m_resume->episode.num))
-        return m_language == AppLanguage::turkish ? QStringLiteral("İlk Bölüm")
-                                                  : QStringLiteral("First Episode");
+        return text(int(LocalizedKey::firstEpisode));
     return text(int(LocalizedKey::continueEpisode));
 }
 
@@ -300,30 +300,25 @@ QString SeriesDetailController::episodesTitle() const
 {
     if (!m_currentSeason)
         return {};
-    return m_language == AppLanguage::turkish
-        ? QStringLiteral("%1. Sezon · Bölümler").arg(m_currentSeason->seasonNumber)
-        : QStringLiteral("Season %1 · Episodes").arg(m_currentSeason->seasonNumber);
+    return CountText::numbered(LocalizedKey::seasonNumber, m_currentSeason->seasonNumber, m_language) + u" · "_s
+        + text(int(LocalizedKey::episodes));
 }
 
 QString SeriesDetailController::seasonCountText() const
 {
     if (m_sortedSeasons.isEmpty())
         return {};
-    return QString::number(m_sortedSeasons.size())
-        + (m_language == AppLanguage::turkish ? u" sezon"_s : u" seasons"_s);
+    return CountText::counted(m_sortedSeasons.size(), LocalizedKey::seasonsUnit, m_language);
 }
 
 QString SeriesDetailController::seasonsTitle() const
 {
-    return m_language == AppLanguage::turkish ? u"Sezonlar"_s : u"Seasons"_s;
+    return text(int(LocalizedKey::seasons));
 }
 
 QString SeriesDetailController::resumeKicker() const
 {
-    const bool tr = m_language == AppLanguage::turkish;
-    if (resumeHasProgress())
-        return tr ? u"DEVAM ET"_s : u"CONTINUE"_s;
-    return tr ? u"SIRADAKİ BÖLÜM"_s : u"NEXT EPISODE"_s;
+    return text(int(resumeHasProgress() ? LocalizedKey::continueCaption : LocalizedKey::nextEpisodeCaption));
 }
 
 QString SeriesDetailController::statusMessage() const
@@ -365,7 +360,6 @@ QString SeriesDetailController::startPositionKey(qint64 streamId, qint64 seasonN
 
 QList<QVariantMap> SeriesDetailController::infoRowList() const
 {
-    const bool tr = m_language == AppLanguage::turkish;
     QList<QVariantMap> rows;
     const QString rating = ratingText();
     if (!rating.isEmpty())
@@ -373,7 +367,7 @@ QList<QVariantMap> SeriesDetailController::infoRowList() const
             { u"kind"_s, u"rating"_s } }));
     if (const auto year = seriesYear(); year && !year->isEmpty())
         rows.append(row(
-            { { u"label"_s, tr ? u"Yıl"_s : u"Year"_s }, { u"value"_s, *year }, { u"kind"_s, u"text"_s } }));
+            { { u"label"_s, text(int(LocalizedKey::yearLabel)) }, { u"value"_s, *year }, { u"kind"_s, u"text"_s } }));
     rows.append(row({ { u"label"_s, text(int(LocalizedKey::seasonCount)) },
         { u"value"_s, QString::number(m_sortedSeasons.size()) }, { u"kind"_s, u"text"_s } }));
     rows.append(row({ { u"label"_s, text(int(LocalizedKey::episodeCountLabel)) },
@@ -388,7 +382,7 @@ QList<QVariantMap> SeriesDetailController::infoRowList() const
         rows.append(row({ { u"label"_s, text(int(LocalizedKey::firstAirDate)) },
             { u"value"_s, SeriesDetailText::longDateText(*firstAir, m_language) },
             { u"kind"_s, u"text"_s } }));
-    rows.append(row({ { u"label"_s, tr ? u"Kalite"_s : u"Quality"_s }, { u"value"_s, QString() },
+    rows.append(row({ { u"label"_s, text(int(LocalizedKey::quality)) }, { u"value"_s, QString() },
         { u"kind"_s, u"quality"_s } }));
     return rows;
 }
@@ -451,13 +445,12 @@ void SeriesDetailController::rebuildSeasonViews()
         : (m_sortedSeasons.isEmpty() ? std::nullopt : std::optional<Season>(m_sortedSeasons.first()));
     m_currentEpisodes = m_currentSeason ? SeriesSeasons::episodesInOrder(*m_currentSeason) : QList<Episode>();
 
-    const bool tr = m_language == AppLanguage::turkish;
     QList<QVariantMap> seasonRows;
     seasonRows.reserve(m_sortedSeasons.size());
     for (const Season &season : m_sortedSeasons) {
         const qint64 count = SeriesSeasons::episodeCount(season);
         seasonRows.append(row({ { u"number"_s, SeriesDetailText::twoDigits(season.seasonNumber) },
-            { u"countText"_s, QString::number(count) + (tr ? u" bölüm"_s : u" episodes"_s) },
+            { u"countText"_s, CountText::counted(count, LocalizedKey::episodeCount, m_language) },
             { u"selected"_s, m_currentSeason && season.id == m_currentSeason->id } }));
     }
     m_seasons.setRows(std::move(seasonRows));

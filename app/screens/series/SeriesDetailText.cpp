@@ -2,6 +2,7 @@
 
 #include "shared/services/LocalizationManager.h"
 #include "shared/services/TitleSummary.h"
+#include "shared/services/CountText.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -46,9 +47,7 @@ QString episodeDisplayTitle(const Episode &episode, AppLanguage language)
     }
     if (!trimmed.isEmpty())
         return trimmed;
-    if (language == AppLanguage::turkish)
-        return QString::number(episode.num) + QStringLiteral(". Bölüm");
-    return QStringLiteral("Episode ") + QString::number(episode.num);
+    return CountText::numbered(LocalizedKey::episodeNumber, episode.num, language);
 }
 
 QString twoDigits(qint64 number)
@@ -78,9 +77,8 @@ QString episodeLabel(qint64 seasonNumber, const Episode &episode)
 
 QString positionLine(qint64 seasonNumber, const Episode &episode, AppLanguage language)
 {
-    QString line = language == AppLanguage::turkish
-        ? QStringLiteral("%1. Sezon · %2. Bölüm").arg(seasonNumber).arg(episode.num)
-        : QStringLiteral("Season %1 · Episode %2").arg(seasonNumber).arg(episode.num);
+    QString line = CountText::numbered(LocalizedKey::seasonNumber, seasonNumber, language) + QStringLiteral(" · ")
+        + CountText::numbered(LocalizedKey::episodeNumber, episode.num, language);
     if (const auto duration = episodeDuration(episode))
         line += QStringLiteral(" · ") + *duration;
     return line;

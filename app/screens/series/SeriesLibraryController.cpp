@@ -6,6 +6,7 @@
 
 #include "shared/platform/Preferences.h"
 #include "shared/services/LocalizationManager.h"
+#include "shared/services/CountText.h"
 
 #include <QLocale>
 
@@ -183,14 +184,12 @@ QString SeriesLibraryController::title() const
 
 QString SeriesLibraryController::totalCaption() const
 {
-    return QLocale().toString(m_feed->totalSeriesCount())
-        + (m_language == AppLanguage::turkish ? u" DİZİ"_s : u" SERIES"_s);
+    return CountText::counted(m_feed->totalSeriesCount(), LocalizedKey::seriesLabel, m_language);
 }
 
 QString SeriesLibraryController::railCaption() const
 {
-    return QString::number(m_feed->categories().size() + 1)
-        + (m_language == AppLanguage::turkish ? u" KATEGORİ"_s : u" CATEGORIES"_s);
+    return CountText::counted(m_feed->categories().size() + 1, LocalizedKey::categoryCountSuffix, m_language);
 }
 
 bool SeriesLibraryController::hasFeatured() const
@@ -258,13 +257,12 @@ QString SeriesLibraryController::cardTitle() const
 
 QString SeriesLibraryController::cardMessage() const
 {
-    const bool tr = m_language == AppLanguage::turkish;
     switch (card()) {
     case Card::loading: {
         const QString status = m_feed->loadingStatus();
         if (!status.isEmpty())
             return status;
-        return tr ? u"Dizi indeksi hazırlanıyor."_s : u"Preparing series index."_s;
+        return LocalizationManager::text(LocalizedKey::preparingSeriesIndex, m_language);
     }
     case Card::error:
         return m_feed->errorMessage().value_or(QString());
@@ -272,7 +270,7 @@ QString SeriesLibraryController::cardMessage() const
         // The text as typed: blanks alone count as a search.
         if (!m_searchText.isEmpty())
             return LocalizationManager::text(LocalizedKey::searchNoMatch, m_language);
-        return tr ? u"Bu türde dizi görünmüyor."_s : u"No series in this genre."_s;
+        return LocalizationManager::text(LocalizedKey::noSeriesInGenre, m_language);
     case Card::none:
         break;
     }
@@ -283,13 +281,12 @@ QString SeriesLibraryController::cardMessage() const
 
 void SeriesLibraryController::rebuildRail()
 {
-    const QLocale locale;
     QList<QVariantMap> rows;
     QVariantMap all;
     all.insert(u"categoryId"_s, QString());
-    all.insert(u"title"_s, m_language == AppLanguage::turkish ? u"Tümü"_s : u"All"_s);
+    all.insert(u"title"_s, LocalizationManager::text(LocalizedKey::all, m_language));
     all.insert(u"icon"_s, u"tv.fill"_s);
-    all.insert(u"count"_s, locale.toString(m_feed->totalSeriesCount()));
+    all.insert(u"count"_s, CountText::grouped(m_feed->totalSeriesCount(), m_language));
     all.insert(u"selected"_s, !m_selectedCategory.has_value());
     all.insert(u"isAll"_s, true);
     rows.append(all);
@@ -298,7 +295,7 @@ void SeriesLibraryController::rebuildRail()
         row.insert(u"categoryId"_s, category.categoryId);
         row.insert(u"title"_s, category.categoryName);
         row.insert(u"icon"_s, seriesCategoryIcon(category.categoryName));
-        row.insert(u"count"_s, locale.toString(m_feed->seriesCount(category.categoryId)));
+        row.insert(u"count"_s, CountText::grouped(m_feed->seriesCount(category.categoryId), m_language));
         row.insert(u"selected"_s, m_selectedCategory && *m_selectedCategory == category.categoryId);
         row.insert(u"isAll"_s, false);
         rows.append(row);

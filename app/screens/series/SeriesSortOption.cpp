@@ -1,31 +1,26 @@
 #include "SeriesSortOption.h"
 
+#include "shared/services/LocalizationManager.h"
+
 namespace {
 
 struct Texts
 {
     const char *raw;
-    const char *title[2]; // Turkish, English
-    const char *shortTitle[2];
+    LocalizedKey title;
+    LocalizedKey shortTitle;
 };
 
 const Texts &texts(SeriesSortOption option)
 {
     static const Texts table[] = {
-        { "Önerilenler", { "Önerilenler", "Recommended" }, { "Popüler", "Popular" } },
-        { "En Yeni Eklenenler", { "En Yeni Eklenenler", "Newest Added" }, { "Yeni", "Newest" } },
-        { "IMDB Puanı (Azalan)", { "IMDB Puanı (Azalan)", "IMDB Rating (Descending)" },
-            { "Puan", "Rating" } },
-        { "IMDB Puanı (Artan)", { "IMDB Puanı (Artan)", "IMDB Rating (Ascending)" },
-            { "Düşük Puan", "Low Rating" } },
-        { "İsim (A-Z)", { "İsim (A-Z)", "Name (A-Z)" }, { "A-Z", "A-Z" } },
+        { "Önerilenler", LocalizedKey::sortRecommended, LocalizedKey::popular },
+        { "En Yeni Eklenenler", LocalizedKey::sortNewestAdded, LocalizedKey::sortShortNewest },
+        { "IMDB Puanı (Azalan)", LocalizedKey::sortRatingDescending, LocalizedKey::rating },
+        { "IMDB Puanı (Artan)", LocalizedKey::sortRatingAscending, LocalizedKey::sortShortLowRating },
+        { "İsim (A-Z)", LocalizedKey::sortNameAZ, LocalizedKey::sortShortAZ },
     };
     return table[int(option)];
-}
-
-int column(AppLanguage language)
-{
-    return language == AppLanguage::turkish ? 0 : 1;
 }
 
 } // namespace
@@ -46,12 +41,12 @@ template<> std::optional<SeriesSortOption> fromRaw<SeriesSortOption>(QStringView
 
 QString title(SeriesSortOption option, AppLanguage language)
 {
-    return QString::fromUtf8(texts(option).title[column(language)]);
+    return LocalizationManager::text(texts(option).title, language);
 }
 
 QString shortTitle(SeriesSortOption option, AppLanguage language)
 {
-    return QString::fromUtf8(texts(option).shortTitle[column(language)]);
+    return LocalizationManager::text(texts(option).shortTitle, language);
 }
 
 SeriesQuerySort querySort(SeriesSortOption option)

@@ -2,10 +2,9 @@ pragma Singleton
 import QtQuick
 import ZumliTV.Services
 
-// The interface language of the series screens, for their literal pairs.
+// Small helpers of the series screens.
 QtObject {
     readonly property bool tr: LocalizationManager.language === "tr"
-    function pick(turkish, english) { return tr ? turkish : english }
     // The page background where the series page's sections lie (near black
     // under the amber wash), for the corners of round pictures.
     readonly property color pageSurround: "#110F0A"

@@ -1,6 +1,7 @@
 #include "SeriesTileText.h"
 
 #include "shared/services/TitleSummary.h"
+#include "shared/services/LocalizationManager.h"
 
 namespace SeriesTileText {
 
@@ -19,7 +20,7 @@ QString rowDetail(const Series &series, AppLanguage language)
         return series.cast->left(34);
     if (const auto seasons = TitleSummary::seasonCountText(series, language))
         return *seasons;
-    return language == AppLanguage::turkish ? QStringLiteral("Detay yok") : QStringLiteral("No details");
+    return LocalizationManager::text(LocalizedKey::noDetails, language);
 }
 
 } // namespace SeriesTileText

@@ -8,7 +8,6 @@ ColumnLayout {
     id: section
 
     required property SettingsController controller
-    readonly property bool tr: controller.turkish
 
     spacing: 22
 
@@ -27,15 +26,15 @@ ColumnLayout {
                 spacing: 12
                 Repeater {
                     model: [
-                        { kind: "light", mode: "light", tr: "Açık", en: "Light" },
-                        { kind: "dark", mode: "dark", tr: "Koyu", en: "Dark" },
-                        { kind: "auto", mode: "system", tr: "Sistem", en: "Auto" }
+                        { kind: "light", mode: "light", textKey: "themeLight" },
+                        { kind: "dark", mode: "dark", textKey: "themeDark" },
+                        { kind: "auto", mode: "system", textKey: "themeSystem" }
                     ]
                     delegate: SThemeCard {
                         required property var modelData
                         objectName: "theme_" + modelData.mode
                         kind: modelData.kind
-                        label: section.tr ? modelData.tr : modelData.en
+                        label: Texts[modelData.textKey]
                         isOn: section.controller.themeMode === modelData.mode
                         onClicked: section.controller.chooseTheme(modelData.mode)
                     }

@@ -6,6 +6,7 @@
 
 #include "shared/platform/NotificationCenter.h"
 #include "shared/platform/NotificationNames.h"
+#include "shared/services/CountText.h"
 
 #include <QPointer>
 
@@ -22,18 +23,21 @@ PlaylistDataCard::PlaylistDataCard(StorageService &storage, PlaylistRefresher &r
     , m_clock(std::move(clock))
 { }
 
-QString PlaylistDataCard::countsLine(qint64 channels, qint64 movies, qint64 series, const TextLookup &text)
+QString PlaylistDataCard::countsLine(
+    qint64 channels, qint64 movies, qint64 series, const TextLookup &text, AppLanguage language)
 {
     return QStringLiteral("%1 %2, %3 %4, %5 %6")
-        .arg(QString::number(channels), text(LocalizedKey::channelCount), QString::number(movies),
-            text(LocalizedKey::movieCount), QString::number(series), text(LocalizedKey::seriesCount));
+        .arg(CountText::grouped(channels, language), text(LocalizedKey::channelCount),
+            CountText::grouped(movies, language), text(LocalizedKey::movieCount), CountText::grouped(series, language),
+            text(LocalizedKey::seriesCount));
 }
 
 QString PlaylistDataCard::countsText() const
 {
     if (!m_cacheInfo)
         return m_text(LocalizedKey::noCacheYet);
-    return countsLine(m_cacheInfo->channels, m_cacheInfo->movies, m_cacheInfo->series, m_text);
+    return countsLine(m_cacheInfo->channels, m_cacheInfo->movies, m_cacheInfo->series, m_text,
+        m_turkish() ? AppLanguage::turkish : AppLanguage::english);
 }
 
 QString PlaylistDataCard::lastUpdateText() const
@@ -82,8 +86,7 @@ void PlaylistDataCard::finishUpdate(bool stored)
 
 QString PlaylistDataCard::failureText() const
 {
-    return m_turkish() ? QStringLiteral("Liste güncellenemedi, önceki veriler korundu")
-                       : QStringLiteral("The list could not be updated; the previous data is kept");
+    return m_text(LocalizedKey::listUpdateFailedKept);
 }
 
 void PlaylistDataCard::setRefreshing(bool refreshing)

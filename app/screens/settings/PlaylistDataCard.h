@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/persistence/StorageService.h"
+#include "shared/services/AppLanguage.h"
 #include "shared/services/LocalizedKey.h"
 
 #include <QDateTime>
@@ -52,7 +53,8 @@ public:
     Q_INVOKABLE void updatePlaylistData();
 
     // "<a> <channels>, <b> <movies>, <c> <series>" with the three count words.
-    static QString countsLine(qint64 channels, qint64 movies, qint64 series, const TextLookup &text);
+    static QString countsLine(
+        qint64 channels, qint64 movies, qint64 series, const TextLookup &text, AppLanguage language);
 
 signals:
     void cacheInfoChanged();

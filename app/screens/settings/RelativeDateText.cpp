@@ -1,5 +1,7 @@
 #include "RelativeDateText.h"
 
+#include "shared/services/LocalizationManager.h"
+
 #include <cstdlib>
 
 namespace {
@@ -7,20 +9,19 @@ namespace {
 struct Unit
 {
     qint64 seconds;
-    const char *turkish;
-    const char *englishOne;
-    const char *englishMany;
+    LocalizedKey one;
+    LocalizedKey many;
 };
 
-// The abbreviated unit names of each language.
+// The abbreviated unit names, the largest first.
 constexpr Unit kUnits[] = {
-    { 365 * 86400, "yıl", "yr.", "yr." },
-    { 30 * 86400, "ay", "mo.", "mo." },
-    { 7 * 86400, "hf.", "wk.", "wk." },
-    { 86400, "gün", "day", "days" },
-    { 3600, "sa.", "hr.", "hr." },
-    { 60, "dk.", "min.", "min." },
-    { 1, "sn.", "sec.", "sec." },
+    { 365 * 86400, LocalizedKey::relativeYears, LocalizedKey::relativeYears },
+    { 30 * 86400, LocalizedKey::relativeMonths, LocalizedKey::relativeMonths },
+    { 7 * 86400, LocalizedKey::relativeWeeks, LocalizedKey::relativeWeeks },
+    { 86400, LocalizedKey::relativeDay, LocalizedKey::relativeDays },
+    { 3600, LocalizedKey::relativeHours, LocalizedKey::relativeHours },
+    { 60, LocalizedKey::relativeMinutes, LocalizedKey::relativeMinutes },
+    { 1, LocalizedKey::relativeSeconds, LocalizedKey::relativeSeconds },
 };
 
 } // namespace
@@ -29,6 +30,8 @@ namespace RelativeDateText {
 
 QString text(const QDateTime &date, const QDateTime &now, bool turkish)
 {
+    const AppLanguage language = turkish ? AppLanguage::turkish : AppLanguage::english;
+    const auto word = [language](LocalizedKey key) { return LocalizationManager::text(key, language); };
     const qint64 offset = now.secsTo(date); // negative: in the past
     const bool future = offset > 0;
     const qint64 distance = std::llabs(offset);
@@ -41,14 +44,13 @@ QString text(const QDateTime &date, const QDateTime &now, bool turkish)
         }
     }
     const qint64 count = distance / unit->seconds;
-    const QString number = QString::number(count);
-    if (turkish) {
-        const QString name = QString::fromUtf8(unit->turkish);
-        return number + u' ' + name + (future ? QStringLiteral(" sonra") : QStringLiteral(" önce"));
-    }
-    const QString name = QString::fromUtf8(count == 1 ? unit->englishOne : unit->englishMany);
-    return future ? QStringLiteral("in ") + number + u' ' + name
-                  : number + u' ' + name + QStringLiteral(" ago");
+    const QString amount = QString::number(count) + u' ' + word(count == 1 ? unit->one : unit->many);
+    if (!future)
+        return amount + u' ' + word(LocalizedKey::agoWord);
+    // "3 gün sonra", "in 3 days".
+    if (language == AppLanguage::turkish)
+        return amount + u' ' + word(LocalizedKey::futureWord);
+    return word(LocalizedKey::futureWord) + u' ' + amount;
 }
 
 } // namespace RelativeDateText

@@ -16,6 +16,7 @@
 #include "shared/providers/XtreamAPIService.h"
 #include "shared/services/Analytics.h"
 #include "shared/services/LocalizationManager.h"
+#include "shared/services/CountText.h"
 
 #include <QVariantMap>
 
@@ -168,13 +169,13 @@ QString SettingsController::profileSummary() const
 
 QString SettingsController::watchHistoryText() const
 {
-    return QString::number(m_watchHistoryCount) + u' ' + text(LocalizedKey::records);
+    return CountText::counted(m_watchHistoryCount, LocalizedKey::records, m_services.localization.currentLanguage());
 }
 
 QString SettingsController::favoritesText() const
 {
     return PlaylistDataCard::countsLine(m_favoriteChannelsCount, m_favoriteMoviesCount, m_favoriteSeriesCount,
-        [this](LocalizedKey key) { return text(key); });
+        [this](LocalizedKey key) { return text(key); }, m_services.localization.currentLanguage());
 }
 
 void SettingsController::loadCounts()

@@ -1,6 +1,7 @@
 #include "SettingsSection.h"
 
 #include "shared/services/CaptionCase.h"
+#include "shared/services/LocalizationManager.h"
 
 namespace {
 
@@ -8,19 +9,18 @@ struct SectionText
 {
     SettingsSection section;
     const char *raw;
-    const char *turkish;
-    const char *english;
+    LocalizedKey title;
     const char *icon;
 };
 
 constexpr SectionText kSections[] = {
-    { SettingsSection::appearance, "appearance", "Görünüm", "Appearance", "circle.righthalf.filled" },
-    { SettingsSection::playback, "playback", "Oynatma", "Playback", "play.fill" },
-    { SettingsSection::playlists, "playlists", "Playlistler", "Playlists", "list.bullet.rectangle" },
-    { SettingsSection::account, "account", "Hesap", "Account", "person.circle" },
-    { SettingsSection::privacy, "privacy", "Gizlilik", "Privacy", "shield.lefthalf.filled" },
-    { SettingsSection::advanced, "advanced", "Gelişmiş", "Advanced", "wrench.and.screwdriver.fill" },
-    { SettingsSection::about, "about", "Hakkında", "About", "info.circle.fill" },
+    { SettingsSection::appearance, "appearance", LocalizedKey::settingsAppearance, "circle.righthalf.filled" },
+    { SettingsSection::playback, "playback", LocalizedKey::settingsPlayback, "play.fill" },
+    { SettingsSection::playlists, "playlists", LocalizedKey::settingsPlaylists, "list.bullet.rectangle" },
+    { SettingsSection::account, "account", LocalizedKey::settingsAccount, "person.circle" },
+    { SettingsSection::privacy, "privacy", LocalizedKey::settingsPrivacy, "shield.lefthalf.filled" },
+    { SettingsSection::advanced, "advanced", LocalizedKey::settingsAdvanced, "wrench.and.screwdriver.fill" },
+    { SettingsSection::about, "about", LocalizedKey::settingsAbout, "info.circle.fill" },
 };
 
 const SectionText &entry(SettingsSection section)
@@ -48,7 +48,7 @@ std::optional<SettingsSection> fromRaw(const QString &raw)
 
 QString title(SettingsSection section, bool turkish)
 {
-    return QString::fromUtf8(turkish ? entry(section).turkish : entry(section).english);
+    return LocalizationManager::text(entry(section).title, turkish ? AppLanguage::turkish : AppLanguage::english);
 }
 
 QString upperTitle(SettingsSection section, bool turkish)

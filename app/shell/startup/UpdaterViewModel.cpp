@@ -124,14 +124,14 @@ void UpdaterViewModel::dismissResult()
     emit stateChanged();
 }
 
-bool UpdaterViewModel::turkish() const
+QString UpdaterViewModel::text(LocalizedKey key) const
 {
-    return m_localization.currentLanguage() == AppLanguage::turkish;
+    return m_localization.string(key);
 }
 
 QString UpdaterViewModel::menuTitleText() const
 {
-    return turkish() ? u"Güncellemeleri Kontrol Et..."_s : u"Check for Updates..."_s;
+    return text(LocalizedKey::checkForUpdatesMenu);
 }
 
 QString UpdaterViewModel::resultTitle() const
@@ -140,51 +140,42 @@ QString UpdaterViewModel::resultTitle() const
     case State::idle:
         return {};
     case State::checking:
-        return turkish() ? u"Güncellemeler denetleniyor…"_s : u"Checking for updates…"_s;
+        return text(LocalizedKey::checkingForUpdates);
     case State::upToDate:
-        return turkish() ? u"ZumliTV güncel"_s : u"ZumliTV is up to date"_s;
+        return text(LocalizedKey::appIsUpToDate);
     case State::updateAvailable:
-        return m_localization.string(LocalizedKey::optionalUpdateTitle);
+        return text(LocalizedKey::optionalUpdateTitle);
     case State::failed:
-        return turkish() ? u"Güncellemeler denetlenemedi"_s : u"Could not check for updates"_s;
+        return text(LocalizedKey::updateCheckFailed);
     case State::unavailable:
-        return turkish() ? u"Güncellemeler denetlenemiyor"_s : u"Updates cannot be checked"_s;
+        return text(LocalizedKey::updatesCannotBeChecked);
     }
     return {};
 }
 
 QString UpdaterViewModel::resultMessage() const
 {
+    const QString current = u" v"_s + m_currentVersion;
     switch (m_state) {
     case State::idle:
     case State::checking:
         return {};
     case State::upToDate:
-        return turkish() ? u"Kullandığınız v%1 en yeni sürümdür."_s.arg(m_currentVersion)
-                         : u"You are running the newest version, v%1."_s.arg(m_currentVersion);
+        return text(LocalizedKey::runningNewestVersion) + current + u'.';
     case State::updateAvailable:
-        return turkish()
-            ? u"ZumliTV v%1 indirilebilir (kullandığınız sürüm v%2). İndirme sayfasını açıp yeni sürümü kurabilirsiniz."_s
-                  .arg(m_latestVersion, m_currentVersion)
-            : u"ZumliTV v%1 is available (you are running v%2). Open the download page to install it."_s.arg(
-                m_latestVersion, m_currentVersion);
+        return u"ZumliTV v"_s + m_latestVersion + u' ' + text(LocalizedKey::versionIsAvailable) + u" ("_s
+            + text(LocalizedKey::runningVersion) + current + u"). "_s + text(LocalizedKey::installFromDownloadPage);
     case State::failed:
-        return turkish()
-            ? u"Sürüm bilgisi alınamadı. İnternet bağlantınızı denetleyip yeniden deneyin."_s
-            : u"The version information could not be fetched. Check your connection and try again."_s;
+        return text(LocalizedKey::versionInfoUnavailable);
     case State::unavailable:
-        return turkish()
-            ? u"Bu sürümde güncelleme kaynağı tanımlı değil; v%1 sürümünü kullanıyorsunuz. Yeni sürümler indirme sayfasındadır."_s
-                  .arg(m_currentVersion)
-            : u"This build names no update source; you are running v%1. New versions are on the download page."_s.arg(
-                m_currentVersion);
+        return text(LocalizedKey::noUpdateSource) + current + u". "_s + text(LocalizedKey::newVersionsOnDownloadPage);
     }
     return {};
 }
 
 QString UpdaterViewModel::downloadButtonTitle() const
 {
-    return turkish() ? u"İndirme Sayfasını Aç"_s : u"Open Download Page"_s;
+    return text(LocalizedKey::openDownloadPage);
 }
 
 QString UpdaterViewModel::closeButtonTitle() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/services/LocalizedKey.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -95,7 +97,7 @@ signals:
 private:
     QCoro::Task<> runCheck();
     void finish(State state, QString latestVersion);
-    bool turkish() const;
+    QString text(LocalizedKey key) const;
 
     RemoteConfig &m_config;
     ForceUpdateChecking &m_versionCheck;

@@ -352,7 +352,7 @@ TEST_F(HomeDashboardTest, LoginThenLoadingThenTheDashboard)
 
     EXPECT_EQ(contents, QStringList({ QStringLiteral("loading"), QStringLiteral("dashboard") }));
     EXPECT_EQ(home->shownName(), QStringLiteral("http://new.example"));
-    EXPECT_EQ(home->channelCountText(), QStringLiteral("1.234"));
+    EXPECT_EQ(home->channelCountText(), QStringLiteral("1,234")) << "English groups with a comma";
     EXPECT_EQ(home->movieCountText(), QStringLiteral("56"));
     EXPECT_EQ(home->shownSourceLine(), QStringLiteral("xtream · http://new.example · user"));
 
@@ -361,7 +361,7 @@ TEST_F(HomeDashboardTest, LoginThenLoadingThenTheDashboard)
     const QModelIndex row = rows->index(0);
     EXPECT_TRUE(rows->data(row, PlaylistDashboardModel::IsActiveRole).toBool());
     EXPECT_EQ(
-        rows->data(row, PlaylistDashboardModel::ChannelCountTextRole).toString(), QStringLiteral("1.234"));
+        rows->data(row, PlaylistDashboardModel::ChannelCountTextRole).toString(), QStringLiteral("1,234"));
     EXPECT_EQ(rows->data(row, PlaylistDashboardModel::LastSyncTextRole).toString(),
         store->cacheAgeDescription().value())
         << "the store words the age of the catalogue";
@@ -394,10 +394,22 @@ TEST_F(HomeDashboardTest, OnlyTheActiveRowCarriesCountsAndSync)
 
 TEST(DashboardTextTest, FormatsFollowTheirRules)
 {
-    EXPECT_EQ(DashboardText::groupedCount(0), QStringLiteral("0"));
-    EXPECT_EQ(DashboardText::groupedCount(999), QStringLiteral("999"));
-    EXPECT_EQ(DashboardText::groupedCount(12345), QStringLiteral("12.345"));
-    EXPECT_EQ(DashboardText::groupedCount(1234567), QStringLiteral("1.234.567"));
+    // Counts group as the interface language writes them.
+    const struct
+    {
+        qint64 count;
+        const char *turkish;
+        const char *english;
+    } counts[] = {
+        { 0, "0", "0" },
+        { 999, "999", "999" },
+        { 12345, "12.345", "12,345" },
+        { 1234567, "1.234.567", "1,234,567" },
+    };
+    for (const auto &c : counts) {
+        EXPECT_EQ(DashboardText::groupedCount(c.count, AppLanguage::turkish), QString::fromUtf8(c.turkish));
+        EXPECT_EQ(DashboardText::groupedCount(c.count, AppLanguage::english), QString::fromUtf8(c.english));
+    }
 
     // A catalogue's age; no catalogue, or a load that failed, is never a
     // fresh sync.

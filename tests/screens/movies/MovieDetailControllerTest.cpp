@@ -333,7 +333,10 @@ TEST_F(MovieDetailControllerTest, ResumeChoicesWriteTheirStartPosition)
     controller->handleWatchNow();
     ASSERT_TRUE(controller->showResumePrompt());
     EXPECT_EQ(controller->resumeMessage(),
-        u"You watched this movie 1:02:03 (%42). Would you like to continue from where you left off?"_s);
+        u"You watched this movie 1:02:03 (42%). Would you like to continue from where you left off?"_s);
+    localization.setCurrentLanguage(AppLanguage::turkish);
+    EXPECT_TRUE(controller->resumeMessage().contains(u"1:02:03 (%42)."_s)) << qPrintable(controller->resumeMessage());
+    localization.setCurrentLanguage(AppLanguage::english);
 
     controller->cancelResume();
     EXPECT_FALSE(controller->showResumePrompt());

@@ -65,7 +65,7 @@ TEST(SettingsSectionTest, RawValuesTitlesAndOrder)
         EXPECT_EQ(SettingsSections::toRaw(SettingsSections::fromRaw(raw).value()), raw);
     EXPECT_FALSE(SettingsSections::fromRaw(u"playlist"_s));
     EXPECT_FALSE(SettingsSections::fromRaw(u"Playlists"_s));
-    EXPECT_EQ(SettingsSections::title(SettingsSection::playlists, true), u"Playlistler"_s);
+    EXPECT_EQ(SettingsSections::title(SettingsSection::playlists, true), u"Çalma Listeleri"_s);
     EXPECT_EQ(SettingsSections::title(SettingsSection::advanced, false), u"Advanced"_s);
     EXPECT_EQ(SettingsSections::icon(SettingsSection::privacy), u"shield.lefthalf.filled"_s);
 }
@@ -81,7 +81,7 @@ TEST(SettingsSectionTest, SidebarTitlesAreUpperCasedByOneRuleInBothLanguages)
     const Case cases[] = {
         { SettingsSection::privacy, true, u"GIZLILIK"_s },
         { SettingsSection::advanced, true, u"GELIŞMIŞ"_s },
-        { SettingsSection::playlists, true, u"PLAYLISTLER"_s },
+        { SettingsSection::playlists, true, u"ÇALMA LISTELERI"_s },
         { SettingsSection::about, true, u"HAKKINDA"_s },
         { SettingsSection::appearance, true, u"GÖRÜNÜM"_s },
         { SettingsSection::privacy, false, u"PRIVACY"_s },
