@@ -17,8 +17,8 @@ struct SortTexts
 const SortTexts &texts(MovieSortOption option)
 {
     static const SortTexts table[] = {
-        { MovieSortOption::recommended, u"Önerilenler"_s, u"Önerilenler"_s, u"Recommended"_s, u"Popüler"_s,
-            u"Popular"_s },
+        { MovieSortOption::recommended, u"Önerilenler"_s, u"Önerilenler"_s, u"Recommended"_s,
+            u"Önerilenler"_s, u"Recommended"_s },
         { MovieSortOption::newest, u"En Yeni Eklenenler"_s, u"En Yeni Eklenenler"_s, u"Newest Added"_s,
             u"Yeni"_s, u"Newest"_s },
         { MovieSortOption::ratingDesc, u"IMDB Puanı (Azalan)"_s, u"IMDB Puanı (Azalan)"_s,

@@ -12,7 +12,7 @@ struct Texts
 const Texts &texts(SeriesSortOption option)
 {
     static const Texts table[] = {
-        { "Önerilenler", { "Önerilenler", "Recommended" }, { "Popüler", "Popular" } },
+        { "Önerilenler", { "Önerilenler", "Recommended" }, { "Önerilenler", "Recommended" } },
         { "En Yeni Eklenenler", { "En Yeni Eklenenler", "Newest Added" }, { "Yeni", "Newest" } },
         { "IMDB Puanı (Azalan)", { "IMDB Puanı (Azalan)", "IMDB Rating (Descending)" },
             { "Puan", "Rating" } },
