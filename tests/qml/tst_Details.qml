@@ -110,4 +110,48 @@ TestCase {
         }
         verify(worst <= 3 / 255, "a step of " + Math.round(worst * 255) + "/255 at x " + at + " between rows 697 and 703")
     }
+
+    // Without artwork the backdrop's symbol stands clear of the header: the
+    // poster and every line and button of the facts column.
+    function test_theFallbackSymbolCoversNoControl_data() {
+        return [
+            { tag: "film page", component: movieComponent, poster: "detailPoster" },
+            { tag: "series page", component: seriesComponent, poster: "seriesDetailPoster" },
+        ]
+    }
+    function test_theFallbackSymbolCoversNoControl(data) {
+        const page = createTemporaryObject(data.component, testCase)
+        const symbol = findObject(page, "fallbackSymbol")
+        verify(symbol && symbol.visible, "the page has no artwork, so the symbol shows")
+        const poster = findObject(page, data.poster)
+        const header = poster.parent
+        const headerRect = header.mapToItem(page, 0, 0, header.width, header.height)
+        waitForRendering(page)
+        const box = symbol.mapToItem(page, 0, 0, symbol.width, symbol.height)
+        let covered = []
+        let looked = 0
+        function check(item) {
+            const r = item.mapToItem(page, 0, 0, item.width, item.height)
+            ++looked
+            if (r.x < box.x + box.width && box.x < r.x + r.width && r.y < box.y + box.height && box.y < r.y + r.height)
+                covered.push((item.objectName || item.text || String(item)) + " at " + Math.round(r.x) + "," + Math.round(r.y))
+        }
+        // Every drawn piece of the header: poster, facts, title, buttons.
+        function visitHeader(item) {
+            if (!item.visible || item.opacity === 0 || item.width <= 0 || item.height <= 0)
+                return
+            let drawnChildren = 0
+            for (let i = 0; i < item.children.length; ++i) {
+                if (item.children[i].visible) {
+                    ++drawnChildren
+                    visitHeader(item.children[i])
+                }
+            }
+            if (drawnChildren === 0 || item === poster)
+                check(item)
+        }
+        visitHeader(header)
+        verify(looked > 5, "the header's pieces are found: " + looked)
+        compare(covered.join("; "), "", "the symbol at " + Math.round(box.x) + "," + Math.round(box.y) + " covers")
+    }
 }

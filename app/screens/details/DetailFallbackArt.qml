@@ -3,7 +3,10 @@ import ZumliTV.Kit
 import ZumliTV.Details
 
 // The artwork shown while a backdrop or poster has no image: a diagonal
-// gradient, optionally a glow from the top-right corner, and the symbol.
+// gradient, optionally a glow from the top-right corner, and the symbol,
+// centred or, with `iconInCorner`, in the glow's top-right corner
+// `iconMargin` from both edges (a header drawn over the art keeps its
+// centre).
 Item {
     id: art
 
@@ -15,6 +18,8 @@ Item {
     property string icon: "film.fill"
     property real iconSize: 96
     property color iconColor: Qt.rgba(1, 1, 1, 0.11)
+    property bool iconInCorner: false
+    property real iconMargin: 40
 
     FallbackArtGradient {
         anchors.fill: parent
@@ -27,7 +32,9 @@ Item {
         focalRadius: 20
     }
     SymbolIcon {
-        anchors.centerIn: parent
+        objectName: "fallbackSymbol"
+        x: art.iconInCorner ? parent.width - width - art.iconMargin : (parent.width - width) / 2
+        y: art.iconInCorner ? art.iconMargin : (parent.height - height) / 2
         name: art.icon
         size: art.iconSize
         font.weight: Font.Bold

@@ -22,6 +22,8 @@ Item {
         visible: !image.ready
         accent: backdrop.accent
         icon: backdrop.fallbackIcon
+        // The page's poster, title and buttons stand over the middle.
+        iconInCorner: true
     }
     CachedImage {
         id: image

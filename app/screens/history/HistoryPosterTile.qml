@@ -60,15 +60,20 @@ Item {
                 size: 34
                 color: Qt.rgba(Colors.historyAccent.r, Colors.historyAccent.g, Colors.historyAccent.b, 0.32)
             }
+            // A clip is square: the artwork and the shade take the poster's
+            // corners themselves.
             CachedImage {
                 anchors.fill: parent
+                cornerRadius: 10
                 visible: tile.image.length > 0
                 source: tile.image
                 fillMode: Image.PreserveAspectCrop
                 placeholder: Component { Item {} }
             }
             Rectangle {
+                objectName: "historyPosterShade"
                 anchors.fill: parent
+                radius: 10
                 gradient: Gradient {
                     GradientStop { position: 0.5; color: "transparent" }
                     GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.62) }

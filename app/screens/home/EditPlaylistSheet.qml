@@ -31,7 +31,7 @@ PlaylistSheetPopup {
     contentItem: PlaylistModalShell {
         id: shell
         objectName: "editPlaylistSheet"
-        eyebrow: (sheet.isM3U ? "M3U " : "XTREAM ") + Texts.playlistEyebrow
+        eyebrow: sheet.controller.eyebrow
         title: Texts.editPlaylistTitle
         subtitle: sheet.controller.originalName
         icon: sheet.isM3U ? "link" : "server.rack"

@@ -2,9 +2,20 @@
 
 #include "PlaylistFormRules.h"
 
+#include "shared/services/LocalizationManager.h"
+
 EditPlaylistSheetController::EditPlaylistSheetController(QObject *parent)
     : QObject(parent)
-{ }
+{
+    connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged, this,
+        &EditPlaylistSheetController::eyebrowChanged);
+}
+
+QString EditPlaylistSheetController::eyebrow() const
+{
+    const QString type = isM3U() ? QStringLiteral("M3U") : QStringLiteral("XTREAM");
+    return type + u' ' + LocalizationManager::shared().string(LocalizedKey::playlistEyebrow);
+}
 
 void EditPlaylistSheetController::setPlaylist(const Playlist &playlist)
 {
@@ -15,6 +26,7 @@ void EditPlaylistSheetController::setPlaylist(const Playlist &playlist)
     m_password = playlist.password;
     m_m3uURL = playlist.m3uURL.value_or(QString());
     emit playlistChanged();
+    emit eyebrowChanged();
     emit formChanged();
 }
 

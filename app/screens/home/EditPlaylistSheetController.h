@@ -23,6 +23,9 @@ class EditPlaylistSheetController : public QObject
     // The name the record had when the sheet opened.
     Q_PROPERTY(QString originalName READ originalName NOTIFY playlistChanged)
     Q_PROPERTY(bool isM3U READ isM3U NOTIFY playlistChanged)
+    // The header's small caps line: the record's type and the word for a
+    // playlist in the interface's language ("XTREAM PLAYLIST").
+    Q_PROPERTY(QString eyebrow READ eyebrow NOTIFY eyebrowChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY formChanged)
     Q_PROPERTY(QString serverURL READ serverURL WRITE setServerURL NOTIFY formChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY formChanged)
@@ -39,6 +42,7 @@ public:
     void setPlaylistValue(const QVariant &value);
     QString originalName() const { return m_playlist ? m_playlist->name : QString(); }
     bool isM3U() const { return m_playlist && m_playlist->playlistType == PlaylistType::m3u; }
+    QString eyebrow() const;
 
     QString name() const { return m_name; }
     QString serverURL() const { return m_serverURL; }
@@ -61,6 +65,7 @@ public:
 
 signals:
     void playlistChanged();
+    void eyebrowChanged();
     void formChanged();
     void saved(const QVariant &playlist);
     void dismissRequested();

@@ -17,7 +17,7 @@ struct SortTexts
 const SortTexts &texts(MovieSortOption option)
 {
     static const SortTexts table[] = {
-        { MovieSortOption::recommended, u"Önerilenler"_s, LocalizedKey::sortRecommended, LocalizedKey::popular },
+        { MovieSortOption::recommended, u"Önerilenler"_s, LocalizedKey::sortRecommended, LocalizedKey::sortRecommended },
         { MovieSortOption::newest, u"En Yeni Eklenenler"_s, LocalizedKey::sortNewestAdded,
             LocalizedKey::sortShortNewest },
         { MovieSortOption::ratingDesc, u"IMDB Puanı (Azalan)"_s, LocalizedKey::sortRatingDescending,

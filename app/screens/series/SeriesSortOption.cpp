@@ -14,7 +14,7 @@ struct Texts
 const Texts &texts(SeriesSortOption option)
 {
     static const Texts table[] = {
-        { "Önerilenler", LocalizedKey::sortRecommended, LocalizedKey::popular },
+        { "Önerilenler", LocalizedKey::sortRecommended, LocalizedKey::sortRecommended },
         { "En Yeni Eklenenler", LocalizedKey::sortNewestAdded, LocalizedKey::sortShortNewest },
         { "IMDB Puanı (Azalan)", LocalizedKey::sortRatingDescending, LocalizedKey::rating },
         { "IMDB Puanı (Artan)", LocalizedKey::sortRatingAscending, LocalizedKey::sortShortLowRating },

@@ -6,7 +6,7 @@ import ZumliTV.Services
 import ZumliTV.Settings
 
 // The page's confirmation: the controller's open alert with Cancel and a
-// destructive Delete.
+// destructive confirm button whose word the controller gives.
 Popup {
     id: alert
 
@@ -55,7 +55,7 @@ Popup {
             }
             SGhostButton {
                 objectName: "alertConfirm"
-                title: Texts["delete"]
+                title: alert.controller.alertConfirmTitle
                 danger: true
                 onClicked: alert.controller.confirmAlert()
             }

@@ -307,6 +307,13 @@ QString SettingsController::alertMessage() const
     return QString();
 }
 
+QString SettingsController::alertConfirmTitle() const
+{
+    if (m_alert.isEmpty())
+        return QString();
+    return text(m_alert == kResetSettings ? LocalizedKey::resetAction : LocalizedKey::delete_);
+}
+
 void SettingsController::confirmAlert()
 {
     const QString alert = m_alert;

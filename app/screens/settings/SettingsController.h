@@ -70,6 +70,9 @@ class SettingsController : public QObject
     Q_PROPERTY(QString alert READ alert NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
+    // The destructive button's word: "Reset" for the settings, "Delete" for
+    // what is thrown away.
+    Q_PROPERTY(QString alertConfirmTitle READ alertConfirmTitle NOTIFY alertChanged)
 
     Q_PROPERTY(bool showAddPlaylistSheet READ showAddPlaylistSheet NOTIFY sheetsChanged)
     // The playlist of the open edit or delete sheet (a Playlist), or null.
@@ -140,6 +143,7 @@ public:
     QString alert() const { return m_alert; }
     QString alertTitle() const;
     QString alertMessage() const;
+    QString alertConfirmTitle() const;
 
     bool showAddPlaylistSheet() const { return m_showAddPlaylistSheet; }
     QVariant playlistToEdit() const;

@@ -441,6 +441,35 @@ TEST(EditSheetTest, RebuildsTheRecordByItsType)
     EXPECT_EQ(l.m3uURL, QStringLiteral("example.com/new.m3u")) << "trimmed, and no scheme is added";
 }
 
+TEST(EditSheetTest, EyebrowNamesTheTypeInTheInterfacesLanguage)
+{
+    LocalizationManager &localization = LocalizationManager::shared();
+    const AppLanguage before = localization.currentLanguage();
+    EditPlaylistSheetController sheet;
+    const struct
+    {
+        bool link;
+        AppLanguage language;
+        const char *eyebrow;
+    } cases[] = {
+        { false, AppLanguage::english, "XTREAM PLAYLIST" },
+        { true, AppLanguage::english, "M3U PLAYLIST" },
+        { false, AppLanguage::turkish, "XTREAM ÇALMA LİSTESİ" },
+        { true, AppLanguage::turkish, "M3U ÇALMA LİSTESİ" },
+    };
+    for (const auto &c : cases) {
+        sheet.setPlaylist(c.link ? HomeStoreFixture::link(QStringLiteral("Ofis"), QStringLiteral("http://l/a.m3u"))
+                                 : HomeStoreFixture::account(QStringLiteral("Ev"), QStringLiteral("http://a")));
+        localization.setCurrentLanguage(c.language);
+        EXPECT_EQ(sheet.eyebrow(), QString::fromUtf8(c.eyebrow));
+    }
+    int changes = 0;
+    QObject::connect(&sheet, &EditPlaylistSheetController::eyebrowChanged, [&] { ++changes; });
+    localization.setCurrentLanguage(AppLanguage::english);
+    EXPECT_EQ(changes, 1) << "a language change redraws the eyebrow";
+    localization.setCurrentLanguage(before);
+}
+
 TEST(EditSheetTest, IncompleteFormsKeepUpdateDisabled)
 {
     EditPlaylistSheetController sheet;

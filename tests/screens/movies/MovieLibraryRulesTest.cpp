@@ -30,7 +30,7 @@ TEST(MovieSortOptionTest, TitlesAndShortTitlesInBothLanguages)
         const char *turkishShort;
         const char *englishShort;
     } cases[] = {
-        { MovieSortOption::recommended, "Recommended", "Popüler", "Popular" },
+        { MovieSortOption::recommended, "Recommended", "Önerilenler", "Recommended" },
         { MovieSortOption::newest, "Newest Added", "Yeni", "Newest" },
         { MovieSortOption::ratingDesc, "IMDB Rating (Descending)", "Puan", "Rating" },
         { MovieSortOption::ratingAsc, "IMDB Rating (Ascending)", "Düşük Puan", "Low Rating" },

@@ -151,6 +151,31 @@ TEST_F(SeriesLibraryTest, PendingCategoryIsTakenOnceAndQueried)
     EXPECT_FALSE(controller.rail()->value(0, u"selected"_s).toBool());
 }
 
+TEST_F(SeriesLibraryTest, SortButtonNamesTheTickedOption)
+{
+    const struct
+    {
+        SeriesSortOption option;
+        AppLanguage language;
+        const char *button;
+    } cases[] = {
+        { SeriesSortOption::recommended, AppLanguage::english, "Recommended" },
+        { SeriesSortOption::recommended, AppLanguage::turkish, "Önerilenler" },
+        { SeriesSortOption::newest, AppLanguage::english, "Newest" },
+        { SeriesSortOption::ratingAsc, AppLanguage::turkish, "Düşük Puan" },
+        { SeriesSortOption::nameAZ, AppLanguage::turkish, "A-Z" },
+    };
+    for (const auto &c : cases) {
+        controller.setLanguage(c.language);
+        controller.setSortIndex(int(c.option));
+        EXPECT_EQ(controller.sortOption(), c.option);
+        EXPECT_EQ(controller.sortShortTitle(), QString::fromUtf8(c.button)) << c.button;
+    }
+    // The default option's button and its ticked row read the same.
+    controller.setSortIndex(int(SeriesSortOption::recommended));
+    EXPECT_EQ(controller.sortShortTitle(), controller.sortTitles().at(controller.sortIndex()));
+}
+
 TEST_F(SeriesLibraryTest, EveryChangeIsOneQueryWithoutDelay)
 {
     for (const QString &text : { u"a"_s, u"ab"_s, u"a"_s, QString() })

@@ -171,6 +171,31 @@ TEST_F(SettingsScreenTest, ResetStoresDefaultsButLeavesTheManagersAndEngines)
     EXPECT_EQ(toasts, QStringList { u"Settings reset"_s });
 }
 
+TEST_F(SettingsScreenTest, TheConfirmButtonSaysWhatTheAlertDoes)
+{
+    auto controller = makeController();
+    EXPECT_EQ(controller->alertConfirmTitle(), QString()) << "no alert open";
+    const struct
+    {
+        const char *alert;
+        AppLanguage language;
+        const char *confirm;
+    } cases[] = {
+        { "resetSettings", AppLanguage::english, "Reset" },
+        { "resetSettings", AppLanguage::turkish, "Sıfırla" },
+        { "clearHistory", AppLanguage::english, "Delete" },
+        { "clearHistory", AppLanguage::turkish, "Sil" },
+        { "clearFavorites", AppLanguage::turkish, "Sil" },
+        { "clearCache", AppLanguage::english, "Delete" },
+    };
+    for (const auto &c : cases) {
+        localization.setCurrentLanguage(c.language);
+        controller->requestAlert(QString::fromUtf8(c.alert));
+        EXPECT_EQ(controller->alertConfirmTitle(), QString::fromUtf8(c.confirm)) << c.alert;
+        controller->dismissAlert();
+    }
+}
+
 TEST_F(SettingsScreenTest, AToastShownDuringAnotherGoesWhenTheFirstOnesTimeIsUp)
 {
     auto controller = makeController();
