@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/playback/EngineBadgeModel.h"
+#include "app/playback/PlaybackFailureModel.h"
 #include "app/playback/PlaybackLoadFailureReporting.h"
 #include "app/playback/PlaybackPauseReporting.h"
 #include "app/playback/StatusToastModel.h"
@@ -194,6 +195,7 @@ void PlaybackCoordinator::registerQmlTypes()
                                                   return object;
                                               });
     qmlRegisterType<StatusToastModel>(uri, 1, 0, "StatusToastModel");
+    qmlRegisterType<PlaybackFailureModel>(uri, 1, 0, "PlaybackFailureModel");
     qmlRegisterType<EngineBadgeModel>(uri, 1, 0, "EngineBadgeModel");
 }
 

@@ -146,7 +146,7 @@ public:
     // Registers the playback types for QML under "ZumliTV.Playback" 1.0:
     // the singletons PlaybackCoordinator and PlaybackService (the shared
     // instances, made when QML first uses them) and the creatable
-    // StatusToastModel and EngineBadgeModel.
+    // StatusToastModel, PlaybackFailureModel and EngineBadgeModel.
     static void registerQmlTypes();
 
     // Every engine must be set (and counts as made); the clock and analytics

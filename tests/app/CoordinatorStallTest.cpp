@@ -5,6 +5,7 @@
 
 #include "app/playback/ManualPlaybackClock.h"
 #include "app/playback/PlaybackCoordinator.h"
+#include "app/playback/PlaybackFailureModel.h"
 #include "app/playback/PlaybackLoadFailureReporting.h"
 #include "app/playback/PlaybackPauseReporting.h"
 #include "app/playback/PlaybackStallDetector.h"
@@ -164,6 +165,7 @@ struct CoordinatorStallTest : ::testing::Test
     PlaybackCoordinator coordinator { PlaybackCoordinator::Engines { &avplayer, &vlc, &mpv },
         [this] { return settings; }, analytics, clock };
     StatusToastModel toast { coordinator };
+    PlaybackFailureModel failure { coordinator };
 
     static PlaybackRequest request(ContentKind kind, const QString &url)
     {
@@ -317,8 +319,8 @@ TEST_F(CoordinatorStallTest, AStreamTheEngineSaysFailedIsReopenedAndLeftAtOnce)
 }
 
 // A stream that stops again each time it is reopened is given up after
-// three reopens: the failure shows; retry() plays it again from where it
-// stopped. Playing on steadily in between starts the count afresh.
+// three reopens: the failure shows with a retry, which plays it again
+// from where it stopped. Playing on steadily in between starts the count afresh.
 TEST_F(CoordinatorStallTest, AStreamThatKeepsStoppingFailsAndRetryResumesWhereItStopped)
 {
     const struct
@@ -361,9 +363,12 @@ TEST_F(CoordinatorStallTest, AStreamThatKeepsStoppingFailsAndRetryResumesWhereIt
         ASSERT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::failed);
         EXPECT_EQ(coordinator.errorMessage(), PlaybackCoordinator::stallFailedMessage);
         EXPECT_FALSE(toast.isShown());
+        EXPECT_TRUE(failure.isShown()) << "the error with its retry";
+        EXPECT_EQ(failure.text(), PlaybackCoordinator::stallFailedMessage);
 
-        coordinator.retry();
+        failure.retry();
         clock.runDue();
+        EXPECT_FALSE(failure.isShown());
         ASSERT_EQ(vlc.loads.size(), 2 + PlaybackCoordinator::maxStallReopens);
         EXPECT_EQ(vlc.loads.last().startPosition, at) << "from where it stopped";
         EXPECT_EQ(vlc.loads.last().streamURL, QStringLiteral("http://127.0.0.1/series/u/p/9.mkv"));
