@@ -50,6 +50,7 @@ Item {
                 objectName: "playbackRetryButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.retryText
+                highlighted: true
                 onClicked: root.model.retry()
             }
         }

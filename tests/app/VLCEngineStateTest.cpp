@@ -779,6 +779,15 @@ TEST_F(VLCEngineStateTest, SubtitleFilesAreNamedAfterTheyAppearAndOnlyFilmsAndEp
     EXPECT_EQ(engine->subtitleTracks().last().name, QStringLiteral("Lost"));
     EXPECT_EQ(engine->externalSubtitleNames().size(), 1);
 
+    // A track libvlc lists late (a busy machine, a paused stream) is named
+    // when it appears.
+    EXPECT_TRUE(engine->addExternalSubtitle(file, true, QStringLiteral("Late")));
+    clock.advance(1200ms);
+    player().subtitleNames->append(QStringLiteral("Track 4"));
+    player().subtitleIndexes->append(9);
+    clock.advance(400ms);
+    EXPECT_EQ(engine->subtitleTracks().last().name, QStringLiteral("Late"));
+
     // The naming step of a stopped stream leaves the next stream alone.
     EXPECT_TRUE(engine->addExternalSubtitle(file, false, QStringLiteral("Old")));
     load(kOtherFilm, ContentKind::movie);

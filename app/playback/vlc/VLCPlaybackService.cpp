@@ -26,6 +26,9 @@ constexpr PlaybackClock::Duration pollInterval = 250ms;
 constexpr PlaybackClock::Duration drawableRetryDelay = 200ms;
 constexpr PlaybackClock::Duration bufferingStabilizationDelay = 1000ms;
 constexpr PlaybackClock::Duration subtitleNamingDelay = 400ms;
+// libvlc lists an added file's track in its own time (later on a busy
+// machine, or while the stream pauses): looked for this many times.
+constexpr int subtitleNamingLooks = 15;
 // A start position the player has not reached this long after it was
 // applied is applied again, at most this many times in all; a time this
 // close to it counts as reached (seeking lands on a key frame).
@@ -721,25 +724,33 @@ bool VLCPlaybackService::addExternalSubtitle(
         return false;
     m_addedSubtitles.append(AddedSubtitle { url, enforce, name, std::nullopt });
 
+    nameAddedSubtitle(m_streamGeneration, known, name, m_addedSubtitles.size() - 1, subtitleNamingLooks);
+    return true;
+}
+
+void VLCPlaybackService::nameAddedSubtitle(quint64 generation, const QSet<int> &known,
+    const std::optional<QString> &name, qsizetype added, int looksLeft)
+{
     QPointer<VLCPlaybackService> self(this);
-    const quint64 generation = m_streamGeneration;
-    const qsizetype added = m_addedSubtitles.size() - 1;
-    m_clock.schedule(subtitleNamingDelay, [self, generation, known, name, added] {
+    m_clock.schedule(subtitleNamingDelay, [self, generation, known, name, added, looksLeft] {
         if (!self || !self->m_mediaPlayer || self->m_streamGeneration != generation)
             return;
         const QList<int> indexes = self->m_mediaPlayer->videoSubTitlesIndexes().value_or(QList<int>());
+        bool found = false;
         for (int index : indexes) {
             if (!known.contains(index)) {
                 if (name)
                     self->m_externalSubtitleNames.insert(index, *name);
                 if (added < self->m_addedSubtitles.size())
                     self->m_addedSubtitles[added].index = index;
+                found = true;
                 break;
             }
         }
         self->refreshTracks();
+        if (!found && looksLeft > 1)
+            self->nameAddedSubtitle(generation, known, name, added, looksLeft - 1);
     });
-    return true;
 }
 
 void VLCPlaybackService::selectAudioTrack(int index)

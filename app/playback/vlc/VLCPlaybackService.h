@@ -10,6 +10,7 @@
 #include "shared/persistence/AppSettings.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -286,6 +287,10 @@ private:
     // Moves the player to the pending position and holds it until reached.
     void applyPendingSeek(VLCMediaPlayer *player);
     void holdSeekPosition(VLCMediaPlayer *player, VLCPlayerState state);
+    // Names the track an added subtitle file becomes once the player lists
+    // it (the first index not in `known`), looking again until it does.
+    void nameAddedSubtitle(quint64 generation, const QSet<int> &known, const std::optional<QString> &name,
+        qsizetype added, int looksLeft);
     void resetPlayingState();
     void markEnded();
     void nearEndCheck(VLCMediaPlayer *player, double margin);
