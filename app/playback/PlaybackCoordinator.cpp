@@ -594,12 +594,7 @@ void PlaybackCoordinator::stallTick(quint64 generation)
         m_armedAt = m_clock.now();
         m_stallDetector.reset();
     }
-    // An engine that says its stream failed (the server closed it) needs
-    // no wait to tell.
-    if (reportsLoadFailure(*m_activeKind)) {
-        recoverFromStall();
-        return;
-    }
+    bool stalled = false;
     if (m_stallWatchArmed) {
         if (m_stallReopens > 0 && m_clock.now() - m_armedAt >= steadyPlay)
             m_stallReopens = 0;
@@ -609,10 +604,13 @@ void PlaybackCoordinator::stallTick(quint64 generation)
         reading.isPlaying = active.isPlaying();
         reading.isBuffering = active.isBuffering();
         reading.pausedOnRequest = pauses->isPausedOnRequest() || pauses->isRestartingItself();
-        if (m_stallDetector.update(reading)) {
-            recoverFromStall();
-            return;
-        }
+        stalled = m_stallDetector.update(reading);
+    }
+    // An engine that says its stream failed (the server closed it) needs
+    // no wait to tell.
+    if (stalled || reportsLoadFailure(*m_activeKind)) {
+        recoverFromStall();
+        return;
     }
     QPointer<PlaybackCoordinator> self(this);
     m_stallCall = m_clock.schedule(stallPollInterval, [self, generation] {
@@ -629,9 +627,16 @@ void PlaybackCoordinator::recoverFromStall()
     PlaybackRequest request = *m_currentRequest;
     // A live channel reconnects to what is on now; a film or episode
     // reopens where it stopped.
+    // Where it was last seen; when it stopped again before it was seen
+    // (a reopened stream cut at once), where it was reopened or started.
+    const std::optional<double> started = request.startPosition;
     request.startPosition.reset();
-    if (isFilmOrEpisode(request) && m_stallDetector.lastPosition() > 0)
-        request.startPosition = m_stallDetector.lastPosition();
+    if (isFilmOrEpisode(request)) {
+        if (m_stallDetector.lastPosition() > 0)
+            request.startPosition = m_stallDetector.lastPosition();
+        else
+            request.startPosition = m_resumePosition ? m_resumePosition : started;
+    }
     if (request.startPosition)
         m_resumePosition = request.startPosition;
 

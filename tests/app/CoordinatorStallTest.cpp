@@ -316,6 +316,15 @@ TEST_F(CoordinatorStallTest, AStreamTheEngineSaysFailedIsReopenedAndLeftAtOnce)
     clock.advance(200ms);
     EXPECT_TRUE(isPlaying());
     EXPECT_FALSE(toast.isShown());
+
+    // Cut again before a reading of the reopened stream: it goes on from
+    // where it was reopened, not from the beginning.
+    avplayer.playing = false;
+    avplayer.position = 0;
+    avplayer.failed = true;
+    clock.advance(500ms);
+    ASSERT_EQ(avplayer.loads.size(), 2);
+    EXPECT_EQ(avplayer.loads.last().startPosition, 86.0);
 }
 
 // A stream that stops again each time it is reopened is given up after
