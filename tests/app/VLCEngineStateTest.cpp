@@ -384,9 +384,10 @@ TEST_F(VLCEngineStateTest, APausedRestartWhoseSeekLibvlcDroppedComesBackPausedWh
     tick(State::playing, 0.3);
     tick(State::playing, 0.55);
     EXPECT_EQ(fresh.count(QStringLiteral("pause")), 0) << "not paused at the start";
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 12 && !fresh.positionSet; ++i)
         tick(State::playing, 0.6 + 0.25 * i);
     ASSERT_TRUE(fresh.positionSet) << "applied again";
+    EXPECT_EQ(fresh.count(QStringLiteral("pause")), 0);
     EXPECT_FLOAT_EQ(*fresh.positionSet, 600.0f / 7200);
     tick(State::playing, 600.1);
     EXPECT_EQ(fresh.count(QStringLiteral("pause")), 1);

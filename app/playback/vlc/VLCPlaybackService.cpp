@@ -32,7 +32,7 @@ constexpr int subtitleNamingLooks = 15;
 // A start position the player has not reached this long after it was
 // applied is applied again, at most this many times in all; a time this
 // close to it counts as reached (seeking lands on a key frame).
-constexpr PlaybackClock::Duration seekReapplyDelay = 1500ms;
+constexpr PlaybackClock::Duration seekReapplyDelay = 2000ms;
 constexpr int maxSeekApplications = 6;
 constexpr double seekReachedMargin = 5.0;
 // An item that ends this early (and more than this many seconds before its
@@ -498,9 +498,11 @@ void VLCPlaybackService::holdSeekPosition(VLCMediaPlayer *player, VLCPlayerState
         m_seekApplications = 0;
         return;
     }
-    const bool running
-        = state == VLCPlayerState::playing || state == VLCPlayerState::paused || state == VLCPlayerState::buffering;
-    if (!running || m_clock.now() - m_seekAppliedAt < seekReapplyDelay || !player->isSeekable())
+    // Only a player that runs and tells its time has shown where it went:
+    // while it buffers, or reads 0, a seek may still be on its way.
+    const bool running = state == VLCPlayerState::playing || state == VLCPlayerState::paused;
+    if (!running || m_currentTime <= 0 || m_clock.now() - m_seekAppliedAt < seekReapplyDelay
+        || !player->isSeekable())
         return;
     if (m_seekApplications >= maxSeekApplications) {
         // libvlc does not get there (a file it cannot seek precisely): it
