@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/playback/EngineBadgeModel.h"
+#include "app/playback/PlaybackFailureModel.h"
 #include "app/playback/PlaybackLoadFailureReporting.h"
 #include "app/playback/PlaybackPauseReporting.h"
 #include "app/playback/StatusToastModel.h"
@@ -27,6 +28,7 @@ Q_LOGGING_CATEGORY(lcCoordinator, "zumli.playback.coordinator")
 
 const QString PlaybackCoordinator::noEngineMessage = u"No engine could play this stream"_s;
 const QString PlaybackCoordinator::stallMessage = u"The stream stopped — reconnecting…"_s;
+const QString PlaybackCoordinator::stallFailedMessage = u"The stream stopped and could not be resumed"_s;
 
 namespace {
 
@@ -193,6 +195,7 @@ void PlaybackCoordinator::registerQmlTypes()
                                                   return object;
                                               });
     qmlRegisterType<StatusToastModel>(uri, 1, 0, "StatusToastModel");
+    qmlRegisterType<PlaybackFailureModel>(uri, 1, 0, "PlaybackFailureModel");
     qmlRegisterType<EngineBadgeModel>(uri, 1, 0, "EngineBadgeModel");
 }
 
@@ -355,6 +358,8 @@ void PlaybackCoordinator::stopAllEnginesExcept(PlayerKind kept)
 struct PlaybackCoordinator::Attempt
 {
     quint64 generation = 0;
+    // Brings back a stream that stopped while it played.
+    bool reopening = false;
     QList<PlayerKind> order;
     PlaybackRequest request;
     int index = 0; // into order; the attempt number is index + 1
@@ -373,6 +378,8 @@ void PlaybackCoordinator::play(const PlaybackRequest &request, std::optional<Pla
     setActiveKind(std::nullopt);
     setFallbackInProgress(false);
     setFallbackReason(std::nullopt);
+    m_stallReopens = 0;
+    m_resumePosition.reset();
 
     startMilestoneTracking(request);
 
@@ -412,6 +419,17 @@ void PlaybackCoordinator::stop()
     setState(CoordinatorState::idle());
     setFallbackInProgress(false);
     setFallbackReason(std::nullopt);
+}
+
+void PlaybackCoordinator::retry()
+{
+    assertMainThread();
+    if (!m_currentRequest || m_state.kind() != CoordinatorState::Kind::failed)
+        return;
+    PlaybackRequest request = *m_currentRequest;
+    if (m_resumePosition)
+        request.startPosition = m_resumePosition;
+    play(request);
 }
 
 void PlaybackCoordinator::cancelLoad()
@@ -462,6 +480,12 @@ void PlaybackCoordinator::pollStart(std::shared_ptr<Attempt> attempt)
         finishAttempt(attempt, true);
         return;
     }
+    // A reopened stream the engine already knows it cannot play (the
+    // server still cuts it) is not waited for.
+    if (attempt->reopening && reportsLoadFailure(attempt->engine())) {
+        finishAttempt(attempt, false);
+        return;
+    }
     QPointer<PlaybackCoordinator> self(this);
     m_loadCall = m_clock.schedule(startPollInterval, [self, attempt] {
         if (self)
@@ -487,7 +511,7 @@ void PlaybackCoordinator::finishAttempt(std::shared_ptr<Attempt> attempt, bool c
         started = chosen && !loadFailed;
     }
     if (!started && current == PlayerKind::vlc && attempt->order == QList<PlayerKind>{PlayerKind::vlc}
-        && isFilmOrEpisode(request)) {
+        && isFilmOrEpisode(request) && !reportsLoadFailure(PlayerKind::vlc)) {
         started = true;
     }
 
@@ -496,7 +520,7 @@ void PlaybackCoordinator::finishAttempt(std::shared_ptr<Attempt> attempt, bool c
         return;
     }
     if (attempt->index + 1 >= attempt->order.size()) {
-        markFailed(current, request);
+        markFailed(current, request, attempt->reopening ? stallFailedMessage : noEngineMessage);
         return;
     }
     ++attempt->index;
@@ -512,9 +536,15 @@ void PlaybackCoordinator::markPlaying(PlayerKind engineKind, const PlaybackReque
     m_analytics.track(AnalyticsEvent::playbackStart(analyticsContentType(request.contentKind), displayName(engineKind)));
 }
 
-void PlaybackCoordinator::markFailed(PlayerKind lastEngine, const PlaybackRequest &request)
+bool PlaybackCoordinator::reportsLoadFailure(PlayerKind kind) const
 {
-    const PlaybackError error = PlaybackError::unknown(noEngineMessage);
+    const auto *reporter = dynamic_cast<const PlaybackLoadFailureReporting *>(&engine(kind));
+    return reporter && reporter->hasFailedToLoad();
+}
+
+void PlaybackCoordinator::markFailed(PlayerKind lastEngine, const PlaybackRequest &request, const QString &message)
+{
+    const PlaybackError error = PlaybackError::unknown(message);
     setState(CoordinatorState::failed(error));
     setFallbackInProgress(false);
     m_analytics.track(AnalyticsEvent::playbackFailed(analyticsContentType(request.contentKind),
@@ -561,19 +591,26 @@ void PlaybackCoordinator::stallTick(quint64 generation)
     // is watched once it has been seen playing.
     if (!m_stallWatchArmed && active.isActivelyPlaying()) {
         m_stallWatchArmed = true;
+        m_armedAt = m_clock.now();
         m_stallDetector.reset();
     }
+    bool stalled = false;
     if (m_stallWatchArmed) {
+        if (m_stallReopens > 0 && m_clock.now() - m_armedAt >= steadyPlay)
+            m_stallReopens = 0;
         PlaybackStallDetector::Reading reading;
         reading.position = active.currentTime();
         reading.duration = active.duration();
         reading.isPlaying = active.isPlaying();
         reading.isBuffering = active.isBuffering();
         reading.pausedOnRequest = pauses->isPausedOnRequest() || pauses->isRestartingItself();
-        if (m_stallDetector.update(reading)) {
-            recoverFromStall();
-            return;
-        }
+        stalled = m_stallDetector.update(reading);
+    }
+    // An engine that says its stream failed (the server closed it) needs
+    // no wait to tell.
+    if (stalled || reportsLoadFailure(*m_activeKind)) {
+        recoverFromStall();
+        return;
     }
     QPointer<PlaybackCoordinator> self(this);
     m_stallCall = m_clock.schedule(stallPollInterval, [self, generation] {
@@ -590,18 +627,35 @@ void PlaybackCoordinator::recoverFromStall()
     PlaybackRequest request = *m_currentRequest;
     // A live channel reconnects to what is on now; a film or episode
     // reopens where it stopped.
+    // Where it was last seen; when it stopped again before it was seen
+    // (a reopened stream cut at once), where it was reopened or started.
+    const std::optional<double> started = request.startPosition;
     request.startPosition.reset();
-    if (isFilmOrEpisode(request) && m_stallDetector.lastPosition() > 0)
-        request.startPosition = m_stallDetector.lastPosition();
-    qCInfo(lcCoordinator) << "stream stalled on" << toRaw(stalled) << "- reopening";
+    if (isFilmOrEpisode(request)) {
+        if (m_stallDetector.lastPosition() > 0)
+            request.startPosition = m_stallDetector.lastPosition();
+        else
+            request.startPosition = m_resumePosition ? m_resumePosition : started;
+    }
+    if (request.startPosition)
+        m_resumePosition = request.startPosition;
 
     cancelLoad();
     cancelStallWatch();
+    if (m_stallReopens >= maxStallReopens) {
+        qCInfo(lcCoordinator) << "stream stalled on" << toRaw(stalled) << "again - giving up";
+        markFailed(stalled, request, stallFailedMessage);
+        return;
+    }
+    ++m_stallReopens;
+    qCInfo(lcCoordinator) << "stream stalled on" << toRaw(stalled) << "- reopening at"
+                          << request.startPosition.value_or(0);
     setFallbackReason(stallMessage);
     setFallbackInProgress(true);
 
     auto attempt = std::make_shared<Attempt>();
     attempt->generation = m_loadGeneration;
+    attempt->reopening = true;
     attempt->order = applyFallbackFilter(leading(stalled, m_order), request);
     attempt->request = request;
     QPointer<PlaybackCoordinator> self(this);

@@ -31,7 +31,11 @@ class WatchMilestoneTracker;
 // watches an engine that tells its requested pauses apart for a stall: a
 // stream that stops moving is reopened (a live channel reconnects, a film or
 // episode reopens at its last position) with the stall text shown, on the
-// same engine first and then on the others, as a failed start falls back.
+// same engine first and then on the others, as a failed start falls back;
+// an engine that reports the reopened stream failed is left at once. A
+// stream reopened three times without playing on steadily in between, or
+// that no engine brings back, ends in the failed state, which retry()
+// leaves by playing the request again from where it stopped.
 // It reports "playback_start", "engine_fallback" and "playback_failed".
 //
 // Main thread only. Both loops run on the injected clock; every operation
@@ -118,6 +122,13 @@ public:
     static const QString noEngineMessage; // "No engine could play this stream"
     // The status text while a stalled stream is reopened.
     static const QString stallMessage; // "The stream stopped — reconnecting…"
+    // The text published in `failed` when a stopped stream cannot be
+    // brought back.
+    static const QString stallFailedMessage; // "The stream stopped and could not be resumed"
+    // How often a stopped stream is reopened before it counts as failed,
+    // unless it plays on for steadyPlay in between.
+    static constexpr int maxStallReopens = 3;
+    static constexpr PlaybackClock::Duration steadyPlay { 30000 };
     // A playing stream that has not moved for this long is reopened.
     static constexpr PlaybackClock::Duration stallLimit { 4000 };
 
@@ -135,7 +146,7 @@ public:
     // Registers the playback types for QML under "ZumliTV.Playback" 1.0:
     // the singletons PlaybackCoordinator and PlaybackService (the shared
     // instances, made when QML first uses them) and the creatable
-    // StatusToastModel and EngineBadgeModel.
+    // StatusToastModel, PlaybackFailureModel and EngineBadgeModel.
     static void registerQmlTypes();
 
     // Every engine must be set (and counts as made); the clock and analytics
@@ -152,6 +163,9 @@ public:
     void play(const PlaybackRequest &request, std::optional<PlayerKind> preferred = std::nullopt);
     // Cancels the request's work, stops all three engines and returns to idle.
     Q_INVOKABLE void stop();
+    // After a failure: plays the current request again, a film or episode
+    // from where it stopped. Nothing in any other state.
+    Q_INVOKABLE void retry();
 
     // The engine of activeKind; none while activeKind is none. Names the
     // engine being tried as soon as its attempt begins.
@@ -215,7 +229,9 @@ private:
     void pollStart(std::shared_ptr<Attempt> attempt);
     void finishAttempt(std::shared_ptr<Attempt> attempt, bool confirmed);
     void markPlaying(PlayerKind engine, const PlaybackRequest &request);
-    void markFailed(PlayerKind lastEngine, const PlaybackRequest &request);
+    void markFailed(PlayerKind lastEngine, const PlaybackRequest &request, const QString &message);
+    // The engine of `kind` says the stream it was last given failed.
+    bool reportsLoadFailure(PlayerKind kind) const;
 
     void startStallWatch();
     void stallTick(quint64 generation);
@@ -264,6 +280,11 @@ private:
     // playing past its start.
     PlaybackStallDetector m_stallDetector;
     bool m_stallWatchArmed = false;
+    // When the watch was armed last; reopens since the stream last played
+    // on steadily; where a failed film or episode is played again from.
+    PlaybackClock::Duration m_armedAt { 0 };
+    int m_stallReopens = 0;
+    std::optional<double> m_resumePosition;
     quint64 m_stallGeneration = 0;
     ScheduledCall m_stallCall;
 };

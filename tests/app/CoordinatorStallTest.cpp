@@ -5,6 +5,8 @@
 
 #include "app/playback/ManualPlaybackClock.h"
 #include "app/playback/PlaybackCoordinator.h"
+#include "app/playback/PlaybackFailureModel.h"
+#include "app/playback/PlaybackLoadFailureReporting.h"
 #include "app/playback/PlaybackPauseReporting.h"
 #include "app/playback/PlaybackStallDetector.h"
 #include "app/playback/StatusToastModel.h"
@@ -87,7 +89,7 @@ TEST(PlaybackStallDetectorTest, APauseOrTheEndIsNoStallButHaltingHalfWayIs)
 
 // An engine that tells its requested pauses apart; its readings are fields
 // the test sets, as the real engines publish theirs.
-class StallingEngine final : public PlaybackEngine, public PlaybackPauseReporting
+class StallingEngine final : public PlaybackEngine, public PlaybackPauseReporting, public PlaybackLoadFailureReporting
 {
 public:
     explicit StallingEngine(PlayerKind kind) : m_kind(kind) { }
@@ -106,6 +108,7 @@ public:
         buffering = true;
         position = 0;
         paused = false;
+        failed = false;
     }
     void pause() override
     {
@@ -119,13 +122,14 @@ public:
     }
     void stop() override
     {
-        playing = buffering = paused = false;
+        playing = buffering = paused = failed = false;
         ++stops;
     }
     void seek(double to) override { position = to; }
     void setVolume(float) override { }
     void setRate(float) override { }
     bool isPausedOnRequest() const override { return paused; }
+    bool hasFailedToLoad() const override { return failed; }
 
     // Plays at `at` (the start is confirmed at the next check).
     void playsAt(double at, double of = 0)
@@ -141,6 +145,8 @@ public:
     bool playing = false;
     bool buffering = false;
     bool paused = false;
+    // The stream it was given failed (the server closed it).
+    bool failed = false;
     double position = 0;
     double length = 0;
 
@@ -159,6 +165,7 @@ struct CoordinatorStallTest : ::testing::Test
     PlaybackCoordinator coordinator { PlaybackCoordinator::Engines { &avplayer, &vlc, &mpv },
         [this] { return settings; }, analytics, clock };
     StatusToastModel toast { coordinator };
+    PlaybackFailureModel failure { coordinator };
 
     static PlaybackRequest request(ContentKind kind, const QString &url)
     {
@@ -277,8 +284,110 @@ TEST_F(CoordinatorStallTest, AStreamNoEngineCanBringBackEndsInTheFailure)
     ASSERT_EQ(vlc.loads.size(), 2);
     clock.advance(PlaybackCoordinator::startLimit(ContentKind::liveChannel, PlayerKind::vlc) + 200ms);
     EXPECT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::failed);
-    EXPECT_EQ(coordinator.errorMessage(), PlaybackCoordinator::noEngineMessage);
+    EXPECT_EQ(coordinator.errorMessage(), PlaybackCoordinator::stallFailedMessage);
     EXPECT_EQ(avplayer.loads.size() + mpv.loads.size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// libvlc ends a film the server closes half way and says the stream
+// failed: it is reopened at once, and a reopened stream that fails again
+// (the server still cuts it) hands over to the next engine without waiting
+// out libvlc's start limit.
+TEST_F(CoordinatorStallTest, AStreamTheEngineSaysFailedIsReopenedAndLeftAtOnce)
+{
+    coordinator.play(request(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/u/p/7.mp4")));
+    playsOnVlcFor(80, 180, 6);
+    vlc.playing = false;
+    vlc.failed = true;
+    clock.advance(500ms);
+    ASSERT_EQ(vlc.loads.size(), 2) << "reopened without the stall wait";
+    EXPECT_EQ(vlc.loads.last().startPosition, 86.0);
+    EXPECT_TRUE(toast.isShown());
+
+    vlc.failed = true; // the reopened stream is cut again
+    clock.advance(400ms);
+    ASSERT_EQ(coordinator.activeKind(), PlayerKind::avplayer) << "not after libvlc's whole start limit";
+    ASSERT_EQ(avplayer.loads.size(), 1);
+    EXPECT_EQ(avplayer.loads.last().startPosition, 86.0);
+    avplayer.playsAt(86.2, 180);
+    clock.advance(200ms);
+    EXPECT_TRUE(isPlaying());
+    EXPECT_FALSE(toast.isShown());
+
+    // Cut again before a reading of the reopened stream: it goes on from
+    // where it was reopened, not from the beginning.
+    avplayer.playing = false;
+    avplayer.position = 0;
+    avplayer.failed = true;
+    clock.advance(500ms);
+    ASSERT_EQ(avplayer.loads.size(), 2);
+    EXPECT_EQ(avplayer.loads.last().startPosition, 86.0);
+}
+
+// A stream that stops again each time it is reopened is given up after
+// three reopens: the failure shows with a retry, which plays it again
+// from where it stopped. Playing on steadily in between starts the count afresh.
+TEST_F(CoordinatorStallTest, AStreamThatKeepsStoppingFailsAndRetryResumesWhereItStopped)
+{
+    const struct
+    {
+        const char *name;
+        PlaybackClock::Duration playsBetween;
+        bool fails;
+    } cases[] = {
+        { "stops again at once", 2s, true },
+        { "plays on steadily in between", PlaybackCoordinator::steadyPlay + 1s, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vlc.loads.clear();
+        coordinator.play(request(ContentKind::episode, QStringLiteral("http://127.0.0.1/series/u/p/9.mkv")));
+        playsOnVlcFor(40, 90, 2);
+        double at = 42;
+        for (int reopen = 1; reopen <= PlaybackCoordinator::maxStallReopens; ++reopen) {
+            vlc.failed = true;
+            clock.advance(500ms);
+            ASSERT_EQ(vlc.loads.size(), 1 + reopen);
+            EXPECT_EQ(vlc.loads.last().startPosition, at);
+            vlc.playsAt(at + 0.5, 90);
+            clock.advance(200ms);
+            ASSERT_TRUE(isPlaying());
+            for (auto played = 0ms; played < c.playsBetween; played += 500ms) {
+                vlc.position += 0.5;
+                clock.advance(500ms);
+            }
+            at = vlc.position;
+        }
+        vlc.failed = true;
+        clock.advance(500ms);
+        if (!c.fails) {
+            EXPECT_EQ(vlc.loads.size(), 2 + PlaybackCoordinator::maxStallReopens) << "reopened once more";
+            coordinator.stop();
+            continue;
+        }
+        EXPECT_EQ(vlc.loads.size(), 1 + PlaybackCoordinator::maxStallReopens) << "not reopened again";
+        ASSERT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::failed);
+        EXPECT_EQ(coordinator.errorMessage(), PlaybackCoordinator::stallFailedMessage);
+        EXPECT_FALSE(toast.isShown());
+        EXPECT_TRUE(failure.isShown()) << "the error with its retry";
+        EXPECT_EQ(failure.text(), PlaybackCoordinator::stallFailedMessage);
+
+        failure.retry();
+        clock.runDue();
+        EXPECT_FALSE(failure.isShown());
+        ASSERT_EQ(vlc.loads.size(), 2 + PlaybackCoordinator::maxStallReopens);
+        EXPECT_EQ(vlc.loads.last().startPosition, at) << "from where it stopped";
+        EXPECT_EQ(vlc.loads.last().streamURL, QStringLiteral("http://127.0.0.1/series/u/p/9.mkv"));
+        EXPECT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::loading);
+        const qsizetype loads = vlc.loads.size();
+        coordinator.retry();
+        clock.runDue();
+        EXPECT_EQ(vlc.loads.size(), loads) << "retry does nothing unless the stream failed";
+        coordinator.stop();
+    }
 }
 
 } // namespace

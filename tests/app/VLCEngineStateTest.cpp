@@ -305,6 +305,96 @@ TEST_F(VLCEngineStateTest, AStartPositionIsAppliedOnceWhenPlaybackSettles)
     }
 }
 
+// libvlc may not take a start position (not yet seekable, or a seek it
+// drops while the stream opens): the engine applies it once libvlc can
+// seek and again while the player reports a time away from it, until the
+// player gets there, the user seeks, or it has tried six times.
+TEST_F(VLCEngineStateTest, AStartPositionIsHeldUntilThePlayerReportsATimeNearIt)
+{
+    struct Case
+    {
+        const char *name;
+        // The time the player reports after each application (the last
+        // one repeats).
+        QList<double> reports;
+        bool userSeeks;
+        int applications;
+    };
+    const Case cases[] = {
+        { "taken at once", { 120.4 }, false, 1 },
+        { "dropped once, then taken", { 0.4, 120.2 }, false, 2 },
+        { "never taken: plays on from where it is", { 0.4 }, false, 6 },
+        { "the user seeks elsewhere", { 0.4 }, true, 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startFilm(2400, 120.0);
+        player().seekable = false;
+        tick(State::opening, 0);
+        tick(State::buffering, 0);
+        EXPECT_EQ(player().count(QStringLiteral("position")), 0) << "libvlc cannot seek yet";
+        player().seekable = true;
+        tick(State::buffering, 0);
+        ASSERT_EQ(player().count(QStringLiteral("position")), 1);
+        EXPECT_FLOAT_EQ(*player().positionSet, float(120.0 / 2400));
+        EXPECT_FALSE(engine->pendingSeekPosition());
+        if (c.userSeeks)
+            engine->seek(300);
+        for (int second = 0; second < 20; ++second) {
+            const int applied = player().count(QStringLiteral("position"));
+            const double reported = c.reports.at(std::min<qsizetype>(applied - 1, c.reports.size() - 1));
+            tick(State::playing, reported);
+            tick(State::playing, reported);
+            tick(State::playing, reported);
+            tick(State::playing, reported);
+        }
+        EXPECT_EQ(player().count(QStringLiteral("position")), c.applications);
+        EXPECT_FALSE(engine->heldSeekPosition()) << "settled";
+        engine->stop();
+        player().calls.clear();
+        player().positionSet.reset();
+    }
+}
+
+// A buffer change while paused starts the stream again; when libvlc drops
+// the start seek the film must not be paused at its beginning: it is paused
+// once it stands where it was.
+TEST_F(VLCEngineStateTest, APausedRestartWhoseSeekLibvlcDroppedComesBackPausedWhereItWas)
+{
+    startFilm(7200);
+    playTo(600);
+    player().playerPosition = 600.0f / 7200;
+    engine->pause();
+    tick(State::paused, 600);
+    settings.bufferLevel = AppSettings::BufferLevel::high;
+    engine->restartWithCurrentSettings();
+    ASSERT_EQ(vlc.libraries.size(), 2);
+    FakeVLCMediaPlayer &fresh = player();
+    media().lengthMs = 7200 * 1000;
+    fresh.seekable = false;
+    tick(State::opening, 0);
+    tick(State::buffering, 0);
+    EXPECT_FALSE(fresh.positionSet) << "libvlc cannot seek yet";
+    fresh.seekable = true;
+    tick(State::buffering, 0);
+    ASSERT_TRUE(fresh.positionSet);
+    fresh.positionSet.reset();
+
+    // libvlc dropped it and plays from the start.
+    tick(State::playing, 0.3);
+    tick(State::playing, 0.55);
+    EXPECT_EQ(fresh.count(QStringLiteral("pause")), 0) << "not paused at the start";
+    for (int i = 0; i < 12 && !fresh.positionSet; ++i)
+        tick(State::playing, 0.6 + 0.25 * i);
+    ASSERT_TRUE(fresh.positionSet) << "applied again";
+    EXPECT_EQ(fresh.count(QStringLiteral("pause")), 0);
+    EXPECT_FLOAT_EQ(*fresh.positionSet, 600.0f / 7200);
+    tick(State::playing, 600.1);
+    EXPECT_EQ(fresh.count(QStringLiteral("pause")), 1);
+    EXPECT_FALSE(engine->isPlaying());
+    EXPECT_FALSE(engine->heldSeekPosition());
+}
+
 TEST_F(VLCEngineStateTest, SeekClampsToTheStreamOrWaitsForItsLength)
 {
     startFilm(100);
@@ -331,6 +421,9 @@ TEST_F(VLCEngineStateTest, SeekClampsToTheStreamOrWaitsForItsLength)
     }
 }
 
+// The end is told near the end; a stream that libvlc ends well before its
+// length (the server closed the connection) or that errs has failed, which
+// the coordinator hears, and is no end of the item.
 TEST_F(VLCEngineStateTest, TheEndIsMarkedNearTheEndPausedOrPlayingAndByAStopAfterNinetyFivePercent)
 {
     struct Case
@@ -340,17 +433,20 @@ TEST_F(VLCEngineStateTest, TheEndIsMarkedNearTheEndPausedOrPlayingAndByAStopAfte
         double at;
         float position;
         bool ended;
+        bool failed;
     };
     const Case cases[] = {
-        { "paused 2.5 s before the end", State::paused, 97.5, 0.975f, true },
-        { "paused 3.5 s before the end", State::paused, 96.5, 0.965f, false },
-        { "playing 2.5 s before the end", State::playing, 97.5, 0.975f, false },
-        { "playing 1.5 s before the end", State::playing, 98.5, 0.975f, true },
-        { "playing past 98 %", State::playing, 50, 0.981f, true },
-        { "stopped after 96 %", State::stopped, 96, 0.96f, true },
-        { "stopped at 90 %", State::stopped, 90, 0.9f, false },
-        { "ended state", State::ended, 10, 0.1f, true },
-        { "error state", State::error, 99, 0.99f, false },
+        { "paused 2.5 s before the end", State::paused, 97.5, 0.975f, true, false },
+        { "paused 3.5 s before the end", State::paused, 96.5, 0.965f, false, false },
+        { "playing 2.5 s before the end", State::playing, 97.5, 0.975f, false, false },
+        { "playing 1.5 s before the end", State::playing, 98.5, 0.975f, true, false },
+        { "playing past 98 %", State::playing, 50, 0.981f, true, false },
+        { "stopped after 96 %", State::stopped, 96, 0.96f, true, false },
+        { "stopped at 90 %", State::stopped, 90, 0.9f, false, false },
+        { "ended at its end", State::ended, 99.8, 0.998f, true, false },
+        { "ended at a tenth: cut off", State::ended, 10, 0.1f, false, true },
+        { "ended reading 0 after a tenth: cut off", State::ended, 0, 0.0f, false, true },
+        { "error state", State::error, 99, 0.99f, false, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,13 +454,25 @@ TEST_F(VLCEngineStateTest, TheEndIsMarkedNearTheEndPausedOrPlayingAndByAStopAfte
         player().playerPosition = 0.1f;
         playTo(10);
         EXPECT_FALSE(engine->playbackEnded());
+        EXPECT_FALSE(engine->hasFailedToLoad());
         player().playerPosition = c.position;
         tick(c.last, c.at);
         EXPECT_EQ(engine->playbackEnded(), c.ended);
+        EXPECT_EQ(engine->hasFailedToLoad(), c.failed);
         engine->stop();
         EXPECT_FALSE(engine->playbackEnded());
+        EXPECT_FALSE(engine->hasFailedToLoad());
         player().playerPosition = 0;
     }
+
+    // Ended before its first frame: failed, whatever the length.
+    startFilm(100);
+    tick(State::opening, 0);
+    tick(State::ended, 0);
+    EXPECT_TRUE(engine->hasFailedToLoad());
+    EXPECT_FALSE(engine->playbackEnded());
+    load(kOtherFilm, ContentKind::movie);
+    EXPECT_FALSE(engine->hasFailedToLoad()) << "a new stream starts afresh";
 }
 
 TEST_F(VLCEngineStateTest, StoppedAndErrorStatesResetTheStartSoTheNextPlayingCountsAgain)
@@ -671,6 +779,15 @@ TEST_F(VLCEngineStateTest, SubtitleFilesAreNamedAfterTheyAppearAndOnlyFilmsAndEp
     clock.advance(400ms);
     EXPECT_EQ(engine->subtitleTracks().last().name, QStringLiteral("Lost"));
     EXPECT_EQ(engine->externalSubtitleNames().size(), 1);
+
+    // A track libvlc lists late (a busy machine, a paused stream) is named
+    // when it appears.
+    EXPECT_TRUE(engine->addExternalSubtitle(file, true, QStringLiteral("Late")));
+    clock.advance(1200ms);
+    player().subtitleNames->append(QStringLiteral("Track 4"));
+    player().subtitleIndexes->append(9);
+    clock.advance(400ms);
+    EXPECT_EQ(engine->subtitleTracks().last().name, QStringLiteral("Late"));
 
     // The naming step of a stopped stream leaves the next stream alone.
     EXPECT_TRUE(engine->addExternalSubtitle(file, false, QStringLiteral("Old")));

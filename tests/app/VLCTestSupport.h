@@ -51,6 +51,9 @@ public:
     QPointer<VLCActualDrawableView> drawableView;
     std::shared_ptr<VLCMedia> currentMedia;
     VLCPlayerState playerState = VLCPlayerState::stopped;
+    // libvlc can move the stream (false while it opens, or for a stream
+    // that cannot be moved).
+    bool seekable = true;
     qint32 timeMs = 0;
     float playerPosition = 0;
     QSizeF size;
@@ -122,6 +125,7 @@ public:
         calls.append(QStringLiteral("position"));
     }
     VLCPlayerState state() const override { return playerState; }
+    bool isSeekable() const override { return seekable; }
     QSizeF videoSize() const override { return size; }
     std::optional<QStringList> audioTrackNames() const override { return audioNames; }
     std::optional<QList<int>> audioTrackIndexes() const override { return audioIndexes; }

@@ -112,7 +112,8 @@ TEST_F(EndToEndPlayback, LiveTVPlaysAChannelInlineFullScreenAndInTheMiniPlayer)
 // A live channel the server cuts (half of the clip, then the connection
 // closes) does not freeze on its last frame: within 10 s of the cut the
 // player says it reconnects. The cut comes about 5 s into the channel. Then
-// a film and an episode, cut the same way, reopen where they stopped.
+// a film and an episode, cut the same way, reopen where they stopped and,
+// once the server is well again, play on from there.
 TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
 {
     logInWithXtream(s_provider->password());
@@ -191,6 +192,22 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
         EXPECT_LE(sinceMove.elapsed(), 10000) << "told " << sinceMove.elapsed() << " ms after the position stopped at "
                                               << stoppedAt;
         ASSERT_TRUE(s_provider->misbehave(QStringLiteral("off")));
+
+        // With the server well again the item is reopened where it stopped
+        // and plays on past that point. Played again from its beginning it
+        // could not get there within the deadline (the cut lies 45 s and
+        // more into each file).
+        const double passed = stoppedAt + 0.01;
+        QStringList shares;
+        double after = playedShare(seekBar);
+        for (QDeadlineTimer deadline(40000); after < passed && !deadline.hasExpired(); QThread::msleep(500)) {
+            after = playedShare(seekBar);
+            if (shares.isEmpty() || shares.last() != QString::number(after, 'f', 3))
+                shares.append(QString::number(after, 'f', 3));
+        }
+        EXPECT_GE(after, passed) << "the item did not play on from " << stoppedAt
+                                 << "; the seek bar read: " << shares.join(u' ').toStdString() << "\n"
+                                 << why();
     };
     ASSERT_TRUE(open(QStringLiteral("movies"), QStringLiteral("posterTile_0")));
     ASSERT_TRUE(app.click(QStringLiteral("posterTile_0"))) << why();

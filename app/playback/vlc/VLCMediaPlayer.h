@@ -51,6 +51,9 @@ public:
     virtual float position() const = 0;
     virtual void setPosition(float position) = 0;
     virtual VLCPlayerState state() const = 0;
+    // The stream can be moved to another time now (false while it is still
+    // opening, and for a stream that cannot be moved at all).
+    virtual bool isSeekable() const = 0;
     // Width and height of the picture; 0 x 0 while there is none.
     virtual QSizeF videoSize() const = 0;
 

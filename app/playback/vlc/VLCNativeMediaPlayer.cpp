@@ -337,6 +337,13 @@ void VLCNativeMediaPlayer::setPosition(float position)
     queue([position](libvlc_media_player_t *player) { libvlc_media_player_set_position(player, position); });
 }
 
+bool VLCNativeMediaPlayer::isSeekable() const
+{
+    if (isLeavingStream())
+        return false;
+    return libvlc_media_player_is_seekable(m_player) != 0;
+}
+
 VLCPlayerState VLCNativeMediaPlayer::state() const
 {
     return hasQueuedCalls() ? m_queuedState : libvlcState();

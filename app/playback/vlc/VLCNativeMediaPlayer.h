@@ -51,6 +51,7 @@ public:
     float position() const override;
     void setPosition(float position) override;
     VLCPlayerState state() const override;
+    bool isSeekable() const override;
     QSizeF videoSize() const override;
     std::optional<QStringList> audioTrackNames() const override;
     std::optional<QList<int>> audioTrackIndexes() const override;

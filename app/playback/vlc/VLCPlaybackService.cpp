@@ -26,6 +26,19 @@ constexpr PlaybackClock::Duration pollInterval = 250ms;
 constexpr PlaybackClock::Duration drawableRetryDelay = 200ms;
 constexpr PlaybackClock::Duration bufferingStabilizationDelay = 1000ms;
 constexpr PlaybackClock::Duration subtitleNamingDelay = 400ms;
+// libvlc lists an added file's track in its own time (later on a busy
+// machine, or while the stream pauses): looked for this many times.
+constexpr int subtitleNamingLooks = 15;
+// A start position the player has not reached this long after it was
+// applied is applied again, at most this many times in all; a time this
+// close to it counts as reached (seeking lands on a key frame).
+constexpr PlaybackClock::Duration seekReapplyDelay = 2000ms;
+constexpr int maxSeekApplications = 6;
+constexpr double seekReachedMargin = 5.0;
+// An item that ends this early (and more than this many seconds before its
+// length) was cut off, not played to its end.
+constexpr double cutShare = 0.95;
+constexpr double cutMargin = 5.0;
 
 const QString kSubtitleOffName = QStringLiteral("Kapalı");
 
@@ -193,7 +206,10 @@ void VLCPlaybackService::seek(double position)
     if (m_duration > 0)
         target = std::min(target, m_duration);
     target = std::max(target, 0.0);
+    // The user's seek replaces a start position still on its way.
+    m_heldSeekPosition.reset();
     if (m_duration > 0) {
+        m_pendingSeekPosition.reset();
         m_mediaPlayer->setTime(toMilliseconds(target));
         setCurrentTime(target);
     } else {
@@ -324,6 +340,9 @@ void VLCPlaybackService::stopPlayback()
     m_consecutivePlayingCount = 0;
     m_lastKnownState.reset();
     m_pendingSeekPosition.reset();
+    m_heldSeekPosition.reset();
+    m_seekApplications = 0;
+    m_streamFailed = false;
     m_atEnd = false;
     setPlaybackEnded(false);
 }
@@ -374,6 +393,7 @@ void VLCPlaybackService::nearEndCheck(VLCMediaPlayer *player, double margin)
 
 void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
 {
+    const double before = m_currentTime;
     setCurrentTime(player->time() / 1000.0);
     const std::shared_ptr<VLCMedia> media = player->media();
     setDuration(media ? media->length() / 1000.0 : 0);
@@ -395,12 +415,10 @@ void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
             openingOrBufferingSteps(state, player);
             break;
         case VLCPlayerState::ended:
-            // The item is over: nothing plays, and play() starts it again.
-            markEnded();
-            m_atEnd = true;
-            resetPlayingState();
+            endedSteps(std::max(before, m_currentTime));
             break;
         case VLCPlayerState::error:
+            m_streamFailed = true;
             setIsPlaying(false);
             setIsBuffering(false);
             resetPlayingState();
@@ -435,7 +453,65 @@ void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
             break;
         }
     }
+    holdSeekPosition(player, state);
     restoreAfterRestart();
+}
+
+void VLCPlaybackService::endedSteps(double reached)
+{
+    // libvlc ends an item whose server closes the connection early as if it
+    // had played to its end: that is a failed stream, not the end.
+    const bool cut = !m_hasStartedPlaying
+        || (m_duration > 0 && reached / m_duration < cutShare && m_duration - reached > cutMargin);
+    if (cut) {
+        m_streamFailed = true;
+    } else {
+        // The item is over: nothing plays, and play() starts it again.
+        markEnded();
+        m_atEnd = true;
+    }
+    resetPlayingState();
+}
+
+void VLCPlaybackService::applyPendingSeek(VLCMediaPlayer *player)
+{
+    const double target = *m_pendingSeekPosition;
+    m_pendingSeekPosition.reset();
+    if (m_heldSeekPosition != target)
+        m_seekApplications = 0;
+    if (m_duration > 0)
+        player->setPosition(float(target / m_duration));
+    else
+        player->setTime(toMilliseconds(target));
+    m_heldSeekPosition = target;
+    ++m_seekApplications;
+    m_seekAppliedAt = m_clock.now();
+}
+
+void VLCPlaybackService::holdSeekPosition(VLCMediaPlayer *player, VLCPlayerState state)
+{
+    if (!m_heldSeekPosition)
+        return;
+    const double target = *m_heldSeekPosition;
+    if (std::abs(m_currentTime - target) <= seekReachedMargin) {
+        m_heldSeekPosition.reset();
+        m_seekApplications = 0;
+        return;
+    }
+    // Only a player that runs and tells its time has shown where it went:
+    // while it buffers, or reads 0, a seek may still be on its way.
+    const bool running = state == VLCPlayerState::playing || state == VLCPlayerState::paused;
+    if (!running || m_currentTime <= 0 || m_clock.now() - m_seekAppliedAt < seekReapplyDelay
+        || !player->isSeekable())
+        return;
+    if (m_seekApplications >= maxSeekApplications) {
+        // libvlc does not get there (a file it cannot seek precisely): it
+        // plays on from where it is.
+        m_heldSeekPosition.reset();
+        return;
+    }
+    m_pendingSeekPosition = target;
+    applyPendingSeek(player);
 }
 
 void VLCPlaybackService::openingOrBufferingSteps(VLCPlayerState state, VLCMediaPlayer *player)
@@ -447,10 +523,8 @@ void VLCPlaybackService::openingOrBufferingSteps(VLCPlayerState state, VLCMediaP
         setIsPlaying(false);
         return;
     }
-    if (m_pendingSeekPosition && *m_pendingSeekPosition > 0 && m_duration > 0) {
-        player->setPosition(float(*m_pendingSeekPosition / m_duration));
-        m_pendingSeekPosition.reset();
-    }
+    if (m_pendingSeekPosition && *m_pendingSeekPosition > 0 && m_duration > 0 && player->isSeekable())
+        applyPendingSeek(player);
     if (m_currentTime > 0.5) {
         m_hasStartedPlaying = true;
         setIsPlaying(true);
@@ -482,13 +556,9 @@ void VLCPlaybackService::playingSteps(VLCMediaPlayer *player)
 {
     m_bufferingStabilizationTimer.cancel();
     ++m_consecutivePlayingCount;
-    if (m_pendingSeekPosition && *m_pendingSeekPosition > 0 && m_consecutivePlayingCount > 1) {
-        if (m_duration > 0)
-            player->setPosition(float(*m_pendingSeekPosition / m_duration));
-        else
-            player->setTime(toMilliseconds(*m_pendingSeekPosition));
-        m_pendingSeekPosition.reset();
-    }
+    if (m_pendingSeekPosition && *m_pendingSeekPosition > 0 && m_consecutivePlayingCount > 1
+        && player->isSeekable())
+        applyPendingSeek(player);
     if (m_consecutivePlayingCount >= requiredConsecutivePlayingCount) {
         m_hasStartedPlaying = true;
         setIsPlaying(true);
@@ -545,7 +615,9 @@ void VLCPlaybackService::rebuildKeepingStream()
     const bool resume = m_media && m_currentStreamURL && !m_playbackEnded;
     const std::optional<QString> url = m_currentStreamURL;
     std::optional<double> position;
-    if (m_duration > 0 && m_currentTime > 0)
+    if (m_heldSeekPosition)
+        position = m_heldSeekPosition;
+    else if (m_duration > 0 && m_currentTime > 0)
         position = m_currentTime;
     else if (m_pendingSeekPosition)
         position = m_pendingSeekPosition;
@@ -623,7 +695,10 @@ void VLCPlaybackService::restoreAfterRestart()
             selectSubtitleTrack(track);
         }
     }
-    if (m_pauseWhenStarted && !m_pendingSeekPosition && m_mediaPlayer->state() == VLCPlayerState::playing) {
+    // Paused once it stands where it was: a pause before the seek has
+    // taken would leave it at the start.
+    if (m_pauseWhenStarted && !m_pendingSeekPosition && !m_heldSeekPosition
+        && m_mediaPlayer->state() == VLCPlayerState::playing) {
         m_pauseWhenStarted = false;
         m_mediaPlayer->pause();
         setIsPlaying(false);
@@ -651,25 +726,33 @@ bool VLCPlaybackService::addExternalSubtitle(
         return false;
     m_addedSubtitles.append(AddedSubtitle { url, enforce, name, std::nullopt });
 
+    nameAddedSubtitle(m_streamGeneration, known, name, m_addedSubtitles.size() - 1, subtitleNamingLooks);
+    return true;
+}
+
+void VLCPlaybackService::nameAddedSubtitle(quint64 generation, const QSet<int> &known,
+    const std::optional<QString> &name, qsizetype added, int looksLeft)
+{
     QPointer<VLCPlaybackService> self(this);
-    const quint64 generation = m_streamGeneration;
-    const qsizetype added = m_addedSubtitles.size() - 1;
-    m_clock.schedule(subtitleNamingDelay, [self, generation, known, name, added] {
+    m_clock.schedule(subtitleNamingDelay, [self, generation, known, name, added, looksLeft] {
         if (!self || !self->m_mediaPlayer || self->m_streamGeneration != generation)
             return;
         const QList<int> indexes = self->m_mediaPlayer->videoSubTitlesIndexes().value_or(QList<int>());
+        bool found = false;
         for (int index : indexes) {
             if (!known.contains(index)) {
                 if (name)
                     self->m_externalSubtitleNames.insert(index, *name);
                 if (added < self->m_addedSubtitles.size())
                     self->m_addedSubtitles[added].index = index;
+                found = true;
                 break;
             }
         }
         self->refreshTracks();
+        if (!found && looksLeft > 1)
+            self->nameAddedSubtitle(generation, known, name, added, looksLeft - 1);
     });
-    return true;
 }
 
 void VLCPlaybackService::selectAudioTrack(int index)

@@ -4,11 +4,13 @@
 #include "app/playback/vlc/VLCMediaPlayer.h"
 #include "app/playback/vlc/VLCPlayerState.h"
 #include "shared/model/ContentKind.h"
+#include "app/playback/PlaybackLoadFailureReporting.h"
 #include "app/playback/PlaybackPauseReporting.h"
 #include "shared/model/PlaybackEngine.h"
 #include "shared/persistence/AppSettings.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,16 +35,25 @@ class VLCMedia;
 // clock, decoding and subtitle-style options from the stored settings,
 // polls the player every 0.25 s and turns its raw states into steady
 // isPlaying, isBuffering and playbackEnded values, and applies a start
-// position once playback has settled. The subtitle style is partly a
+// position once playback has settled and libvlc can seek; it holds that
+// position until the player reports a time near it (or the user seeks),
+// applying it again while libvlc has not taken it. The subtitle style is
+// partly a
 // library option, so a changed style rebuilds the libvlc instance; the
 // stream then goes on where it was (position, pause, added subtitle files).
 //
-// It reports no errors: the coordinator's start limit decides. Of the
-// settings it reads only the buffer level and the subtitle style.
+// It tells the coordinator when the stream failed: libvlc reported an
+// error, or the stream ended before its first frame or well before its
+// length (a server that closes the connection half way; that is no end of
+// the item). Of the settings it reads only the buffer level and the
+// subtitle style.
 //
 // Main thread only; every published value changes there. All timers run on
 // the injected clock.
-class VLCPlaybackService : public QObject, public PlaybackEngine, public PlaybackPauseReporting
+class VLCPlaybackService : public QObject,
+                           public PlaybackEngine,
+                           public PlaybackPauseReporting,
+                           public PlaybackLoadFailureReporting
 {
     Q_OBJECT
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
@@ -154,6 +165,8 @@ public:
     // ---- PlaybackPauseReporting ----
     bool isPausedOnRequest() const override { return m_pauseRequested; }
     bool isRestartingItself() const override { return m_restartingItself; }
+    // ---- PlaybackLoadFailureReporting ----
+    bool hasFailedToLoad() const override { return m_streamFailed; }
     Q_INVOKABLE void stop() override;
     Q_INVOKABLE void seek(double position) override;
     Q_INVOKABLE void setVolume(float value) override;
@@ -224,6 +237,9 @@ public:
     const SubtitleSettings &currentSubtitleSettings() const { return m_currentSubtitleSettings; }
     const std::optional<QString> &pendingStreamURL() const { return m_pendingStreamURL; }
     const std::optional<double> &pendingSeekPosition() const { return m_pendingSeekPosition; }
+    // A start position given to libvlc that the player has not yet been
+    // seen to reach.
+    const std::optional<double> &heldSeekPosition() const { return m_heldSeekPosition; }
     const std::optional<QString> &currentStreamURL() const { return m_currentStreamURL; }
     bool hasStartedPlaying() const { return m_hasStartedPlaying; }
     int consecutivePlayingCount() const { return m_consecutivePlayingCount; }
@@ -267,6 +283,14 @@ private:
     void openingOrBufferingSteps(VLCPlayerState state, VLCMediaPlayer *player);
     void playingSteps(VLCMediaPlayer *player);
     void pausedSteps(VLCMediaPlayer *player);
+    void endedSteps(double reached);
+    // Moves the player to the pending position and holds it until reached.
+    void applyPendingSeek(VLCMediaPlayer *player);
+    void holdSeekPosition(VLCMediaPlayer *player, VLCPlayerState state);
+    // Names the track an added subtitle file becomes once the player lists
+    // it (the first index not in `known`), looking again until it does.
+    void nameAddedSubtitle(quint64 generation, const QSet<int> &known, const std::optional<QString> &name,
+        qsizetype added, int looksLeft);
     void resetPlayingState();
     void markEnded();
     void nearEndCheck(VLCMediaPlayer *player, double margin);
@@ -321,7 +345,14 @@ private:
     std::optional<double> m_pendingStreamStartPosition;
     ScheduledCall m_pendingStreamRetry;
     std::optional<double> m_pendingSeekPosition;
+    // The position applied last and not yet reached; how often it was
+    // applied, and when last.
+    std::optional<double> m_heldSeekPosition;
+    int m_seekApplications = 0;
+    PlaybackClock::Duration m_seekAppliedAt { 0 };
     std::optional<QString> m_currentStreamURL;
+    // The current stream failed (see the class comment).
+    bool m_streamFailed = false;
 
     // What the current instance and media were built from.
     SubtitleSettings m_librarySubtitleSettings;

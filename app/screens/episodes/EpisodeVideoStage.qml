@@ -77,6 +77,12 @@ Item {
         controller: stage.controller
     }
 
+    PlaybackFailureView {
+        objectName: "episodePlaybackFailure"
+        anchors.fill: parent
+        retryText: Texts.retry
+    }
+
     PlaybackStatusToastView {
         objectName: "episodeStatusToast"
         anchors.top: parent.top

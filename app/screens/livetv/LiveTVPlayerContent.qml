@@ -5,7 +5,8 @@ import ZumliTV.Kit
 import ZumliTV.LiveTV
 
 // The player as each presentation draws it: the picture (or the channel's
-// placeholder), the shade and the controls, and the fallback toast.
+// placeholder), the shade and the controls, the fallback toast, and a
+// failed stream's text with its retry.
 Item {
     id: content
 
@@ -74,6 +75,12 @@ Item {
         onPreviousChannel: content.previousChannel()
         onNextChannel: content.nextChannel()
         onAddToList: content.addToList()
+    }
+
+    PlaybackFailureView {
+        objectName: "livePlaybackFailure"
+        anchors.fill: parent
+        retryText: Texts.retry
     }
 
     PlaybackStatusToastView {

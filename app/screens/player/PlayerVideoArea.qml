@@ -97,6 +97,12 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
     }
 
+    PlaybackFailureView {
+        objectName: "filmPlaybackFailure"
+        anchors.fill: parent
+        retryText: Texts.retry
+    }
+
     PlaybackStatusToastView {
         objectName: "filmStatusToast"
         anchors.top: parent.top
