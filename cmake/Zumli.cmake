@@ -243,8 +243,8 @@ endfunction()
 #   clone), and turns CMake's batching off for the target. A source shared
 #   by several targets of one folder is batched only when every one of them
 #   batches it (a source's properties belong to its folder, not its target).
-#   Call once at the end of the top-level CMakeLists.txt, after
-#   zumli_unity_separate().
+#   The target's moc output is compiled in its batch as well. Call once at
+#   the end of the top-level CMakeLists.txt, after zumli_unity_separate().
 function(zumli_portable_unity)
   if(NOT CMAKE_UNITY_BUILD)
     return()
@@ -320,6 +320,20 @@ function(zumli_portable_unity)
     endforeach()
     if(NOT _included)
       continue()
+    endif()
+    # The target's moc output joins the batch too: compiled apart, it parses
+    # Qt's headers a second time for every target.
+    get_target_property(_automoc ${_target} AUTOMOC)
+    if(_automoc)
+      get_target_property(_autogen_dir ${_target} AUTOGEN_BUILD_DIR)
+      if(NOT _autogen_dir)
+        set(_autogen_dir "${_bindir}/${_target}_autogen")
+      endif()
+      set(_mocs "${_autogen_dir}/mocs_compilation.cpp")
+      set_source_files_properties("${_mocs}" TARGET_DIRECTORY ${_target}
+                                  PROPERTIES GENERATED ON HEADER_FILE_ONLY ON)
+      file(RELATIVE_PATH _relative "${_batch_dir}" "${_mocs}")
+      string(APPEND _text "#include \"${_relative}\"\n")
     endif()
     file(CONFIGURE OUTPUT "${_batch}" CONTENT "${_text}" @ONLY)
     set_source_files_properties(${_included} TARGET_DIRECTORY ${_target}
