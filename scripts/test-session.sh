@@ -31,8 +31,10 @@ fi
 # lanes (see zumli_test's SCREEN in cmake/Zumli.cmake), so at most two of
 # them run at the same time.
 cores=$(nproc 2>/dev/null || echo 2)
+# Display and playback tests run two at a time at most (their lanes), so
+# more jobs than six only add load.
 jobs=$cores
-[ "$jobs" -gt 4 ] && jobs=4
+[ "$jobs" -gt 6 ] && jobs=6
 
 # The sanitizer stage's programs, when scripts/run-tests.sh configured their
 # folder: built beside the tests at the lowest priority, so they take only
