@@ -12,7 +12,7 @@ cmake --preset debug
 cmake --build --preset debug -j "$JOBS"
 # The data-layer, provider and metadata tests again, built with
 # AddressSanitizer and UndefinedBehaviorSanitizer in their own folder
-# (build/asan); scripts/test-session.sh runs them after the others.
+# (build/asan): scripts/test-session.sh builds them at low priority while the
+# other tests run, and runs them after those.
 cmake --preset asan
-cmake --build --preset asan -j "$JOBS" --target $(sh scripts/sanitized-tests.sh targets)
 exec dbus-run-session -- sh scripts/test-session.sh

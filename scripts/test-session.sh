@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs CTest inside the private D-Bus session that scripts/run-tests.sh
 # starts, with an unlocked Secret Service (gnome-keyring); GUI tests start
-# their own virtual X displays. Exits with CTest's status.
+# their own virtual X displays. Then the sanitizer stage, when its folder is
+# configured. Exits non-zero when a test or the sanitizer stage fails.
 set -u
 cd "$(dirname "$0")/.."
 
@@ -29,13 +30,36 @@ fi
 # GUI tests start an Xvfb each (tests/gui/VirtualDisplay) and run in two
 # lanes (see zumli_test's SCREEN in cmake/Zumli.cmake), so at most two of
 # them run at the same time.
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 4 ] && jobs=4
+cores=$(nproc 2>/dev/null || echo 2)
+# Display and playback tests run two at a time at most (their lanes), so
+# more jobs than six only add load.
+jobs=$cores
+[ "$jobs" -gt 6 ] && jobs=6
+
+# The sanitizer stage's programs, when scripts/run-tests.sh configured their
+# folder: built beside the tests at the lowest priority, so they take only
+# the time the tests leave idle (GUI tests spend much of theirs waiting).
+sanitizer_build=
+if [ -d build/asan ]; then
+  echo "test-session: building the sanitizer stage's programs beside the tests"
+  ( nice -n 19 cmake --build --preset asan -j "$cores" \
+      --target $(sh scripts/sanitized-tests.sh targets) >"$work/asan-build.log" 2>&1
+    echo $? >"$work/asan-build.status" ) &
+  sanitizer_build=$!
+fi
+
 unset ZUMLI_TEST_DISPLAY
 status=0
 ctest --preset debug -j "$jobs" || status=$?
-# The sanitizer stage, when scripts/run-tests.sh built it.
-if [ -d build/asan ]; then
+
+if [ -n "$sanitizer_build" ]; then
+  wait "$sanitizer_build"
+  if [ "$(cat "$work/asan-build.status")" != 0 ]; then
+    cat "$work/asan-build.log"
+    echo "test-session: the sanitizer stage's programs did not build" >&2
+    exit 1
+  fi
+  tail -n 1 "$work/asan-build.log"
   echo "test-session: tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   sh scripts/sanitized-tests.sh run || status=$?
 fi
