@@ -595,6 +595,7 @@ enum class LocalizedKey : unsigned short {
     listTextTooLong,
     favoritesOverLimit,
     historyOverLimit,
+    favoritesFull,
     noGuideForChannel,
     guideCouldNotLoad,
     engineAuto,
@@ -736,7 +737,7 @@ enum class LocalizedKey : unsigned short {
     seeAllShort,
 };
 
-inline constexpr int LocalizedKeyCount = 723;
+inline constexpr int LocalizedKeyCount = 724;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);
