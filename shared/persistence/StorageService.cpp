@@ -1735,7 +1735,7 @@ template<typename T> void StorageService::saveFavorites(const char *baseKey, con
 }
 
 template<typename T>
-void StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsContentType content)
+bool StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsContentType content)
 {
     settlePersonalData();
     bool saved = false;
@@ -1743,13 +1743,13 @@ void StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsCo
         QMutexLocker lock(&m_mutex);
         if (const FavoritesCache<T> *favorites = favoritesLocked<T>(baseKey)) {
             if (favorites->ids.contains(item.id))
-                return;
+                return true;
             if (favorites->items.size() >= favoritesLimit) {
                 qWarning().noquote() << "[Storage] a favourite was not added: the list holds"
                                      << favoritesLimit << "already";
                 lock.unlock();
                 publish(&StorageService::favoritesFull);
-                return;
+                return false;
             }
             const QString key = favorites->key;
             QList<T> items = favorites->items;
@@ -1762,6 +1762,7 @@ void StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsCo
         raise(m_favoritesVersion, &StorageService::favoritesVersionChanged);
     if (m_usageEvents)
         m_usageEvents(AnalyticsEvent::favoriteAdded(content));
+    return true;
 }
 
 template<typename T> void StorageService::removeFavorite(const char *baseKey, const T &item)
@@ -1798,9 +1799,9 @@ QList<Channel> StorageService::getFavoriteChannels()
     return readFavorites<Channel>(kFavoriteChannels);
 }
 
-void StorageService::addFavoriteChannel(const Channel &channel)
+bool StorageService::addFavoriteChannel(const Channel &channel)
 {
-    addFavorite(kFavoriteChannels, channel, AnalyticsContentType::channel);
+    return addFavorite(kFavoriteChannels, channel, AnalyticsContentType::channel);
 }
 
 void StorageService::removeFavoriteChannel(const Channel &channel)
@@ -1823,9 +1824,9 @@ QList<Movie> StorageService::getFavoriteMovies()
     return readFavorites<Movie>(kFavoriteMovies);
 }
 
-void StorageService::addFavoriteMovie(const Movie &movie)
+bool StorageService::addFavoriteMovie(const Movie &movie)
 {
-    addFavorite(kFavoriteMovies, movie, AnalyticsContentType::movie);
+    return addFavorite(kFavoriteMovies, movie, AnalyticsContentType::movie);
 }
 
 void StorageService::removeFavoriteMovie(const Movie &movie)
@@ -1848,9 +1849,9 @@ QList<Series> StorageService::getFavoriteSeries()
     return readFavorites<Series>(kFavoriteSeries);
 }
 
-void StorageService::addFavoriteSeries(const Series &series)
+bool StorageService::addFavoriteSeries(const Series &series)
 {
-    addFavorite(kFavoriteSeries, series, AnalyticsContentType::series);
+    return addFavorite(kFavoriteSeries, series, AnalyticsContentType::series);
 }
 
 void StorageService::removeFavoriteSeries(const Series &series)

@@ -261,19 +261,21 @@ public:
     bool hasOverLimitNotice(OverLimit kind) const;
     void acknowledgeOverLimitNotice(OverLimit kind);
 
+    // An add is refused (false, nothing changes, favoritesFull) when the
+    // kind holds favoritesLimit favourites already; true otherwise.
     void saveFavoriteChannels(const QList<Channel> &channels);
     QList<Channel> getFavoriteChannels();
-    void addFavoriteChannel(const Channel &channel);
+    bool addFavoriteChannel(const Channel &channel);
     void removeFavoriteChannel(const Channel &channel);
     bool isFavoriteChannel(const Channel &channel);
     void saveFavoriteMovies(const QList<Movie> &movies);
     QList<Movie> getFavoriteMovies();
-    void addFavoriteMovie(const Movie &movie);
+    bool addFavoriteMovie(const Movie &movie);
     void removeFavoriteMovie(const Movie &movie);
     bool isFavoriteMovie(const Movie &movie);
     void saveFavoriteSeries(const QList<Series> &series);
     QList<Series> getFavoriteSeries();
-    void addFavoriteSeries(const Series &series);
+    bool addFavoriteSeries(const Series &series);
     void removeFavoriteSeries(const Series &series);
     bool isFavoriteSeries(const Series &series);
     // Entries whose times are not finite numbers are turned away (logged):
@@ -435,7 +437,7 @@ private:
     template<typename T> const FavoritesCache<T> *favoritesLocked(const char *baseKey);
     template<typename T> void writeFavoritesLocked(const QString &key, const QList<T> &items);
     template<typename T> void saveFavorites(const char *baseKey, const QList<T> &items);
-    template<typename T> void addFavorite(const char *baseKey, const T &item, AnalyticsContentType content);
+    template<typename T> bool addFavorite(const char *baseKey, const T &item, AnalyticsContentType content);
     template<typename T> void removeFavorite(const char *baseKey, const T &item);
     template<typename T> bool isFavorite(const char *baseKey, const T &item);
 

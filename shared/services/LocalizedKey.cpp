@@ -591,6 +591,7 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "listTextTooLong",
     "favoritesOverLimit",
     "historyOverLimit",
+    "favoritesFull",
     "noGuideForChannel",
     "guideCouldNotLoad",
     "engineAuto",

@@ -595,6 +595,7 @@ enum class LocalizedKey : unsigned short {
     listTextTooLong,
     favoritesOverLimit,
     historyOverLimit,
+    favoritesFull,
     noGuideForChannel,
     guideCouldNotLoad,
     engineAuto,
@@ -927,7 +928,7 @@ enum class LocalizedKey : unsigned short {
     guideTooLargeUnpacked,
 };
 
-inline constexpr int LocalizedKeyCount = 914;
+inline constexpr int LocalizedKeyCount = 915;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

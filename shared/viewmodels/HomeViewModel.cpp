@@ -228,9 +228,14 @@ void HomeViewModel::loadData()
         return;
     }
     m_context.provider->useCredentials(target->playlist);
-    if (m_context.storage->isCacheValid(target->playlist)) {
-        if (const std::optional<StorageService::CacheSummary> summary = m_context.storage->cacheSummary())
-            setCounts(summary->channels, summary->movies, summary->series);
+    // A cache that holds nothing at all is what a failed load left (or a
+    // save of one kind before the others): it is downloaded again, never
+    // shown as a catalogue synced just now.
+    const std::optional<StorageService::CacheSummary> summary = m_context.storage->cacheSummary();
+    const bool holdsSomething
+        = summary && (summary->channels > 0 || summary->movies > 0 || summary->series > 0);
+    if (holdsSomething && m_context.storage->isCacheValid(target->playlist)) {
+        setCounts(summary->channels, summary->movies, summary->series);
         loadAccountInfo();
         return;
     }
@@ -433,8 +438,14 @@ QCoro::Task<> HomeViewModel::loadXtreamContent(LibraryTarget target, quint64 gen
         const bool kindWritten = co_await *arrival->stored;
         written = written && kindWritten;
     }
-    if (!isCurrent(self, generation) || !written)
+    if (!isCurrent(self, generation))
         co_return;
+    if (!written) {
+        // The playlist stopped being the active one: its load ends here
+        // (the newly active one's load follows its activation).
+        endLoad();
+        co_return;
+    }
 
     setStage(HomeLoadingStage::loadingAccount);
     setProgress(0.9);
@@ -452,8 +463,11 @@ QCoro::Task<> HomeViewModel::loadXtreamContent(LibraryTarget target, quint64 gen
 
     if (firstFailure)
         setError(LibraryViewModelBase::describe(firstFailure, ErrorText::Context::provider, m_language()));
-    if (failedKinds == 3) {
-        // Nothing arrived (offline, refused): no summary of old numbers.
+    // Nothing arrived (offline, refused), or only empty lists beside a
+    // failure: no summary, which would read as a sync; the error stays on
+    // the dashboard with its retry.
+    const bool nothingShown = m_channelCount == 0 && m_movieCount == 0 && m_seriesCount == 0;
+    if (failedKinds == 3 || (firstFailure && nothingShown)) {
         endLoad();
         co_return;
     }

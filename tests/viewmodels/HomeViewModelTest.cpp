@@ -335,6 +335,50 @@ TEST_F(HomeTest, DownloadForAPlaylistThatWasLeftSavesNothing)
 
     EXPECT_FALSE(store->loadCachedLiveData().has_value()) << "nothing lands in the new playlist's cache";
     EXPECT_FALSE(store->cacheSummary().has_value());
+    EXPECT_FALSE(model->isLoading()) << "the load of the playlist left ends instead of loading for ever";
+}
+
+TEST_F(HomeTest, EmptyListsBesideAFailureEndWithTheErrorAndNoSummary)
+{
+    const Playlist playlist = xtream(QStringLiteral("http://a.example"));
+    activate(playlist);
+    auto model = makeModel();
+    model->refresh();
+    jobs.drain();
+    // The channels time out; the films and series answer with empty lists.
+    provider.fail("live", std::make_exception_ptr(APIError::networkError(QStringLiteral("timed out"))));
+    provider.answer("live_categories", QList<Category> {});
+    jobs.drain();
+    provider.answer("movies", QList<Movie> {});
+    provider.answer("movie_categories", QList<Category> {});
+    jobs.drain();
+    provider.answer("series", QList<Series> {});
+    provider.answer("series_categories", QList<Category> {});
+    jobs.drain();
+    provider.answer("account", account());
+    jobs.drain();
+
+    EXPECT_FALSE(model->isLoading());
+    ASSERT_TRUE(model->errorMessage().has_value());
+    EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("timed out"))) << qPrintable(*model->errorMessage());
+    EXPECT_FALSE(stages.contains(QStringLiteral("Tamamlandı!"))) << "no summary of nothing found";
+    EXPECT_EQ(model->channelCount() + model->movieCount() + model->seriesCount(), 0);
+}
+
+TEST_F(HomeTest, ACacheHoldingNothingIsDownloadedAgain)
+{
+    const Playlist playlist = xtream(QStringLiteral("http://a.example"));
+    activate(playlist);
+    // A fresh cache of nothing, as a load that failed or was cut left it.
+    store->saveLiveData({}, {}, playlist, false);
+    ASSERT_TRUE(store->isCacheValid(playlist));
+    auto model = makeModel();
+    model->loadData();
+    jobs.drain();
+    EXPECT_TRUE(provider.requests.contains(QStringLiteral("live"))) << qPrintable(provider.requests.join(u','));
+    answerWholeCatalogue(3, 2, 1);
+    EXPECT_EQ(model->channelCount(), 3);
+    EXPECT_FALSE(model->isLoading());
 }
 
 TEST_F(HomeTest, NewerLoadOvertakesAnOlderOne)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import ZumliTV.Kit
 import ZumliTV.Details
 
@@ -106,6 +107,7 @@ Rectangle {
                 }
             }
             MouseArea {
+                id: heart
                 objectName: "channelCardHeart"
                 visible: card.isHovered
                 anchors.top: parent.top
@@ -121,6 +123,12 @@ Rectangle {
                     name: card.isFavorite ? "heart.fill" : "heart"
                     size: 16
                     color: card.isFavorite ? card.accent : "white"
+                }
+                ToolTip {
+                    parent: heart
+                    visible: FavoriteMarks.favoritesFull && card.isHovered
+                    text: Texts.favoritesFull
+                    onClosed: FavoriteMarks.dismissFullNotice()
                 }
             }
         }

@@ -38,11 +38,14 @@ bool FavoriteMarks::toggleMovie(const QVariant &value, bool isFavorite)
     if (!value.canConvert<Movie>())
         return isFavorite;
     const Movie movie = value.value<Movie>();
-    if (isFavorite)
+    if (isFavorite) {
         m_storage.removeFavoriteMovie(movie);
-    else
-        m_storage.addFavoriteMovie(movie);
-    return !isFavorite;
+        setFull(false);
+        return false;
+    }
+    const bool added = m_storage.addFavoriteMovie(movie);
+    setFull(!added);
+    return added;
 }
 
 bool FavoriteMarks::toggleChannel(const QVariant &value, bool isFavorite)
@@ -50,11 +53,22 @@ bool FavoriteMarks::toggleChannel(const QVariant &value, bool isFavorite)
     if (!value.canConvert<Channel>())
         return isFavorite;
     const Channel channel = value.value<Channel>();
-    if (isFavorite)
+    if (isFavorite) {
         m_storage.removeFavoriteChannel(channel);
-    else
-        m_storage.addFavoriteChannel(channel);
-    return !isFavorite;
+        setFull(false);
+        return false;
+    }
+    const bool added = m_storage.addFavoriteChannel(channel);
+    setFull(!added);
+    return added;
+}
+
+void FavoriteMarks::setFull(bool full)
+{
+    if (full == m_full)
+        return;
+    m_full = full;
+    emit favoritesFullChanged();
 }
 
 double FavoriteMarks::movieProgress(const QVariant &value) const

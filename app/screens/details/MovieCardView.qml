@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import ZumliTV.Kit
 import ZumliTV.Details
 
@@ -125,6 +126,7 @@ Item {
             }
         }
         CardHeartButton {
+            id: heart
             objectName: "movieCardHeart"
             anchors.top: parent.top
             anchors.right: parent.right
@@ -132,6 +134,12 @@ Item {
             accent: card.accent
             isFavorite: card.isFavorite
             onClicked: card.isFavorite = FavoriteMarks.toggleMovie(card.movie, card.isFavorite)
+            ToolTip {
+                parent: heart
+                visible: FavoriteMarks.favoritesFull && card.isHovered
+                text: Texts.favoritesFull
+                onClosed: FavoriteMarks.dismissFullNotice()
+            }
         }
         Column {
             anchors.left: parent.left

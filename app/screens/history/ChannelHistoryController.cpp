@@ -12,7 +12,9 @@ ChannelHistoryController::ChannelHistoryController(QObject *parent)
 ChannelHistoryController::ChannelHistoryController(Dependencies dependencies, QObject *parent)
     : KindHistoryController(WatchHistoryItem::ItemType::channel, std::move(dependencies), parent)
     , m_viewModel(std::make_unique<ChannelListViewModel>(context(), true, std::nullopt))
-{ }
+{
+    followLibrary(m_viewModel.get());
+}
 
 ChannelHistoryController::~ChannelHistoryController() = default;
 
@@ -21,7 +23,7 @@ void ChannelHistoryController::loadLibrary()
     m_viewModel->loadChannels();
 }
 
-void ChannelHistoryController::startLookup(quint64 generation)
+bool ChannelHistoryController::startLookup(quint64 generation)
 {
     QStringList ids;
     for (const WatchHistoryItem &entry : listed()) {
@@ -31,10 +33,11 @@ void ChannelHistoryController::startLookup(quint64 generation)
     const std::optional<QString> file = ids.isEmpty() ? std::nullopt : storage().channelIndexURL();
     if (!file) {
         m_indexed.clear();
-        return;
+        return false;
     }
     QCoro::Task<> lookup = lookUp(generation, *file, std::move(ids));
     Q_UNUSED(lookup);
+    return true;
 }
 
 QCoro::Task<> ChannelHistoryController::lookUp(quint64 generation, QString file, QList<QString> ids)
@@ -47,6 +50,7 @@ QCoro::Task<> ChannelHistoryController::lookUp(quint64 generation, QString file,
     if (!self || !isCurrentLookup(generation))
         co_return;
     m_indexed = std::move(found);
+    lookupApplied();
 }
 
 std::optional<Channel> ChannelHistoryController::resolve(const WatchHistoryItem &entry) const

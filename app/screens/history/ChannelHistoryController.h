@@ -32,7 +32,7 @@ public:
 
 protected:
     void loadLibrary() override;
-    void startLookup(quint64 generation) override;
+    bool startLookup(quint64 generation) override;
     bool openEntry(const WatchHistoryItem &entry, NavigationManager &navigation) override;
     NavigationItem libraryItem() const override { return NavigationItem::liveTV; }
 

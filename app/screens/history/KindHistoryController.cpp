@@ -82,7 +82,40 @@ void KindHistoryController::refilter()
 
 void KindHistoryController::lookUp()
 {
-    startLookup(++m_lookupGeneration);
+    m_lookupRunning = startLookup(++m_lookupGeneration);
+    if (!m_lookupRunning)
+        openPendingEntry();
+}
+
+void KindHistoryController::lookupApplied()
+{
+    m_lookupRunning = false;
+    openPendingEntry();
+}
+
+void KindHistoryController::followLibrary(LibraryViewModelBase *library)
+{
+    m_library = library;
+    connect(library, &LibraryViewModelBase::isLoadingChanged, this, &KindHistoryController::openPendingEntry);
+    connect(library, &LibraryViewModelBase::catalogueChanged, this, &KindHistoryController::openPendingEntry);
+    connect(library, &LibraryViewModelBase::totalCountChanged, this, &KindHistoryController::openPendingEntry);
+}
+
+bool KindHistoryController::isReadingRecords() const
+{
+    return m_lookupRunning || (m_library && m_library->isLoading());
+}
+
+void KindHistoryController::openPendingEntry()
+{
+    if (!m_pendingOpen)
+        return;
+    if (m_navigation && openEntry(*m_pendingOpen, *m_navigation)) {
+        m_pendingOpen.reset();
+        return;
+    }
+    if (!isReadingRecords())
+        m_pendingOpen.reset();
 }
 
 QString KindHistoryController::eyebrowText() const
@@ -114,7 +147,10 @@ void KindHistoryController::open(int row)
 {
     if (!m_navigation || row < 0 || row >= listedCount())
         return;
-    openEntry(listed().at(row), *m_navigation);
+    m_pendingOpen.reset();
+    const WatchHistoryItem entry = listed().at(row);
+    if (!openEntry(entry, *m_navigation) && isReadingRecords())
+        m_pendingOpen = entry;
 }
 
 void KindHistoryController::remove(int row)

@@ -5,6 +5,7 @@
 
 #include "app/shell/NavigationManager.h"
 #include "shared/viewmodels/LibraryContext.h"
+#include "shared/viewmodels/LibraryViewModelBase.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 class StorageService;
 
@@ -95,7 +97,10 @@ public:
     // The screen came on screen: loads the library view model and looks up
     // the listed entries.
     Q_INVOKABLE void appear();
-    // Opens the record behind a listed entry; nothing when it is not found.
+    // Opens the record behind a listed entry. While the index lookup or the
+    // library's load still runs, an entry not found yet is opened as soon
+    // as its record arrives (the newest click only); nothing happens when
+    // the reads end without it.
     Q_INVOKABLE void open(int row);
     // Removes a listed entry (and its resume position) at once.
     Q_INVOKABLE void remove(int row);
@@ -128,8 +133,14 @@ protected:
     // Starts the library view model's load.
     virtual void loadLibrary() = 0;
     // Looks the listed entries up in the index as lookup `generation`;
-    // applies the result only while `isCurrentLookup(generation)`.
-    virtual void startLookup(quint64 generation) = 0;
+    // applies the result only while `isCurrentLookup(generation)` and then
+    // calls `lookupApplied`. False when no lookup was started.
+    virtual bool startLookup(quint64 generation) = 0;
+    // The newest lookup's records are in place.
+    void lookupApplied();
+    // Follows the library view model's loads, whose records can open an
+    // entry too.
+    void followLibrary(LibraryViewModelBase *library);
     // Opens the record behind `entry`; false when none is found.
     virtual bool openEntry(const WatchHistoryItem &entry, NavigationManager &navigation) = 0;
     virtual NavigationItem libraryItem() const = 0;
@@ -138,6 +149,10 @@ private:
     HistoryKindTexts texts() const { return HistoryKindTexts::of(m_kind, m_turkish); }
     void refilter();
     void lookUp();
+    // Whether the lookup or the library may still bring records.
+    bool isReadingRecords() const;
+    // Opens the entry clicked while the records were read, once it can.
+    void openPendingEntry();
 
     WatchHistoryItem::ItemType m_kind;
     Dependencies m_deps;
@@ -148,4 +163,7 @@ private:
     QList<WatchHistoryItem> m_kindItems;
     HistoryRowsModel m_rows;
     quint64 m_lookupGeneration = 0;
+    bool m_lookupRunning = false;
+    QPointer<LibraryViewModelBase> m_library;
+    std::optional<WatchHistoryItem> m_pendingOpen;
 };

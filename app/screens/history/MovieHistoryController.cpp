@@ -12,7 +12,9 @@ MovieHistoryController::MovieHistoryController(QObject *parent)
 MovieHistoryController::MovieHistoryController(Dependencies dependencies, QObject *parent)
     : KindHistoryController(WatchHistoryItem::ItemType::movie, std::move(dependencies), parent)
     , m_viewModel(std::make_unique<MovieLibraryViewModel>(context(), true, std::nullopt))
-{ }
+{
+    followLibrary(m_viewModel.get());
+}
 
 MovieHistoryController::~MovieHistoryController() = default;
 
@@ -21,7 +23,7 @@ void MovieHistoryController::loadLibrary()
     m_viewModel->loadMovies();
 }
 
-void MovieHistoryController::startLookup(quint64 generation)
+bool MovieHistoryController::startLookup(quint64 generation)
 {
     QList<qint64> ids;
     for (const WatchHistoryItem &entry : listed()) {
@@ -31,10 +33,11 @@ void MovieHistoryController::startLookup(quint64 generation)
     const std::optional<QString> file = ids.isEmpty() ? std::nullopt : storage().movieIndexURL();
     if (!file) {
         m_indexed.clear();
-        return;
+        return false;
     }
     QCoro::Task<> lookup = lookUp(generation, *file, std::move(ids));
     Q_UNUSED(lookup);
+    return true;
 }
 
 QCoro::Task<> MovieHistoryController::lookUp(quint64 generation, QString file, QList<qint64> ids)
@@ -47,6 +50,7 @@ QCoro::Task<> MovieHistoryController::lookUp(quint64 generation, QString file, Q
     if (!self || !isCurrentLookup(generation))
         co_return;
     m_indexed = std::move(found);
+    lookupApplied();
 }
 
 std::optional<Movie> MovieHistoryController::resolve(const WatchHistoryItem &entry) const

@@ -12,7 +12,9 @@ SeriesHistoryController::SeriesHistoryController(QObject *parent)
 SeriesHistoryController::SeriesHistoryController(Dependencies dependencies, QObject *parent)
     : KindHistoryController(WatchHistoryItem::ItemType::series, std::move(dependencies), parent)
     , m_viewModel(std::make_unique<SeriesLibraryViewModel>(context(), true, std::nullopt))
-{ }
+{
+    followLibrary(m_viewModel.get());
+}
 
 SeriesHistoryController::~SeriesHistoryController() = default;
 
@@ -21,7 +23,7 @@ void SeriesHistoryController::loadLibrary()
     m_viewModel->loadSeries();
 }
 
-void SeriesHistoryController::startLookup(quint64 generation)
+bool SeriesHistoryController::startLookup(quint64 generation)
 {
     QList<qint64> ids;
     for (const WatchHistoryItem &entry : listed()) {
@@ -31,10 +33,11 @@ void SeriesHistoryController::startLookup(quint64 generation)
     const std::optional<QString> file = ids.isEmpty() ? std::nullopt : storage().seriesIndexURL();
     if (!file) {
         m_indexed.clear();
-        return;
+        return false;
     }
     QCoro::Task<> lookup = lookUp(generation, *file, std::move(ids));
     Q_UNUSED(lookup);
+    return true;
 }
 
 QCoro::Task<> SeriesHistoryController::lookUp(quint64 generation, QString file, QList<qint64> ids)
@@ -47,6 +50,7 @@ QCoro::Task<> SeriesHistoryController::lookUp(quint64 generation, QString file, 
     if (!self || !isCurrentLookup(generation))
         co_return;
     m_indexed = std::move(found);
+    lookupApplied();
 }
 
 std::optional<Series> SeriesHistoryController::resolve(const WatchHistoryItem &entry) const

@@ -71,6 +71,14 @@ Rectangle {
                 presented: home.isHomePresented
             }
 
+            HomeLoadErrorBanner {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                visible: controller.viewModel.hasError
+                message: controller.viewModel.errorMessage
+                onRetryClicked: controller.viewModel.refresh()
+            }
+
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.topMargin: 64

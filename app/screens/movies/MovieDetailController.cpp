@@ -42,6 +42,8 @@ MovieDetailController::MovieDetailController(StorageService &storage, Preference
     connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, [this] {
         refreshDisplay();
         emit resumeChanged();
+        if (m_favoritesFull)
+            emit isFavoriteChanged();
     });
 }
 
@@ -249,12 +251,28 @@ void MovieDetailController::startPlayback(double position)
 
 void MovieDetailController::toggleFavorite()
 {
-    if (m_isFavorite)
+    if (m_isFavorite) {
         m_storage.removeFavoriteMovie(m_movie);
-    else
-        m_storage.addFavoriteMovie(m_movie);
-    m_isFavorite = !m_isFavorite;
+        m_isFavorite = false;
+        m_favoritesFull = false;
+    } else {
+        m_isFavorite = m_storage.addFavoriteMovie(m_movie);
+        m_favoritesFull = !m_isFavorite;
+    }
     emit isFavoriteChanged();
+}
+
+void MovieDetailController::dismissFavoriteNotice()
+{
+    if (!m_favoritesFull)
+        return;
+    m_favoritesFull = false;
+    emit isFavoriteChanged();
+}
+
+QString MovieDetailController::favoriteNotice() const
+{
+    return m_favoritesFull ? m_localization.string(LocalizedKey::favoritesFull) : QString();
 }
 
 void MovieDetailController::openTrailer()

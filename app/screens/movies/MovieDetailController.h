@@ -55,6 +55,8 @@ class MovieDetailController : public QObject
     // Maps of label and value, in the order the details grid shows them.
     Q_PROPERTY(QVariantList infoTiles READ infoTiles NOTIFY detailsChanged)
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
+    // Why the heart stayed empty: the favourites are full (empty otherwise).
+    Q_PROPERTY(QString favoriteNotice READ favoriteNotice NOTIFY isFavoriteChanged)
     Q_PROPERTY(bool isLoadingTMDB READ isLoadingTMDB NOTIFY loadStateChanged)
     Q_PROPERTY(QString tmdbError READ tmdbError NOTIFY loadStateChanged)
     Q_PROPERTY(bool showResumePrompt READ showResumePrompt NOTIFY resumeChanged)
@@ -100,6 +102,7 @@ public:
     QVariantList cast() const;
     QVariantList infoTiles() const;
     bool isFavorite() const { return m_isFavorite; }
+    QString favoriteNotice() const;
     bool isLoadingTMDB() const { return m_isLoadingTMDB; }
     QString tmdbError() const { return m_tmdbError.value_or(QString()); }
     bool showResumePrompt() const { return m_showResumePrompt; }
@@ -117,7 +120,9 @@ public:
     Q_INVOKABLE void startFromBeginning();
     Q_INVOKABLE void cancelResume();
     Q_INVOKABLE void startPlayback(double position);
+    // A refused add leaves the heart empty and gives the favourite notice.
     Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void dismissFavoriteNotice();
     Q_INVOKABLE void openTrailer();
     Q_INVOKABLE void openCastMember(int index);
     // The bottom bar: closes the page and shows the section.
@@ -147,6 +152,7 @@ private:
     MovieDetailDisplay m_display;
     std::optional<TMDBMovieDetail> m_tmdbMovie;
     bool m_isFavorite = false;
+    bool m_favoritesFull = false;
     bool m_isLoadingTMDB = true;
     std::optional<QString> m_tmdbError;
     quint64 m_loadGeneration = 0;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import ZumliTV.Movies
 import QtQuick.Layouts
 import ZumliTV.Kit
@@ -181,11 +182,19 @@ ColumnLayout {
             onClicked: info.addToList()
         }
         MacDetailIconButton {
+            id: heart
             objectName: "detailHeart"
             icon: info.controller.isFavorite ? "heart.fill" : "heart"
             isActive: info.controller.isFavorite
             accent: "#FF3B30"
             onClicked: info.controller.toggleFavorite()
+            ToolTip {
+                objectName: "detailHeartNotice"
+                parent: heart
+                visible: info.controller.favoriteNotice !== ""
+                text: info.controller.favoriteNotice
+                onClosed: info.controller.dismissFavoriteNotice()
+            }
         }
         MacDetailIconButton {
             objectName: "shareButton"

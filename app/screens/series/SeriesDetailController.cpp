@@ -74,6 +74,7 @@ void SeriesDetailController::setSeries(const Series &series)
     m_stop = std::stop_source();
     m_series = series;
     m_isFavorite = false;
+    m_favoritesFull = false;
     m_tmdbSeries.reset();
     m_isLoadingTMDB = true;
     m_tmdbError.reset();
@@ -598,12 +599,28 @@ void SeriesDetailController::selectSeason(int index)
 
 void SeriesDetailController::toggleFavorite()
 {
-    if (m_isFavorite)
+    if (m_isFavorite) {
         m_services->removeFavoriteSeries(m_series);
-    else
-        m_services->addFavoriteSeries(m_series);
-    m_isFavorite = !m_isFavorite;
+        m_isFavorite = false;
+        m_favoritesFull = false;
+    } else {
+        m_isFavorite = m_services->addFavoriteSeries(m_series);
+        m_favoritesFull = !m_isFavorite;
+    }
     emit changed();
+}
+
+void SeriesDetailController::dismissFavoriteNotice()
+{
+    if (!m_favoritesFull)
+        return;
+    m_favoritesFull = false;
+    emit changed();
+}
+
+QString SeriesDetailController::favoriteNotice() const
+{
+    return m_favoritesFull ? text(int(LocalizedKey::favoritesFull)) : QString();
 }
 
 void SeriesDetailController::openTrailer()

@@ -45,6 +45,8 @@ class SeriesDetailController : public QObject
     Q_PROPERTY(QString seriesName READ seriesName NOTIFY seriesChanged)
 
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY changed)
+    // Why the heart stayed empty: the favourites are full (empty otherwise).
+    Q_PROPERTY(QString favoriteNotice READ favoriteNotice NOTIFY changed)
     Q_PROPERTY(bool isLoadingTMDB READ isLoadingTMDB NOTIFY changed)
     Q_PROPERTY(bool isLoadingSeriesInfo READ isLoadingSeriesInfo NOTIFY changed)
     Q_PROPERTY(QString tmdbError READ tmdbErrorText NOTIFY changed)
@@ -114,6 +116,7 @@ public:
 
     // ---- state ----
     bool isFavorite() const { return m_isFavorite; }
+    QString favoriteNotice() const;
     bool isLoadingTMDB() const { return m_isLoadingTMDB; }
     bool isLoadingSeriesInfo() const { return m_isLoadingSeriesInfo; }
     const std::optional<QString> &tmdbError() const { return m_tmdbError; }
@@ -199,7 +202,9 @@ public:
     // The episode card at `row` of `episodes` (the current season).
     Q_INVOKABLE void playEpisodeAt(int row);
     Q_INVOKABLE void selectSeason(int index);
+    // A refused add leaves the heart empty and gives the favourite notice.
     Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void dismissFavoriteNotice();
     // Opens the trailer's watch page in the browser; nothing without one.
     Q_INVOKABLE void openTrailer();
     // The cast member at `index` of `cast`.
@@ -233,6 +238,7 @@ private:
 
     Series m_series;
     bool m_isFavorite = false;
+    bool m_favoritesFull = false;
     std::optional<TMDBSeriesDetail> m_tmdbSeries;
     bool m_isLoadingTMDB = true;
     std::optional<QString> m_tmdbError;

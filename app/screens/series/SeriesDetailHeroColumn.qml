@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Details
@@ -143,11 +144,19 @@ ColumnLayout {
             onClicked: hero.addToList()
         }
         MacDetailIconButton {
+            id: heart
             objectName: "seriesFavoriteButton"
             icon: hero.controller.isFavorite ? "heart.fill" : "heart"
             isActive: hero.controller.isFavorite
             accent: Colors.seriesAccent
             onClicked: hero.controller.toggleFavorite()
+            ToolTip {
+                objectName: "seriesFavoriteNotice"
+                parent: heart
+                visible: hero.controller.favoriteNotice !== ""
+                text: hero.controller.favoriteNotice
+                onClosed: hero.controller.dismissFavoriteNotice()
+            }
         }
         // Sharing offers nothing yet: the button is shown and does nothing.
         MacDetailIconButton {

@@ -23,7 +23,8 @@ public:
     virtual ~SeriesDetailServices() = default;
 
     virtual bool isFavoriteSeries(const Series &series) = 0;
-    virtual void addFavoriteSeries(const Series &series) = 0;
+    // False when the store refused it (its favourites are full).
+    virtual bool addFavoriteSeries(const Series &series) = 0;
     virtual void removeFavoriteSeries(const Series &series) = 0;
 
     // The remembered TMDB id of a provider series (of the active playlist).

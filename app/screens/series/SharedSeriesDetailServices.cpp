@@ -21,9 +21,9 @@ bool SharedSeriesDetailServices::isFavoriteSeries(const Series &series)
     return m_storage.isFavoriteSeries(series);
 }
 
-void SharedSeriesDetailServices::addFavoriteSeries(const Series &series)
+bool SharedSeriesDetailServices::addFavoriteSeries(const Series &series)
 {
-    m_storage.addFavoriteSeries(series);
+    return m_storage.addFavoriteSeries(series);
 }
 
 void SharedSeriesDetailServices::removeFavoriteSeries(const Series &series)

@@ -15,7 +15,7 @@ public:
     SharedSeriesDetailServices();
 
     bool isFavoriteSeries(const Series &series) override;
-    void addFavoriteSeries(const Series &series) override;
+    bool addFavoriteSeries(const Series &series) override;
     void removeFavoriteSeries(const Series &series) override;
     std::optional<qint64> tmdbIdForSeries(qint64 streamId) override;
     void setTmdbIdForSeries(qint64 tmdbId, qint64 streamId) override;

@@ -3,6 +3,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -53,6 +55,44 @@ TEST_F(FavoriteMarksTest, ChannelsToggleLikeFilms)
     EXPECT_TRUE(store->isFavoriteChannel(channel));
     EXPECT_FALSE(marks->toggleChannel(value, true));
     EXPECT_FALSE(store->isFavoriteChannel(channel));
+}
+
+TEST_F(FavoriteMarksTest, AnAddTheFullFavouritesRefuseLeavesTheHeartEmptyAndIsTold)
+{
+    QList<Movie> films;
+    QList<Channel> channels;
+    for (qsizetype i = 1; i <= StorageService::favoritesLimit; ++i) {
+        films.append(film(1000 + i));
+        Channel channel;
+        channel.id = u"full%1"_s.arg(i);
+        channels.append(channel);
+    }
+    store->saveFavoriteMovies(films);
+    store->saveFavoriteChannels(channels);
+    Channel channel;
+    channel.id = u"c1"_s;
+    QSignalSpy full(marks.get(), &FavoriteMarks::favoritesFullChanged);
+
+    const std::function<bool()> adds[] = {
+        [&] { return marks->toggleMovie(QVariant::fromValue(film(7)), false); },
+        [&] { return marks->toggleChannel(QVariant::fromValue(channel), false); },
+    };
+    for (const auto &add : adds) {
+        EXPECT_FALSE(add()) << "the heart stays empty";
+        EXPECT_TRUE(marks->favoritesFull());
+        marks->dismissFullNotice();
+        EXPECT_FALSE(marks->favoritesFull());
+    }
+    EXPECT_FALSE(store->isFavoriteMovie(film(7)));
+    EXPECT_FALSE(store->isFavoriteChannel(channel));
+    EXPECT_EQ(full.count(), 4);
+
+    // A removal makes room; the next add goes through and clears the notice.
+    EXPECT_FALSE(marks->toggleMovie(QVariant::fromValue(film(7)), false));
+    EXPECT_FALSE(marks->toggleMovie(QVariant::fromValue(film(1001)), true));
+    EXPECT_FALSE(marks->favoritesFull());
+    EXPECT_TRUE(marks->toggleMovie(QVariant::fromValue(film(7)), false));
+    EXPECT_TRUE(store->isFavoriteMovie(film(7)));
 }
 
 TEST_F(FavoriteMarksTest, SomethingThatIsNoRecordChangesNothing)

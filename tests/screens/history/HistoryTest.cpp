@@ -602,6 +602,44 @@ TEST_F(FilmHistoryTest, FallsBackToTheViewModelWhileTheLookupRuns)
     EXPECT_EQ(opened(), 5);
 }
 
+TEST_F(FilmHistoryTest, AClickWhileTheFilmsAreReadOpensTheFilmOnceItArrives)
+{
+    // Films 190 and 195 are in the index only (the library's first page
+    // holds 1 to 180); film 900 is nowhere yet.
+    history({ film(190), film(195), film(900) });
+    QStringList presented;
+    QObject::connect(&navigation, &NavigationManager::presentedMovieChanged, &navigation, [&] {
+        if (navigation.presentedMovie())
+            presented.append(QString::number(navigation.presentedMovie()->streamId));
+    });
+
+    // Clicks while the lookup and the library load have not answered: the
+    // newest one opens its film once it is read, once.
+    auto controller = screen<MovieHistoryController>();
+    controller->appear();
+    ASSERT_GT(jobs.pending(), 0u);
+    controller->open(1);
+    controller->open(0);
+    ASSERT_TRUE(presented.isEmpty());
+    jobs.drain();
+    EXPECT_EQ(presented, QStringList { u"190"_s });
+
+    // An entry no read finds is forgotten when the reads end: a later
+    // lookup that finds it opens nothing by itself.
+    presented.clear();
+    controller->reload();
+    ASSERT_GT(jobs.pending(), 0u);
+    controller->open(2);
+    jobs.drain();
+    ASSERT_TRUE(presented.isEmpty());
+    MovieIndexStore(indexFile(u"movie_index.sqlite"_s)).replaceAll(vods<Movie>(900));
+    controller->reload();
+    jobs.drain();
+    EXPECT_TRUE(presented.isEmpty()) << qPrintable(presented.join(u','));
+    controller->open(2);
+    EXPECT_EQ(presented, QStringList { u"900"_s });
+}
+
 TEST_F(FilmHistoryTest, OnlyTheNewestLookupIsApplied)
 {
     history({ film(190, u"Alpha"_s, 1), film(199, u"Beta"_s, 2) });

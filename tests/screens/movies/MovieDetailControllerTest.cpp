@@ -1,4 +1,5 @@
 #include "app/screens/movies/MovieDetailController.h"
+#include "shared/services/LocalizedKey.h"
 #include "app/screens/movies/MovieDetailSources.h"
 #include "shared/metadata/TMDBError.h"
 #include "shared/platform/NotificationCenter.h"
@@ -418,6 +419,41 @@ TEST_F(MovieDetailControllerTest, CastTrailerAndFavourite)
     EXPECT_TRUE(store->isFavoriteMovie(film()));
     controller->toggleFavorite();
     EXPECT_FALSE(store->isFavoriteMovie(film()));
+}
+
+TEST_F(MovieDetailControllerTest, AHeartTheFullFavouritesRefuseStaysEmptyAndSaysWhy)
+{
+    QList<Movie> full;
+    for (qsizetype i = 1; i <= StorageService::favoritesLimit; ++i) {
+        Movie other;
+        other.id = u"other_%1"_s.arg(i);
+        other.streamId = 100000 + i;
+        other.name = u"Other %1"_s.arg(i);
+        full.append(other);
+    }
+    store->saveFavoriteMovies(full);
+    auto controller = makeController();
+    controller->appear();
+    ASSERT_FALSE(controller->isFavorite());
+    EXPECT_TRUE(controller->favoriteNotice().isEmpty());
+
+    controller->toggleFavorite();
+    EXPECT_FALSE(controller->isFavorite()) << "the heart shows what the store holds";
+    EXPECT_FALSE(store->isFavoriteMovie(film()));
+    EXPECT_EQ(controller->favoriteNotice(), localization.string(LocalizedKey::favoritesFull));
+    EXPECT_TRUE(controller->favoriteNotice().contains(u"5000"_s)) << qPrintable(controller->favoriteNotice());
+    controller->dismissFavoriteNotice();
+    EXPECT_TRUE(controller->favoriteNotice().isEmpty());
+
+    // With room again the add goes through and no notice is left.
+    controller->toggleFavorite();
+    ASSERT_FALSE(controller->favoriteNotice().isEmpty());
+    full.removeLast();
+    store->saveFavoriteMovies(full);
+    controller->toggleFavorite();
+    EXPECT_TRUE(controller->isFavorite());
+    EXPECT_TRUE(store->isFavoriteMovie(film()));
+    EXPECT_TRUE(controller->favoriteNotice().isEmpty());
 }
 
 } // namespace

@@ -32,6 +32,8 @@ public:
     bool m3u = false;
     QList<QString> favourites;
     int favouriteAdds = 0;
+    // Adds are refused, as by a store whose favourites are full.
+    bool favouritesFull = false;
     int favouriteRemoves = 0;
     QHash<qint64, qint64> mappings;
     QList<std::pair<qint64, qint64>> mappingWrites;
@@ -80,11 +82,15 @@ public:
     }
 
     bool isFavoriteSeries(const Series &series) override { return favourites.contains(series.id); }
-    void addFavoriteSeries(const Series &series) override
+    bool addFavoriteSeries(const Series &series) override
     {
         ++favouriteAdds;
-        if (!favourites.contains(series.id))
-            favourites.append(series.id);
+        if (favourites.contains(series.id))
+            return true;
+        if (favouritesFull)
+            return false;
+        favourites.append(series.id);
+        return true;
     }
     void removeFavoriteSeries(const Series &series) override
     {

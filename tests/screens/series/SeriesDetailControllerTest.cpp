@@ -1,5 +1,6 @@
 #include "app/screens/series/SeriesDetailController.h"
 #include "app/screens/series/SeriesDetailText.h"
+#include "shared/services/LocalizationManager.h"
 
 #include "FakeSeriesDetailServices.h"
 #include "SeriesDetailFixtures.h"
@@ -479,6 +480,29 @@ TEST_F(SeriesDetailTest, FavouriteIsReadOnAppearAndFlippedAfterTheStoreCall)
     controller->toggleFavorite();
     EXPECT_TRUE(controller->isFavorite());
     EXPECT_EQ(services->favourites, QList<QString> { QStringLiteral("21") });
+}
+
+TEST_F(SeriesDetailTest, AHeartTheFullFavouritesRefuseStaysEmptyAndSaysWhy)
+{
+    services->favouritesFull = true;
+    controller->setSeries(series(21));
+    controller->appear();
+    EXPECT_TRUE(controller->favoriteNotice().isEmpty());
+    controller->toggleFavorite();
+    EXPECT_FALSE(controller->isFavorite()) << "the heart shows what the store holds";
+    EXPECT_EQ(services->favouriteAdds, 1);
+    EXPECT_EQ(controller->favoriteNotice(), LocalizationManager::text(LocalizedKey::favoritesFull, AppLanguage::english));
+    controller->setLanguage(AppLanguage::turkish);
+    EXPECT_EQ(controller->favoriteNotice(), LocalizationManager::text(LocalizedKey::favoritesFull, AppLanguage::turkish));
+    controller->dismissFavoriteNotice();
+    EXPECT_TRUE(controller->favoriteNotice().isEmpty());
+
+    controller->toggleFavorite();
+    ASSERT_FALSE(controller->favoriteNotice().isEmpty());
+    services->favouritesFull = false;
+    controller->toggleFavorite();
+    EXPECT_TRUE(controller->isFavorite());
+    EXPECT_TRUE(controller->favoriteNotice().isEmpty());
 }
 
 TEST_F(SeriesDetailTest, BackAndBottomNavigationCloseThePage)
