@@ -921,6 +921,23 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "guideFileDamaged",
     "guideFileIncomplete",
     "guideTooLargeUnpacked",
+    "categoryCountSuffixSingular",
+    "episodeCountSingular",
+    "recordsCaptionSingular",
+    "moviesCaptionSingular",
+    "genresCountCaptionSingular",
+    "resultCountSuffixSingular",
+    "recordsSingular",
+    "channelCountSingular",
+    "movieCountSingular",
+    "movieUnitSingular",
+    "channelCountSuffixSingular",
+    "favoritesCountCaptionSingular",
+    "seasonsCaptionSingular",
+    "listCountSuffixSingular",
+    "itemCountSuffixSingular",
+    "listItemWillBeRemoved",
+    "downloadsPerDaySingular",
 } };
 
 const QHash<QString, LocalizedKey> &keysByName()

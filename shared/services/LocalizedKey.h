@@ -925,9 +925,26 @@ enum class LocalizedKey : unsigned short {
     guideFileDamaged,
     guideFileIncomplete,
     guideTooLargeUnpacked,
+    categoryCountSuffixSingular,
+    episodeCountSingular,
+    recordsCaptionSingular,
+    moviesCaptionSingular,
+    genresCountCaptionSingular,
+    resultCountSuffixSingular,
+    recordsSingular,
+    channelCountSingular,
+    movieCountSingular,
+    movieUnitSingular,
+    channelCountSuffixSingular,
+    favoritesCountCaptionSingular,
+    seasonsCaptionSingular,
+    listCountSuffixSingular,
+    itemCountSuffixSingular,
+    listItemWillBeRemoved,
+    downloadsPerDaySingular,
 };
 
-inline constexpr int LocalizedKeyCount = 914;
+inline constexpr int LocalizedKeyCount = 931;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);
