@@ -938,6 +938,16 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "itemCountSuffixSingular",
     "listItemWillBeRemoved",
     "downloadsPerDaySingular",
+    "mpvStartFailed",
+    "mpvInitializeError",
+    "mpvOptionNotApplied",
+    "mpvPropertyNotObserved",
+    "mpvPropertyNotSet",
+    "mpvPlaybackError",
+    "mpvLoadfileError",
+    "mpvRenderContextError",
+    "mpvUnknownError",
+    "resolutionLow",
 } };
 
 const QHash<QString, LocalizedKey> &keysByName()

@@ -942,9 +942,19 @@ enum class LocalizedKey : unsigned short {
     itemCountSuffixSingular,
     listItemWillBeRemoved,
     downloadsPerDaySingular,
+    mpvStartFailed,
+    mpvInitializeError,
+    mpvOptionNotApplied,
+    mpvPropertyNotObserved,
+    mpvPropertyNotSet,
+    mpvPlaybackError,
+    mpvLoadfileError,
+    mpvRenderContextError,
+    mpvUnknownError,
+    resolutionLow,
 };
 
-inline constexpr int LocalizedKeyCount = 931;
+inline constexpr int LocalizedKeyCount = 941;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

@@ -948,6 +948,16 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::itemCountSuffixSingular, "içerik" },
     { K::listItemWillBeRemoved, "içerik listeden kaldırılır. Film, dizi veya kanal kayıtlarının kendisi silinmez." },
     { K::downloadsPerDaySingular, "indirme / gün" },
+    { K::mpvStartFailed, "libmpv başlatılamadı" },
+    { K::mpvInitializeError, "mpv initialize hatası" },
+    { K::mpvOptionNotApplied, "ayarı uygulanamadı" },
+    { K::mpvPropertyNotObserved, "izlenemedi" },
+    { K::mpvPropertyNotSet, "ayarlanamadı" },
+    { K::mpvPlaybackError, "mpv playback hatası" },
+    { K::mpvLoadfileError, "mpv loadfile hatası" },
+    { K::mpvRenderContextError, "mpv render context hatası" },
+    { K::mpvUnknownError, "bilinmeyen hata" },
+    { K::resolutionLow, "Düşük" },
 };
 
 constexpr LocalizedTextRow kEnglish[] = {
@@ -1891,6 +1901,16 @@ constexpr LocalizedTextRow kEnglish[] = {
     { K::itemCountSuffixSingular, "item" },
     { K::listItemWillBeRemoved, "item will be removed from the list. The movie, series and channel records themselves are not deleted." },
     { K::downloadsPerDaySingular, "download / day" },
+    { K::mpvStartFailed, "libmpv could not be started" },
+    { K::mpvInitializeError, "mpv initialize error" },
+    { K::mpvOptionNotApplied, "setting could not be applied" },
+    { K::mpvPropertyNotObserved, "could not be observed" },
+    { K::mpvPropertyNotSet, "could not be set" },
+    { K::mpvPlaybackError, "mpv playback error" },
+    { K::mpvLoadfileError, "mpv loadfile error" },
+    { K::mpvRenderContextError, "mpv render context error" },
+    { K::mpvUnknownError, "unknown error" },
+    { K::resolutionLow, "Low" },
 };
 
 } // namespace
