@@ -16,8 +16,9 @@ Texts *Texts::create(QQmlEngine *, QJSEngine *)
     return new Texts(LocalizationManager::shared());
 }
 
-QString Texts::counted(qint64 count, const QString &pluralKey) const
+QString Texts::counted(qint64 count, const QString &pluralKey, const QString &word) const
 {
+    Q_UNUSED(word)
     const AppLanguage language = m_localization.currentLanguage();
     const std::optional<LocalizedKey> key = fromRaw<LocalizedKey>(pluralKey);
     if (!key)
