@@ -1,5 +1,6 @@
 #include "Texts.h"
 
+#include "shared/services/CountText.h"
 #include "shared/services/LocalizationManager.h"
 
 Texts::Texts(LocalizationManager &localization, QObject *parent)
@@ -13,6 +14,16 @@ Texts::Texts(LocalizationManager &localization, QObject *parent)
 Texts *Texts::create(QQmlEngine *, QJSEngine *)
 {
     return new Texts(LocalizationManager::shared());
+}
+
+QString Texts::counted(qint64 count, const QString &pluralKey, const QString &word) const
+{
+    Q_UNUSED(word)
+    const AppLanguage language = m_localization.currentLanguage();
+    const std::optional<LocalizedKey> key = fromRaw<LocalizedKey>(pluralKey);
+    if (!key)
+        return CountText::grouped(count, language);
+    return CountText::counted(count, *key, language);
 }
 
 void Texts::refresh()

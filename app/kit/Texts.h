@@ -22,6 +22,13 @@ public:
     // The engine's instance, bound to the shared localisation manager.
     static Texts *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
+    // A count with its word by the raw value of the word's plural key, in
+    // the current language: `Texts.counted(1, "listCountSuffix")` is
+    // "1 LIST" in English. An unknown key gives the grouped count alone.
+    // `word` is the key's current text, `Texts.listCountSuffix`: reading it
+    // in the binding makes the binding follow a change of language.
+    Q_INVOKABLE QString counted(qint64 count, const QString &pluralKey, const QString &word = QString()) const;
+
 private:
     void refresh();
 

@@ -11,9 +11,48 @@ QString CountText::grouped(qint64 count, AppLanguage language)
     return count < 0 ? u'-' + digits : digits;
 }
 
+const QList<CountText::WordForms> &CountText::wordForms()
+{
+    using K = LocalizedKey;
+    static const QList<WordForms> forms {
+        { K::categoryCountSuffix, K::categoryCountSuffixSingular },
+        { K::episodeCount, K::episodeCountSingular },
+        { K::recordsCaption, K::recordsCaptionSingular },
+        { K::moviesCaption, K::moviesCaptionSingular },
+        { K::genresCountCaption, K::genresCountCaptionSingular },
+        { K::resultCountSuffix, K::resultCountSuffixSingular },
+        { K::records, K::recordsSingular },
+        { K::channelCount, K::channelCountSingular },
+        { K::movieCount, K::movieCountSingular },
+        { K::movieUnit, K::movieUnitSingular },
+        { K::channelCountSuffix, K::channelCountSuffixSingular },
+        { K::favoritesCountCaption, K::favoritesCountCaptionSingular },
+        { K::seasonsCaption, K::seasonsCaptionSingular },
+        { K::seasonsUnit, K::seasonUnit },
+        { K::libraryTitlesUnit, K::libraryTitleUnit },
+        { K::listCountSuffix, K::listCountSuffixSingular },
+        { K::itemCountSuffix, K::itemCountSuffixSingular },
+        { K::listItemsWillBeRemoved, K::listItemWillBeRemoved },
+        { K::downloadsPerDay, K::downloadsPerDaySingular },
+    };
+    return forms;
+}
+
+LocalizedKey CountText::wordKey(qint64 count, LocalizedKey plural, AppLanguage language)
+{
+    if (language == AppLanguage::turkish || count != 1)
+        return plural;
+    for (const WordForms &forms : wordForms()) {
+        if (forms.plural == plural)
+            return forms.singular;
+    }
+    return plural;
+}
+
 QString CountText::counted(qint64 count, LocalizedKey word, AppLanguage language)
 {
-    return grouped(count, language) + u' ' + LocalizationManager::text(word, language);
+    return grouped(count, language) + u' '
+        + LocalizationManager::text(wordKey(count, word, language), language);
 }
 
 QString CountText::numbered(LocalizedKey word, qint64 number, AppLanguage language)

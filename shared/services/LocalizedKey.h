@@ -926,9 +926,36 @@ enum class LocalizedKey : unsigned short {
     guideFileDamaged,
     guideFileIncomplete,
     guideTooLargeUnpacked,
+    categoryCountSuffixSingular,
+    episodeCountSingular,
+    recordsCaptionSingular,
+    moviesCaptionSingular,
+    genresCountCaptionSingular,
+    resultCountSuffixSingular,
+    recordsSingular,
+    channelCountSingular,
+    movieCountSingular,
+    movieUnitSingular,
+    channelCountSuffixSingular,
+    favoritesCountCaptionSingular,
+    seasonsCaptionSingular,
+    listCountSuffixSingular,
+    itemCountSuffixSingular,
+    listItemWillBeRemoved,
+    downloadsPerDaySingular,
+    mpvStartFailed,
+    mpvInitializeError,
+    mpvOptionNotApplied,
+    mpvPropertyNotObserved,
+    mpvPropertyNotSet,
+    mpvPlaybackError,
+    mpvLoadfileError,
+    mpvRenderContextError,
+    mpvUnknownError,
+    resolutionLow,
 };
 
-inline constexpr int LocalizedKeyCount = 915;
+inline constexpr int LocalizedKeyCount = 942;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

@@ -7,6 +7,7 @@
 #include "app/playback/mpv/MPVRenderCallbackTarget.h"
 #include "app/playback/mpv/MPVRenderSurface.h"
 #include "app/playback/mpv/MPVSoftwareRenderer.h"
+#include "shared/services/LocalizationManager.h"
 #include "tests/app/CoordinatorTestSupport.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
@@ -86,11 +87,19 @@ protected:
     {
         server.serveDirectory(QStringLiteral("/media"), MediaFixtures::directory());
         server.serveDirectory(QStringLiteral("/long"), QFileInfo(longClip()).absolutePath());
+        // Failure texts are checked in Turkish unless a test says otherwise.
+        LocalizationManager::shared().setCurrentLanguage(AppLanguage::turkish);
     }
 
     // Gone before a test's own clock: a stopped engine would keep its
     // handle on a timer of that clock.
-    void TearDown() override { engine.reset(); }
+    void TearDown() override
+    {
+        engine.reset();
+        LocalizationManager::shared().setCurrentLanguage(languageBefore);
+    }
+
+    const AppLanguage languageBefore = LocalizationManager::shared().currentLanguage();
 
     // Makes the engine (after the test set up its settings and clock).
     MPVPlaybackService &makeEngine(PlaybackClock &clock = PlaybackClock::system())
@@ -284,6 +293,12 @@ TEST_F(MPVEngineTest, MissingStreamPublishesTheLibmpvFailureText)
     EXPECT_FALSE(engine->error().has_value());
     EXPECT_FALSE(engine->hasFailedToLoad());
     ASSERT_TRUE(waitPlayingPast(0.2));
+
+    // The words follow the interface language; libmpv's own text stays.
+    LocalizationManager::shared().setCurrentLanguage(AppLanguage::english);
+    engine->load(server.url(QStringLiteral("/media/missing.ts")));
+    ASSERT_TRUE(waitUntil([&] { return engine->error().has_value(); }, 8000));
+    EXPECT_EQ(*engine->error(), QStringLiteral("mpv playback error: loading failed"));
 }
 
 TEST_F(MPVEngineTest, LoadBeforeAnyViewWaitsForTheRenderContext)

@@ -7,6 +7,7 @@
 #include "app/playback/vlc/VLCCommandQueue.h"
 #include "app/playback/vlc/VLCMediaPlayer.h"
 #include "app/playback/vlc/VLCPlaybackService.h"
+#include "shared/services/LocalizationManager.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/MediaFixtures.h"
@@ -219,7 +220,10 @@ TEST_F(VLCMediaTest, FilmListsItsAudioAndSubtitleTracksAndTakesASubtitleFileUnde
     EXPECT_FLOAT_EQ(info.fps, 25);
     EXPECT_EQ(info.containerFormat, QStringLiteral("MKV"));
     EXPECT_EQ(info.sampleRate, 44100);
-    EXPECT_EQ(info.resolutionText(), QStringLiteral("320x240 (Low)"));
+    // The tag's words are the interface language's (checked with the other
+    // video-information texts).
+    EXPECT_EQ(info.resolutionText(),
+        QStringLiteral("320x240 (%1)").arg(LocalizationManager::shared().string(LocalizedKey::resolutionLow)));
     EXPECT_EQ(info.aspectRatioText(), QStringLiteral("4:3"));
 }
 

@@ -3,6 +3,11 @@
 // and the video-information texts.
 
 #include "app/playback/vlc/VLCPlaybackService.h"
+#include "shared/services/LocalizationManager.h"
+
+#include <QScopeGuard>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +306,22 @@ TEST(VLCOptionsTest, VideoInformationTexts)
     EXPECT_EQ(empty.containerFormat, QStringLiteral("-"));
     EXPECT_EQ(empty.fileSize, QStringLiteral("-"));
     EXPECT_EQ(empty.url, QStringLiteral("-"));
+
+    // The tags are the English interface's; the Turkish one names the low
+    // tag in its own words and keeps the others.
+    LocalizationManager &localization = LocalizationManager::shared();
+    const auto restore = qScopeGuard([&localization, before = localization.currentLanguage()] {
+        localization.setCurrentLanguage(before);
+    });
+    localization.setCurrentLanguage(AppLanguage::turkish);
+    for (const auto &[width, height, resolution] : { std::tuple { 320, 240, "320x240 (Düşük)" },
+             std::tuple { 640, 479, "640x479 (Düşük)" }, std::tuple { 1920, 1080, "1920x1080 (Full HD)" } }) {
+        Info info;
+        info.width = width;
+        info.height = height;
+        EXPECT_EQ(info.resolutionText(), QString::fromUtf8(resolution)) << width << "x" << height;
+    }
+    localization.setCurrentLanguage(AppLanguage::english);
 
     const struct
     {

@@ -87,7 +87,7 @@ TEST(TitleSummaryTest, SeriesTextsCountTheLoadedSeasons)
     const Case cases[] = {
         { show("2019-10-01", "Drama", 2), "2019 - Drama - 2 sezon", "2019 - Drama - 2 seasons", "2 SEZON",
             "2 SEASONS", "2 seasons" },
-        { show(std::nullopt, std::nullopt, 1), "1 sezon", "1 seasons", "1 SEZON", "1 SEASONS", "1 seasons" },
+        { show(std::nullopt, std::nullopt, 1), "1 sezon", "1 season", "1 SEZON", "1 SEASON", "1 season" },
         { show(std::nullopt, std::nullopt, std::nullopt), "Dizi", "Series", "DİZİ", "SERIES", std::nullopt },
         { show(std::nullopt, "", 0), "Dizi", "Series", "DİZİ", "SERIES", std::nullopt },
         { show("2008", "Crime", std::nullopt), "2008 - Crime", "2008 - Crime", "DİZİ", "SERIES",

@@ -27,6 +27,12 @@ using namespace std::chrono_literals;
 
 constexpr double startSeekMinimum = 10; // a start at or below this is not sought
 
+// An error text's words in the interface language.
+QString localized(LocalizedKey key)
+{
+    return LocalizationManager::shared().string(key);
+}
+
 // Reply ids of the requests the engine sends without waiting. The main
 // thread never waits on libmpv while a stream starts: libmpv's core may
 // itself be waiting for the first frame to be drawn, and drawing needs the
@@ -193,7 +199,7 @@ void MPVPlaybackService::load(const QString &url, std::optional<double> startPos
 
     std::shared_ptr<MPVHandle> handle = MPVHandle::create();
     if (!handle) {
-        setError(QStringLiteral("libmpv başlatılamadı"));
+        setError(localized(LocalizedKey::mpvStartFailed));
         setIsBuffering(false);
         m_failedToLoad = true;
         return;
@@ -207,7 +213,7 @@ void MPVPlaybackService::load(const QString &url, std::optional<double> startPos
 
     const int initialized = mpv_initialize(handle->get());
     if (initialized < 0) {
-        setError(QStringLiteral("mpv initialize hatası: ") + errorText(initialized));
+        setError(localized(LocalizedKey::mpvInitializeError) + QStringLiteral(": ") + errorText(initialized));
         m_handle.reset(); // the last holder: destroyed here
         handle.reset();
         setIsBuffering(false);
@@ -388,7 +394,8 @@ int MPVPlaybackService::setOptionString(mpv_handle *handle, const QString &name,
         return result;
     }
     if (result < 0)
-        setError(name + QStringLiteral(" ayarı uygulanamadı: ") + errorText(result));
+        setError(name + u' ' + localized(LocalizedKey::mpvOptionNotApplied) + QStringLiteral(": ")
+            + errorText(result));
     return result;
 }
 
@@ -423,7 +430,8 @@ void MPVPlaybackService::observeProperty(mpv_handle *handle, const char *name, i
 {
     const int result = mpv_observe_property(handle, 0, name, mpv_format(format));
     if (result < 0)
-        setError(QString::fromLatin1(name) + QStringLiteral(" izlenemedi: ") + errorText(result));
+        setError(QString::fromLatin1(name) + u' ' + localized(LocalizedKey::mpvPropertyNotObserved)
+            + QStringLiteral(": ") + errorText(result));
 }
 
 void MPVPlaybackService::startEventLoop()
@@ -530,7 +538,8 @@ void MPVPlaybackService::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (const char *name = propertyOfReply(event.reply_userdata); name && event.error < 0)
-            setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(event.error));
+            setError(QString::fromLatin1(name) + u' ' + localized(LocalizedKey::mpvPropertyNotSet)
+                + QStringLiteral(": ") + errorText(event.error));
         break;
     default:
         break;
@@ -568,7 +577,7 @@ void MPVPlaybackService::handleEndFile(const mpv_event_end_file &endFile)
         m_failedToLoad = true;
     const quint64 generation = m_handleGeneration;
     if (error)
-        setError(QStringLiteral("mpv playback hatası: ") + errorText(endFile.error));
+        setError(localized(LocalizedKey::mpvPlaybackError) + QStringLiteral(": ") + errorText(endFile.error));
     if (generation != m_handleGeneration)
         return; // an observer started something else meanwhile
     if (endFile.reason == MPV_END_FILE_REASON_EOF && !m_failedToLoad)
@@ -714,7 +723,7 @@ void MPVPlaybackService::loadPendingFile()
     const QStringList loadFile { QStringLiteral("loadfile"), url, QStringLiteral("replace") };
     const int result = m_awaitingStart ? commandAsync(loadFile) : command(loadFile);
     if (result < 0) {
-        setError(QStringLiteral("mpv loadfile hatası: ") + errorText(result));
+        setError(localized(LocalizedKey::mpvLoadfileError) + QStringLiteral(": ") + errorText(result));
         setIsBuffering(false);
         m_failedToLoad = true;
         return;
@@ -809,7 +818,8 @@ void MPVPlaybackService::setFlagProperty(const char *name, bool value)
     const int result
         = mpv_set_property_async(m_handle->get(), replyOfProperty(name), name, MPV_FORMAT_FLAG, &flag);
     if (result < 0)
-        setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(result));
+        setError(QString::fromLatin1(name) + u' ' + localized(LocalizedKey::mpvPropertyNotSet)
+            + QStringLiteral(": ") + errorText(result));
 }
 
 void MPVPlaybackService::setDoubleProperty(const char *name, double value)
@@ -819,14 +829,16 @@ void MPVPlaybackService::setDoubleProperty(const char *name, double value)
     const int result
         = mpv_set_property_async(m_handle->get(), replyOfProperty(name), name, MPV_FORMAT_DOUBLE, &value);
     if (result < 0)
-        setError(QString::fromLatin1(name) + QStringLiteral(" ayarlanamadı: ") + errorText(result));
+        setError(QString::fromLatin1(name) + u' ' + localized(LocalizedKey::mpvPropertyNotSet)
+            + QStringLiteral(": ") + errorText(result));
 }
 
 QString MPVPlaybackService::errorText(int code)
 {
     const char *text = mpv_error_string(code);
     if (!text || !*text)
-        return QStringLiteral("bilinmeyen hata (") + QString::number(code) + QLatin1Char(')');
+        return localized(LocalizedKey::mpvUnknownError) + QStringLiteral(" (") + QString::number(code)
+            + QLatin1Char(')');
     return QString::fromUtf8(text);
 }
 
@@ -907,7 +919,7 @@ void MPVPlaybackService::renderContextFailed(MPVRenderCallbackTarget *target, in
     if (target != m_renderCallbackTarget.get())
         return;
     m_renderCallbackTarget.reset();
-    setError(QStringLiteral("mpv render context hatası: ") + errorText(code));
+    setError(localized(LocalizedKey::mpvRenderContextError) + QStringLiteral(": ") + errorText(code));
     // Without a render context the file is never loaded: that is a failed
     // load (the coordinator falls back). The pending load stays; a later
     // attachView tries again and clears the failure once the file loads.

@@ -3,6 +3,7 @@
 // libvlc.
 
 #include "app/playback/vlc/VLCPlaybackService.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <QRegularExpression>
 
@@ -318,7 +319,7 @@ QString VLCPlaybackService::VideoInfo::resolutionText() const
         return QStringLiteral("-");
     QString tag;
     if (height < 480)
-        tag = QStringLiteral("Low");
+        tag = LocalizationManager::shared().string(LocalizedKey::resolutionLow);
     else if (height < 720)
         tag = QStringLiteral("SD");
     else if (height < 1080)

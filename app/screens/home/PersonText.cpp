@@ -81,7 +81,7 @@ QList<Fact> facts(const std::optional<TMDBPersonDetail> &detail, qsizetype libra
             add(LocalizedKey::personCredits, QString::number(cast->size()), false);
     }
     const QString library = CountText::counted(
-        libraryCount, libraryCount == 1 ? LocalizedKey::libraryTitleUnit : LocalizedKey::libraryTitlesUnit, language);
+        libraryCount, LocalizedKey::libraryTitlesUnit, language);
     add(LocalizedKey::inLibrary, library, true);
     return rows;
 }

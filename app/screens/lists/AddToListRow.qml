@@ -51,7 +51,7 @@ MouseArea {
                 elide: Text.ElideRight
             }
             Text {
-                text: row.itemCount + " " + Texts.itemCountSuffix
+                text: Texts.counted(row.itemCount, "itemCountSuffix", Texts.itemCountSuffix)
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.family: "monospace"

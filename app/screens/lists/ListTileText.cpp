@@ -53,7 +53,7 @@ QString seriesSubtitle(const Series &series, bool turkish)
     if (series.seasons && !series.seasons->isEmpty()) {
         const qsizetype count = series.seasons->size();
         parts.append(CountText::counted(
-            count, count == 1 ? LocalizedKey::seasonUnit : LocalizedKey::seasonsUnit, language(turkish)));
+            count, LocalizedKey::seasonsUnit, language(turkish)));
     }
     if (parts.isEmpty())
         return LocalizationManager::text(LocalizedKey::seriesKind, language(turkish));

@@ -32,7 +32,7 @@ Rectangle {
                     color: Colors.listsAccent
                 }
                 Text {
-                    text: rail.controller.lists.count + " " + Texts.listCountSuffix
+                    text: Texts.counted(rail.controller.lists.count, "listCountSuffix", Texts.listCountSuffix)
                     font.pixelSize: 10
                     font.weight: Font.Bold
                     font.family: "monospace"

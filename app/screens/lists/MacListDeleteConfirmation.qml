@@ -36,7 +36,7 @@ ListsPanel {
         Text {
             Layout.fillWidth: true
             Layout.bottomMargin: 24
-            text: confirmation.itemCount + " " + Texts.listItemsWillBeRemoved
+            text: Texts.counted(confirmation.itemCount, "listItemsWillBeRemoved", Texts.listItemsWillBeRemoved)
             font.pixelSize: 13
             font.weight: Font.Medium
             color: Colors.listsTextSecondary

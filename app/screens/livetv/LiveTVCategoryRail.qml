@@ -38,7 +38,7 @@ Item {
                 anchors.bottom: parent.bottom
                 spacing: 5
                 Text {
-                    text: rail.rows.count + " " + Texts.categoryCountSuffix
+                    text: Texts.counted(rail.rows.count, "categoryCountSuffix", Texts.categoryCountSuffix)
                     font.family: "monospace"
                     font.pixelSize: 10
                     font.bold: true

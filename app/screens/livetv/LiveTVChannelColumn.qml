@@ -33,7 +33,7 @@ Item {
         anchors.topMargin: 22
         spacing: 5
         Text {
-            text: LiveTVFormat.count(column.totalCount) + " " + Texts.channelCountSuffix
+            text: Texts.counted(column.totalCount, "channelCountSuffix", Texts.channelCountSuffix)
             font.family: "monospace"
             font.pixelSize: 10
             font.bold: true

@@ -56,7 +56,7 @@ ColumnLayout {
                 Item { Layout.fillWidth: true }
                 Text {
                     visible: content.account.allowedDownloads.length > 0
-                    text: content.account.allowedDownloads + " " + Texts.downloadsPerDay
+                    text: Texts.counted(Number(content.account.allowedDownloads), "downloadsPerDay", Texts.downloadsPerDay)
                     color: Colors.settingsCardTextMuted
                     font.pixelSize: 12
                 }

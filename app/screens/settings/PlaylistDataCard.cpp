@@ -26,10 +26,12 @@ PlaylistDataCard::PlaylistDataCard(StorageService &storage, PlaylistRefresher &r
 QString PlaylistDataCard::countsLine(
     qint64 channels, qint64 movies, qint64 series, const TextLookup &text, AppLanguage language)
 {
-    return QStringLiteral("%1 %2, %3 %4, %5 %6")
-        .arg(CountText::grouped(channels, language), text(LocalizedKey::channelCount),
-            CountText::grouped(movies, language), text(LocalizedKey::movieCount), CountText::grouped(series, language),
-            text(LocalizedKey::seriesCount));
+    const auto counted = [&](qint64 count, LocalizedKey word) {
+        return CountText::grouped(count, language) + u' ' + text(CountText::wordKey(count, word, language));
+    };
+    return counted(channels, LocalizedKey::channelCount) + QStringLiteral(", ")
+        + counted(movies, LocalizedKey::movieCount) + QStringLiteral(", ")
+        + counted(series, LocalizedKey::seriesCount);
 }
 
 QString PlaylistDataCard::countsText() const

@@ -216,7 +216,7 @@ TEST_F(MovieLibraryControllerTest, APlaylistWithoutCategoriesHasOnlyTheAllRow)
     auto controller = makeController();
     controller->appear();
     jobs.drain();
-    EXPECT_EQ(controller->railCountLabel(), u"1 GENRES"_s);
+    EXPECT_EQ(controller->railCountLabel(), u"1 GENRE"_s);
     EXPECT_EQ(controller->rail()->rowCount(), 1);
 }
 

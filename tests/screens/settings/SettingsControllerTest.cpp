@@ -467,9 +467,9 @@ TEST_F(SettingsScreenTest, ClearingHistoryAndFavouritesEmptiesTheActivePlaylists
     auto controller = makeController();
     controller->appear();
     // The counts follow the store's read of the series it had not read yet.
-    EXPECT_TRUE(waitUntil([&] { return controller->favoritesText() == u"1 channels, 1 movies, 0 series"_s; }))
+    EXPECT_TRUE(waitUntil([&] { return controller->favoritesText() == u"1 channel, 1 movie, 0 series"_s; }))
         << qPrintable(controller->favoritesText());
-    EXPECT_EQ(controller->watchHistoryText(), u"1 records"_s);
+    EXPECT_EQ(controller->watchHistoryText(), u"1 record"_s);
 
     controller->requestAlert(u"clearHistory"_s);
     controller->dismissAlert(); // cancel changes nothing

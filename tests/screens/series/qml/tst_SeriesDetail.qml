@@ -178,7 +178,7 @@ TestCase {
             counts.push(findObject(chip, "seasonCount").text)
         }
         compare(numbers, ["00", "01", "12", "105"])
-        compare(counts, ["1 episodes", "0 episodes", "3 episodes", "2 episodes"])
+        compare(counts, ["1 episode", "0 episodes", "3 episodes", "2 episodes"])
         verify(findObject(column, "seasonChip_0").isSelected)
 
         const last = findObject(column, "seasonChip_3")
