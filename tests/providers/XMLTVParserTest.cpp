@@ -715,4 +715,11 @@ TEST(XMLTVParserTest, GzipDocumentsParseLikePlainOnes)
     const auto plain = XMLTVDocumentParser::parse(doc, options);
     options.gzip = true;
     expectSameEntries(plain, XMLTVDocumentParser::parse(gzip(doc), options));
+    // Into the compact table, fed as a download arrives.
+    XMLTVDocumentParser parser(options);
+    const QByteArray packed = gzip(doc);
+    for (qsizetype at = 0; at < packed.size(); at += 37)
+        parser.feed(QByteArrayView(packed).sliced(at, std::min<qsizetype>(37, packed.size() - at)));
+    expectSameEntries(
+        plain, XMLTVEPGData(parser.finishTable(), QDateTime::currentDateTimeUtc()).programsByChannelId());
 }
