@@ -280,13 +280,11 @@ int main(int argc, char **argv)
             << " s of processor time; after the last byte (joining runs, series, categories) "
             << QString::number(phases.afterLastByteSeconds, 'f', 3) << " s\n";
     }
-    out
-        << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1)
+    out << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1)
         << " MiB = " << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2)
         << " x file size, target " << QString::number(kPeakTarget, 'f', 2) << " x (huge pages "
         << hugeKiB / 1024 << " MiB)\n"
-        << "resident after the parse: " << QString::number(double(residentKiB) / 1024.0, 'f', 1)
-        << " MiB\n"
+        << "resident after the parse: " << QString::number(double(residentKiB) / 1024.0, 'f', 1) << " MiB\n"
         << "the result itself: " << QString::number(double(ownBytes) / 1048576.0, 'f', 1)
         << " MiB = " << QString::number(double(ownBytes) / double(fileSize), 'f', 2) << " x file size\n";
     {

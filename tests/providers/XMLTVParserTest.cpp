@@ -520,8 +520,8 @@ TEST(XMLTVTextPoolTest, TheFlatFormHoldsEachTextAtItsNumber)
         EXPECT_EQ(flat.starts.back(), quint32(flat.data.size()));
         for (qsizetype i = 0; i < texts.size(); ++i) {
             const quint32 n = numbers[i];
-            EXPECT_EQ(QStringView(flat.data).sliced(flat.starts[n], flat.starts[n + 1] - flat.starts[n]),
-                texts[i])
+            EXPECT_EQ(
+                QStringView(flat.data).sliced(flat.starts[n], flat.starts[n + 1] - flat.starts[n]), texts[i])
                 << i;
         }
         EXPECT_EQ(pool.size(), 0);
