@@ -35,6 +35,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <ctime>
 #include <exception>
 #include <sys/resource.h>
 #include <variant>
@@ -140,11 +141,26 @@ qint64 resultBytes(const M3UPlaylistData &data)
     return f.bytes;
 }
 
-M3UPlaylistData parseFile(const QString &path)
+// The processor time of the calling thread alone.
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Phases
+{
+    double feedingCpuSeconds = 0; // the feeding thread's own work (splitting lines)
+    double afterLastByteSeconds = 0; // joining the runs, series and categories
+};
+
+M3UPlaylistData parseFile(const QString &path, Phases &phases)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot open " + path.toStdString());
+    const double feedingBefore = threadCpuSeconds();
     M3UStreamParser parser;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (;;) {
@@ -153,7 +169,11 @@ M3UPlaylistData parseFile(const QString &path)
             break;
         parser.feed(QByteArrayView(chunk.constData(), n));
     }
+    phases.feedingCpuSeconds = threadCpuSeconds() - feedingBefore;
+    QElapsedTimer tail;
+    tail.start();
     M3UStreamParser::Outcome outcome = parser.finishAndWait();
+    phases.afterLastByteSeconds = double(tail.nsecsElapsed()) / 1e9;
     return std::move(outcome.data);
 }
 
@@ -214,6 +234,7 @@ int main(int argc, char **argv)
     const qint64 faultsBefore = processPageFaults();
     timer.start();
     M3UPlaylistData data;
+    Phases phases;
     if (service) {
         auto outcome = QCoro::waitFor(viaService(path));
         if (auto *error = std::get_if<std::exception_ptr>(&outcome)) {
@@ -226,7 +247,7 @@ int main(int argc, char **argv)
         }
         data = std::move(std::get<M3UPlaylistData>(outcome));
     } else {
-        data = parseFile(path);
+        data = parseFile(path, phases);
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const double cpuSeconds = processCpuSeconds() - cpuBefore;
@@ -253,13 +274,17 @@ int main(int argc, char **argv)
         << (service ? "service parse: " : "stream parse: ") << QString::number(seconds, 'f', 3) << " s ("
         << QString::number(mb / seconds, 'f', 0) << " MB/s), target 0.250 s; processor time "
         << QString::number(cpuSeconds, 'f', 3) << " s on " << QThread::idealThreadCount() << " cores, "
-        << faults << " page faults\n"
-        << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1)
+        << faults << " page faults\n";
+    if (!service) {
+        out << "  of it: feeding thread " << QString::number(phases.feedingCpuSeconds, 'f', 3)
+            << " s of processor time; after the last byte (joining runs, series, categories) "
+            << QString::number(phases.afterLastByteSeconds, 'f', 3) << " s\n";
+    }
+    out << "peak resident: " << QString::number(double(peakKiB) / 1024.0, 'f', 1)
         << " MiB = " << QString::number(double(peakKiB) * 1024.0 / double(fileSize), 'f', 2)
         << " x file size, target " << QString::number(kPeakTarget, 'f', 2) << " x (huge pages "
         << hugeKiB / 1024 << " MiB)\n"
-        << "resident after the parse: " << QString::number(double(residentKiB) / 1024.0, 'f', 1)
-        << " MiB\n"
+        << "resident after the parse: " << QString::number(double(residentKiB) / 1024.0, 'f', 1) << " MiB\n"
         << "the result itself: " << QString::number(double(ownBytes) / 1048576.0, 'f', 1)
         << " MiB = " << QString::number(double(ownBytes) / double(fileSize), 'f', 2) << " x file size\n";
     {

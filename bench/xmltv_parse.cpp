@@ -38,6 +38,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -61,10 +62,21 @@ double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The processor time of the calling thread alone: the part of the parse
+// that no other core can take (feeding, cutting, joining), which bounds the
+// time however many cores there are.
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 struct RunResult
 {
     double seconds = 0;
     double cpuSeconds = 0;
+    double feedingCpuSeconds = 0;
     qsizetype channels = 0;
     qsizetype programmes = 0;
 };
@@ -81,6 +93,7 @@ RunResult parseFile(const QString &path, QThreadPool &pool)
 
     QElapsedTimer timer;
     const double cpuBefore = processCpuSeconds();
+    const double feedingBefore = threadCpuSeconds();
     timer.start();
     XMLTVDocumentParser parser(options);
     QByteArray chunk(256 * 1024, Qt::Uninitialized);
@@ -94,6 +107,7 @@ RunResult parseFile(const QString &path, QThreadPool &pool)
     RunResult result;
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
     result.cpuSeconds = processCpuSeconds() - cpuBefore;
+    result.feedingCpuSeconds = threadCpuSeconds() - feedingBefore;
     result.channels = data.channelCount();
     result.programmes = data.programmeCount();
     return result;
@@ -164,12 +178,14 @@ int runBenchmark(const QString &path, int runs, bool service, bool disk)
     for (int i = 0; i < runs; ++i) {
         const RunResult r = parseFile(path, pool);
         times.append(r.seconds);
-        out << QStringLiteral("  parse run %1: %2 s (processor time %5 s), %3 channels, %4 programmes\n")
+        out << QStringLiteral("  parse run %1: %2 s (processor time %5 s, of it %6 s on the feeding "
+                              "thread), %3 channels, %4 programmes\n")
                    .arg(i + 1)
                    .arg(r.seconds, 0, 'f', 3)
                    .arg(r.channels)
                    .arg(r.programmes)
-                   .arg(r.cpuSeconds, 0, 'f', 3);
+                   .arg(r.cpuSeconds, 0, 'f', 3)
+                   .arg(r.feedingCpuSeconds, 0, 'f', 3);
         out.flush();
     }
     const double parseMedian = median(times);

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <ctime>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 struct XMLTVDocumentParser::Piece
 {
     QByteArray prefix; // empty for the first piece
@@ -30,6 +34,29 @@ qsizetype findBytes(const char *data, qsizetype size, qsizetype from, const char
     const QByteArrayView haystack(data + from, size - from);
     const qsizetype at = haystack.indexOf(QByteArrayView(needle, length));
     return at < 0 ? -1 : from + at;
+}
+
+// Position of the first '"', '\'' or '>' in data[from, size), or size: the
+// bytes that matter inside a tag (attribute values may hold a '>').
+qsizetype findTagByte(const char *data, qsizetype from, qsizetype size)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i close = _mm_set1_epi8('>');
+    while (i + 16 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i hit = _mm_or_si128(
+            _mm_cmpeq_epi8(v, close), _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + __builtin_ctz(unsigned(mask));
+        i += 16;
+    }
+#endif
+    while (i < size && data[i] != '"' && data[i] != '\'' && data[i] != '>')
+        ++i;
+    return i;
 }
 
 // Whether a declared encoding keeps "<", ">", quotes and ASCII letters as
@@ -303,16 +330,21 @@ void XMLTVDocumentParser::scan()
             break;
         }
         case Lex::startTag: {
-            for (; m_scan < n; ++m_scan) {
-                const char c = d[m_scan];
+            for (;;) {
                 if (m_quote) {
-                    if (c == m_quote)
-                        m_quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    m_quote = c;
-                } else if (c == '>') {
-                    break;
+                    const void *end = std::memchr(d + m_scan, m_quote, size_t(n - m_scan));
+                    if (!end) {
+                        m_scan = n;
+                        break;
+                    }
+                    m_scan = static_cast<const char *>(end) - d + 1;
+                    m_quote = 0;
+                    continue;
                 }
+                m_scan = findTagByte(d, m_scan, n);
+                if (m_scan >= n || d[m_scan] == '>')
+                    break;
+                m_quote = d[m_scan++];
             }
             if (m_scan >= n) {
                 if (!m_rootSeen && n > maxPrefixBytes)
@@ -447,8 +479,7 @@ void XMLTVDocumentParser::cutAfter(qsizetype end)
 
 void XMLTVDocumentParser::cutAt(qsizetype end)
 {
-    QByteArray piece = std::exchange(m_buffer, QByteArray());
-    m_buffer.reserve(std::min<qsizetype>(m_options.pieceBytes, 64 * 1024 * 1024) + 256 * 1024);
+    QByteArray piece = std::exchange(m_buffer, takeSpareBuffer());
     m_buffer.append(piece.constData() + end, piece.size() - end);
     piece.truncate(end);
     m_scan -= end;
@@ -506,6 +537,13 @@ void XMLTVDocumentParser::dispatch(QByteArray content, bool last, bool overlong)
             error = std::current_exception();
         }
         QMutexLocker lock(&m_mutex);
+        // The piece's bytes are done with: their memory (its pages already
+        // in place) takes the next piece.
+        if (piece->content.capacity() >= m_options.pieceBytes && piece->content.isDetached()
+            && m_spareBuffers.size() < 4) {
+            piece->content.truncate(0);
+            m_spareBuffers.push_back(std::move(piece->content));
+        }
         piece->content = QByteArray();
         piece->result = std::move(result);
         piece->error = error;
@@ -515,6 +553,21 @@ void XMLTVDocumentParser::dispatch(QByteArray content, bool last, bool overlong)
         --m_running;
         m_changed.wakeAll();
     });
+}
+
+QByteArray XMLTVDocumentParser::takeSpareBuffer()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_spareBuffers.empty()) {
+            QByteArray spare = std::move(m_spareBuffers.back());
+            m_spareBuffers.pop_back();
+            return spare;
+        }
+    }
+    QByteArray fresh;
+    fresh.reserve(std::min<qsizetype>(m_options.pieceBytes, 64 * 1024 * 1024) + 256 * 1024);
+    return fresh;
 }
 
 void XMLTVDocumentParser::waitForRoom()
@@ -567,7 +620,8 @@ XMLTVDocumentParser::Channels XMLTVDocumentParser::finishEntries()
         m_pieces.clear();
     }
 
-    // Lists of their exact final size, so no space is left over.
+    // A channel read in one piece keeps that piece's list; one read in
+    // several gets a list of its exact size.
     QHash<QString, qsizetype> totals;
     for (const auto &result : results) {
         for (const auto &channel : result)
@@ -578,8 +632,7 @@ XMLTVDocumentParser::Channels XMLTVDocumentParser::finishEntries()
     for (auto &result : results) {
         for (auto &channel : result) {
             QList<XMLTVProgrammeTable::Entry> &list = channels[channel.channelId];
-            if (list.isEmpty() && channel.programmes.size() == totals.value(channel.channelId)
-                && channel.programmes.capacity() == channel.programmes.size()) {
+            if (list.isEmpty() && channel.programmes.size() == totals.value(channel.channelId)) {
                 list = std::move(channel.programmes); // all in this piece: taken as it is
                 continue;
             }
@@ -596,7 +649,8 @@ XMLTVDocumentParser::Channels XMLTVDocumentParser::finishEntries()
 XMLTVProgrammeTable XMLTVDocumentParser::finishTable()
 {
     Channels channels = finishEntries();
-    return XMLTVProgrammeTable(m_texts.takeTexts(), std::move(channels));
+    XMLTVTextPool::Flat texts = m_texts.takeFlat(m_options.pool);
+    return XMLTVProgrammeTable(std::move(texts.data), std::move(texts.starts), std::move(channels));
 }
 
 XMLTVEPGData::Programmes XMLTVDocumentParser::finish()

@@ -107,6 +107,7 @@ private:
     void cutAfter(qsizetype end);
     void cutAt(qsizetype end);
     void dispatch(QByteArray content, bool last, bool overlong = false);
+    QByteArray takeSpareBuffer();
     void waitForRoom();
     void waitForAll();
     XMLTVSegmentParser::Limits limits();
@@ -134,6 +135,7 @@ private:
     QMutex m_mutex;
     QWaitCondition m_changed;
     std::vector<std::shared_ptr<Piece>> m_pieces;
+    std::vector<QByteArray> m_spareBuffers; // of pieces read, for the next ones
     int m_running = 0;
     bool m_failed = false; // a piece failed: later bytes are not read
     std::atomic<qint64> m_programmeCount { 0 };

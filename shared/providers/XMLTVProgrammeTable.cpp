@@ -11,6 +11,18 @@ XMLTVProgrammeTable::XMLTVProgrammeTable(QList<QString> texts, QHash<QString, QL
     squeeze();
 }
 
+XMLTVProgrammeTable::XMLTVProgrammeTable(
+    QString textData, QList<quint32> textStarts, QHash<QString, QList<Entry>> channels)
+    : m_channels(std::move(channels))
+{
+    if (textStarts.size() > 1) { // (no texts: the table stays open for adding)
+        m_textData = std::move(textData);
+        m_textStart = std::move(textStarts);
+    }
+    for (const QList<Entry> &entries : std::as_const(m_channels))
+        m_programmeCount += entries.size();
+}
+
 void XMLTVProgrammeTable::insert(const QString &channelId, const QList<EPGItem> &programmes)
 {
     Q_ASSERT(m_textStart.isEmpty()); // nothing is added once squeezed

@@ -49,6 +49,9 @@ public:
     // A table of entries made elsewhere: their text indexes point into
     // `texts`. Squeezed at once.
     XMLTVProgrammeTable(QList<QString> texts, QHash<QString, QList<Entry>> channels);
+    // The same with the texts already one after another: text i from
+    // textStarts[i] to textStarts[i + 1] of textData.
+    XMLTVProgrammeTable(QString textData, QList<quint32> textStarts, QHash<QString, QList<Entry>> channels);
 
     // The entry of a channel as an EPGItem; `text(index)` gives the text of
     // an index.

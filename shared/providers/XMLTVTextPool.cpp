@@ -1,8 +1,11 @@
 #include "shared/providers/XMLTVTextPool.h"
 
+#include "shared/providers/M3UParallel.h"
+
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <limits>
 
 template<typename Read> auto XMLTVTextPool::find(QStringView text, Read &&read)
 {
@@ -81,4 +84,38 @@ QList<QString> XMLTVTextPool::takeTexts()
     }
     m_next = 0;
     return texts;
+}
+
+XMLTVTextPool::Flat XMLTVTextPool::takeFlat(QThreadPool *threads)
+{
+    Flat flat;
+    const qsizetype count = qsizetype(m_next.load());
+    // Each text's size at its number, then the starts as running sums.
+    QList<quint32> &starts = flat.starts;
+    starts.resize(count + 1);
+    quint32 *start = starts.data();
+    M3UParallel::forEach(threads, int(shardCount), [&](int at) {
+        for (const Text &text : m_shards[size_t(at)].texts)
+            start[text.index] = quint32(text.text.size());
+    });
+    quint64 total = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const quint32 size = start[i];
+        start[i] = quint32(total);
+        total += size;
+    }
+    Q_ASSERT(total < std::numeric_limits<quint32>::max());
+    start[count] = quint32(total);
+    flat.data.resize(qsizetype(total));
+    char16_t *data = reinterpret_cast<char16_t *>(flat.data.data());
+    // Each shard's texts are copied to their places and freed on one thread.
+    M3UParallel::forEach(threads, int(shardCount), [&](int at) {
+        Shard &shard = m_shards[size_t(at)];
+        for (const Text &text : shard.texts)
+            std::copy_n(text.text.utf16(), text.text.size(), data + start[text.index]);
+        shard.texts = {};
+        shard.table = {};
+    });
+    m_next = 0;
+    return flat;
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class QThreadPool;
+
 // One copy of each text that the programmes of a guide repeat (titles,
 // descriptions, times), shared by the parsers that read the pieces of one
 // document on several threads: a title met in a thousand programmes is held
@@ -39,6 +41,17 @@ public:
     // Every text by its number; the pool is empty after. Call it when no
     // other thread uses the pool.
     QList<QString> takeTexts();
+
+    // Every text one after another in one buffer, text i from starts[i] to
+    // starts[i + 1] (the texts' total size must fit 32 bits); the pool is
+    // empty after. The copying and freeing run on `threads` too (none: all
+    // on the calling thread). Call it when no other thread uses the pool.
+    struct Flat
+    {
+        QString data;
+        QList<quint32> starts;
+    };
+    Flat takeFlat(QThreadPool *threads);
 
 private:
     static constexpr size_t shardCount = 64;

@@ -97,6 +97,18 @@ XMLTVEPGData::Programmes parse(const QByteArray &doc, QThreadPool *pool = nullpt
     return XMLTVDocumentParser::parse(doc, options);
 }
 
+// The compact table that the guide service keeps, read back as entries.
+XMLTVEPGData::Programmes parseTable(const QByteArray &doc, QThreadPool *pool, qsizetype pieceBytes)
+{
+    XMLTVDocumentParser::Options options;
+    options.nowSeconds = kNow;
+    options.pool = pool;
+    options.pieceBytes = pieceBytes;
+    XMLTVDocumentParser parser(options);
+    parser.feed(doc);
+    return XMLTVEPGData(parser.finishTable(), QDateTime::currentDateTimeUtc()).programsByChannelId();
+}
+
 QList<EPGItem> only(const XMLTVEPGData::Programmes &programmes, const QString &channel)
 {
     EXPECT_TRUE(programmes.contains(channel)) << channel.toStdString();
@@ -395,6 +407,7 @@ TEST(XMLTVParserTest, ReadingInPiecesGivesWhatOneReaderGives)
     for (qsizetype pieceBytes : { qsizetype(1), qsizetype(700), qsizetype(5000), qsizetype(1) << 20 }) {
         SCOPED_TRACE(pieceBytes);
         expectSameEntries(single, parse(doc, &pool, pieceBytes));
+        expectSameEntries(single, parseTable(doc, &pool, pieceBytes));
         // Fed in pieces of random sizes, as a network delivers them.
         XMLTVDocumentParser::Options options;
         options.nowSeconds = kNow;
@@ -485,6 +498,39 @@ TEST(XMLTVTextPoolTest, EqualTextsFromManyThreadsShareOneCopy)
     }
     EXPECT_EQ(buffers.size(), 2000);
     EXPECT_EQ(pool.intern(u"metin 5"), u"metin 5"_s);
+}
+
+TEST(XMLTVTextPoolTest, TheFlatFormHoldsEachTextAtItsNumber)
+{
+    // Empty texts, long ones, texts beyond the basic plane, texts that
+    // differ only at the end; met from several threads or from one.
+    QStringList texts { QString(), u"Haberler"_s, QString(5000, u'ş'), u"🎬 Film"_s, u"Haberler "_s };
+    for (int i = 0; i < 3000; ++i)
+        texts.append(u"Bölüm %1"_s.arg(i));
+    for (QThreadPool *threads : { static_cast<QThreadPool *>(nullptr), QThreadPool::globalInstance() }) {
+        SCOPED_TRACE(threads ? "on threads" : "on one thread");
+        XMLTVTextPool pool;
+        QList<quint32> numbers;
+        for (const QString &text : std::as_const(texts))
+            numbers.append(pool.indexOf(text));
+        EXPECT_EQ(pool.indexOf(u"Haberler"), numbers[1]); // met again
+        const XMLTVTextPool::Flat flat = pool.takeFlat(threads);
+        ASSERT_EQ(flat.starts.size(), texts.size() + 1);
+        EXPECT_EQ(flat.starts.front(), 0u);
+        EXPECT_EQ(flat.starts.back(), quint32(flat.data.size()));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const quint32 n = numbers[i];
+            EXPECT_EQ(
+                QStringView(flat.data).sliced(flat.starts[n], flat.starts[n + 1] - flat.starts[n]), texts[i])
+                << i;
+        }
+        EXPECT_EQ(pool.size(), 0);
+        EXPECT_EQ(pool.indexOf(u"yeni"), 0u); // numbered from the start again
+    }
+    XMLTVTextPool empty;
+    const XMLTVTextPool::Flat none = empty.takeFlat(QThreadPool::globalInstance());
+    EXPECT_TRUE(none.data.isEmpty());
+    EXPECT_EQ(none.starts, QList<quint32> { 0 });
 }
 
 TEST(XMLTVParserTest, DocumentsThatCannotBeCutAreReadWhole)
@@ -669,4 +715,11 @@ TEST(XMLTVParserTest, GzipDocumentsParseLikePlainOnes)
     const auto plain = XMLTVDocumentParser::parse(doc, options);
     options.gzip = true;
     expectSameEntries(plain, XMLTVDocumentParser::parse(gzip(doc), options));
+    // Into the compact table, fed as a download arrives.
+    XMLTVDocumentParser parser(options);
+    const QByteArray packed = gzip(doc);
+    for (qsizetype at = 0; at < packed.size(); at += 37)
+        parser.feed(QByteArrayView(packed).sliced(at, std::min<qsizetype>(37, packed.size() - at)));
+    expectSameEntries(
+        plain, XMLTVEPGData(parser.finishTable(), QDateTime::currentDateTimeUtc()).programsByChannelId());
 }
