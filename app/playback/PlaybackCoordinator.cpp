@@ -12,6 +12,7 @@
 #include "shared/services/Analytics.h"
 #include "shared/services/AnalyticsEvent.h"
 #include "shared/services/AnalyticsFailReasons.h"
+#include "shared/services/LocalizationManager.h"
 #include "shared/services/WatchMilestoneTracker.h"
 
 #include <QCoreApplication>
@@ -26,9 +27,6 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcCoordinator, "zumli.playback.coordinator")
 
-const QString PlaybackCoordinator::noEngineMessage = u"No engine could play this stream"_s;
-const QString PlaybackCoordinator::stallMessage = u"The stream stopped — reconnecting…"_s;
-const QString PlaybackCoordinator::stallFailedMessage = u"The stream stopped and could not be resumed"_s;
 
 namespace {
 
@@ -279,9 +277,26 @@ QString PlaybackCoordinator::userFacingName(PlayerKind kind)
     return displayName(kind);
 }
 
+QString PlaybackCoordinator::noEngineMessage()
+{
+    return LocalizationManager::shared().string(LocalizedKey::playbackNoEngine);
+}
+
+QString PlaybackCoordinator::stallMessage()
+{
+    return LocalizationManager::shared().string(LocalizedKey::playbackStalled);
+}
+
+QString PlaybackCoordinator::stallFailedMessage()
+{
+    return LocalizationManager::shared().string(LocalizedKey::playbackStallFailed);
+}
+
 QString PlaybackCoordinator::fallbackText(PlayerKind from, PlayerKind to)
 {
-    return userFacingName(from) + u" couldn't play this stream — trying "_s + userFacingName(to) + u"…"_s;
+    const LocalizationManager &texts = LocalizationManager::shared();
+    return userFacingName(from) + texts.string(LocalizedKey::engineFallbackMiddle) + userFacingName(to)
+        + texts.string(LocalizedKey::engineFallbackEnd);
 }
 
 QList<PlayerKind> PlaybackCoordinator::baseOrder(const PlaybackRequest &request) const
@@ -520,7 +535,7 @@ void PlaybackCoordinator::finishAttempt(std::shared_ptr<Attempt> attempt, bool c
         return;
     }
     if (attempt->index + 1 >= attempt->order.size()) {
-        markFailed(current, request, attempt->reopening ? stallFailedMessage : noEngineMessage);
+        markFailed(current, request, attempt->reopening ? stallFailedMessage() : noEngineMessage());
         return;
     }
     ++attempt->index;
@@ -644,13 +659,13 @@ void PlaybackCoordinator::recoverFromStall()
     cancelStallWatch();
     if (m_stallReopens >= maxStallReopens) {
         qCInfo(lcCoordinator) << "stream stalled on" << toRaw(stalled) << "again - giving up";
-        markFailed(stalled, request, stallFailedMessage);
+        markFailed(stalled, request, stallFailedMessage());
         return;
     }
     ++m_stallReopens;
     qCInfo(lcCoordinator) << "stream stalled on" << toRaw(stalled) << "- reopening at"
                           << request.startPosition.value_or(0);
-    setFallbackReason(stallMessage);
+    setFallbackReason(stallMessage());
     setFallbackInProgress(true);
 
     auto attempt = std::make_shared<Attempt>();

@@ -118,13 +118,15 @@ public:
     // Reads the stored settings afresh at each decision that needs them.
     using SettingsSource = std::function<AppSettings()>;
 
+    // The texts are the interface language's, read when they are published
+    // (English: "No engine could play this stream" and so on).
     // The text published in `failed`.
-    static const QString noEngineMessage; // "No engine could play this stream"
+    static QString noEngineMessage();
     // The status text while a stalled stream is reopened.
-    static const QString stallMessage; // "The stream stopped — reconnecting…"
+    static QString stallMessage();
     // The text published in `failed` when a stopped stream cannot be
     // brought back.
-    static const QString stallFailedMessage; // "The stream stopped and could not be resumed"
+    static QString stallFailedMessage();
     // How often a stopped stream is reopened before it counts as failed,
     // unless it plays on for steadyPlay in between.
     static constexpr int maxStallReopens = 3;

@@ -949,6 +949,11 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "mpvRenderContextError",
     "mpvUnknownError",
     "resolutionLow",
+    "playbackNoEngine",
+    "playbackStalled",
+    "playbackStallFailed",
+    "engineFallbackMiddle",
+    "engineFallbackEnd",
 } };
 
 const QHash<QString, LocalizedKey> &keysByName()

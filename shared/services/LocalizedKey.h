@@ -953,9 +953,14 @@ enum class LocalizedKey : unsigned short {
     mpvRenderContextError,
     mpvUnknownError,
     resolutionLow,
+    playbackNoEngine,
+    playbackStalled,
+    playbackStallFailed,
+    engineFallbackMiddle,
+    engineFallbackEnd,
 };
 
-inline constexpr int LocalizedKeyCount = 942;
+inline constexpr int LocalizedKeyCount = 947;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

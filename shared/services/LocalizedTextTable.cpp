@@ -959,6 +959,11 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::mpvRenderContextError, "mpv render context hatası" },
     { K::mpvUnknownError, "bilinmeyen hata" },
     { K::resolutionLow, "Düşük" },
+    { K::playbackNoEngine, "Bu yayını hiçbir oynatıcı oynatamadı" },
+    { K::playbackStalled, "Yayın durdu — yeniden bağlanılıyor…" },
+    { K::playbackStallFailed, "Yayın durdu ve sürdürülemedi" },
+    { K::engineFallbackMiddle, " bu yayını oynatamadı — " },
+    { K::engineFallbackEnd, " deneniyor…" },
 };
 
 constexpr LocalizedTextRow kEnglish[] = {
@@ -1913,6 +1918,11 @@ constexpr LocalizedTextRow kEnglish[] = {
     { K::mpvRenderContextError, "mpv render context error" },
     { K::mpvUnknownError, "unknown error" },
     { K::resolutionLow, "Low" },
+    { K::playbackNoEngine, "No engine could play this stream" },
+    { K::playbackStalled, "The stream stopped — reconnecting…" },
+    { K::playbackStallFailed, "The stream stopped and could not be resumed" },
+    { K::engineFallbackMiddle, " couldn't play this stream — trying " },
+    { K::engineFallbackEnd, "…" },
 };
 
 } // namespace

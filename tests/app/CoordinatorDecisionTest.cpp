@@ -3,6 +3,7 @@
 // counted-as-started rules, failure and cancellation.
 
 #include "tests/app/CoordinatorTestSupport.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,37 @@ TEST(CoordinatorFallbackTest, LiveFailureLeavesNoEngineRunningEvenOneThatStartsL
 }
 
 // ---- the libmpv rule and a stream libmpv could not load ----
+
+// The texts a user reads follow the interface language; the typed error
+// carries the same text.
+TEST(CoordinatorFallbackTest, TheFallbackAndFailureTextsSpeakTheInterfaceLanguage)
+{
+    struct Case {
+        AppLanguage language;
+        const char *fallback;
+        const char *failure;
+    };
+    const Case cases[] = {
+        {AppLanguage::english, "VLC couldn't play this stream — trying MPV…", "No engine could play this stream"},
+        {AppLanguage::turkish, "VLC bu yayını oynatamadı — MPV deneniyor…", "Bu yayını hiçbir oynatıcı oynatamadı"},
+    };
+    LocalizationManager &texts = LocalizationManager::shared();
+    const AppLanguage before = texts.currentLanguage();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failure);
+        texts.setCurrentLanguage(c.language);
+        CoordinatorHarness h;
+        h.avplayer.startAfter = 4s;
+        h.coordinator->play(makeRequest(ContentKind::episode, "http://h/series/u/p/9.mkv"));
+        h.clock.advance(19s);
+        EXPECT_EQ(h.coordinator->fallbackReason(), QString::fromUtf8(c.fallback));
+        h.clock.advance(32s);
+        ASSERT_EQ(h.coordinator->state().kind(), State::Kind::failed);
+        EXPECT_EQ(h.coordinator->errorMessage(), QString::fromUtf8(c.failure));
+        EXPECT_EQ(*h.coordinator->state().lastError(), PlaybackError::unknown(QString::fromUtf8(c.failure)));
+    }
+    texts.setCurrentLanguage(before);
+}
 
 TEST(CoordinatorMpvRuleTest, SlowStartCountsOnlyWhenLibmpvHasNotFailedToLoad)
 {

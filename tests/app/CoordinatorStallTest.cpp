@@ -215,7 +215,7 @@ TEST_F(CoordinatorStallTest, ACutLiveChannelReconnectsWithTheStallTextShown)
     EXPECT_EQ(vlc.loads.last().startPosition, std::nullopt) << "a live channel goes on from now";
     EXPECT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::loading);
     EXPECT_TRUE(toast.isShown());
-    EXPECT_EQ(toast.text(), PlaybackCoordinator::stallMessage);
+    EXPECT_EQ(toast.text(), PlaybackCoordinator::stallMessage());
 
     vlc.playsAt(1, 0);
     clock.advance(200ms);
@@ -284,7 +284,7 @@ TEST_F(CoordinatorStallTest, AStreamNoEngineCanBringBackEndsInTheFailure)
     ASSERT_EQ(vlc.loads.size(), 2);
     clock.advance(PlaybackCoordinator::startLimit(ContentKind::liveChannel, PlayerKind::vlc) + 200ms);
     EXPECT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::failed);
-    EXPECT_EQ(coordinator.errorMessage(), PlaybackCoordinator::stallFailedMessage);
+    EXPECT_EQ(coordinator.errorMessage(), PlaybackCoordinator::stallFailedMessage());
     EXPECT_EQ(avplayer.loads.size() + mpv.loads.size(), 0);
 }
 
@@ -370,10 +370,10 @@ TEST_F(CoordinatorStallTest, AStreamThatKeepsStoppingFailsAndRetryResumesWhereIt
         }
         EXPECT_EQ(vlc.loads.size(), 1 + PlaybackCoordinator::maxStallReopens) << "not reopened again";
         ASSERT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::failed);
-        EXPECT_EQ(coordinator.errorMessage(), PlaybackCoordinator::stallFailedMessage);
+        EXPECT_EQ(coordinator.errorMessage(), PlaybackCoordinator::stallFailedMessage());
         EXPECT_FALSE(toast.isShown());
         EXPECT_TRUE(failure.isShown()) << "the error with its retry";
-        EXPECT_EQ(failure.text(), PlaybackCoordinator::stallFailedMessage);
+        EXPECT_EQ(failure.text(), PlaybackCoordinator::stallFailedMessage());
 
         failure.retry();
         clock.runDue();
