@@ -17,7 +17,7 @@ public:
     QHash<QString, std::pair<double, double>> saved; // "<season>_<episode>"
 
     bool isFavoriteSeries(const Series &) override { return false; }
-    void addFavoriteSeries(const Series &) override { }
+    bool addFavoriteSeries(const Series &) override { return true; }
     void removeFavoriteSeries(const Series &) override { }
     std::optional<qint64> tmdbIdForSeries(qint64) override { return std::nullopt; }
     void setTmdbIdForSeries(qint64, qint64) override { }
