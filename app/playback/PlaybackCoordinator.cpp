@@ -294,9 +294,12 @@ QString PlaybackCoordinator::stallFailedMessage()
 
 QString PlaybackCoordinator::fallbackText(PlayerKind from, PlayerKind to)
 {
+    // English: "VLC couldn't play this stream — trying MPV…"; Turkish puts
+    // the verb after the next engine's name.
     const LocalizationManager &texts = LocalizationManager::shared();
-    return userFacingName(from) + texts.string(LocalizedKey::engineFallbackMiddle) + userFacingName(to)
-        + texts.string(LocalizedKey::engineFallbackEnd);
+    const QString end = texts.string(LocalizedKey::engineFallbackEnd);
+    return userFacingName(from) + u' ' + texts.string(LocalizedKey::engineFallbackMiddle) + u' '
+        + userFacingName(to) + (end.startsWith(u'…') ? end : u' ' + end);
 }
 
 QList<PlayerKind> PlaybackCoordinator::baseOrder(const PlaybackRequest &request) const

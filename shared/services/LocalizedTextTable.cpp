@@ -962,8 +962,8 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::playbackNoEngine, "Bu yayını hiçbir oynatıcı oynatamadı" },
     { K::playbackStalled, "Yayın durdu — yeniden bağlanılıyor…" },
     { K::playbackStallFailed, "Yayın durdu ve sürdürülemedi" },
-    { K::engineFallbackMiddle, " bu yayını oynatamadı — " },
-    { K::engineFallbackEnd, " deneniyor…" },
+    { K::engineFallbackMiddle, "bu yayını oynatamadı —" },
+    { K::engineFallbackEnd, "deneniyor…" },
 };
 
 constexpr LocalizedTextRow kEnglish[] = {
@@ -1921,7 +1921,7 @@ constexpr LocalizedTextRow kEnglish[] = {
     { K::playbackNoEngine, "No engine could play this stream" },
     { K::playbackStalled, "The stream stopped — reconnecting…" },
     { K::playbackStallFailed, "The stream stopped and could not be resumed" },
-    { K::engineFallbackMiddle, " couldn't play this stream — trying " },
+    { K::engineFallbackMiddle, "couldn't play this stream — trying" },
     { K::engineFallbackEnd, "…" },
 };
 

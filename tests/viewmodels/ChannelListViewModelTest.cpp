@@ -4,6 +4,7 @@
 #include "shared/persistence/SeriesIndexStore.h"
 #include "tests/viewmodels/ViewModelTestSupport.h"
 
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -501,6 +502,10 @@ TEST_F(ChannelListTest, RecentChannelsFollowTheFirstFourChannelEntriesOfTheHisto
     // Newest first: c1, (film), <no id>, c4, c5, c6.
     store->saveWatchHistory({ history("c1"), history("m1", WatchHistoryItem::ItemType::movie),
         history(QString()), history("c4"), history("c5"), history("c6") });
+    // The history reaches the model once the store has read the personal
+    // data on its worker (the app shows the row when the store says so).
+    store->loadPersonalDataInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->isPersonalDataLoaded(); }, 30000));
     auto model = makeModel();
     model->loadChannels();
     jobs.drain();
