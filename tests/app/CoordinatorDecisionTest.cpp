@@ -296,8 +296,8 @@ TEST(CoordinatorFallbackTest, TheFallbackAndFailureTextsSpeakTheInterfaceLanguag
     const AppLanguage before = texts.currentLanguage();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.failure);
-        texts.setCurrentLanguage(c.language);
         CoordinatorHarness h;
+        texts.setCurrentLanguage(c.language);
         h.avplayer.startAfter = 4s;
         h.coordinator->play(makeRequest(ContentKind::episode, "http://h/series/u/p/9.mkv"));
         h.clock.advance(19s);

@@ -9,6 +9,7 @@
 #include "app/playback/PlaybackLoadFailureReporting.h"
 #include "shared/services/Analytics.h"
 #include "shared/services/AnalyticsTracking.h"
+#include "shared/services/LocalizationManager.h"
 
 #include <QStringList>
 
@@ -119,8 +120,21 @@ public:
 
 // A coordinator over three fake engines, a manual clock, settings the test
 // edits and a recording analytics back end.
+// The coordinator's texts follow the interface language; the checks read
+// them in English unless a test switches the language after making the
+// harness. The language before is restored afterwards.
+struct EnglishInterface
+{
+    AppLanguage before = LocalizationManager::shared().currentLanguage();
+    EnglishInterface() { LocalizationManager::shared().setCurrentLanguage(AppLanguage::english); }
+    ~EnglishInterface() { LocalizationManager::shared().setCurrentLanguage(before); }
+    EnglishInterface(const EnglishInterface &) = delete;
+    EnglishInterface &operator=(const EnglishInterface &) = delete;
+};
+
 struct CoordinatorHarness
 {
+    EnglishInterface english;
     ManualPlaybackClock clock;
     QStringList log;
     FakeEngine avplayer{PlayerKind::avplayer, clock, log};
