@@ -405,6 +405,17 @@ TEST(MacListStore, TheIndexBuiltWithTheDecodingFindsEveryShownList)
     EXPECT_EQ(store.lists().first().name, u"list 3"_s);
     EXPECT_TRUE(store.list(many[3].id)->contains(MacListContentRef::movie(9)));
     EXPECT_EQ(store.list(many[299].id)->name, u"list 299"_s);
+
+    // A change made while the read runs waits for it and finds its list
+    // through the index that came with it; nothing stored is lost.
+    StepClock later;
+    later.time = later.time.addSecs(60);
+    MacListStore early(preferences, MacListStore::Loading::inBackground, later);
+    early.toggle(MacListContentRef::series(4), many[42].id);
+    ASSERT_EQ(early.lists().size(), 300);
+    EXPECT_EQ(early.lists().first().name, u"list 42"_s);
+    EXPECT_TRUE(early.list(many[42].id)->contains(MacListContentRef::series(4)));
+    EXPECT_EQ(storedArray(preferences).size(), 301); // the 300 and the hidden twin
 }
 
 TEST(MacListStore, UnknownListChangesNothingAndWritesNothing)
