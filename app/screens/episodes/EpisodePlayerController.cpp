@@ -63,6 +63,8 @@ EpisodePlayerController::EpisodePlayerController(EpisodePlayerServices services,
         m_rows.refreshTexts();
         emit detailsChanged();
         emit nextEpisodeChanged();
+        // TMDB's texts came in the old language.
+        m_data.reloadTexts();
     });
     followEndOfStream();
 }

@@ -37,7 +37,9 @@ class PlaybackEngine;
 //
 // start() runs once the screen shows; close() (the back button) or leave()
 // (the screen going away by any other way) saves and stops. Work still
-// running when the screen has gone writes nothing.
+// running when the screen has gone writes nothing. A switch of the
+// interface language publishes the texts again and asks TMDB again for the
+// series and the playing episode; playback goes on untouched.
 //
 // Main thread only; timers run on the services' clock.
 class EpisodePlayerController : public QObject

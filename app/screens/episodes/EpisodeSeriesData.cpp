@@ -23,10 +23,12 @@ std::optional<QString> EpisodeSeriesData::searchYear(const std::optional<QString
 
 void EpisodeSeriesData::load(const Series &series, qint64 seasonNumber, qint64 episodeNumber)
 {
+    m_series = series;
+    m_active = true;
     m_seasonNumber = seasonNumber;
     m_episodeNumber = episodeNumber;
     setLoadingTMDB(true);
-    QCoro::Task<> tmdb = loadTMDBDetails(series, m_session);
+    QCoro::Task<> tmdb = loadTMDBDetails(series, m_session, ++m_tmdbGeneration);
     Q_UNUSED(tmdb);
     if (isM3UPlaylist())
         return;
@@ -49,8 +51,20 @@ void EpisodeSeriesData::followEpisode(qint64 seasonNumber, qint64 episodeNumber)
         requestEpisodeDetail();
 }
 
+void EpisodeSeriesData::reloadTexts()
+{
+    if (!m_active)
+        return;
+    // An episode answer still on its way is in the old language.
+    ++m_episodeGeneration;
+    setLoadingTMDB(true);
+    QCoro::Task<> tmdb = loadTMDBDetails(m_series, m_session, ++m_tmdbGeneration);
+    Q_UNUSED(tmdb);
+}
+
 void EpisodeSeriesData::abandon()
 {
+    m_active = false;
     ++m_session;
     ++m_episodeGeneration;
 }
@@ -69,7 +83,7 @@ void EpisodeSeriesData::requestEpisodeDetail()
     Q_UNUSED(task);
 }
 
-QCoro::Task<> EpisodeSeriesData::loadTMDBDetails(Series series, quint64 session)
+QCoro::Task<> EpisodeSeriesData::loadTMDBDetails(Series series, quint64 session, quint64 generation)
 {
     QPointer<EpisodeSeriesData> self(this);
     StorageService *storage = m_sources.storage;
@@ -84,9 +98,11 @@ QCoro::Task<> EpisodeSeriesData::loadTMDBDetails(Series series, quint64 session)
     }
     if (!remembered && detail)
         storage->setTmdbIdForSeries(detail->id, series.streamId);
-    if (!self || session != m_session)
+    if (!self || session != m_session || generation != m_tmdbGeneration)
         co_return;
     m_tmdbSeries = detail;
+    if (!detail)
+        m_tmdbEpisode.reset(); // none of the old language stays
     emit tmdbChanged();
     if (!detail) {
         setLoadingTMDB(false);

@@ -25,6 +25,10 @@ class StorageService;
 // another account. After abandon() no answer changes anything here (a
 // found TMDB id is still remembered).
 //
+// TMDB answers in the language it was asked in: reloadTexts() asks it
+// again for the series and then the playing episode, keeping the details
+// on hand until the new ones arrive. Only the newest answer lands.
+//
 // Main thread only.
 class EpisodeSeriesData : public QObject
 {
@@ -60,6 +64,9 @@ public:
     void load(const Series &series, qint64 seasonNumber, qint64 episodeNumber);
     // Another episode plays: its details replace the previous ones.
     void followEpisode(qint64 seasonNumber, qint64 episodeNumber);
+    // The TMDB details again (the interface language changed); nothing
+    // before load() or after abandon().
+    void reloadTexts();
     void abandon();
 
     // The year TMDB is searched with: the first four characters of the
@@ -72,7 +79,7 @@ signals:
     void loadingChanged();
 
 private:
-    QCoro::Task<> loadTMDBDetails(Series series, quint64 session);
+    QCoro::Task<> loadTMDBDetails(Series series, quint64 session, quint64 generation);
     QCoro::Task<> loadEpisodeDetail(qint64 tmdbId, qint64 season, qint64 episode, quint64 generation);
     QCoro::Task<> loadFullSeriesInfo(qint64 streamId, quint64 session);
     void requestEpisodeDetail();
@@ -81,6 +88,8 @@ private:
     bool isM3UPlaylist() const;
 
     Sources m_sources;
+    Series m_series;
+    bool m_active = false;
     std::optional<TMDBSeriesDetail> m_tmdbSeries;
     std::optional<TMDBEpisodeDetail> m_tmdbEpisode;
     std::optional<Series> m_fullSeriesInfo;
@@ -92,4 +101,6 @@ private:
     quint64 m_session = 0;
     // Moves on with every episode asked for; only the newest answer lands.
     quint64 m_episodeGeneration = 0;
+    // Moves on with every series look-up; only the newest answer lands.
+    quint64 m_tmdbGeneration = 0;
 };

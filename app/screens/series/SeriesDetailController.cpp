@@ -73,6 +73,7 @@ void SeriesDetailController::setSeries(const Series &series)
     m_stop.request_stop();
     m_stop = std::stop_source();
     m_series = series;
+    m_appeared = false;
     m_isFavorite = false;
     m_favoritesFull = false;
     m_tmdbSeries.reset();
@@ -117,6 +118,9 @@ void SeriesDetailController::setLanguage(AppLanguage language)
         return;
     m_language = language;
     rebuild();
+    // TMDB's texts came in the old language: a page on screen asks again.
+    if (m_appeared)
+        reloadTMDB();
 }
 
 void SeriesDetailController::setLanguageCode(const QString &code)
@@ -478,6 +482,7 @@ void SeriesDetailController::rebuildSeasonViews()
 
 void SeriesDetailController::appear()
 {
+    m_appeared = true;
     m_isFavorite = m_services->isFavoriteSeries(m_series);
     startLoading();
 }
@@ -501,7 +506,6 @@ QCoro::Task<> SeriesDetailController::loadDetails(quint64 generation, std::stop_
     // The services outlive this load even when the page goes first.
     const std::shared_ptr<SeriesDetailServices> services = m_services;
     const Series series = m_series;
-    const std::optional<qint64> mapping = services->tmdbIdForSeries(series.streamId);
 
     std::optional<Series> info;
     if (services->isM3UPlaylist()) {
@@ -516,6 +520,29 @@ QCoro::Task<> SeriesDetailController::loadDetails(quint64 generation, std::stop_
     if (!self || !self->isCurrent(generation))
         co_return;
     self->applySeriesInfo(info);
+    co_await self->loadTMDB(generation, ++self->m_tmdbGeneration);
+}
+
+void SeriesDetailController::reloadTMDB()
+{
+    // While the provider still answers, TMDB is asked afterwards anyway, in
+    // the language of that moment.
+    if (m_isLoadingSeriesInfo)
+        return;
+    m_isLoadingTMDB = true;
+    m_tmdbError.reset();
+    emit changed();
+    QCoro::Task<> task = loadTMDB(m_generation, ++m_tmdbGeneration);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<> SeriesDetailController::loadTMDB(quint64 generation, quint64 tmdbGeneration)
+{
+    QPointer<SeriesDetailController> self(this);
+    const std::shared_ptr<SeriesDetailServices> services = m_services;
+    const Series series = m_series;
+    const std::optional<Series> info = m_fullSeriesInfo;
+    const std::optional<qint64> mapping = services->tmdbIdForSeries(series.streamId);
 
     const std::optional<QString> year
         = yearOf(info && info->releaseDate ? info->releaseDate : series.releaseDate);
@@ -532,7 +559,9 @@ QCoro::Task<> SeriesDetailController::loadDetails(quint64 generation, std::stop_
     } catch (...) {
         failure = LibraryViewModelBase::describe(std::current_exception(), ErrorText::Context::tmdb);
     }
-    if (!self || !self->isCurrent(generation))
+    // Another load, another series, the page gone, or a newer question (in
+    // a newer language): this answer is out of date.
+    if (!self || !self->isCurrent(generation) || tmdbGeneration != self->m_tmdbGeneration)
         co_return;
     if (failure) {
         self->m_tmdbError = failure;

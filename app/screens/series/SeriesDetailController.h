@@ -26,7 +26,9 @@ class SeriesDetailServices;
 // hand-off of an episode to the episode player.
 //
 // A load belongs to the series it was started for: a newer load, another
-// series or the end of the page leaves an older one without effect.
+// series or the end of the page leaves an older one without effect. A
+// switch of the language once the page has appeared asks TMDB alone again,
+// in the new language, and only the newest TMDB answer lands.
 //
 // For QML: `series` (the record, or its JSON form as a map), `navigation`,
 // `language` ("tr"/"en") in;
@@ -223,6 +225,11 @@ signals:
 
 private:
     QCoro::Task<> loadDetails(quint64 generation, std::stop_token stop);
+    // The TMDB part of a load, after the provider's answer.
+    QCoro::Task<> loadTMDB(quint64 generation, quint64 tmdbGeneration);
+    // TMDB alone again (a switch of the interface language): the seasons,
+    // the chosen season and the favourite stay as they are.
+    void reloadTMDB();
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
     void rebuild();
     // The season chips and the current season's episodes only.
@@ -247,6 +254,9 @@ private:
     bool m_isLoadingSeriesInfo = false;
 
     quint64 m_generation = 0;
+    // Moves on with every TMDB question; only the newest answer lands.
+    quint64 m_tmdbGeneration = 0;
+    bool m_appeared = false;
     std::stop_source m_stop;
 
     // Kept from the last rebuild for the views and the actions.

@@ -72,6 +72,16 @@ Series series(QList<Season> seasons)
     return made;
 }
 
+// An answer reaches its waiting load through an event posted when it is
+// given: once an event posted afterwards has run, the load has seen it.
+bool answersDelivered()
+{
+    bool reached = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&] { reached = true; }, Qt::QueuedConnection);
+    return waitUntil([&] { return reached; });
+}
+
 QString address(const Episode &e)
 {
     return QStringLiteral("http://127.0.0.1:18080/series/demo/demo/%1.mkv").arg(e.id);
@@ -102,10 +112,15 @@ struct EpisodePlayerTest : ::testing::Test
     ReleaseGate infoGate;
     std::optional<Series> info; // none: the request fails
     QList<qint64> infoRequests;
+    // TMDB answers in the language it was asked in; questions asked in
+    // Turkish wait on their own gates.
     ReleaseGate tmdbGate;
+    ReleaseGate turkishTmdbGate;
     std::optional<TMDBSeriesDetail> tmdbAnswer;
+    std::optional<TMDBSeriesDetail> turkishTmdbAnswer;
     QList<std::optional<qint64>> tmdbRequests;
     ReleaseGate episodeGate;
+    ReleaseGate turkishEpisodeGate;
     QList<QString> episodeRequests; // "tmdb/season/episode"
 
     Series show = series({ season(1, 3), season(2, 2), season(3, 2) });
@@ -158,16 +173,21 @@ struct EpisodePlayerTest : ::testing::Test
         EpisodePlayerTest *test, std::optional<qint64> id)
     {
         test->tmdbRequests.append(id);
-        co_await qCoro(&test->tmdbGate, &ReleaseGate::opened);
-        co_return test->tmdbAnswer;
+        const bool turkish = test->language == AppLanguage::turkish;
+        co_await qCoro(turkish ? &test->turkishTmdbGate : &test->tmdbGate, &ReleaseGate::opened);
+        // A copy: co_return moves from what it is given, and one gate may
+        // release several questions.
+        std::optional<TMDBSeriesDetail> answer = turkish ? test->turkishTmdbAnswer : test->tmdbAnswer;
+        co_return answer;
     }
     static QCoro::Task<TMDBEpisodeDetail> answerEpisode(
         EpisodePlayerTest *test, qint64 id, qint64 s, qint64 e)
     {
         test->episodeRequests.append(QStringLiteral("%1/%2/%3").arg(id).arg(s).arg(e));
-        co_await qCoro(&test->episodeGate, &ReleaseGate::opened);
+        const bool turkish = test->language == AppLanguage::turkish;
+        co_await qCoro(turkish ? &test->turkishEpisodeGate : &test->episodeGate, &ReleaseGate::opened);
         TMDBEpisodeDetail detail;
-        detail.name = QStringLiteral("Name %1x%2").arg(s).arg(e);
+        detail.name = QString::fromLatin1(turkish ? "Ad %1x%2" : "Name %1x%2").arg(s).arg(e);
         detail.stillPath = QStringLiteral("/still%1x%2.jpg").arg(s).arg(e);
         co_return detail;
     }
@@ -572,6 +592,60 @@ TEST_F(EpisodePlayerTest, EpisodeDetailsFollowEverySwitch)
     settle();
     EXPECT_EQ(player->episodeTitle(), QStringLiteral("Season 1 Episode 3: Name 1x3"));
     EXPECT_FALSE(player->seriesData().isLoadingTMDB());
+}
+
+// A switch of the interface language asks TMDB again for the series and
+// the playing episode while playback goes on; answers to older questions,
+// in the old language, are dropped.
+TEST_F(EpisodePlayerTest, ALanguageSwitchAsksTmdbAgainAndTheNewestAnswerLands)
+{
+    const auto described = [](const QString &overview) {
+        TMDBSeriesDetail found;
+        found.id = 77;
+        found.name = QStringLiteral("Kuzey (TMDB)");
+        found.overview = overview;
+        return found;
+    };
+    const auto switchTo = [this](AppLanguage to) {
+        language = to;
+        notifications.post(NotificationNames::languageDidChange);
+    };
+    tmdbAnswer = described(QStringLiteral("A family up north"));
+    turkishTmdbAnswer = described(QStringLiteral("Kuzeyde bir aile"));
+    show.tmdbId = 66;
+    language = AppLanguage::turkish;
+    open(1, 2);
+    turkishTmdbGate.open();
+    ASSERT_TRUE(waitUntil([&] { return episodeRequests.size() == 1; }));
+    EXPECT_EQ(player->seriesDescription().toString(), QStringLiteral("Kuzeyde bir aile"));
+    // The Turkish episode answer is still on its way when the language changes.
+
+    switchTo(AppLanguage::english);
+    ASSERT_EQ(tmdbRequests, (QList<std::optional<qint64>> { 66, 77 })) << "asked by the id found";
+    EXPECT_TRUE(player->seriesData().isLoadingTMDB());
+    switchTo(AppLanguage::turkish);
+    switchTo(AppLanguage::english);
+    ASSERT_EQ(tmdbRequests.size(), 4);
+    tmdbGate.open(); // the first English answer is outdated by the second
+    ASSERT_TRUE(waitUntil([&] { return episodeRequests.size() == 2; }));
+    episodeGate.open();
+    ASSERT_TRUE(waitUntil([&] { return !player->seriesData().isLoadingTMDB(); }));
+    EXPECT_EQ(player->episodeTitle(), QStringLiteral("Season 1 Episode 2: Name 1x2"));
+    EXPECT_EQ(player->seriesDescription().toString(), QStringLiteral("A family up north"));
+
+    // The Turkish answers arrive last and change nothing.
+    turkishTmdbGate.open();
+    turkishEpisodeGate.open();
+    ASSERT_TRUE(answersDelivered());
+    EXPECT_EQ(player->seriesDescription().toString(), QStringLiteral("A family up north"));
+    EXPECT_EQ(player->episodeTitle(), QStringLiteral("Season 1 Episode 2: Name 1x2"));
+    EXPECT_EQ(episodeRequests.size(), 2);
+    EXPECT_EQ(playingId(), QStringLiteral("102")) << "the episode plays on";
+    EXPECT_EQ(infoRequests.size(), 1) << "the provider is not asked again";
+
+    player->leave();
+    switchTo(AppLanguage::turkish);
+    EXPECT_EQ(tmdbRequests.size(), 4) << "a screen that has gone asks nothing";
 }
 
 TEST_F(EpisodePlayerTest, TmdbDetailsAfterTheScreenHasGoneChangeNothing)

@@ -45,6 +45,16 @@ protected:
     }
 };
 
+// An answer reaches its waiting load through an event posted when it is
+// given: once an event posted afterwards has run, the load has seen it.
+bool answersDelivered()
+{
+    bool reached = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&] { reached = true; }, Qt::QueuedConnection);
+    return waitUntil([&] { return reached; });
+}
+
 Series withSeasons(Series s, QList<Season> seasons)
 {
     s.seasons = std::move(seasons);
@@ -531,8 +541,10 @@ TEST_F(SeriesDetailTest, StatusRowFollowsTheLoadAndEndsInTheTmdbFailure)
     EXPECT_TRUE(controller->showsStatusSpinner());
     EXPECT_EQ(controller->statusMessage(), u"Loading series info...");
     controller->setLanguage(AppLanguage::turkish);
-    EXPECT_EQ(controller->statusMessage(), u"Dizi bilgileri yükleniyor...");
-    services->failTmdb(0, "TMDB is down");
+    // The switch asked TMDB again, in Turkish: that question's failure is
+    // the one reported.
+    ASSERT_TRUE(tmdbAsked(2));
+    services->failTmdb(1, "TMDB is down");
     ASSERT_TRUE(tmdbDone());
     EXPECT_FALSE(controller->showsStatusSpinner());
     EXPECT_EQ(controller->statusMessage(), u"TMDB is down");
@@ -541,8 +553,8 @@ TEST_F(SeriesDetailTest, StatusRowFollowsTheLoadAndEndsInTheTmdbFailure)
     controller->appear();
     ASSERT_TRUE(infoAsked(2));
     services->answerInfo(1, withSeasons(series(40), { season(3, 2) }));
-    ASSERT_TRUE(tmdbAsked(2));
-    services->answerTmdb(1, std::nullopt);
+    ASSERT_TRUE(tmdbAsked(3));
+    services->answerTmdb(2, std::nullopt);
     ASSERT_TRUE(tmdbDone());
     EXPECT_TRUE(controller->statusMessage().isEmpty());
 }
@@ -701,4 +713,79 @@ TEST(SeriesDetailText, StatusDatesAndEpisodeTitles)
     withDuration.info->duration = QStringLiteral("45 min");
     EXPECT_EQ(positionLine(2, withDuration, tr), u"2. Sezon · 5. Bölüm · 45 min");
     EXPECT_EQ(positionLine(2, withDuration, en), u"Season 2 · Episode 5 · 45 min");
+}
+
+// TMDB writes its texts in the language of the request. A switch of the
+// language on a page that has appeared asks TMDB alone again: the seasons,
+// the chosen season and the favourite stay, and only the newest answer lands.
+TEST_F(SeriesDetailTest, ALanguageSwitchAsksTmdbAloneAgainAndKeepsTheChosenSeason)
+{
+    const auto described = [](const QString &overview, const QString &character, const QString &genre) {
+        TMDBSeriesDetail d = tmdb(501, u"North Wind"_s);
+        d.overview = overview;
+        d.genres = QList<TMDBGenre> { { 18, genre } };
+        TMDBCastMember member;
+        member.id = 7;
+        member.name = u"Actor"_s;
+        member.character = character;
+        TMDBCredits credits;
+        credits.cast = QList<TMDBCastMember> { member };
+        d.credits = credits;
+        return d;
+    };
+    const auto tile = [&](const QString &label) {
+        SeriesRowsModel *tiles = controller->detailTiles();
+        for (int i = 0; i < tiles->count(); ++i)
+            if (tiles->value(i, u"label"_s).toString() == label)
+                return tiles->value(i, u"value"_s).toString();
+        return QString();
+    };
+    controller->setLanguage(AppLanguage::turkish);
+    controller->setSeries(series(1234));
+    controller->setLanguage(AppLanguage::english);
+    controller->setLanguage(AppLanguage::turkish);
+    EXPECT_TRUE(services->tmdbRequests.empty()) << "a page not yet on screen asks nothing";
+
+    controller->appear();
+    ASSERT_TRUE(infoAsked(1));
+    // A switch while the provider answers: TMDB is asked once, afterwards.
+    controller->setLanguage(AppLanguage::english);
+    controller->setLanguage(AppLanguage::turkish);
+    EXPECT_TRUE(services->tmdbRequests.empty());
+    services->answerInfo(0, withSeasons(series(1234), { season(1, 2), season(2, 3), season(3, 4) }));
+    ASSERT_TRUE(tmdbAsked(1));
+    services->answerTmdb(0, described(u"Kuzeyde bir aile"_s, u"Baba"_s, u"Dram"_s));
+    ASSERT_TRUE(tmdbDone());
+    ASSERT_EQ(controller->overviewText(), u"Kuzeyde bir aile"_s);
+    controller->selectSeason(2);
+    controller->toggleFavorite();
+    ASSERT_TRUE(controller->isFavorite());
+
+    controller->setLanguage(AppLanguage::english);
+    ASSERT_TRUE(tmdbAsked(2));
+    EXPECT_EQ(services->tmdbRequests.at(1).tmdbId, 501) << "asked by the id found";
+    EXPECT_TRUE(controller->isLoadingTMDB());
+    EXPECT_EQ(services->infoRequests.size(), 1u) << "the provider is not asked again";
+    controller->setLanguage(AppLanguage::english);
+    EXPECT_EQ(services->tmdbRequests.size(), 2u) << "the same language again asks nothing";
+
+    // Back and forth: the Turkish answer, older than the English one,
+    // arrives last and is dropped.
+    controller->setLanguage(AppLanguage::turkish);
+    controller->setLanguage(AppLanguage::english);
+    ASSERT_TRUE(tmdbAsked(4));
+    services->answerTmdb(3, described(u"A family in the north"_s, u"Father"_s, u"Drama"_s));
+    ASSERT_TRUE(tmdbDone());
+    services->answerTmdb(1, described(u"A family up north"_s, u"Dad"_s, u"Drama"_s));
+    services->answerTmdb(2, described(u"Kuzeyde bir aile"_s, u"Baba"_s, u"Dram"_s));
+    ASSERT_TRUE(answersDelivered());
+
+    EXPECT_EQ(controller->overviewText(), u"A family in the north"_s);
+    EXPECT_EQ(controller->cast()->value(0, u"subtitle"_s).toString(), u"Father"_s);
+    EXPECT_EQ(tile(u"Genre"_s), u"Drama"_s);
+    EXPECT_EQ(controller->currentSeasonNumber(), 3) << "the chosen season stays";
+    EXPECT_EQ(controller->episodes()->count(), 4);
+    EXPECT_TRUE(controller->isFavorite());
+    EXPECT_EQ(services->infoRequests.size(), 1u);
+    EXPECT_FALSE(controller->isLoadingTMDB());
 }
