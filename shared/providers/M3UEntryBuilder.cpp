@@ -50,6 +50,18 @@ Category::CategoryType categoryType(M3UContentType kind)
 
 namespace {
 thread_local std::optional<M3UEntryBuilder::Scratch> spareScratch;
+
+// Groups already decoded and judged on this thread, by their bytes: a
+// playlist repeats its groups in every run of entries, and the text and
+// hint depend on the bytes alone. Held to a bound, so that a thread keeps
+// little once the parse is over.
+struct KnownGroup
+{
+    QString text;
+    M3UClassifier::GroupHint hint = M3UClassifier::GroupHint::none;
+};
+constexpr qsizetype kKnownGroupsBound = 8192;
+thread_local QHash<QByteArray, KnownGroup> knownGroups;
 }
 
 M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory)
@@ -80,8 +92,16 @@ M3UEntryBuilder::Group &M3UEntryBuilder::group(QByteArrayView bytes)
     if (it != m_groups.end())
         return it.value();
     Group group;
-    group.text = M3UText::decode(bytes);
-    group.hint = M3UClassifier::groupHint(group.text);
+    if (const auto known = knownGroups.constFind(probe); known != knownGroups.cend()) {
+        group.text = known->text;
+        group.hint = known->hint;
+    } else {
+        group.text = M3UText::decode(bytes);
+        group.hint = M3UClassifier::groupHint(group.text);
+        if (knownGroups.size() >= kKnownGroupsBound)
+            knownGroups.clear();
+        knownGroups.insert(QByteArray(bytes.data(), bytes.size()), KnownGroup { group.text, group.hint });
+    }
     group.categorises = group.text != uncategorizedId();
     group.index = qint32(m_groupTexts.size());
     m_groupTexts.append(group.text);
