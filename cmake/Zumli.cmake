@@ -27,13 +27,14 @@ function(zumli_module target)
   endif()
 endfunction()
 
-# zumli_test(<name> LIBS <libs>... [SOURCES <files>...] [LABELS <labels>...] [GUI] [SCREEN <lane>])
+# zumli_test(<name> LIBS <libs>... [SOURCES <files>...] [LABELS <labels>...] [GUI] [SCREEN <lane>]
+#            [COST <n>])
 #   One GoogleTest executable per folder of tests/. Without SOURCES every
 #   .cpp of the calling folder is compiled. Each test case becomes a CTest
 #   test, discovered when CTest runs. GUI gives the tests a QGuiApplication
 #   (offscreen) instead of a QCoreApplication.
 function(zumli_test name)
-  cmake_parse_arguments(T "GUI" "SCREEN" "LIBS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "SCREEN;COST" "LIBS;SOURCES;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -58,6 +59,16 @@ function(zumli_test name)
   endif()
   if(T_SCREEN)
     list(APPEND _extra_properties RESOURCE_LOCK "screen_${T_SCREEN}")
+  endif()
+  # COST <n>: CTest starts costlier tests first. A fresh build folder has no
+  # timings of earlier runs, and CTest would start tests in the order they
+  # were declared: a long test started last holds up the end of the run.
+  # Lanes run one test at a time, so their tests start first (each lane is
+  # a long chain); COST marks programs that hold long tests of their own.
+  if(T_SCREEN)
+    list(APPEND _extra_properties COST 100)
+  elseif(T_COST)
+    list(APPEND _extra_properties COST ${T_COST})
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name}

@@ -20,22 +20,38 @@ run)
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export QT_QPA_PLATFORM=offscreen
-  # The programs run side by side (each mostly on one core); each one's
-  # output is printed whole once all have ended.
+  # The programs run side by side, each split into shards (GoogleTest's
+  # own sharding) so that on a larger machine the two long programs do not
+  # decide the stage's length alone: one shard a program on two cores, one
+  # per two cores above that. Each shard's output is printed whole once all
+  # have ended.
+  cores=$(nproc 2>/dev/null || echo 2)
+  shards=$(( (cores + 1) / 2 ))
+  [ "$shards" -gt 4 ] && shards=4
   out=$(mktemp -d "${TMPDIR:-/tmp}/zumli-sanitizers.XXXXXX")
   for folder in $folders; do
     program="build/asan/tests/$folder/test_$folder"
-    ( "$program" --gtest_brief=1 >"$out/$folder.log" 2>&1; echo $? >"$out/$folder.status" ) &
+    shard=0
+    while [ "$shard" -lt "$shards" ]; do
+      ( GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
+          "$program" --gtest_brief=1 >"$out/$folder.$shard.log" 2>&1
+        echo $? >"$out/$folder.$shard.status" ) &
+      shard=$((shard + 1))
+    done
   done
   wait
   status=0
   for folder in $folders; do
-    echo "sanitizers: build/asan/tests/$folder/test_$folder"
-    cat "$out/$folder.log"
-    if [ "$(cat "$out/$folder.status")" != 0 ]; then
-      echo "sanitizers: build/asan/tests/$folder/test_$folder FAILED" >&2
-      status=1
-    fi
+    shard=0
+    while [ "$shard" -lt "$shards" ]; do
+      echo "sanitizers: build/asan/tests/$folder/test_$folder (shard $((shard + 1)) of $shards)"
+      cat "$out/$folder.$shard.log"
+      if [ "$(cat "$out/$folder.$shard.status")" != 0 ]; then
+        echo "sanitizers: build/asan/tests/$folder/test_$folder shard $((shard + 1)) of $shards FAILED" >&2
+        status=1
+      fi
+      shard=$((shard + 1))
+    done
   done
   rm -rf "$out"
   exit $status

@@ -39,12 +39,15 @@ jobs=$cores
 # The sanitizer stage's programs, when scripts/run-tests.sh configured their
 # folder: built beside the tests at the lowest priority, so they take only
 # the time the tests leave idle (GUI tests spend much of theirs waiting).
+# The build runs in a process group of its own: once the tests have ended
+# it is stopped and finished at normal priority, since other work on the
+# machine could otherwise starve a build at the lowest one.
+sanitizer_targets=$(sh scripts/sanitized-tests.sh targets)
 sanitizer_build=
 if [ -d build/asan ]; then
   echo "test-session: building the sanitizer stage's programs beside the tests"
-  ( nice -n 19 cmake --build --preset asan -j "$cores" \
-      --target $(sh scripts/sanitized-tests.sh targets) >"$work/asan-build.log" 2>&1
-    echo $? >"$work/asan-build.status" ) &
+  setsid nice -n 19 cmake --build --preset asan -j "$cores" \
+    --target $sanitizer_targets >"$work/asan-build.log" 2>&1 &
   sanitizer_build=$!
 fi
 
@@ -53,8 +56,13 @@ status=0
 ctest --preset debug -j "$jobs" || status=$?
 
 if [ -n "$sanitizer_build" ]; then
-  wait "$sanitizer_build"
-  if [ "$(cat "$work/asan-build.status")" != 0 ]; then
+  # Ninja removes what an interrupted compile left and goes on from there.
+  kill -TERM "-$sanitizer_build" 2>/dev/null
+  wait "$sanitizer_build" 2>/dev/null
+  asan_status=0
+  cmake --build --preset asan -j "$cores" --target $sanitizer_targets \
+    >>"$work/asan-build.log" 2>&1 || asan_status=$?
+  if [ "$asan_status" != 0 ]; then
     cat "$work/asan-build.log"
     echo "test-session: the sanitizer stage's programs did not build" >&2
     exit 1

@@ -356,6 +356,7 @@ void ImageCacheManager::startDownload(const std::shared_ptr<Fetch> &fetch)
 {
     fetch->stage = Fetch::Stage::network;
     ++m_downloading;
+    ++m_started;
     QNetworkReply *reply = network()->get(QNetworkRequest(fetch->url));
     fetch->reply = reply;
     watchTransferTimeouts(reply, std::chrono::milliseconds(m_options.downloadTimeoutMs),

@@ -129,6 +129,8 @@ public:
     void waitForDiskWork();
     // Downloads in flight (one per address).
     int downloadsInFlight() const { return m_downloading; }
+    // Downloads started since the manager was made.
+    int downloadsStarted() const { return m_started; }
     // Addresses waiting for their download to start.
     int downloadsWaiting() const { return int(m_waiting.size()); }
 
@@ -161,5 +163,6 @@ private:
     QTimer *m_downloadTimer = nullptr; // starts waiting downloads
     qint64 m_downloadTimerDueMs = 0; // on m_clock
     int m_downloading = 0;
+    int m_started = 0;
     QHash<QString, qint64> m_unresolvedHosts; // when each failed, on m_clock
 };

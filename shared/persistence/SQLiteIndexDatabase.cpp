@@ -68,16 +68,20 @@ sqlite3 *SQLiteIndexDatabase::openForBuild(const QByteArray &path)
     if (result != SQLITE_OK || !connection)
         throwError(connection);
     // Nobody reads the file before the rename, and a failed build is
-    // deleted: no journal, no syncs. A modest page cache: written pages go
+    // deleted: no journal, no syncs. A small page cache: written pages go
     // to the file as the rows are added, and their memory is used again
-    // (a cache that held the whole file cost a fresh allocation per page);
-    // helper threads for the sorts that make the indexes.
+    // (a cache that held the whole file cost a fresh allocation per page).
+    // 2 MiB keeps the pages being filled in the processor's cache, where
+    // SQLite clears each new page, fills it and copies it to the file; at
+    // 16 MiB every page had left it before it was written, and the writer
+    // took about a quarter longer. Helper threads for the sorts that make
+    // the indexes.
     execute("PRAGMA page_size=16384", connection);
     execute("PRAGMA journal_mode=OFF", connection);
     execute("PRAGMA synchronous=OFF", connection);
     execute("PRAGMA locking_mode=EXCLUSIVE", connection);
     execute("PRAGMA temp_store=MEMORY", connection);
-    execute("PRAGMA cache_size=-16384", connection);
+    execute("PRAGMA cache_size=-2048", connection);
     execute("PRAGMA threads=4", connection);
     guard.handle = nullptr;
     return connection;

@@ -451,6 +451,7 @@ QFuture<XMLTVService::EPGData> XMLTVService::joinOrStartDownload(const QUrl &url
         parse.nowSeconds = double(now().toMSecsSinceEpoch()) / 1000.0;
         parse.endedBeforeDropped = parse.nowSeconds - double(m_options.keepEndedWithin.count());
         parse.maxProgrammes = m_options.maxProgrammes;
+        parse.maxStretchBytes = m_options.maxStretchBytes;
         parse.pool = &m_parsePool;
         download->parser = std::make_unique<XMLTVDocumentParser>(parse);
         m_inFlight.insert(key, download);

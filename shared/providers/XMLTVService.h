@@ -77,6 +77,8 @@ public:
         std::chrono::seconds keepEndedWithin { 7 * 86400 };
         // The most programmes a guide may hold; beyond, it fails.
         qint64 maxProgrammes = XMLTVDocumentParser::defaultMaxProgrammes;
+        // The longest stretch without a complete element; beyond, it fails.
+        qsizetype maxStretchBytes = XMLTVDocumentParser::Options {}.maxStretchBytes;
         NetworkManagerFactory networkManagerFactory; // default: a plain manager
         int parseThreads = 0; // 0: one per processor core
     };

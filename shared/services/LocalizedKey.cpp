@@ -954,6 +954,11 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "playbackStallFailed",
     "engineFallbackMiddle",
     "engineFallbackEnd",
+    "statusRumored",
+    "statusPlanned",
+    "statusInProduction",
+    "statusPostProduction",
+    "statusReleased",
 } };
 
 const QHash<QString, LocalizedKey> &keysByName()

@@ -958,9 +958,14 @@ enum class LocalizedKey : unsigned short {
     playbackStallFailed,
     engineFallbackMiddle,
     engineFallbackEnd,
+    statusRumored,
+    statusPlanned,
+    statusInProduction,
+    statusPostProduction,
+    statusReleased,
 };
 
-inline constexpr int LocalizedKeyCount = 947;
+inline constexpr int LocalizedKeyCount = 952;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

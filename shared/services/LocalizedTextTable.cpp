@@ -964,6 +964,11 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::playbackStallFailed, "Yayın durdu ve sürdürülemedi" },
     { K::engineFallbackMiddle, "bu yayını oynatamadı —" },
     { K::engineFallbackEnd, "deneniyor…" },
+    { K::statusRumored, "Söylenti" },
+    { K::statusPlanned, "Planlandı" },
+    { K::statusInProduction, "Yapım Aşamasında" },
+    { K::statusPostProduction, "Yapım Sonrası" },
+    { K::statusReleased, "Yayınlandı" },
 };
 
 constexpr LocalizedTextRow kEnglish[] = {
@@ -1923,6 +1928,11 @@ constexpr LocalizedTextRow kEnglish[] = {
     { K::playbackStallFailed, "The stream stopped and could not be resumed" },
     { K::engineFallbackMiddle, "couldn't play this stream — trying" },
     { K::engineFallbackEnd, "…" },
+    { K::statusRumored, "Rumored" },
+    { K::statusPlanned, "Planned" },
+    { K::statusInProduction, "In Production" },
+    { K::statusPostProduction, "Post Production" },
+    { K::statusReleased, "Released" },
 };
 
 } // namespace

@@ -256,6 +256,44 @@ TEST(PlatformEngineStateTest, StartPositionIsAppliedAfterEightTenthsOfASecond)
     }
 }
 
+TEST(PlatformEngineStateTest, AStartPositionThePlayerDroppedIsSentAgainUntilItShows)
+{
+    // Qt Multimedia can drop a seek sent while the item still opens (seen
+    // on a busy machine: a film reopened after a cut started again at 0).
+    struct Case
+    {
+        const char *what;
+        int reachedAfterSends; // 0: the player never gets there
+        bool userSeeks;
+        int sends;
+    };
+    const Case cases[] = {
+        { "taken at once", 1, false, 1 },
+        { "dropped once", 2, false, 2 },
+        { "never taken: given up", 0, false, StartPositionHold::maxApplications },
+        { "the user seeks elsewhere", 0, true, 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineHarness h;
+        h.load(ContentKind::movie, 95.0);
+        h.player().becomeReady();
+        h.report(TCS::playing);
+        h.player().time = 1.0; // playing on from the start
+        const auto sends = [&] { return int(h.player().calls.count(QStringLiteral("seek 95 [inf,inf]"))); };
+        h.clock.advance(800ms);
+        ASSERT_EQ(sends(), 1);
+        if (c.userSeeks)
+            h.engine.seek(10);
+        for (int step = 0; step < 60; ++step) {
+            if (c.reachedAfterSends > 0 && sends() >= c.reachedAfterSends)
+                h.player().time = 94.0; // a key frame short of it
+            h.clock.advance(500ms);
+        }
+        EXPECT_EQ(sends(), c.sends);
+    }
+}
+
 TEST(PlatformEngineStateTest, StallRecoveryNudgesThenReloadsAndResumesPlayback)
 {
     struct Case

@@ -506,13 +506,12 @@ TEST_F(ImageCacheManagerTest, AHostWhoseNameDoesNotResolveIsNotAskedAgainForAWhi
 
         std::unique_ptr<ImageCacheRequest> next(
             manager->request(QUrl(QStringLiteral("http://zumli-logos.invalid/next.png"))));
-        bool downloaded = false;
-        ASSERT_TRUE(waitUntil([&] {
-            downloaded = downloaded || manager->downloadsInFlight() > 0;
-            return next->isFinished();
-        }));
+        // Counted, not watched: a failed lookup can start and end between two
+        // looks at the downloads in flight.
+        const int startedBefore = manager->downloadsStarted();
+        ASSERT_TRUE(waitUntil([&] { return next->isFinished(); }));
         EXPECT_EQ(next->result(), QUrl());
-        EXPECT_EQ(downloaded, c.downloadsAgain) << "remembered for " << c.unresolvedHostMs << " ms";
+        EXPECT_EQ(manager->downloadsStarted() > startedBefore, c.downloadsAgain) << "remembered for " << c.unresolvedHostMs << " ms";
         // Another host is not held back.
         server.onGet(QStringLiteral("/logo.png"), FakeResponse::text(pngImage(2, 2), "image/png"));
         EXPECT_EQ(fetch(*manager, image(QStringLiteral("/logo.png"))),

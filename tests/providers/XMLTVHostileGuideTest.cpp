@@ -247,7 +247,12 @@ TEST_F(XMLTVHostileGuideTest, StretchesThatCannotBeCutFailOnceTheyPassTheBound)
         "<tv>\n" + programme("a", kNow, kNow.addSecs(1800), "One") + "<programme channel=\"c\" <<title>",
         "x");
     server.onGet(u"/endless.xml"_s, endless);
-    XMLTVService service(serviceOptions());
+    // A small bound, so that the verdict comes after a megabyte: reading the
+    // default 64 MB on a busy machine can outlast the fake server's patience
+    // with a slow reader, which ends the transfer first.
+    XMLTVService::Options options = serviceOptions();
+    options.maxStretchBytes = 1 << 20;
+    XMLTVService service(options);
     const auto error = errorOf<XMLTVError>(fetch(service, QUrl(server.url(u"/endless.xml"_s))));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), XMLTVError::Kind::parseFailed);

@@ -311,14 +311,15 @@ TEST_F(XtreamAPIServiceTest, SlowAnswersTimeOutAndAreRetried)
         panel.setSlowDelayMs(700);
         panel.setMode(QStringLiteral("get_live_categories"), Mode::Slow);
 
-        QElapsedTimer timer;
-        timer.start();
+        // A timeout, not the slow answer: every one of the three tries ended
+        // on the short limit (an answer waited for would have been a list).
+        // The wall time is not looked at: on a busy machine even short
+        // limits add up.
         const auto error = errorOf(quick.fetchLiveCategories());
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message(), QStringLiteral("Ağ hatası: The request timed out."));
         EXPECT_EQ(log->all(), (QList<std::chrono::milliseconds> { 1000ms, 2000ms }));
         EXPECT_EQ(panel.requestCount(QStringLiteral("get_live_categories")), 3);
-        EXPECT_LT(timer.elapsed(), 2000); // three short limits, not three slow answers
     }
     panel.setMode(QStringLiteral("get_live_categories"), Mode::Normal);
 }

@@ -32,6 +32,18 @@ TestCase {
         }
     }
 
+    // The category rail over rows with counts past a thousand.
+    Component {
+        id: railComponent
+        LiveTVCategoryRail {
+            height: 500
+            rows: ListModel {
+                ListElement { categoryId: ""; title: ""; icon: "folder.fill"; count: 12500; selected: true }
+                ListElement { categoryId: "7"; title: "US | Entertainment"; icon: "folder.fill"; count: 1500; selected: false }
+            }
+        }
+    }
+
     function init() {
         LocalizationManager.language = "en"
     }
@@ -64,6 +76,23 @@ TestCase {
 
         LocalizationManager.language = "tr"
         compare(overlay.message, "Bu kategoride kanal görünmüyor.")
+    }
+
+    // Each row's count is grouped as the interface language writes it and
+    // follows a switch at once; the titles keep the one capitals rule.
+    function test_theRailsCountsFollowALanguageSwitch() {
+        const rail = createTemporaryObject(railComponent, testCase)
+        const list = findObject(rail, "categoryList")
+        verify(list !== null)
+        tryVerify(() => list.itemAtIndex(1) !== null, 5000, "the rail drew its rows")
+        compare(list.itemAtIndex(0).countText, "12,500")
+        compare(list.itemAtIndex(1).countText, "1,500")
+        compare(list.itemAtIndex(1).title, "US | ENTERTAINMENT")
+
+        LocalizationManager.language = "tr"
+        compare(list.itemAtIndex(0).countText, "12.500")
+        compare(list.itemAtIndex(1).countText, "1.500")
+        compare(list.itemAtIndex(1).title, "US | ENTERTAINMENT")
     }
 
     function test_theControlsDriveThePlayersPresentations() {

@@ -37,6 +37,23 @@ TestCase {
         }
     }
 
+    // The video info sheet over a controller whose engine writes the buffer
+    // level in the interface language, as the libvlc engine does.
+    Component {
+        id: infoSheetComponent
+        VideoInfoSheet {
+            controller: QtObject {
+                property bool showVideoInfo: true
+                readonly property QtObject tracks: QtObject {
+                    function videoInfoRows() {
+                        return [{ symbol: "tray.and.arrow.down", label: "bufferLevel",
+                                  value: LocalizationManager.string("bufferMedium") }]
+                    }
+                }
+            }
+        }
+    }
+
     function findObject(item, name) {
         if (item.objectName === name)
             return item
@@ -139,6 +156,20 @@ TestCase {
         LocalizationManager.language = "tr"
         compare(pip.tooltip, "Resim İçinde Resim")
         compare(findObject(player, "playerAppearanceButton").tooltip, "Görünüm")
+    }
+
+    // An open sheet shows its worded values in the new language as soon as
+    // the language changes, not at its next reading a second later.
+    function test_anOpenVideoInfoSheetFollowsALanguageSwitch() {
+        const sheet = createTemporaryObject(infoSheetComponent, testCase)
+        sheet.open()
+        tryCompare(sheet, "opened", true)
+        compare(sheet.rows.length, 1)
+        compare(sheet.rows[0].value, "Medium")
+        LocalizationManager.language = "tr"
+        compare(sheet.rows[0].value, "Orta")
+        LocalizationManager.language = "en"
+        compare(sheet.rows[0].value, "Medium")
     }
 
     // The sheets' header band takes the sheet's round top corners: outside

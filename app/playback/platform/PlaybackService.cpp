@@ -164,6 +164,7 @@ void PlaybackService::stop()
     disconnect(m_timeControlObserver);
     cancelStallRecovery();
     m_lastKnownPlaybackTime = 0;
+    m_startHold.release();
     m_bufferingStabilizationWorkItem.cancel();
     m_bufferingStabilizationWorkItem = {};
     disconnect(m_itemStatusObserver);
@@ -255,6 +256,13 @@ void PlaybackService::handleTime()
     setCurrentTime(time);
     if (std::isfinite(time) && time > 0)
         m_lastKnownPlaybackTime = time;
+    const bool running = m_player->itemStatus() == PlaybackServicePlayer::ItemStatus::readyToPlay
+        && m_player->timeControlStatus() == PlaybackServicePlayer::TimeControlStatus::playing;
+    if (m_startHold.update(time, running, m_clock.now()) == StartPositionHold::Step::sendAgain) {
+        const double target = *m_startHold.target();
+        m_player->seek(target, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+        m_startHold.sent(target, m_clock.now());
+    }
     const double itemDuration = m_player->itemDuration();
     if (std::isfinite(itemDuration))
         setDuration(itemDuration);
@@ -406,6 +414,7 @@ void PlaybackService::restorePositionAfterReload(double position)
                                                               if (self && self->m_session == session)
                                                                   self->startPlaying();
                                                           });
+                                           m_startHold.sent(position, m_clock.now());
                                        });
                                    });
 }
@@ -423,9 +432,11 @@ void PlaybackService::load(const PlaybackRequest &request)
     if (request.startPosition && *request.startPosition > 0) {
         const double position = *request.startPosition;
         after(startPositionDelay, [this, position] {
-            if (m_player)
+            if (m_player) {
                 m_player->seek(position, std::numeric_limits<double>::infinity(),
                                std::numeric_limits<double>::infinity());
+                m_startHold.sent(position, m_clock.now());
+            }
             setCurrentTime(position);
         });
     }
@@ -456,6 +467,8 @@ void PlaybackService::play()
 
 void PlaybackService::seek(double position)
 {
+    // The user's seek replaces a start position still on its way.
+    m_startHold.release();
     if (m_player)
         m_player->seek(position, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
     setCurrentTime(position);

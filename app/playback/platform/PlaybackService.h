@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/playback/PlaybackClock.h"
+#include "app/playback/StartPositionHold.h"
 #include "app/playback/platform/PlaybackServicePlayer.h"
 #include "app/playback/PlaybackPauseReporting.h"
 #include "shared/model/PlaybackEngine.h"
@@ -165,6 +166,8 @@ private:
     const int m_requiredConsecutivePlayingCount = 2;
     QList<ScheduledCall> m_stallRecoveryWorkItems;
     double m_lastKnownPlaybackTime = 0;
+    // A start or restored position sent to the player and not yet seen.
+    StartPositionHold m_startHold;
 
     // Moves on with every play and stop; delayed work of an older item
     // sees it and does nothing.

@@ -29,12 +29,6 @@ constexpr PlaybackClock::Duration subtitleNamingDelay = 400ms;
 // libvlc lists an added file's track in its own time (later on a busy
 // machine, or while the stream pauses): looked for this many times.
 constexpr int subtitleNamingLooks = 15;
-// A start position the player has not reached this long after it was
-// applied is applied again, at most this many times in all; a time this
-// close to it counts as reached (seeking lands on a key frame).
-constexpr PlaybackClock::Duration seekReapplyDelay = 2000ms;
-constexpr int maxSeekApplications = 6;
-constexpr double seekReachedMargin = 5.0;
 // An item that ends this early (and more than this many seconds before its
 // length) was cut off, not played to its end.
 constexpr double cutShare = 0.95;
@@ -207,7 +201,7 @@ void VLCPlaybackService::seek(double position)
         target = std::min(target, m_duration);
     target = std::max(target, 0.0);
     // The user's seek replaces a start position still on its way.
-    m_heldSeekPosition.reset();
+    m_startHold.release();
     if (m_duration > 0) {
         m_pendingSeekPosition.reset();
         m_mediaPlayer->setTime(toMilliseconds(target));
@@ -340,8 +334,7 @@ void VLCPlaybackService::stopPlayback()
     m_consecutivePlayingCount = 0;
     m_lastKnownState.reset();
     m_pendingSeekPosition.reset();
-    m_heldSeekPosition.reset();
-    m_seekApplications = 0;
+    m_startHold.release();
     m_streamFailed = false;
     m_atEnd = false;
     setPlaybackEnded(false);
@@ -477,41 +470,20 @@ void VLCPlaybackService::applyPendingSeek(VLCMediaPlayer *player)
 {
     const double target = *m_pendingSeekPosition;
     m_pendingSeekPosition.reset();
-    if (m_heldSeekPosition != target)
-        m_seekApplications = 0;
     if (m_duration > 0)
         player->setPosition(float(target / m_duration));
     else
         player->setTime(toMilliseconds(target));
-    m_heldSeekPosition = target;
-    ++m_seekApplications;
-    m_seekAppliedAt = m_clock.now();
+    m_startHold.sent(target, m_clock.now());
 }
 
 void VLCPlaybackService::holdSeekPosition(VLCMediaPlayer *player, VLCPlayerState state)
 {
-    if (!m_heldSeekPosition)
-        return;
-    const double target = *m_heldSeekPosition;
-    if (std::abs(m_currentTime - target) <= seekReachedMargin) {
-        m_heldSeekPosition.reset();
-        m_seekApplications = 0;
-        return;
+    const bool running = (state == VLCPlayerState::playing || state == VLCPlayerState::paused) && player->isSeekable();
+    if (m_startHold.update(m_currentTime, running, m_clock.now()) == StartPositionHold::Step::sendAgain) {
+        m_pendingSeekPosition = m_startHold.target();
+        applyPendingSeek(player);
     }
-    // Only a player that runs and tells its time has shown where it went:
-    // while it buffers, or reads 0, a seek may still be on its way.
-    const bool running = state == VLCPlayerState::playing || state == VLCPlayerState::paused;
-    if (!running || m_currentTime <= 0 || m_clock.now() - m_seekAppliedAt < seekReapplyDelay
-        || !player->isSeekable())
-        return;
-    if (m_seekApplications >= maxSeekApplications) {
-        // libvlc does not get there (a file it cannot seek precisely): it
-        // plays on from where it is.
-        m_heldSeekPosition.reset();
-        return;
-    }
-    m_pendingSeekPosition = target;
-    applyPendingSeek(player);
 }
 
 void VLCPlaybackService::openingOrBufferingSteps(VLCPlayerState state, VLCMediaPlayer *player)
@@ -615,8 +587,8 @@ void VLCPlaybackService::rebuildKeepingStream()
     const bool resume = m_media && m_currentStreamURL && !m_playbackEnded;
     const std::optional<QString> url = m_currentStreamURL;
     std::optional<double> position;
-    if (m_heldSeekPosition)
-        position = m_heldSeekPosition;
+    if (m_startHold.target())
+        position = m_startHold.target();
     else if (m_duration > 0 && m_currentTime > 0)
         position = m_currentTime;
     else if (m_pendingSeekPosition)
@@ -697,7 +669,7 @@ void VLCPlaybackService::restoreAfterRestart()
     }
     // Paused once it stands where it was: a pause before the seek has
     // taken would leave it at the start.
-    if (m_pauseWhenStarted && !m_pendingSeekPosition && !m_heldSeekPosition
+    if (m_pauseWhenStarted && !m_pendingSeekPosition && !m_startHold.target()
         && m_mediaPlayer->state() == VLCPlayerState::playing) {
         m_pauseWhenStarted = false;
         m_mediaPlayer->pause();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/playback/PlaybackClock.h"
+#include "app/playback/StartPositionHold.h"
 #include "app/playback/vlc/VLCMediaPlayer.h"
 #include "app/playback/vlc/VLCPlayerState.h"
 #include "shared/model/ContentKind.h"
@@ -239,7 +240,7 @@ public:
     const std::optional<double> &pendingSeekPosition() const { return m_pendingSeekPosition; }
     // A start position given to libvlc that the player has not yet been
     // seen to reach.
-    const std::optional<double> &heldSeekPosition() const { return m_heldSeekPosition; }
+    const std::optional<double> &heldSeekPosition() const { return m_startHold.target(); }
     const std::optional<QString> &currentStreamURL() const { return m_currentStreamURL; }
     bool hasStartedPlaying() const { return m_hasStartedPlaying; }
     int consecutivePlayingCount() const { return m_consecutivePlayingCount; }
@@ -345,11 +346,8 @@ private:
     std::optional<double> m_pendingStreamStartPosition;
     ScheduledCall m_pendingStreamRetry;
     std::optional<double> m_pendingSeekPosition;
-    // The position applied last and not yet reached; how often it was
-    // applied, and when last.
-    std::optional<double> m_heldSeekPosition;
-    int m_seekApplications = 0;
-    PlaybackClock::Duration m_seekAppliedAt { 0 };
+    // The position applied last and not yet reached.
+    StartPositionHold m_startHold;
     std::optional<QString> m_currentStreamURL;
     // The current stream failed (see the class comment).
     bool m_streamFailed = false;

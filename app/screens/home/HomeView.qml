@@ -33,12 +33,16 @@ Rectangle {
         sourceComponent: LoginView { onSucceeded: controller.reloadPlaylists() }
     }
 
-    Item {
+    // Made only while the catalogue loads: its endless animations would
+    // otherwise keep the window drawing frames under the dashboard.
+    Loader {
         anchors.fill: parent
-        visible: controller.content === "loading"
-        HomeLoadingView {
-            anchors.centerIn: parent
-            controller: controller
+        active: controller.content === "loading"
+        sourceComponent: Item {
+            HomeLoadingView {
+                anchors.centerIn: parent
+                controller: home.controller
+            }
         }
     }
 
@@ -168,16 +172,43 @@ Rectangle {
         }
     }
 
-    AddPlaylistSheet {
+    // The sheets are made the first time they open: the home screen is made
+    // anew at every return to it and would otherwise pay for three forms and
+    // their controllers each time.
+    Loader {
         id: addSheet
-        onSaved: playlist => controller.addPlaylist(playlist)
+        active: false
+        sourceComponent: Item {
+            readonly property alias sheet: sheet
+            AddPlaylistSheet {
+                id: sheet
+                onSaved: playlist => controller.addPlaylist(playlist)
+            }
+        }
+        function open() { active = true; item.sheet.open() }
     }
-    EditPlaylistSheet {
+    Loader {
         id: editSheet
-        onSaved: playlist => controller.updatePlaylist(playlist)
+        active: false
+        sourceComponent: Item {
+            readonly property alias sheet: sheet
+            EditPlaylistSheet {
+                id: sheet
+                onSaved: playlist => controller.updatePlaylist(playlist)
+            }
+        }
+        function openFor(playlist) { active = true; item.sheet.openFor(playlist) }
     }
-    PlaylistDeleteSheet {
+    Loader {
         id: deleteSheet
-        onDeleteConfirmed: playlist => controller.deletePlaylist(playlist)
+        active: false
+        sourceComponent: Item {
+            readonly property alias sheet: sheet
+            PlaylistDeleteSheet {
+                id: sheet
+                onDeleteConfirmed: playlist => controller.deletePlaylist(playlist)
+            }
+        }
+        function openFor(playlist) { active = true; item.sheet.openFor(playlist) }
     }
 }

@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSet>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -57,14 +56,14 @@ MacListStore::Decoded MacListStore::decode(const QByteArray &bytes)
         decoded.unreadable = QJsonDocument(unreadable).toJson(QJsonDocument::Compact);
 
     sortNewestFirst(lists);
-    QSet<QUuid> seen;
-    seen.reserve(lists.size());
+    // The first of an id is shown and indexed; later ones are hidden.
+    decoded.rows.reserve(lists.size());
     decoded.lists.reserve(lists.size());
     for (MacUserList &list : lists) {
-        if (seen.contains(list.id)) {
+        if (decoded.rows.contains(list.id)) {
             decoded.hidden.append(std::move(list));
         } else {
-            seen.insert(list.id);
+            decoded.rows.insert(list.id, decoded.lists.size());
             decoded.lists.append(std::move(list));
         }
     }
@@ -119,7 +118,9 @@ void MacListStore::finishBackgroundLoad()
         return;
     m_loading.waitForFinished();
     m_loaded = true;
-    apply(m_loading.result());
+    // Taken, not copied: a copy would share the lists with the finished
+    // future, and the first change would then copy all of them here.
+    apply(m_loading.takeResult());
     m_loading = {};
     emit listsChanged();
 }
@@ -137,9 +138,11 @@ const MacUserList *MacListStore::list(const QUuid &id) const
 
 void MacListStore::apply(Decoded decoded)
 {
+    // Swapped in whole: the index was built beside the decoding, so a long
+    // stored value costs this thread nothing here.
     m_lists = std::move(decoded.lists);
     m_hidden = std::move(decoded.hidden);
-    reindex();
+    m_rows = std::move(decoded.rows);
     if (!decoded.unreadable)
         return;
     qWarning().noquote() << "[Lists] some stored personal list data does not decode; the lists that do are"
@@ -177,15 +180,16 @@ void MacListStore::acknowledgeUnreadableNotice()
 void MacListStore::sortLists()
 {
     sortNewestFirst(m_lists);
-    reindex();
+    m_rows = indexed(m_lists);
 }
 
-void MacListStore::reindex()
+QHash<QUuid, qsizetype> MacListStore::indexed(const QList<MacUserList> &lists)
 {
-    m_rows.clear();
-    m_rows.reserve(m_lists.size());
-    for (qsizetype i = 0; i < m_lists.size(); ++i)
-        m_rows.insert(m_lists[i].id, i);
+    QHash<QUuid, qsizetype> rows;
+    rows.reserve(lists.size());
+    for (qsizetype i = 0; i < lists.size(); ++i)
+        rows.insert(lists[i].id, i);
+    return rows;
 }
 
 qsizetype MacListStore::indexOf(const QUuid &id) const

@@ -46,11 +46,12 @@ public:
     {
         QList<MacUserList> lists; // newest first, one per id
         QList<MacUserList> hidden; // lists whose id an earlier list has
+        QHash<QUuid, qsizetype> rows; // id -> index in `lists`
         // The unreadable elements as a JSON array, or the whole value when
         // it is not a JSON array.
         std::optional<QByteArray> unreadable;
     };
-    // Decodes list by list. Any thread.
+    // Decodes list by list and indexes the lists by id. Any thread.
     static Decoded decode(const QByteArray &bytes);
 
     // Reads the stored lists once.
@@ -104,7 +105,8 @@ private:
     // already (the user was told then).
     bool keepAside(const QByteArray &bytes);
     void sortLists();
-    void reindex();
+    // The id -> row index of `lists`.
+    static QHash<QUuid, qsizetype> indexed(const QList<MacUserList> &lists);
     qsizetype indexOf(const QUuid &id) const;
     // Runs `change` on the list with this id, then stamps and persists.
     void changeList(const QUuid &listId, const std::function<void(MacUserList &)> &change);

@@ -9,7 +9,8 @@ import ZumliTV.LiveTV
 Item {
     id: rail
 
-    property LiveTVCategoryRows rows
+    // The rows (a LiveTVCategoryRows, or any list model with its roles).
+    property QtObject rows
     readonly property bool tr: LocalizationManager.language === "tr"
     readonly property color accent: Colors.accent500
 
@@ -117,7 +118,7 @@ Item {
             width: ListView.view.width
             title: LiveTVFormat.upper(model.categoryId === "" ? Texts.all : model.title)
             icon: model.icon
-            countText: LiveTVFormat.count(model.count)
+            countText: LiveTVFormat.count(model.count, LocalizationManager.language)
             isSelected: model.selected
             onClicked: rail.categorySelected(model.categoryId)
         }

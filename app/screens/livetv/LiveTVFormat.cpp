@@ -2,7 +2,7 @@
 
 #include "shared/services/CaptionCase.h"
 #include "shared/services/CountText.h"
-#include "shared/services/LocalizationManager.h"
+#include "shared/services/AppLanguage.h"
 
 #include <QDateTime>
 #include <QTextBoundaryFinder>
@@ -126,7 +126,7 @@ QString LiveTVFormat::upper(const QString &text) const
     return CaptionCase::upper(text);
 }
 
-QString LiveTVFormat::count(qint64 value) const
+QString LiveTVFormat::count(qint64 value, const QString &language) const
 {
-    return CountText::grouped(value, LocalizationManager::shared().currentLanguage());
+    return CountText::grouped(value, fromRaw<AppLanguage>(language).value_or(AppLanguage::english));
 }

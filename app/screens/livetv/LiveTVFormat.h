@@ -47,9 +47,10 @@ public:
     static QString clockTime(double timestamp, const QLocale &locale);
     static QString clockTime(double timestamp) { return clockTime(timestamp, QLocale()); }
 
-    // For views: a count grouped as the interface language writes it; the
-    // player's frame for a column width.
-    Q_INVOKABLE QString count(qint64 value) const;
+    // For views: a count grouped as `language` ("tr" or "en") writes it;
+    // views pass LocalizationManager.language, so the text follows a switch.
+    // The player's frame for a column width.
+    Q_INVOKABLE QString count(qint64 value, const QString &language) const;
     Q_INVOKABLE QSizeF playerFrame(double columnWidth) const { return playerSize(columnWidth); }
     // A text shown in capitals, by the one caption rule (CaptionCase): a
     // category "US | Entertainment" stays "US | ENTERTAINMENT" in Turkish.

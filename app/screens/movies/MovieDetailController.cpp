@@ -39,11 +39,17 @@ MovieDetailController::MovieDetailController(StorageService &storage, Preference
     , m_sources(sources)
     , m_scheduler(std::move(scheduler))
 {
+    m_language = m_localization.currentLanguage();
     connect(&m_localization, &LocalizationManager::currentLanguageChanged, this, [this] {
         refreshDisplay();
         emit resumeChanged();
         if (m_favoritesFull)
             emit isFavoriteChanged();
+        // TMDB's texts came in the old language: a page on screen asks again.
+        const AppLanguage language = m_localization.currentLanguage();
+        if (language != m_language && m_appeared)
+            loadTMDBDetails();
+        m_language = language;
     });
 }
 
@@ -85,6 +91,7 @@ void MovieDetailController::setMovieValue(const QVariant &value)
 
 void MovieDetailController::appear()
 {
+    m_appeared = true;
     const bool favorite = m_storage.isFavoriteMovie(m_movie);
     if (favorite != m_isFavorite) {
         m_isFavorite = favorite;

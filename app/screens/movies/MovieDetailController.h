@@ -3,6 +3,7 @@
 #include "MovieDetailDisplay.h"
 
 #include "app/shell/NavigationManager.h"
+#include "shared/services/AppLanguage.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +26,8 @@ class StorageService;
 // The TMDB load: the TMDB id stored for the film in the active playlist,
 // else the provider's information (Xtream Codes playlists only) for year
 // and id, then the details; a new match is stored. Only the newest load
-// publishes, and none after the page went.
+// publishes, and none after the page went. A switch of the interface
+// language loads again, in the new language, once the page has appeared.
 //
 // Starting playback closes the page at once and, 0.1 s later, writes the
 // start position under "movie_start_position_<stream id>" (−1 without the
@@ -156,6 +158,8 @@ private:
     bool m_isLoadingTMDB = true;
     std::optional<QString> m_tmdbError;
     quint64 m_loadGeneration = 0;
+    bool m_appeared = false;
+    AppLanguage m_language = AppLanguage::english;
     bool m_showResumePrompt = false;
     std::optional<double> m_savedPosition;
     std::optional<double> m_savedDuration;

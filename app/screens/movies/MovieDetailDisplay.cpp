@@ -22,6 +22,27 @@ QString urlText(const std::optional<QUrl> &url)
 
 } // namespace
 
+QString MovieDetailDisplay::statusText(const QString &status, AppLanguage language)
+{
+    static const struct
+    {
+        const char *status;
+        LocalizedKey key;
+    } statuses[] = {
+        { "Rumored", LocalizedKey::statusRumored },
+        { "Planned", LocalizedKey::statusPlanned },
+        { "In Production", LocalizedKey::statusInProduction },
+        { "Post Production", LocalizedKey::statusPostProduction },
+        { "Released", LocalizedKey::statusReleased },
+        { "Canceled", LocalizedKey::statusCanceled },
+    };
+    for (const auto &entry : statuses) {
+        if (status == QLatin1StringView(entry.status))
+            return LocalizationManager::text(entry.key, language);
+    }
+    return status;
+}
+
 QStringList MovieDetailDisplay::genreList(const std::optional<QString> &genreText)
 {
     QStringList genres;
@@ -101,7 +122,7 @@ MovieDetailDisplay MovieDetailDisplay::make(const Movie &movie, const std::optio
     if (!d.genreText.isEmpty())
         d.infoTiles.append({ label(LocalizedKey::genre), d.genreText });
     if (tmdb && tmdb->status)
-        d.infoTiles.append({ label(LocalizedKey::status), *tmdb->status });
+        d.infoTiles.append({ label(LocalizedKey::status), statusText(*tmdb->status, language) });
     if (tmdb && tmdb->productionCompanies) {
         QStringList names;
         for (const TMDBProductionCompany &company : tmdb->productionCompanies->mid(0, 2))

@@ -62,6 +62,10 @@ struct MovieDetailDisplay
     static MovieDetailDisplay make(const Movie &movie, const std::optional<TMDBMovieDetail> &detail,
         const ImageAddresses &images, AppLanguage language);
 
+    // A TMDB release status ("Released", "In Production", …, which TMDB
+    // writes in English whatever the language asked) in the interface
+    // language; any other text as given.
+    static QString statusText(const QString &status, AppLanguage language);
     // The genre text split at commas, pieces trimmed, empty ones dropped.
     static QStringList genreList(const std::optional<QString> &genreText);
     // The YouTube watch address of a trailer key (the key as given); none

@@ -7,6 +7,8 @@
 #include "shared/persistence/StorageService.h"
 #include "shared/persistence/WatchHistoryItem.h"
 #include "shared/platform/Preferences.h"
+#include "shared/platform/NotificationCenter.h"
+#include "shared/platform/NotificationNames.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -39,6 +41,8 @@ MoviePlayerController::MoviePlayerController(MoviePlayerServices services, QObje
 {
     connect(&m_core, &PlayerCore::viewStateChanged, this, &MoviePlayerController::viewStateChanged);
     connect(&m_core, &PlayerCore::readingsChanged, this, &MoviePlayerController::readingsChanged);
+    m_services.notifications->observe(
+        NotificationNames::languageDidChange, this, [this](const QVariant &) { followLanguage(); });
 }
 
 MoviePlayerController::~MoviePlayerController() = default;
@@ -152,9 +156,24 @@ void MoviePlayerController::startPlayback(const QString &address)
     emit readingsChanged();
 }
 
+AppLanguage MoviePlayerController::interfaceLanguage() const
+{
+    return m_services.language ? m_services.language() : AppLanguage::english;
+}
+
+void MoviePlayerController::followLanguage()
+{
+    emit detailsChanged();
+    if (m_started && !m_closed && m_movie) {
+        QCoro::Task<> task = loadTMDBDetails(*m_movie, m_session);
+        Q_UNUSED(task);
+    }
+}
+
 QCoro::Task<> MoviePlayerController::loadTMDBDetails(Movie movie, quint64 session)
 {
     QPointer<MoviePlayerController> self(this);
+    const quint64 generation = ++m_tmdbGeneration;
     const std::optional<qint64> remembered = m_services.storage->tmdbIdForMovie(movie.streamId);
     const std::optional<QString> year = movie.releaseDate && movie.releaseDate->size() > 3
         ? std::optional<QString>(movie.releaseDate->left(4))
@@ -166,8 +185,8 @@ QCoro::Task<> MoviePlayerController::loadTMDBDetails(Movie movie, quint64 sessio
     } catch (const std::exception &) {
         detail.reset();
     }
-    if (!self || session != m_session)
-        co_return;
+    if (!self || session != m_session || generation != m_tmdbGeneration)
+        co_return; // the screen went, or a newer lookup (in a newer language) took over
     if (!remembered && detail)
         m_services.storage->setTmdbIdForMovie(detail->id, movie.streamId);
     m_tmdbDetail = detail;
@@ -337,7 +356,7 @@ QString MoviePlayerController::displayOverview() const
 
 QString MoviePlayerController::displayRuntime() const
 {
-    return orEmpty(details().runtime());
+    return orEmpty(details().runtime(interfaceLanguage()));
 }
 
 QString MoviePlayerController::displayDirector() const
@@ -364,14 +383,14 @@ QVariantList MoviePlayerController::displayCast() const
 
 QVariantList MoviePlayerController::similarFilms() const
 {
-    const bool turkish = m_services.turkish && m_services.turkish();
+    const AppLanguage language = interfaceLanguage();
     QVariantList list;
     for (const TMDBSearchResult &film : details().similar()) {
         std::optional<QUrl> poster;
         if (film.posterPath && m_services.posterURL)
             poster = m_services.posterURL(*film.posterPath);
         list.append(QVariantMap { { QStringLiteral("id"), film.id },
-            { QStringLiteral("title"), MoviePlayerDetails::similarTitle(film, turkish) },
+            { QStringLiteral("title"), MoviePlayerDetails::similarTitle(film, language) },
             { QStringLiteral("posterURL"), poster ? poster->toString() : QString() } });
     }
     return list;

@@ -229,6 +229,10 @@ signals:
 private:
     QCoro::Task<> fetchStreamExtension(Movie movie, Playlist playlist, quint64 session);
     QCoro::Task<> loadTMDBDetails(Movie movie, quint64 session);
+    AppLanguage interfaceLanguage() const;
+    // A switch of the interface language: the texts are published again and
+    // the TMDB detail, which came in the old language, is asked for anew.
+    void followLanguage();
     void preparePlayback();
     void startPlayback(const QString &address);
     void savePlaybackProgressAndStop();
@@ -241,6 +245,8 @@ private:
     PlayerCore m_core;
 
     std::optional<TMDBMovieDetail> m_tmdbDetail;
+    // Only the newest TMDB answer lands.
+    quint64 m_tmdbGeneration = 0;
     std::optional<QString> m_streamURL;
     bool m_isLoading = true;
 

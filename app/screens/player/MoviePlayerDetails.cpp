@@ -48,10 +48,10 @@ std::optional<double> MoviePlayerDetails::rating() const
     return std::nullopt;
 }
 
-std::optional<QString> MoviePlayerDetails::runtime() const
+std::optional<QString> MoviePlayerDetails::runtime(AppLanguage language) const
 {
     if (m_detail) {
-        if (auto runtime = m_detail->runtimeText(LocalizationManager::shared().currentLanguage()))
+        if (auto runtime = m_detail->runtimeText(language))
             return runtime;
     }
     return m_movie.duration;
@@ -113,11 +113,11 @@ QString MoviePlayerDetails::initials(const QString &name)
     return name.left(2).toUpper();
 }
 
-QString MoviePlayerDetails::similarTitle(const TMDBSearchResult &film, bool turkish)
+QString MoviePlayerDetails::similarTitle(const TMDBSearchResult &film, AppLanguage language)
 {
     if (film.title)
         return *film.title;
     if (film.name)
         return *film.name;
-    return LocalizationManager::text(LocalizedKey::movieKind, turkish ? AppLanguage::turkish : AppLanguage::english);
+    return LocalizationManager::text(LocalizedKey::movieKind, language);
 }

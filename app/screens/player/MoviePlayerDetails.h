@@ -2,6 +2,7 @@
 
 #include "shared/metadata/TMDBMovieDetail.h"
 #include "shared/model/Movie.h"
+#include "shared/services/AppLanguage.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +31,8 @@ public:
     std::optional<QString> overview() const;
     // 0 to 10.
     std::optional<double> rating() const;
-    std::optional<QString> runtime() const;
+    // "2h 8m" / "2s 8dk" from TMDB, else the catalogue's own text.
+    std::optional<QString> runtime(AppLanguage language) const;
     std::optional<QString> director() const;
     // Up to five TMDB cast members, else the catalogue's comma-separated
     // names without characters.
@@ -46,7 +48,7 @@ public:
     // The avatar text of a cast member: the first two characters, upper case.
     static QString initials(const QString &name);
     // A similar film's title: its title, else its name, else "Film"/"Movie".
-    static QString similarTitle(const TMDBSearchResult &film, bool turkish);
+    static QString similarTitle(const TMDBSearchResult &film, AppLanguage language);
 
 private:
     Movie m_movie;

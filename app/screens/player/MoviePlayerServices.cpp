@@ -33,6 +33,6 @@ MoviePlayerServices MoviePlayerServices::shared()
     services.vlc = [] { return VLCPlaybackService::sharedIfMade(); };
     services.toggleWindowFullScreen
         = [] { PlayerWindowFullScreen::toggleWindow(PlayerWindowFullScreen::targetWindow()); };
-    services.turkish = [] { return LocalizationManager::shared().languageCode() == QLatin1String("tr"); };
+    services.language = [] { return LocalizationManager::shared().currentLanguage(); };
     return services;
 }

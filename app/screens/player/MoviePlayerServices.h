@@ -3,6 +3,7 @@
 #include "shared/metadata/TMDBMovieDetail.h"
 #include "shared/model/Movie.h"
 #include "shared/persistence/AppSettings.h"
+#include "shared/services/AppLanguage.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
@@ -42,8 +43,9 @@ struct MoviePlayerServices
     // Full screen of the application window (announced through
     // `notifications` when it happens).
     std::function<void()> toggleWindowFullScreen;
-    // Whether the interface language is Turkish.
-    std::function<bool()> turkish;
+    // The interface language; its changes are announced through
+    // `notifications` ("languageDidChange").
+    std::function<AppLanguage()> language;
 
     // The program's shared instances.
     static MoviePlayerServices shared();

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import ZumliTV.Kit
 import ZumliTV.Player
+import ZumliTV.Services
 
 // The libvlc engine's technical values of the stream, 400 × 450, read
 // afresh every second while open.
@@ -28,6 +29,14 @@ Popup {
     onOpened: reload()
     onClosed: controller.showVideoInfo = false
     background: Rectangle { color: Colors.playerSheet; radius: 10 }
+
+    // Values written in words ("Medium", "Orta") follow a switch of the
+    // interface language at once, not at the next reading.
+    Connections {
+        target: LocalizationManager
+        enabled: sheet.visible
+        function onCurrentLanguageChanged() { sheet.reload() }
+    }
 
     Timer {
         interval: 1000

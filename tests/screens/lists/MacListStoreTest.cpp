@@ -348,6 +348,76 @@ TEST(MacListStore, ABackgroundLoadPublishesOnceAndChangesWaitForIt)
     EXPECT_EQ(store.lists().size(), 2001);
 }
 
+TEST(MacListStore, TheIndexBuiltWithTheDecodingFindsEveryShownList)
+{
+    const QDateTime t0 = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    QList<MacUserList> many;
+    for (int i = 0; i < 300; ++i)
+        many.append(makeList(u"list %1"_s.arg(i), t0.addSecs(i)));
+    // An older list that shares the id of list 150: the index leads to the
+    // newer one.
+    MacUserList twin = makeList(u"twin"_s, t0.addSecs(-5));
+    twin.id = many[150].id;
+    QJsonArray mixed = QJsonDocument::fromJson(MacUserList::encode(many + QList { twin })).array();
+    mixed.insert(7, u"not a list"_s);
+
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        qsizetype shown;
+    };
+    const Case cases[] = {
+        { "plain", MacUserList::encode(many.mid(0, 20)), 20 },
+        { "with a twin and an unreadable element", QJsonDocument(mixed).toJson(), 300 },
+        { "unreadable as a whole", "{", 0 },
+        { "empty", "[]", 0 },
+    };
+    for (const Case &c : cases) {
+        const MacListStore::Decoded decoded = MacListStore::decode(c.bytes);
+        ASSERT_EQ(decoded.lists.size(), c.shown) << c.what;
+        EXPECT_EQ(decoded.rows.size(), c.shown) << c.what;
+        for (qsizetype row = 0; row < decoded.lists.size(); ++row)
+            EXPECT_EQ(decoded.rows.value(decoded.lists[row].id, -1), row) << c.what << " row " << row;
+
+        // The store publishes the index with the lists: each is found by
+        // its id as soon as the lists are in.
+        MemoryPreferences preferences;
+        preferences.setData(key, c.bytes);
+        MacListStore store(preferences, MacListStore::Loading::inBackground, StepClock {});
+        QSignalSpy changed(&store, &MacListStore::listsChanged);
+        ASSERT_TRUE(changed.wait(10000) || changed.count() > 0) << c.what;
+        ASSERT_EQ(store.lists().size(), c.shown) << c.what;
+        for (const MacUserList &list : store.lists()) {
+            const MacUserList *found = store.list(list.id);
+            ASSERT_NE(found, nullptr) << c.what << ": " << qPrintable(list.name);
+            EXPECT_EQ(found->name, list.name) << c.what;
+        }
+    }
+    MemoryPreferences preferences;
+    preferences.setData(key, QJsonDocument(mixed).toJson());
+    MacListStore store(preferences, MacListStore::Loading::inBackground, StepClock {});
+    QSignalSpy changed(&store, &MacListStore::listsChanged);
+    ASSERT_TRUE(changed.wait(10000) || changed.count() > 0);
+    EXPECT_EQ(store.list(twin.id)->name, u"list 150"_s);
+    // A change after the load finds the list where the index says.
+    store.toggle(MacListContentRef::movie(9), many[3].id);
+    EXPECT_EQ(store.lists().first().name, u"list 3"_s);
+    EXPECT_TRUE(store.list(many[3].id)->contains(MacListContentRef::movie(9)));
+    EXPECT_EQ(store.list(many[299].id)->name, u"list 299"_s);
+
+    // A change made while the read runs waits for it and finds its list
+    // through the index that came with it; nothing stored is lost.
+    StepClock later;
+    later.time = later.time.addSecs(60);
+    MacListStore early(preferences, MacListStore::Loading::inBackground, later);
+    early.toggle(MacListContentRef::series(4), many[42].id);
+    ASSERT_EQ(early.lists().size(), 300);
+    EXPECT_EQ(early.lists().first().name, u"list 42"_s);
+    EXPECT_TRUE(early.list(many[42].id)->contains(MacListContentRef::series(4)));
+    EXPECT_EQ(storedArray(preferences).size(), 301); // the 300 and the hidden twin
+}
+
 TEST(MacListStore, UnknownListChangesNothingAndWritesNothing)
 {
     MemoryPreferences preferences;

@@ -105,6 +105,11 @@ TEST(LiveTVFormat, NumbersCountsAndPlayerSize)
     ungrouped.setNumberOptions(QLocale::OmitGroupSeparator);
     EXPECT_EQ(LiveTVFormat::groupedCount(45000, ungrouped), QStringLiteral("45,000"))
         << "counts are always grouped";
+    // The views' count: grouped by the language handed in, whatever the
+    // system's locale or the shared interface language.
+    LiveTVFormat format;
+    EXPECT_EQ(format.count(1500, QStringLiteral("en")), QStringLiteral("1,500"));
+    EXPECT_EQ(format.count(1500, QStringLiteral("tr")), QStringLiteral("1.500"));
 
     const struct
     {

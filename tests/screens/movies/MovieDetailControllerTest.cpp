@@ -280,6 +280,46 @@ TEST_F(MovieDetailControllerTest, OnlyTheNewestLoadPublishesAndNoneAfterThePageW
     EXPECT_FALSE(store->tmdbIdForMovie(5123).has_value());
 }
 
+// TMDB writes its texts in the language of the request: a switch of the
+// interface language on a page that is on screen asks again, and only the
+// answer to the newest request lands.
+TEST_F(MovieDetailControllerTest, ALanguageSwitchAsksTmdbAgainAndTheNewestAnswerLands)
+{
+    const auto described = [](const QString &overview) {
+        TMDBMovieDetail d = detail(603, u"The Matrix"_s);
+        d.overview = overview;
+        return d;
+    };
+    store->setTmdbIdForMovie(603, 5123);
+    auto controller = makeController();
+    localization.setCurrentLanguage(AppLanguage::turkish);
+    EXPECT_TRUE(sources.detailCalls.empty()) << "a page not yet on screen asks nothing";
+
+    controller->appear();
+    sources.answerDetail(0, described(u"Bir bilgisayar korsanı"_s));
+    ASSERT_EQ(controller->overview(), u"Bir bilgisayar korsanı"_s);
+
+    localization.setCurrentLanguage(AppLanguage::english);
+    ASSERT_EQ(sources.detailCalls.size(), 2u);
+    EXPECT_EQ(sources.detailCalls.at(1).id, 603);
+    EXPECT_TRUE(controller->isLoadingTMDB());
+    sources.answerDetail(1, described(u"A computer hacker"_s));
+    EXPECT_EQ(controller->overview(), u"A computer hacker"_s);
+    EXPECT_FALSE(controller->isLoadingTMDB());
+
+    localization.setCurrentLanguage(AppLanguage::english);
+    EXPECT_EQ(sources.detailCalls.size(), 2u) << "the same language again asks nothing";
+
+    // Back and forth: the Turkish answer, older than the English one,
+    // arrives last and is dropped.
+    localization.setCurrentLanguage(AppLanguage::turkish);
+    localization.setCurrentLanguage(AppLanguage::english);
+    ASSERT_EQ(sources.detailCalls.size(), 4u);
+    sources.answerDetail(3, described(u"A computer hacker learns"_s));
+    sources.answerDetail(2, described(u"Bir bilgisayar korsanı öğrenir"_s));
+    EXPECT_EQ(controller->overview(), u"A computer hacker learns"_s);
+}
+
 TEST_F(MovieDetailControllerTest, WatchNowWithoutProgressClosesThePageThenOpensThePlayerAtMinusOne)
 {
     navigation.setPresentedMovie(film());

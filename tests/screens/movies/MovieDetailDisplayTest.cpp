@@ -117,6 +117,41 @@ TEST(MovieDetailDisplayTest, TmdbValuesComeFirst)
             u"Status=Released"_s, u"Developer=Warner, Village"_s, u"IMDB=tt0133093"_s }));
 }
 
+// TMDB writes a film's release status in English whatever language it was
+// asked in: the details grid shows it in the interface language.
+TEST(MovieDetailDisplayTest, TheReleaseStatusReadsInTheInterfaceLanguage)
+{
+    const struct
+    {
+        const char *status;
+        const char *turkish;
+        const char *english;
+    } cases[] = {
+        { "Released", "Yayınlandı", "Released" },
+        { "Post Production", "Yapım Sonrası", "Post Production" },
+        { "In Production", "Yapım Aşamasında", "In Production" },
+        { "Planned", "Planlandı", "Planned" },
+        { "Rumored", "Söylenti", "Rumored" },
+        { "Canceled", "İptal Edildi", "Canceled" },
+        { "released", "released", "released" }, // not TMDB's word: as given
+        { "Yayında", "Yayında", "Yayında" },
+        { "", "", "" },
+    };
+    for (const auto &c : cases) {
+        const QString status = QString::fromUtf8(c.status);
+        EXPECT_EQ(MovieDetailDisplay::statusText(status, AppLanguage::turkish), QString::fromUtf8(c.turkish))
+            << c.status;
+        EXPECT_EQ(MovieDetailDisplay::statusText(status, AppLanguage::english), QString::fromUtf8(c.english))
+            << c.status;
+    }
+    const MovieDetailDisplay turkish
+        = MovieDetailDisplay::make(providerFilm(), tmdbFilm(), images(), AppLanguage::turkish);
+    QStringList tiles;
+    for (const MovieDetailDisplay::InfoTile &tile : turkish.infoTiles)
+        tiles.append(tile.label + u'=' + tile.value);
+    EXPECT_TRUE(tiles.contains(u"Durum=Yayınlandı"_s)) << qPrintable(tiles.join(u" | "_s));
+}
+
 TEST(MovieDetailDisplayTest, EdgeValuesOfTheProviderRecord)
 {
     Movie movie = providerFilm();

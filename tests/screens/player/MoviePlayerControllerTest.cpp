@@ -12,12 +12,15 @@
 #include "shared/platform/NotificationCenter.h"
 #include "shared/platform/NotificationNames.h"
 #include "shared/services/Analytics.h"
+#include "shared/services/LocalizationManager.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/TestDirectories.h"
 
 #include <QCoro/QCoroSignal>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -112,14 +115,20 @@ struct MoviePlayerTest : ::testing::Test
     PlaybackCoordinator coordinator { PlaybackCoordinator::Engines { &avplayer, &vlc, &mpv },
         [this] { return settings; }, analytics, clock };
     NotificationCenter notifications;
+    LocalizationManager localization { preferences, notifications, [] { return QStringList { "tr" }; } };
     NavigationManager navigation;
     int fullScreenToggles = 0;
 
     ReleaseGate infoGate;
     std::optional<Movie> info; // none: the request fails
     QList<qint64> infoRequests;
+    // TMDB answers in the interface language of the moment it was asked:
+    // `tmdbAnswer` with the overview of that language, when one is given.
+    // Answers to English requests wait for their own gate.
     ReleaseGate tmdbGate;
+    ReleaseGate englishTmdbGate;
     std::optional<TMDBMovieDetail> tmdbAnswer;
+    std::map<AppLanguage, QString> tmdbOverviews;
     QList<std::optional<qint64>> tmdbRequests;
 
     std::unique_ptr<MoviePlayerController> player;
@@ -148,7 +157,7 @@ struct MoviePlayerTest : ::testing::Test
         made.posterURL = [](const QString &path) { return QUrl(QStringLiteral("http://tmdb/w185") + path); };
         made.vlc = [] { return nullptr; };
         made.toggleWindowFullScreen = [this] { ++fullScreenToggles; };
-        made.turkish = [] { return true; };
+        made.language = [this] { return localization.currentLanguage(); };
         return made;
     }
 
@@ -164,8 +173,13 @@ struct MoviePlayerTest : ::testing::Test
         MoviePlayerTest *test, std::optional<qint64> id)
     {
         test->tmdbRequests.append(id);
-        co_await qCoro(&test->tmdbGate, &ReleaseGate::opened);
-        co_return test->tmdbAnswer;
+        const AppLanguage language = test->localization.currentLanguage();
+        co_await qCoro(language == AppLanguage::english ? &test->englishTmdbGate : &test->tmdbGate,
+            &ReleaseGate::opened);
+        std::optional<TMDBMovieDetail> answer = test->tmdbAnswer;
+        if (answer && test->tmdbOverviews.contains(language))
+            answer->overview = test->tmdbOverviews.at(language);
+        co_return answer;
     }
 
     RecordingEngine &engine(PlayerKind kind)
@@ -375,6 +389,58 @@ TEST_F(MoviePlayerTest, TmdbDetailIsRememberedOnlyWhenFoundAfresh)
     settle();
     EXPECT_EQ(storage.tmdbIdForMovie(5000), std::nullopt);
     EXPECT_FALSE(player->tmdbDetail().has_value());
+}
+
+// A switch of the interface language while the film plays: the texts made
+// here follow at once, and the TMDB texts, which came in the old language,
+// are asked for again; only the answer in the newest language lands.
+TEST_F(MoviePlayerTest, TheFilmTextsFollowASwitchOfTheInterfaceLanguage)
+{
+    TMDBMovieDetail detail;
+    detail.id = 603;
+    detail.title = QStringLiteral("Kara Film");
+    detail.runtime = 128;
+    tmdbAnswer = detail;
+    tmdbOverviews = { { AppLanguage::turkish, QStringLiteral("Türkçe özet") },
+        { AppLanguage::english, QStringLiteral("English overview") } };
+    player->setMovie(film());
+    player->start();
+    tmdbGate.open();
+    settle();
+    ASSERT_EQ(player->displayRuntime(), QStringLiteral("2s 8dk"));
+    ASSERT_EQ(player->displayOverview(), QStringLiteral("Türkçe özet"));
+
+    QSignalSpy published(player.get(), &MoviePlayerController::detailsChanged);
+    localization.setCurrentLanguage(AppLanguage::english);
+    EXPECT_GE(published.count(), 1) << "the views are told";
+    EXPECT_EQ(player->displayRuntime(), QStringLiteral("2h 8m"));
+    ASSERT_EQ(tmdbRequests.size(), 2) << "the detail is asked for in the new language";
+    englishTmdbGate.open();
+    settle();
+    EXPECT_EQ(player->displayOverview(), QStringLiteral("English overview"));
+
+    // The same language set again asks nothing.
+    localization.setCurrentLanguage(AppLanguage::english);
+    EXPECT_EQ(tmdbRequests.size(), 2);
+
+    // Back and forth before TMDB answers: the English answer, older than
+    // the Turkish one, arrives last and is dropped.
+    localization.setCurrentLanguage(AppLanguage::turkish);
+    localization.setCurrentLanguage(AppLanguage::english);
+    localization.setCurrentLanguage(AppLanguage::turkish);
+    ASSERT_EQ(tmdbRequests.size(), 5);
+    tmdbGate.open();
+    settle();
+    EXPECT_EQ(player->displayOverview(), QStringLiteral("Türkçe özet"));
+    englishTmdbGate.open();
+    settle();
+    EXPECT_EQ(player->displayOverview(), QStringLiteral("Türkçe özet"));
+    EXPECT_EQ(player->displayRuntime(), QStringLiteral("2s 8dk"));
+
+    // After the screen went, a switch asks nothing.
+    player->leave();
+    localization.setCurrentLanguage(AppLanguage::english);
+    EXPECT_EQ(tmdbRequests.size(), 5);
 }
 
 // The seek rules themselves are the player core's (PlayerCoreTest); the

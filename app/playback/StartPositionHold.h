@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/playback/PlaybackClock.h"
+
+#include <optional>
+
+// A position a player was sent to and has not shown yet. A player can drop
+// a seek it gets while the item is still opening (libvlc, and Qt
+// Multimedia on a busy machine), and play on from the start: the position
+// is held until the player tells a time near it, sent again while the
+// player runs and tells a time elsewhere, and given up after a few tries
+// (a file the player cannot seek precisely plays on from where it is).
+class StartPositionHold
+{
+public:
+    // Sent again when not reached this long after it was sent.
+    static constexpr PlaybackClock::Duration reapplyDelay = std::chrono::milliseconds(2000);
+    // Sent at most this many times in all.
+    static constexpr int maxApplications = 6;
+    // A time this close counts as reached (seeks land on a key frame).
+    static constexpr double reachedMargin = 5.0;
+
+    enum class Step { wait, sendAgain };
+
+    // A seek to `target` was sent at `now`.
+    void sent(double target, PlaybackClock::Duration now);
+    // Nothing is held any more (a new item, a stop).
+    void release();
+    const std::optional<double> &target() const { return m_target; }
+
+    // The player tells `time`; `running` when it plays or is paused and
+    // could have gone there. sendAgain: send the seek to target() again
+    // and call sent(). Reaching the target, or giving up, releases it.
+    Step update(double time, bool running, PlaybackClock::Duration now);
+
+private:
+    std::optional<double> m_target;
+    int m_applications = 0;
+    PlaybackClock::Duration m_sentAt { 0 };
+};
