@@ -5,6 +5,8 @@
 #include "shared/providers/M3USeriesCollector.h"
 #include "shared/providers/M3UText.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -50,11 +52,25 @@ Category::CategoryType categoryType(M3UContentType kind)
 
 namespace {
 thread_local std::optional<M3UEntryBuilder::Scratch> spareScratch;
+
+// The most groups a thread keeps between runs (a thread then keeps little
+// once the parse is over).
+constexpr qsizetype kKnownGroupsBound = 8192;
+std::atomic<quint64> builderCount { 0 };
+}
+
+QHash<QByteArray, M3UEntryBuilder::Group> &M3UEntryBuilder::knownGroups()
+{
+    thread_local QHash<QByteArray, Group> groups;
+    return groups;
 }
 
 M3UEntryBuilder::M3UEntryBuilder(std::pmr::memory_resource *memory)
     : m_memory(memory)
+    , m_number(++builderCount)
 {
+    if (knownGroups().size() > kKnownGroupsBound)
+        knownGroups().clear();
     if (spareScratch) {
         m_scratch = std::move(*spareScratch);
         spareScratch.reset();
@@ -75,17 +91,25 @@ M3UEntryBuilder::~M3UEntryBuilder()
 M3UEntryBuilder::Group &M3UEntryBuilder::group(QByteArrayView bytes)
 {
     // Look up without copying the bytes; copy them only for a new group.
+    QHash<QByteArray, Group> &known = knownGroups();
     const QByteArray probe = QByteArray::fromRawData(bytes.data(), bytes.size());
-    auto it = m_groups.find(probe);
-    if (it != m_groups.end())
-        return it.value();
-    Group group;
-    group.text = M3UText::decode(bytes);
-    group.hint = M3UClassifier::groupHint(group.text);
-    group.categorises = group.text != uncategorizedId();
-    group.index = qint32(m_groupTexts.size());
-    m_groupTexts.append(group.text);
-    return m_groups.insert(QByteArray(bytes.data(), bytes.size()), group).value();
+    auto it = known.find(probe);
+    if (it == known.end()) {
+        Group group;
+        group.text = M3UText::decode(bytes);
+        group.hint = M3UClassifier::groupHint(group.text);
+        group.categorises = group.text != uncategorizedId();
+        it = known.insert(QByteArray(bytes.data(), bytes.size()), group);
+    }
+    Group &group = it.value();
+    if (group.builder != m_number) {
+        // First met by this builder: numbered in its run, noted afresh.
+        group.builder = m_number;
+        std::fill(std::begin(group.noted), std::end(group.noted), false);
+        group.index = qint32(m_groupTexts.size());
+        m_groupTexts.append(group.text);
+    }
+    return group;
 }
 
 namespace {

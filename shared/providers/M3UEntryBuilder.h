@@ -56,9 +56,16 @@ private:
         QString text;
         M3UClassifier::GroupHint hint = M3UClassifier::GroupHint::none;
         bool categorises = false; // not exactly "uncategorized"
+        // For the builder numbered `builder` (the others' are stale):
+        quint64 builder = 0;
         bool noted[3] = { false, false, false };
         qint32 index = 0; // in m_groupTexts
     };
+    // The groups met on this thread, by their bytes: a playlist repeats its
+    // groups in every run of entries, and the text and hint depend on the
+    // bytes alone, so they are decoded and judged once, and the table is
+    // not made again (and its memory claimed again) for every run.
+    static QHash<QByteArray, Group> &knownGroups();
     Group &group(QByteArrayView bytes);
     // The index of the shared prefix that `bytes` begin with (the part up
     // to the last "/"), which is then cut off them; -1 (bytes unchanged)
@@ -78,7 +85,7 @@ public:
 
 private:
     std::pmr::memory_resource *m_memory;
-    QHash<QByteArray, Group> m_groups;
+    quint64 m_number; // of this builder among all
     QList<QString> m_groupTexts;
     QHash<QString, qint32> m_extensionIndex;
     QList<QString> m_extensions;

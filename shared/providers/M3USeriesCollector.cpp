@@ -61,7 +61,7 @@ void M3USeriesRun::add(QStringView showName, QStringView title, QStringView url,
         m_lastShow = it.value();
     }
     Line &line = m_lines.emplace_back();
-    line.title = M3UText::textPair(title, url).first; // (the block keeps the address)
+    line.title = titleWithUrl(title, url); // (the block keeps the address)
     line.urlSize = quint32(url.size());
     if (logo) {
         if (m_logos.empty() || *logo != QStringView(m_logos.back()))
@@ -74,6 +74,35 @@ void M3USeriesRun::add(QStringView showName, QStringView title, QStringView url,
         line.episode = split->episode;
     }
     m_shows[size_t(m_lastShow)].lines.push_back(quint32(m_lines.size() - 1));
+}
+
+QString M3USeriesRun::titleWithUrl(QStringView title, QStringView url)
+{
+    const qsizetype need = title.size() + 1 + url.size() + 1;
+    Filling &f = m_filling;
+    if (f.room < need || !f.block.d_ptr()) {
+        const qsizetype chars = std::max(kBlockChars, need);
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(chars);
+        Q_CHECK_PTR(data);
+        f.block = QString::DataPointer(header, data, 0); // the run's own reference
+        f.cursor = data;
+        f.room = chars;
+    }
+    char16_t *at = f.cursor;
+    std::copy_n(title.utf16(), title.size(), at);
+    at[title.size()] = u'\0';
+    char16_t *rest = at + title.size() + 1;
+    std::copy_n(url.utf16(), url.size(), rest);
+    rest[url.size()] = u'\0';
+    f.cursor += need;
+    f.room -= need;
+    // One more reference to the block, seen from the title. The block stays
+    // shared while this run fills it, so a title that changes detaches
+    // rather than write over the texts after it.
+    QString::DataPointer part = f.block;
+    part.setBegin(at);
+    part.size = title.size();
+    return QString(std::move(part));
 }
 
 M3USeriesRun M3USeriesRun::take()

@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QThreadPool;
@@ -80,6 +81,43 @@ private:
     QString m_lastName; // the show name of the line added last
     qsizetype m_lastShow = -1;
     std::vector<QString> m_logos; // each logo once per run of lines with it
+
+    // The titles and addresses of the lines lie one after another in shared
+    // blocks (each string holds one reference to its block): one allocation
+    // per block instead of one per line. The block being filled stays with
+    // this run when its lines are taken.
+    static constexpr qsizetype kBlockChars = 16 * 1024;
+    QString titleWithUrl(QStringView title, QStringView url);
+    // The block being filled, and where. A copy of a run starts a block of
+    // its own (two runs never write into one block); a move hands it over.
+    struct Filling
+    {
+        QString::DataPointer block;
+        char16_t *cursor = nullptr;
+        qsizetype room = 0;
+
+        Filling() = default;
+        Filling(const Filling &) { }
+        Filling &operator=(const Filling &other)
+        {
+            if (this != &other)
+                *this = Filling();
+            return *this;
+        }
+        Filling(Filling &&other) noexcept
+            : block(std::move(other.block))
+            , cursor(std::exchange(other.cursor, nullptr))
+            , room(std::exchange(other.room, 0))
+        { }
+        Filling &operator=(Filling &&other) noexcept
+        {
+            block = std::move(other.block);
+            cursor = std::exchange(other.cursor, nullptr);
+            room = std::exchange(other.room, 0);
+            return *this;
+        }
+    };
+    Filling m_filling;
 };
 
 // Gathers the series lines of one parse into shows (keyed by the show name

@@ -649,8 +649,9 @@ XMLTVDocumentParser::Channels XMLTVDocumentParser::finishEntries()
 XMLTVProgrammeTable XMLTVDocumentParser::finishTable()
 {
     Channels channels = finishEntries();
-    XMLTVTextPool::Flat texts = m_texts.takeFlat(m_options.pool);
-    return XMLTVProgrammeTable(std::move(texts.data), std::move(texts.starts), std::move(channels));
+    // The texts stay where the pool wrote them: no copy of them all at the end.
+    XMLTVTextPool::Blocks texts = m_texts.takeBlocks();
+    return XMLTVProgrammeTable(std::move(texts.blocks), std::move(texts.texts), std::move(channels));
 }
 
 XMLTVEPGData::Programmes XMLTVDocumentParser::finish()

@@ -23,9 +23,21 @@ XMLTVProgrammeTable::XMLTVProgrammeTable(
         m_programmeCount += entries.size();
 }
 
+XMLTVProgrammeTable::XMLTVProgrammeTable(
+    QList<QString> textBlocks, QList<QStringView> texts, QHash<QString, QList<Entry>> channels)
+    : m_channels(std::move(channels))
+{
+    if (!texts.isEmpty()) { // (no texts: the table stays open for adding)
+        m_textBlocks = std::move(textBlocks);
+        m_textViews = std::move(texts);
+    }
+    for (const QList<Entry> &entries : std::as_const(m_channels))
+        m_programmeCount += entries.size();
+}
+
 void XMLTVProgrammeTable::insert(const QString &channelId, const QList<EPGItem> &programmes)
 {
-    Q_ASSERT(m_textStart.isEmpty()); // nothing is added once squeezed
+    Q_ASSERT(!squeezed()); // nothing is added once squeezed
     QList<Entry> entries;
     entries.reserve(programmes.size());
     for (const EPGItem &item : programmes) {
@@ -68,7 +80,7 @@ void XMLTVProgrammeTable::insert(const QString &channelId, const QList<EPGItem> 
 
 void XMLTVProgrammeTable::squeeze()
 {
-    if (m_texts.isEmpty() || !m_textStart.isEmpty())
+    if (m_texts.isEmpty() || squeezed())
         return;
     qsizetype total = 0;
     for (const QString &text : std::as_const(m_texts))
@@ -136,13 +148,18 @@ quint32 XMLTVProgrammeTable::textIndex(QStringView text)
 
 QString XMLTVProgrammeTable::text(quint32 index, QHash<quint32, QString> &made) const
 {
-    if (m_textStart.isEmpty())
+    if (!squeezed())
         return m_texts.at(index);
     const auto found = made.constFind(index);
     if (found != made.cend())
         return found.value();
-    const quint32 start = m_textStart.at(index);
-    const QString text(m_textData.constData() + start, qsizetype(m_textStart.at(index + 1) - start));
+    QString text;
+    if (!m_textViews.isEmpty()) {
+        text = m_textViews.at(index).toString();
+    } else {
+        const quint32 start = m_textStart.at(index);
+        text = QString(m_textData.constData() + start, qsizetype(m_textStart.at(index + 1) - start));
+    }
     made.insert(index, text);
     return text;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The programmes of one guide, per channel id, held compactly: every
 // different text (title, description, time, id) once in a table, and each
@@ -52,6 +53,10 @@ public:
     // The same with the texts already one after another: text i from
     // textStarts[i] to textStarts[i + 1] of textData.
     XMLTVProgrammeTable(QString textData, QList<quint32> textStarts, QHash<QString, QList<Entry>> channels);
+    // The same with the texts where a text pool wrote them: text i is
+    // texts[i], which lies in one of `textBlocks`.
+    XMLTVProgrammeTable(
+        QList<QString> textBlocks, QList<QStringView> texts, QHash<QString, QList<Entry>> channels);
 
     // The entry of a channel as an EPGItem; `text(index)` gives the text of
     // an index.
@@ -99,6 +104,8 @@ public:
     qsizetype programmeCount() const { return m_programmeCount; }
 
 private:
+    // Whether the texts are laid out for reading (nothing is added then).
+    bool squeezed() const { return !m_textStart.isEmpty() || !m_textViews.isEmpty(); }
     quint32 textIndex(const QString &text);
     quint32 textIndex(QStringView text);
     // The text of an index, made once per `made` (texts repeat within a
@@ -113,6 +120,9 @@ private:
     // their pages), text i from m_textStart[i] to m_textStart[i + 1].
     QString m_textData;
     QList<quint32> m_textStart;
+    // Or: the texts in the blocks a text pool wrote them in.
+    QList<QString> m_textBlocks;
+    QList<QStringView> m_textViews;
     QHash<QString, QList<Entry>> m_channels;
     qsizetype m_programmeCount = 0;
 };

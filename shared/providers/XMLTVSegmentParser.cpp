@@ -381,7 +381,13 @@ qsizetype XMLTVSegmentParser::channelIndexFor(QStringView channel)
         m_lastChannel = it.value();
         return m_lastChannel;
     }
+    // A guide lists a channel's programmes together, and channels hold
+    // about as many as the one before: its list is made that large at once
+    // rather than grown (and copied) step by step.
+    const qsizetype guess = m_lastChannel >= 0 ? m_result[size_t(m_lastChannel)].programmes.size() : 0;
     m_result.push_back(ChannelProgrammes { channel.toString(), {} });
+    if (guess > 0)
+        m_result.back().programmes.reserve(guess + guess / 4);
     m_lastChannel = qsizetype(m_result.size()) - 1;
     m_channelIndex.insert(QStringView(m_result.back().channelId), m_lastChannel);
     return m_lastChannel;

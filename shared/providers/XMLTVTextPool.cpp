@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 template<typename Read> auto XMLTVTextPool::find(QStringView text, Read &&read)
 {
     const size_t hash = qHash(text);
@@ -22,9 +24,11 @@ template<typename Read> auto XMLTVTextPool::find(QStringView text, Read &&read)
         if (slot.position == 0)
             break;
         if (slot.hash == hash && QStringView(slot.data, slot.size) == text)
-            return read(shard.texts[slot.position - 1]);
+            return read(shard, shard.texts[slot.position - 1]);
     }
-    shard.texts.push_back(Text { text.toString(), m_next.fetch_add(1, std::memory_order_relaxed) });
+    Text made = store(shard, text);
+    made.index = m_next.fetch_add(1, std::memory_order_relaxed);
+    shard.texts.push_back(made);
     if (2 * shard.texts.size() > shard.table.size()) {
         grow(shard);
         mask = shard.table.size() - 1;
@@ -32,10 +36,54 @@ template<typename Read> auto XMLTVTextPool::find(QStringView text, Read &&read)
         while (shard.table[at].position != 0)
             at = (at + 1) & mask;
     }
-    const QString &made = shard.texts.back().text;
-    shard.table[at]
-        = Shard::Slot { hash, made.constData(), quint32(made.size()), quint32(shard.texts.size()) };
-    return read(shard.texts.back());
+    shard.table[at] = Shard::Slot { hash, reinterpret_cast<const QChar *>(made.data), made.size,
+        quint32(shard.texts.size()) };
+    return read(shard, shard.texts.back());
+}
+
+XMLTVTextPool::Text XMLTVTextPool::store(Shard &shard, QStringView text)
+{
+    const qsizetype size = text.size();
+    Q_ASSERT(size < std::numeric_limits<quint32>::max());
+    if (shard.room < size || shard.blocks.empty()) {
+        const qsizetype chars = std::max(shard.nextBlockChars, size);
+        shard.nextBlockChars = std::min(shard.nextBlockChars * 2, largestBlockChars);
+        QString block(chars, Qt::Uninitialized);
+        shard.cursor = reinterpret_cast<char16_t *>(block.data());
+        shard.room = chars;
+        shard.blocks.push_back(std::move(block));
+    }
+    Text made;
+    made.data = shard.cursor;
+    made.size = quint32(size);
+    made.block = quint32(shard.blocks.size() - 1);
+    std::copy_n(text.utf16(), size, shard.cursor);
+    shard.cursor += size;
+    shard.room -= size;
+    return made;
+}
+
+QString XMLTVTextPool::shared(const Shard &shard, const Text &text)
+{
+    if (text.size == 0)
+        return QString(u""_s);
+    // One more reference to the block, seen from the text's place. The
+    // block stays shared while the pool holds it, so a string that changes
+    // detaches rather than write into the pool's free end.
+    QString::DataPointer part = shard.blocks[text.block].data_ptr();
+    part.setBegin(const_cast<char16_t *>(text.data));
+    part.size = text.size;
+    return QString(std::move(part));
+}
+
+void XMLTVTextPool::clear(Shard &shard)
+{
+    shard.texts = {};
+    shard.table = {};
+    shard.blocks = {};
+    shard.cursor = nullptr;
+    shard.room = 0;
+    shard.nextBlockChars = firstBlockChars;
 }
 
 void XMLTVTextPool::grow(Shard &shard)
@@ -55,12 +103,12 @@ void XMLTVTextPool::grow(Shard &shard)
 
 QString XMLTVTextPool::intern(QStringView text)
 {
-    return find(text, [](const Text &found) { return found.text; });
+    return find(text, [](const Shard &shard, const Text &found) { return shared(shard, found); });
 }
 
 quint32 XMLTVTextPool::indexOf(QStringView text)
 {
-    return find(text, [](const Text &found) { return found.index; });
+    return find(text, [](const Shard &, const Text &found) { return found.index; });
 }
 
 qsizetype XMLTVTextPool::size() const
@@ -77,10 +125,9 @@ QList<QString> XMLTVTextPool::takeTexts()
 {
     QList<QString> texts(qsizetype(m_next.load()));
     for (Shard &shard : m_shards) {
-        for (Text &text : shard.texts)
-            texts[text.index] = std::move(text.text);
-        shard.texts = {};
-        shard.table = {};
+        for (const Text &text : shard.texts)
+            texts[text.index] = shared(shard, text);
+        clear(shard);
     }
     m_next = 0;
     return texts;
@@ -96,7 +143,7 @@ XMLTVTextPool::Flat XMLTVTextPool::takeFlat(QThreadPool *threads)
     quint32 *start = starts.data();
     M3UParallel::forEach(threads, int(shardCount), [&](int at) {
         for (const Text &text : m_shards[size_t(at)].texts)
-            start[text.index] = quint32(text.text.size());
+            start[text.index] = text.size;
     });
     quint64 total = 0;
     for (qsizetype i = 0; i < count; ++i) {
@@ -112,10 +159,29 @@ XMLTVTextPool::Flat XMLTVTextPool::takeFlat(QThreadPool *threads)
     M3UParallel::forEach(threads, int(shardCount), [&](int at) {
         Shard &shard = m_shards[size_t(at)];
         for (const Text &text : shard.texts)
-            std::copy_n(text.text.utf16(), text.text.size(), data + start[text.index]);
-        shard.texts = {};
-        shard.table = {};
+            std::copy_n(text.data, text.size, data + start[text.index]);
+        clear(shard);
     });
     m_next = 0;
     return flat;
+}
+
+XMLTVTextPool::Blocks XMLTVTextPool::takeBlocks()
+{
+    Blocks taken;
+    taken.texts.resize(qsizetype(m_next.load()));
+    QStringView *texts = taken.texts.data();
+    qsizetype blockCount = 0;
+    for (const Shard &shard : m_shards)
+        blockCount += qsizetype(shard.blocks.size());
+    taken.blocks.reserve(blockCount);
+    for (Shard &shard : m_shards) {
+        for (const Text &text : shard.texts)
+            texts[text.index] = QStringView(text.data, qsizetype(text.size));
+        for (QString &block : shard.blocks)
+            taken.blocks.append(std::move(block));
+        clear(shard);
+    }
+    m_next = 0;
+    return taken;
 }

@@ -53,12 +53,30 @@ public:
     };
     Flat takeFlat(QThreadPool *threads);
 
+    // Every text where the pool holds it: text i is texts[i], a view into
+    // one of `blocks` (which own the characters), without a copy; the pool
+    // is empty after. Call it when no other thread uses the pool.
+    struct Blocks
+    {
+        QList<QString> blocks;
+        QList<QStringView> texts;
+    };
+    Blocks takeBlocks();
+
 private:
     static constexpr size_t shardCount = 64;
+    // A shard's texts lie one after another in blocks of its own, which
+    // grow from small (a short guide keeps little) to a size that the heap
+    // serves without a mapping of its own: no allocation per text, and the
+    // texts stay where they were written for as long as the blocks live.
+    static constexpr qsizetype firstBlockChars = 1024;
+    static constexpr qsizetype largestBlockChars = 32 * 1024;
     struct Text
     {
-        QString text;
+        const char16_t *data = nullptr; // in blocks[block]
+        quint32 size = 0;
         quint32 index = 0;
+        quint32 block = 0;
     };
     // A shard's texts and an open-addressing table over them that keeps
     // each text's hash beside its place: a look-up reads a text only when
@@ -77,7 +95,16 @@ private:
         mutable QMutex mutex;
         std::vector<Text> texts;
         std::vector<Slot> table; // a power of two, at most half used
+        std::vector<QString> blocks;
+        char16_t *cursor = nullptr; // the free end of the last block
+        qsizetype room = 0; // characters free there
+        qsizetype nextBlockChars = firstBlockChars;
     };
+    // Copies `text` into the shard's blocks.
+    static Text store(Shard &shard, QStringView text);
+    // The text as a string that shares its block.
+    static QString shared(const Shard &shard, const Text &text);
+    static void clear(Shard &shard);
     // Calls `read` with the text's entry, under its shard's lock.
     template<typename Read> auto find(QStringView text, Read &&read);
     static void grow(Shard &shard);

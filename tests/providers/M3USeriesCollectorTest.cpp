@@ -151,6 +151,49 @@ TEST(M3USeriesCollectorTest, TitlesThatDoNotSplitAreTheirOwnShowWithCountedEpiso
     EXPECT_EQ(episodesOf(series[1]), (QStringList { u"1/1 Some Documentary"_s }));
 }
 
+TEST(M3USeriesCollectorTest, LongAndManyTitlesAndAddressesComeBackWholeAndChangeAlone)
+{
+    // Enough lines to fill many blocks of texts, with titles and addresses
+    // longer than a block among them, and titles beyond the basic plane.
+    QList<Line> lines;
+    QStringList titles;
+    QStringList urls;
+    for (int i = 1; i <= 3000; ++i) {
+        QString title = u"Uzun Dizi S%1E%2 - "_s.arg(i / 90 + 1).arg(i % 90 + 1);
+        title += i % 500 == 0 ? QString(20000 + i, u'ğ') : u"Bölüm 🎬 %1"_s.arg(i);
+        const QString url = u"http://h/series/%1/ep"_s.arg(i) + QString(i % 700 == 0 ? 30000 : i % 40, u'x')
+            + u".mkv"_s;
+        titles << title;
+        urls << url;
+        lines.append({ title, url });
+    }
+    const QList<Series> series = build(lines, 1);
+    ASSERT_EQ(series.size(), 1);
+    QList<Episode> episodes; // (in playlist order: seasons and episodes ascend with it)
+    for (const Season &season : *series[0].seasons)
+        episodes.append(*season.episodes);
+    ASSERT_EQ(episodes.size(), titles.size());
+    for (qsizetype i = 0; i < episodes.size(); ++i) {
+        ASSERT_EQ(episodes[i].title, titles[i]) << i;
+        ASSERT_EQ(episodes[i].streamURL, urls[i]) << i;
+        ASSERT_EQ(episodes[i].containerExtension, u"mkv"_s) << i;
+    }
+    // A title or an address that changes leaves the texts beside it as
+    // they were.
+    for (const qsizetype i : { qsizetype(0), qsizetype(1), qsizetype(498), qsizetype(499), qsizetype(2999) }) {
+        episodes[i].title.append(u" (değişti)"_s);
+        episodes[i].streamURL->append(u"?v=2"_s);
+        episodes[i].title[0] = u'X';
+    }
+    for (qsizetype i = 0; i < episodes.size(); ++i) {
+        const bool changed = i == 0 || i == 1 || i == 498 || i == 499 || i == 2999;
+        const QString title = changed ? u"X"_s + titles[i].mid(1) + u" (değişti)"_s : titles[i];
+        const QString url = changed ? urls[i] + u"?v=2"_s : urls[i];
+        ASSERT_EQ(episodes[i].title, title) << i;
+        ASSERT_EQ(episodes[i].streamURL, url) << i;
+    }
+}
+
 TEST(M3USeriesCollectorTest, MakeSeasonSortsStablyAndNamesTheSeason)
 {
     QList<M3USeriesEpisodeEntry> entries {

@@ -5,8 +5,10 @@
 #include "shared/providers/M3UParserService.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -481,6 +483,66 @@ TEST(M3UStreamParserTest, ManyEntriesKeepPlaylistOrderAcrossRuns)
     EXPECT_EQ(data.channelCategories.size(), 7);
     // The same as one piece, and as the whole text.
     EXPECT_EQ(dump(parse(bytes).data), dump(data));
+}
+
+TEST(M3UStreamParserTest, ManyGroupsMetInManyRunsKeepTheirTextsAndKinds)
+{
+    // Thousands of groups, each met again in later runs (and so on other
+    // threads), of every kind; some with bytes that are no UTF-8 and some
+    // that differ from others only beyond ASCII. The group alone decides
+    // each entry's kind (plain titles, addresses without kind folders).
+    struct Kind
+    {
+        QByteArray prefix;
+        QString text;
+        char record; // 'C', 'M' or 'S'
+    };
+    const std::vector<Kind> kinds { { "Haber ", u"Haber "_s, 'C' }, { "Filmler ", u"Filmler "_s, 'M' },
+        { "Diziler ", u"Diziler "_s, 'S' }, { "Kanal \xFF ", u"Kanal \uFFFD "_s, 'C' },
+        { "D\xC4\xB0Z\xC4\xB0LER ", u"DİZİLER "_s, 'C' }, { "S\xC4\xB1nema VOD ", u"Sınema VOD "_s, 'M' } };
+    const int groups = 3000;
+    const int count = 15000;
+    QByteArray bytes = "#EXTM3U\n";
+    QHash<QString, QString> expectedGroup; // name -> group text
+    QHash<QString, char> expectedKind; // name -> record kind
+    for (int i = 0; i < count; ++i) {
+        const int g = (i * 7) % groups;
+        const Kind &kind = kinds[size_t(g) % kinds.size()];
+        const QByteArray name = "Kayit " + QByteArray::number(i);
+        bytes += "#EXTINF:-1 group-title=\"" + kind.prefix + QByteArray::number(g) + "\"," + name
+            + "\nhttp://h/x/" + QByteArray::number(i) + ".ts\n";
+        expectedGroup.insert(QString::fromLatin1(name), kind.text + QString::number(g));
+        expectedKind.insert(QString::fromLatin1(name), kind.record);
+    }
+    const M3UStreamParser::Outcome first = parseInPieces(bytes, 997);
+    const M3UPlaylistData &data = first.data;
+    qsizetype seen = 0;
+    for (const Channel &c : data.channels) {
+        EXPECT_EQ(expectedKind.value(c.name), 'C') << c.name.toStdString();
+        EXPECT_EQ(c.categoryId, expectedGroup.value(c.name)) << c.name.toStdString();
+        ++seen;
+    }
+    for (const Movie &m : data.movies) {
+        EXPECT_EQ(expectedKind.value(m.name), 'M') << m.name.toStdString();
+        EXPECT_EQ(m.categoryId, expectedGroup.value(m.name)) << m.name.toStdString();
+        ++seen;
+    }
+    for (const Series &s : data.series) {
+        EXPECT_EQ(expectedKind.value(s.name), 'S') << s.name.toStdString();
+        EXPECT_EQ(s.categoryId, expectedGroup.value(s.name)) << s.name.toStdString();
+        ++seen;
+    }
+    EXPECT_EQ(seen, count);
+    QSet<QString> categoryTexts;
+    for (const auto *list : { &data.channelCategories, &data.movieCategories, &data.seriesCategories }) {
+        for (const Category &k : *list)
+            categoryTexts.insert(k.categoryId);
+    }
+    EXPECT_EQ(categoryTexts.size(), groups);
+    // Parsed again (the threads have met every group before) and in one
+    // piece: the same.
+    EXPECT_EQ(dump(parse(bytes).data), dump(data));
+    EXPECT_EQ(dump(parseInPieces(bytes, 65536).data), dump(data));
 }
 
 TEST(M3UStreamParserTest, PlaylistsWithoutEntriesFailWithTheFittingError)

@@ -533,6 +533,79 @@ TEST(XMLTVTextPoolTest, TheFlatFormHoldsEachTextAtItsNumber)
     EXPECT_EQ(none.starts, QList<quint32> { 0 });
 }
 
+TEST(XMLTVTextPoolTest, TheBlockFormHoldsEachTextAtItsNumberAfterThePoolIsGone)
+{
+    // Empty texts, one longer than any block the pool makes, texts beyond
+    // the basic plane, texts that differ only at the end, and enough texts
+    // to fill many blocks of every shard; met from several threads.
+    QStringList texts { QString(), u"Haberler"_s, QString(70000, u'ş'), u"🎬 Film"_s, u"Haberler "_s };
+    for (int i = 0; i < 20000; ++i)
+        texts.append(u"Bölüm %1 — konuklar ve sürprizler"_s.arg(i));
+    texts.append(QString(40000, u'x'));
+    QList<quint32> numbers(texts.size());
+    XMLTVTextPool::Blocks blocks;
+    {
+        XMLTVTextPool pool;
+        QThreadPool threads;
+        threads.setMaxThreadCount(4);
+        for (int t = 0; t < 4; ++t) {
+            threads.start([&, t] {
+                for (qsizetype i = t; i < texts.size(); i += 4)
+                    numbers[i] = pool.indexOf(texts[i]);
+            });
+        }
+        threads.waitForDone();
+        // Met again from this thread: the same numbers.
+        EXPECT_EQ(pool.indexOf(u"Haberler"), numbers[1]);
+        EXPECT_EQ(pool.indexOf(texts[2]), numbers[2]);
+        blocks = pool.takeBlocks();
+        EXPECT_EQ(pool.size(), 0);
+        EXPECT_EQ(pool.indexOf(u"yeni"), 0u); // numbered from the start again
+    }
+    ASSERT_EQ(blocks.texts.size(), texts.size());
+    // Every text lies in one of the blocks, which outlive the pool.
+    const auto inBlocks = [&](QStringView text) {
+        for (const QString &block : std::as_const(blocks.blocks)) {
+            const QChar *begin = block.constData();
+            if (text.data() >= begin && text.data() + text.size() <= begin + block.size())
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QStringView text = blocks.texts[numbers[i]];
+        EXPECT_EQ(text, texts[i]) << i;
+        EXPECT_TRUE(inBlocks(text)) << i;
+    }
+    XMLTVTextPool empty;
+    const XMLTVTextPool::Blocks none = empty.takeBlocks();
+    EXPECT_TRUE(none.texts.isEmpty());
+    EXPECT_TRUE(none.blocks.isEmpty());
+}
+
+TEST(XMLTVTextPoolTest, PooledCopiesOutliveThePoolAndDetachWhenChanged)
+{
+    QString kept;
+    QString other;
+    {
+        XMLTVTextPool pool;
+        kept = pool.intern(u"Ana Haber");
+        other = pool.intern(u"Gece Kuşağı");
+        // A pooled copy that changes gets a buffer of its own: the text
+        // after it in the pool's block stays as it was.
+        QString changed = pool.intern(u"Ana Haber");
+        changed.append(u" Bülteni"_s);
+        EXPECT_EQ(changed, u"Ana Haber Bülteni"_s);
+        EXPECT_EQ(pool.intern(u"Gece Kuşağı"), u"Gece Kuşağı"_s);
+        EXPECT_EQ(pool.intern(u"Ana Haber"), u"Ana Haber"_s);
+    }
+    EXPECT_EQ(kept, u"Ana Haber"_s);
+    EXPECT_EQ(other, u"Gece Kuşağı"_s);
+    kept.append(u'!'); // the last holders may change their texts
+    EXPECT_EQ(kept, u"Ana Haber!"_s);
+    EXPECT_EQ(other, u"Gece Kuşağı"_s);
+}
+
 TEST(XMLTVParserTest, DocumentsThatCannotBeCutAreReadWhole)
 {
     // An internal subset declaring an entity that holds markup: cutting by
