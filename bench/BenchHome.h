@@ -46,4 +46,15 @@ inline Playlist activateSilentAccount(StorageService &storage)
     return playlist;
 }
 
+// Records the active playlist's catalogue as synced just now with these
+// counts, as a real sync does after writing the indexes. Without it the
+// start-up treats the cache as never synced: the home screen and the launch
+// refresh download the catalogue again (from a panel that refuses), and that
+// work competes with the screens being measured.
+inline void markCatalogueSynced(StorageService &storage, const Playlist &playlist, qint64 channels,
+    qint64 movies, qint64 series)
+{
+    storage.updateCacheMetadata(StorageService::storageScopeKey(playlist), channels, movies, series);
+}
+
 } // namespace BenchHome

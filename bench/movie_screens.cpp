@@ -126,10 +126,11 @@ int main(int argc, char **argv)
 
     // The catalogue in the index of an active playlist.
     StorageService &storage = StorageService::shared();
-    BenchHome::activateSilentAccount(storage);
+    const Playlist account = BenchHome::activateSilentAccount(storage);
     const QList<Movie> movies = films(count, posters);
     MovieIndexStore(QDir(*storage.cacheDirectory()).filePath(QStringLiteral("movie_index.sqlite")))
         .replaceAll(movies);
+    BenchHome::markCatalogueSynced(storage, account, 0, count, 0);
     out << "catalogue: " << count << " films in the index" << Qt::endl;
 
     ApplicationQmlTypes::registerSharedTypes();
@@ -180,8 +181,12 @@ int main(int argc, char **argv)
         if (publishedAt < 0 && tiles->rowCount() > 0)
             publishedAt = FrameShowing::steadyNs();
     });
-    if (!waitFor([&] { return publishedAt >= 0; }, 60000))
+    if (!waitFor([&] { return publishedAt >= 0; }, 60000)) {
+        out << "after 60 s: " << tiles->rowCount() << " tiles, panel \""
+            << controller->property("panelKind").toString() << "\": \""
+            << controller->property("panelMessage").toString() << "\"" << Qt::endl;
         qFatal("bench_movie_screens: no first page");
+    }
     const bool tilesSwapped = frames.waitFor([&] { return findItem(view.rootObject(), "posterTile_0"); });
     const double firstScreenMs = tilesSwapped ? (frames.swappedAtNs() - publishedAt) / 1e6 : 1e9;
     out << "first screen of posters: " << firstScreenMs << " ms after the first page (target 100); noticed "
