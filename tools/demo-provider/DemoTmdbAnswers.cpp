@@ -116,12 +116,6 @@ const QList<DemoTmdbAnswers::Title> &DemoTmdbAnswers::titles(bool series)
         };
         collect(DemoCatalogue::List::VodStreams, "stream_id", m_films);
         collect(DemoCatalogue::List::Series, "series_id", m_series);
-        for (const QJsonObject &object : m_catalogue.objects(DemoCatalogue::List::Series)) {
-            const qint64 tmdbId = text(object, "tmdb").trimmed().toLongLong();
-            const qint64 seriesId = text(object, "series_id").toLongLong();
-            if (tmdbId > 0 && seriesId > 0)
-                m_seriesByTmdbId.insert(tmdbId, seriesId);
-        }
         m_made = true;
     }
     return series ? m_series : m_films;
@@ -285,15 +279,8 @@ std::optional<QByteArray> DemoTmdbAnswers::movie(qint64 id, const QString &langu
     return compact(detail);
 }
 
-qint64 DemoTmdbAnswers::seriesIdOf(qint64 tmdbId)
+std::optional<QByteArray> DemoTmdbAnswers::tv(qint64 id, const QString &language)
 {
-    titles(true);
-    return m_seriesByTmdbId.value(tmdbId, tmdbId);
-}
-
-std::optional<QByteArray> DemoTmdbAnswers::tv(qint64 tmdbId, const QString &language)
-{
-    const qint64 id = seriesIdOf(tmdbId);
     const auto series = m_catalogue.series(id);
     if (!series)
         return std::nullopt;
@@ -305,7 +292,7 @@ std::optional<QByteArray> DemoTmdbAnswers::tv(qint64 tmdbId, const QString &lang
     for (int s = 1; s <= seasons; ++s)
         episodes += DemoXtreamAnswers::episodeCount(id, s);
     const QJsonObject detail {
-        { QStringLiteral("id"), tmdbId },
+        { QStringLiteral("id"), id },
         { QStringLiteral("name"), name },
         { QStringLiteral("original_name"), name },
         { QStringLiteral("overview"), seriesOverview(name, language) },
@@ -330,9 +317,8 @@ std::optional<QByteArray> DemoTmdbAnswers::tv(qint64 tmdbId, const QString &lang
     return compact(detail);
 }
 
-std::optional<QByteArray> DemoTmdbAnswers::episode(qint64 tmdbId, int season, int number, const QString &language)
+std::optional<QByteArray> DemoTmdbAnswers::episode(qint64 id, int season, int number, const QString &language)
 {
-    const qint64 id = seriesIdOf(tmdbId);
     if (!m_catalogue.series(id) || season < 1 || season > DemoXtreamAnswers::seasonCount(id) || number < 1
         || number > DemoXtreamAnswers::episodeCount(id, season))
         return std::nullopt;

@@ -3,7 +3,6 @@
 #include "tools/demo-provider/DemoCatalogue.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -54,8 +53,6 @@ private:
     const QList<Title> &titles(bool series);
     QByteArray search(bool series, const QUrlQuery &query);
     std::optional<QByteArray> movie(qint64 id, const QString &language);
-    // Under m_mutex: the catalogue's series id of a TMDB id.
-    qint64 seriesIdOf(qint64 tmdbId);
     std::optional<QByteArray> tv(qint64 id, const QString &language);
     std::optional<QByteArray> episode(qint64 id, int season, int episode, const QString &language);
     std::optional<QByteArray> person(qint64 id, const QString &language);
@@ -65,8 +62,5 @@ private:
     QMutex m_mutex;
     QList<Title> m_films; // made on first use
     QList<Title> m_series;
-    // Series whose provider entry names a TMDB id of its own: that id →
-    // the series' id in the catalogue (other series go by the latter).
-    QHash<qint64, qint64> m_seriesByTmdbId;
     bool m_made = false;
 };

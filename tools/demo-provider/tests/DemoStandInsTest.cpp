@@ -225,21 +225,6 @@ TEST_F(DemoStandInsTest, TheAppsTmdbClientFindsFactsCastPeopleAndPictures)
     EXPECT_EQ(series->id, show.value(QStringLiteral("series_id")).toInteger());
     const TMDBEpisodeDetail episode = await(tmdb.fetchEpisodeDetail(series->id, 1, 2));
     EXPECT_EQ(episode.episodeNumber, 2);
-    // A series whose entry names a TMDB id of its own is asked for by that
-    // id, as the series page does.
-    QJsonObject named;
-    for (const QJsonValue value : list("get_series")) {
-        if (value.toObject().value(QStringLiteral("tmdb")).toString().toLongLong() > 0) {
-            named = value.toObject();
-            break;
-        }
-    }
-    ASSERT_FALSE(named.isEmpty());
-    const qint64 namedId = named.value(QStringLiteral("tmdb")).toString().toLongLong();
-    const TMDBSeriesDetail namedSeries = await(tmdb.fetchSeriesDetail(namedId));
-    EXPECT_EQ(namedSeries.id, namedId);
-    EXPECT_EQ(namedSeries.name, named.value(QStringLiteral("title")).toString());
-    EXPECT_EQ(await(tmdb.fetchEpisodeDetail(namedId, 1, 1)).episodeNumber, 1);
 
     // A title the catalogue does not hold matches nothing; a wrong key is
     // refused as TMDB refuses it.
