@@ -20,17 +20,26 @@ run)
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export QT_QPA_PLATFORM=offscreen
-  # The programs run side by side, each split into shards (GoogleTest's
-  # own sharding) so that on a larger machine the two long programs do not
-  # decide the stage's length alone: one shard a program on two cores, one
-  # per two cores above that. Each shard's output is printed whole once all
-  # have ended.
+  # The programs run side by side. The two long ones (persistence,
+  # providers) are split into shards (GoogleTest's own sharding) on larger
+  # machines, so that they do not decide the stage's length alone: one
+  # shard each per four cores, so that the processes never outnumber the
+  # cores (some tests wait on real time). Each shard's output is printed
+  # whole once all have ended.
   cores=$(nproc 2>/dev/null || echo 2)
-  shards=$(( (cores + 1) / 2 ))
-  [ "$shards" -gt 4 ] && shards=4
+  long_shards=$(( cores / 4 ))
+  [ "$long_shards" -lt 1 ] && long_shards=1
+  [ "$long_shards" -gt 4 ] && long_shards=4
+  shards_of() {
+    case "$1" in
+    persistence|providers) echo "$long_shards" ;;
+    *) echo 1 ;;
+    esac
+  }
   out=$(mktemp -d "${TMPDIR:-/tmp}/zumli-sanitizers.XXXXXX")
   for folder in $folders; do
     program="build/asan/tests/$folder/test_$folder"
+    shards=$(shards_of "$folder")
     shard=0
     while [ "$shard" -lt "$shards" ]; do
       ( GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
@@ -42,6 +51,7 @@ run)
   wait
   status=0
   for folder in $folders; do
+    shards=$(shards_of "$folder")
     shard=0
     while [ "$shard" -lt "$shards" ]; do
       echo "sanitizers: build/asan/tests/$folder/test_$folder (shard $((shard + 1)) of $shards)"
