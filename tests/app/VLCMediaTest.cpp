@@ -147,7 +147,8 @@ TEST_F(VLCMediaTest, LiveMpegTsPlaysQuietlyAtItsFrameSizeAndTakesNoSubtitleFile)
     EXPECT_TRUE(engine->hasStartedPlaying());
     const double started = engine->currentTime();
     EXPECT_GT(timeAfter(1000), started + 0.5);
-    EXPECT_GT(counter.frames, 10);
+    // Frames keep coming (how many a second depends on the machine's load).
+    EXPECT_TRUE(waitUntil([&] { return counter.frames > 10; }, 10000)) << counter.frames << " frames";
     // libvlc proposes a taller picture (320 x 258) that the player refuses.
     EXPECT_EQ(counter.lastSize, QSize(320, 240));
 
