@@ -270,8 +270,9 @@ DemoServer::DemoServer(DemoCatalogue catalogue, DemoMedia media, Options options
     , m_options(std::move(options))
     , m_answers(m_catalogue, m_options.username, m_options.password)
     , m_artwork(m_catalogue)
-    , m_tmdb(m_catalogue, m_options.tmdbKey)
-    , m_subtitles(m_catalogue, m_options.subtitlesKey, m_media.filmSeconds)
+    , m_tmdbIds(m_catalogue)
+    , m_tmdb(m_catalogue, m_tmdbIds, m_options.tmdbKey)
+    , m_subtitles(m_catalogue, m_tmdbIds, m_options.subtitlesKey, m_media.filmSeconds)
     , d(std::make_unique<Impl>(*this))
 {
     m_answers.setLengths(m_media.filmSeconds, m_media.episodeSeconds);

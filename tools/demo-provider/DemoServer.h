@@ -6,6 +6,7 @@
 #include "tools/demo-provider/DemoMedia.h"
 #include "tools/demo-provider/DemoSubtitleAnswers.h"
 #include "tools/demo-provider/DemoTmdbAnswers.h"
+#include "tools/demo-provider/DemoTmdbIds.h"
 #include "tools/demo-provider/DemoXtreamAnswers.h"
 
 #include <QString>
@@ -76,6 +77,7 @@ private:
     DemoXtreamAnswers m_answers;
     DemoFaults m_faults;
     DemoArtwork m_artwork;
+    DemoTmdbIds m_tmdbIds;
     DemoTmdbAnswers m_tmdb;
     DemoSubtitleAnswers m_subtitles;
     std::unique_ptr<Impl> d;

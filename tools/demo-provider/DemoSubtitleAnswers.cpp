@@ -24,8 +24,10 @@ QByteArray message(const QString &text)
 
 } // namespace
 
-DemoSubtitleAnswers::DemoSubtitleAnswers(const DemoCatalogue &catalogue, QString key, int filmSeconds)
+DemoSubtitleAnswers::DemoSubtitleAnswers(
+    const DemoCatalogue &catalogue, const DemoTmdbIds &ids, QString key, int filmSeconds)
     : m_catalogue(catalogue)
+    , m_ids(ids)
     , m_key(std::move(key))
     , m_filmSeconds(filmSeconds)
 { }
@@ -93,7 +95,10 @@ QString DemoSubtitleAnswers::titleFor(const QUrlQuery &query) const
         const qint64 id = query.queryItemValue(item).toLongLong();
         if (id <= 0)
             continue;
-        const auto found = item == QLatin1String("tmdb_id") ? m_catalogue.film(id) : m_catalogue.series(id);
+        const bool film = item == QLatin1String("tmdb_id");
+        const qint64 catalogueId
+            = m_ids.catalogueId(film ? DemoTmdbIds::Kind::Film : DemoTmdbIds::Kind::Series, id).value_or(0);
+        const auto found = film ? m_catalogue.film(catalogueId) : m_catalogue.series(catalogueId);
         if (found) {
             const QString title = found->value(QStringLiteral("title")).toString();
             return title.isEmpty() ? found->value(QStringLiteral("name")).toString() : title;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/demo-provider/DemoCatalogue.h"
+#include "tools/demo-provider/DemoTmdbIds.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +12,7 @@
 //   GET    /api/v1/subtitles  two subtitles in each asked language ("en" and
 //                             "tr" when none is asked), named after the
 //                             title a "tmdb_id" / "parent_tmdb_id" names
+//                             (film / series, by DemoTmdbIds)
 //                             or after the "query"
 //   POST   /api/v1/download   a link to /files/FILEID.EXT ("sub_format":
 //                             srt, else WebVTT)
@@ -28,7 +30,7 @@ public:
         QByteArray contentType = "application/json";
     };
 
-    DemoSubtitleAnswers(const DemoCatalogue &catalogue, QString key, int filmSeconds);
+    DemoSubtitleAnswers(const DemoCatalogue &catalogue, const DemoTmdbIds &ids, QString key, int filmSeconds);
 
     // `origin` is where this stand-in is reached (the links point there).
     Answer answer(const QString &method, const QString &path, const QUrlQuery &query,
@@ -44,6 +46,7 @@ private:
     QString titleFor(const QUrlQuery &query) const;
 
     const DemoCatalogue &m_catalogue;
+    const DemoTmdbIds &m_ids;
     QString m_key;
     int m_filmSeconds;
 };

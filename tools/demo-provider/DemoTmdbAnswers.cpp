@@ -54,6 +54,20 @@ QString seriesOverview(const QString &title, const QString &language)
                              : QStringLiteral("%1 is one of the demo catalogue's series.").arg(title);
 }
 
+QString tagline(const QString &language)
+{
+    return turkish(language) ? QStringLiteral("Demo kataloğundan.")
+                             : QStringLiteral("From the demo catalogue.");
+}
+
+// An episode's English name: one of a few, the same each time it is asked.
+QString episodeName(qint64 seriesId, int season, int number)
+{
+    static const char *const kNames[] { "The Arrival", "Crossroads", "Old Friends", "The Long Night",
+        "Fault Lines", "Homecoming", "Second Chances", "The Letter", "Turning Point", "Open Water" };
+    return QString::fromLatin1(kNames[(seriesId * 7 + season * 3 + number) % std::size(kNames)]);
+}
+
 QString date(const QString &year)
 {
     return year.isEmpty() ? QString() : year + QStringLiteral("-01-01");
@@ -91,8 +105,9 @@ QJsonObject credits(qint64 titleId)
 
 } // namespace
 
-DemoTmdbAnswers::DemoTmdbAnswers(const DemoCatalogue &catalogue, QString key)
+DemoTmdbAnswers::DemoTmdbAnswers(const DemoCatalogue &catalogue, const DemoTmdbIds &ids, QString key)
     : m_catalogue(catalogue)
+    , m_ids(ids)
     , m_key(std::move(key))
 { }
 
@@ -100,10 +115,12 @@ const QList<DemoTmdbAnswers::Title> &DemoTmdbAnswers::titles(bool series)
 {
     // Under m_mutex.
     if (!m_made) {
-        const auto collect = [this](DemoCatalogue::List list, const char *idKey, QList<Title> &into) {
+        const auto collect = [this](DemoCatalogue::List list, DemoTmdbIds::Kind kind, const char *idKey,
+                                 QList<Title> &into) {
             for (const QJsonObject &object : m_catalogue.objects(list)) {
                 Title title;
-                title.id = text(object, idKey).toLongLong();
+                title.catalogueId = text(object, idKey).toLongLong();
+                title.id = m_ids.tmdbId(kind, title.catalogueId);
                 title.title = text(object, "title");
                 if (title.title.isEmpty())
                     title.title = text(object, "name");
@@ -114,8 +131,8 @@ const QList<DemoTmdbAnswers::Title> &DemoTmdbAnswers::titles(bool series)
                     into.append(title);
             }
         };
-        collect(DemoCatalogue::List::VodStreams, "stream_id", m_films);
-        collect(DemoCatalogue::List::Series, "series_id", m_series);
+        collect(DemoCatalogue::List::VodStreams, DemoTmdbIds::Kind::Film, "stream_id", m_films);
+        collect(DemoCatalogue::List::Series, DemoTmdbIds::Kind::Series, "series_id", m_series);
         m_made = true;
     }
     return series ? m_series : m_films;
@@ -183,15 +200,15 @@ QByteArray DemoTmdbAnswers::search(bool series, const QUrlQuery &query)
             { QStringLiteral("overview"),
                 series ? seriesOverview(title->title, language) : filmOverview(title->title, language) },
             { QStringLiteral("poster_path"),
-                series ? QStringLiteral("/s%1.jpg").arg(title->id)
-                       : QStringLiteral("/%1.jpg").arg(title->id) },
+                series ? QStringLiteral("/s%1.jpg").arg(title->catalogueId)
+                       : QStringLiteral("/%1.jpg").arg(title->catalogueId) },
             { QStringLiteral("backdrop_path"),
-                series ? QStringLiteral("/b%1.jpg").arg(title->id)
-                       : QStringLiteral("/f%1.jpg").arg(title->id) },
+                series ? QStringLiteral("/b%1.jpg").arg(title->catalogueId)
+                       : QStringLiteral("/f%1.jpg").arg(title->catalogueId) },
             { QStringLiteral("vote_average"), title->rating },
-            { QStringLiteral("vote_count"), 100 + title->id % 900 },
-            { QStringLiteral("popularity"), 10.0 + double(title->id % 90) },
-            { QStringLiteral("genre_ids"), QJsonArray { 18 + int(title->id % 4) } },
+            { QStringLiteral("vote_count"), 100 + title->catalogueId % 900 },
+            { QStringLiteral("popularity"), 10.0 + double(title->catalogueId % 90) },
+            { QStringLiteral("genre_ids"), QJsonArray { 18 + int(title->catalogueId % 4) } },
             { QStringLiteral("adult"), false } };
         if (series) {
             result.insert(QStringLiteral("name"), title->title);
@@ -208,11 +225,13 @@ QByteArray DemoTmdbAnswers::search(bool series, const QUrlQuery &query)
         { QStringLiteral("total_pages"), 1 }, { QStringLiteral("total_results"), results.size() } });
 }
 
-std::optional<QByteArray> DemoTmdbAnswers::movie(qint64 id, const QString &language)
+std::optional<QByteArray> DemoTmdbAnswers::movie(qint64 tmdbId, const QString &language)
 {
-    const auto film = m_catalogue.film(id);
+    const std::optional<qint64> catalogueId = m_ids.catalogueId(DemoTmdbIds::Kind::Film, tmdbId);
+    const auto film = catalogueId ? m_catalogue.film(*catalogueId) : std::nullopt;
     if (!film)
         return std::nullopt;
+    const qint64 id = *catalogueId;
     QString title = text(*film, "title");
     if (title.isEmpty())
         title = text(*film, "name");
@@ -222,29 +241,27 @@ std::optional<QByteArray> DemoTmdbAnswers::movie(qint64 id, const QString &langu
     QJsonArray similar;
     QJsonArray recommended;
     qsizetype at = 0;
-    while (at < films.size() && films[at].id != id)
+    while (at < films.size() && films[at].catalogueId != id)
         ++at;
     for (int k = 1; k <= 2 * kRelated && films.size() > 1; ++k) {
         const Title &other = films[(at + k) % films.size()];
-        if (other.id == id)
+        if (other.catalogueId == id)
             continue;
         const QJsonObject result { { QStringLiteral("id"), other.id },
             { QStringLiteral("title"), other.title }, { QStringLiteral("original_title"), other.title },
             { QStringLiteral("release_date"), date(other.year) },
-            { QStringLiteral("poster_path"), QStringLiteral("/%1.jpg").arg(other.id) },
-            { QStringLiteral("backdrop_path"), QStringLiteral("/f%1.jpg").arg(other.id) },
+            { QStringLiteral("poster_path"), QStringLiteral("/%1.jpg").arg(other.catalogueId) },
+            { QStringLiteral("backdrop_path"), QStringLiteral("/f%1.jpg").arg(other.catalogueId) },
             { QStringLiteral("overview"), filmOverview(other.title, language) },
             { QStringLiteral("vote_average"), other.rating }, { QStringLiteral("vote_count"), 100 },
             { QStringLiteral("media_type"), QStringLiteral("movie") } };
         (k <= kRelated ? similar : recommended).append(result);
     }
     const QJsonObject detail {
-        { QStringLiteral("id"), id },
+        { QStringLiteral("id"), tmdbId },
         { QStringLiteral("title"), title },
         { QStringLiteral("original_title"), title },
-        { QStringLiteral("tagline"),
-            turkish(language) ? QStringLiteral("Demo kataloğundan.")
-                              : QStringLiteral("From the demo catalogue.") },
+        { QStringLiteral("tagline"), tagline(language) },
         { QStringLiteral("overview"), filmOverview(title, language) },
         { QStringLiteral("poster_path"), QStringLiteral("/%1.jpg").arg(id) },
         { QStringLiteral("backdrop_path"), QStringLiteral("/f%1.jpg").arg(id) },
@@ -279,11 +296,13 @@ std::optional<QByteArray> DemoTmdbAnswers::movie(qint64 id, const QString &langu
     return compact(detail);
 }
 
-std::optional<QByteArray> DemoTmdbAnswers::tv(qint64 id, const QString &language)
+std::optional<QByteArray> DemoTmdbAnswers::tv(qint64 tmdbId, const QString &language)
 {
-    const auto series = m_catalogue.series(id);
+    const std::optional<qint64> catalogueId = m_ids.catalogueId(DemoTmdbIds::Kind::Series, tmdbId);
+    const auto series = catalogueId ? m_catalogue.series(*catalogueId) : std::nullopt;
     if (!series)
         return std::nullopt;
+    const qint64 id = *catalogueId;
     QString name = text(*series, "title");
     if (name.isEmpty())
         name = text(*series, "name");
@@ -292,9 +311,10 @@ std::optional<QByteArray> DemoTmdbAnswers::tv(qint64 id, const QString &language
     for (int s = 1; s <= seasons; ++s)
         episodes += DemoXtreamAnswers::episodeCount(id, s);
     const QJsonObject detail {
-        { QStringLiteral("id"), id },
+        { QStringLiteral("id"), tmdbId },
         { QStringLiteral("name"), name },
         { QStringLiteral("original_name"), name },
+        { QStringLiteral("tagline"), tagline(language) },
         { QStringLiteral("overview"), seriesOverview(name, language) },
         { QStringLiteral("poster_path"), QStringLiteral("/s%1.jpg").arg(id) },
         { QStringLiteral("backdrop_path"), QStringLiteral("/b%1.jpg").arg(id) },
@@ -317,16 +337,17 @@ std::optional<QByteArray> DemoTmdbAnswers::tv(qint64 id, const QString &language
     return compact(detail);
 }
 
-std::optional<QByteArray> DemoTmdbAnswers::episode(qint64 id, int season, int number, const QString &language)
+std::optional<QByteArray> DemoTmdbAnswers::episode(
+    qint64 tmdbId, int season, int number, const QString &language)
 {
+    const qint64 id = m_ids.catalogueId(DemoTmdbIds::Kind::Series, tmdbId).value_or(0);
     if (!m_catalogue.series(id) || season < 1 || season > DemoXtreamAnswers::seasonCount(id) || number < 1
         || number > DemoXtreamAnswers::episodeCount(id, season))
         return std::nullopt;
     const QJsonObject detail {
         { QStringLiteral("id"), DemoXtreamAnswers::episodeId(id, season, number) },
         { QStringLiteral("name"),
-            turkish(language) ? QStringLiteral("Bölüm %1").arg(number)
-                              : QStringLiteral("Episode %1").arg(number) },
+            turkish(language) ? QStringLiteral("%1. Bölüm").arg(number) : episodeName(id, season, number) },
         { QStringLiteral("overview"),
             turkish(language) ? QStringLiteral("%1. sezonun %2. bölümü.").arg(season).arg(number)
                               : QStringLiteral("Episode %1 of season %2.").arg(number).arg(season) },
@@ -347,17 +368,17 @@ std::optional<QByteArray> DemoTmdbAnswers::person(qint64 id, const QString &lang
     QJsonArray crew;
     for (const bool series : { false, true }) {
         for (const Title &title : titles(series)) {
-            const bool plays = DemoPeople::playsIn(id, title.id);
-            const bool directs = DemoPeople::directorOf(title.id) == id;
+            const bool plays = DemoPeople::playsIn(id, title.catalogueId);
+            const bool directs = DemoPeople::directorOf(title.catalogueId) == id;
             if (!plays && !directs)
                 continue;
             QJsonObject credit { { QStringLiteral("id"), title.id },
                 { QStringLiteral("media_type"), series ? QStringLiteral("tv") : QStringLiteral("movie") },
                 { QStringLiteral("poster_path"),
-                    series ? QStringLiteral("/s%1.jpg").arg(title.id)
-                           : QStringLiteral("/%1.jpg").arg(title.id) },
+                    series ? QStringLiteral("/s%1.jpg").arg(title.catalogueId)
+                           : QStringLiteral("/%1.jpg").arg(title.catalogueId) },
                 { QStringLiteral("vote_average"), title.rating }, { QStringLiteral("vote_count"), 100 },
-                { QStringLiteral("popularity"), 10.0 + double(title.id % 90) } };
+                { QStringLiteral("popularity"), 10.0 + double(title.catalogueId % 90) } };
             if (series) {
                 credit.insert(QStringLiteral("name"), title.title);
                 credit.insert(QStringLiteral("original_name"), title.title);
@@ -369,7 +390,7 @@ std::optional<QByteArray> DemoTmdbAnswers::person(qint64 id, const QString &lang
             }
             if (plays && cast.size() < kMostCredits) {
                 QJsonObject acted = credit;
-                acted.insert(QStringLiteral("character"), DemoPeople::character(id, title.id));
+                acted.insert(QStringLiteral("character"), DemoPeople::character(id, title.catalogueId));
                 cast.append(acted);
             }
             if (directs && crew.size() < kMostCredits) {

@@ -1,5 +1,7 @@
 #include "tools/demo-provider/DemoXtreamAnswers.h"
 
+#include "tools/demo-provider/DemoTmdbIds.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -125,8 +127,10 @@ QByteArray DemoXtreamAnswers::filmInfoJson(qint64 streamId) const
     const QString title = text(*film, "title").isEmpty() ? text(*film, "name") : text(*film, "title");
     const QString year = text(*film, "year");
     const QString extension = text(*film, "container_extension");
+    const std::optional<qint64> namedTmdbId = DemoTmdbIds::namedId(*film);
     QJsonObject info {
-        { QStringLiteral("tmdb_id"), QString() },
+        // The TMDB id the film's entry names, as panels pass it on.
+        { QStringLiteral("tmdb_id"), namedTmdbId ? QString::number(*namedTmdbId) : QString() },
         { QStringLiteral("name"), title },
         { QStringLiteral("o_name"), title },
         { QStringLiteral("cover_big"), film->value(QStringLiteral("stream_icon")) },

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <httplib.h>
@@ -217,12 +218,15 @@ TEST_F(DemoStandInsTest, TheAppsTmdbClientFindsFactsCastPeopleAndPictures)
             << portrait->toString().toStdString();
     }
 
-    // A series and one of its episodes.
+    // A series found by its title and one of its episodes. (Series by the
+    // TMDB id their entry names: below.)
     TMDBService tmdb(tmdbOptions(QStringLiteral("zumli-demo"), QStringLiteral("en")));
     const QJsonObject show = list("get_series").first().toObject();
     const auto series = await(tmdb.findSeriesDetail(show.value(QStringLiteral("title")).toString()));
     ASSERT_TRUE(series.has_value());
-    EXPECT_EQ(series->id, show.value(QStringLiteral("series_id")).toInteger());
+    const qint64 named = show.value(QStringLiteral("tmdb")).toString().toLongLong();
+    EXPECT_EQ(series->id, named > 0 ? named : show.value(QStringLiteral("series_id")).toInteger());
+    EXPECT_EQ(series->name, show.value(QStringLiteral("title")).toString());
     const TMDBEpisodeDetail episode = await(tmdb.fetchEpisodeDetail(series->id, 1, 2));
     EXPECT_EQ(episode.episodeNumber, 2);
 
@@ -233,6 +237,173 @@ TEST_F(DemoStandInsTest, TheAppsTmdbClientFindsFactsCastPeopleAndPictures)
     const qint64 notYetAsked
         = list("get_vod_streams").at(7).toObject().value(QStringLiteral("stream_id")).toInteger();
     EXPECT_THROW(await(wrongKey.fetchMovieDetail(notYetAsked)), TMDBError);
+}
+
+// The series page asks TMDB by the id the provider's entry names, when it
+// names one, and otherwise by the id a search finds; the episode player then
+// asks for the playing episode of that id. Either way the same series comes
+// back, with facts, cast and episode names in the asked language, and the
+// subtitle search and the filmography know it by that id too.
+TEST_F(DemoStandInsTest, ASeriesIsKnownByTheTmdbIdItsEntryNamesElseByItsOwnId)
+{
+    QJsonObject withId;
+    QJsonObject withoutId;
+    for (const QJsonValue value : list("get_series")) {
+        const QJsonObject entry = value.toObject();
+        QJsonObject &slot = entry.value(QStringLiteral("tmdb")).toString().isEmpty() ? withoutId : withId;
+        if (slot.isEmpty())
+            slot = entry;
+    }
+    ASSERT_FALSE(withId.isEmpty());
+    ASSERT_FALSE(withoutId.isEmpty());
+
+    for (const QJsonObject &entry : { withId, withoutId }) {
+        const QString title = entry.value(QStringLiteral("title")).toString();
+        const qint64 seriesId = entry.value(QStringLiteral("series_id")).toInteger();
+        const qint64 named = entry.value(QStringLiteral("tmdb")).toString().toLongLong();
+        SCOPED_TRACE(title.toStdString());
+        // As the series page asks: by the named id, else by title and year.
+        const std::optional<qint64> asked = named > 0 ? std::optional<qint64>(named) : std::nullopt;
+        const qint64 expectedId = named > 0 ? named : seriesId;
+        for (const QString &language : { QStringLiteral("en"), QStringLiteral("tr") }) {
+            SCOPED_TRACE(language.toStdString());
+            const bool turkish = language == QLatin1String("tr");
+            TMDBService tmdb(tmdbOptions(QStringLiteral("zumli-demo"), language));
+            const auto series
+                = await(tmdb.findSeriesDetail(title, entry.value(QStringLiteral("year")).toString(), asked));
+            ASSERT_TRUE(series.has_value());
+            EXPECT_EQ(series->id, expectedId);
+            EXPECT_EQ(series->name, title);
+            ASSERT_TRUE(series->overview && series->tagline);
+            EXPECT_TRUE(series->overview->contains(turkish ? QStringLiteral("demo kataloğunun dizilerinden")
+                                                           : QStringLiteral("demo catalogue's series")))
+                << series->overview->toStdString();
+            EXPECT_EQ(*series->tagline,
+                turkish ? QStringLiteral("Demo kataloğundan.") : QStringLiteral("From the demo catalogue."));
+            const QList<TMDBCastMember> cast = series->topCast();
+            ASSERT_EQ(cast.size(), DemoPeople::castSize);
+            EXPECT_EQ(cast.first().id, DemoPeople::castOf(seriesId).first());
+            // Its poster is drawn with its title.
+            const auto poster = tmdb.posterURL(series->posterPath, TMDBService::PosterSize::medium);
+            ASSERT_TRUE(poster);
+            EXPECT_FALSE(QImage::fromData(get(poster->toString())).isNull())
+                << poster->toString().toStdString();
+
+            // Its episodes, as the provider lists them: an English name of
+            // their own, in Turkish TMDB's stand-in name for an untranslated
+            // episode.
+            const TMDBEpisodeDetail first = await(tmdb.fetchEpisodeDetail(series->id, 1, 1));
+            const TMDBEpisodeDetail second = await(tmdb.fetchEpisodeDetail(series->id, 1, 2));
+            EXPECT_EQ(first.episodeNumber, 1);
+            EXPECT_EQ(second.episodeNumber, 2);
+            ASSERT_TRUE(first.name && second.name);
+            if (turkish) {
+                EXPECT_EQ(*first.name, QStringLiteral("1. Bölüm"));
+                EXPECT_EQ(*second.name, QStringLiteral("2. Bölüm"));
+            } else {
+                EXPECT_FALSE(first.name->isEmpty());
+                EXPECT_NE(*first.name, *second.name);
+                EXPECT_FALSE(first.name->contains(QStringLiteral("Episode"))) << first.name->toStdString();
+            }
+            const int seasons = int(series->numberOfSeasons.value_or(0));
+            ASSERT_GE(seasons, 1);
+            EXPECT_THROW(await(tmdb.fetchEpisodeDetail(series->id, seasons + 1, 1)), TMDBError);
+
+            // The filmography of its lead names it by the same id.
+            const TMDBPersonDetail person = await(tmdb.fetchPersonDetail(cast.first().id));
+            ASSERT_TRUE(person.combinedCredits && person.combinedCredits->cast);
+            bool found = false;
+            for (const TMDBPersonCredit &credit : *person.combinedCredits->cast)
+                found = found || (credit.id == expectedId && credit.mediaType == QStringLiteral("tv"));
+            EXPECT_TRUE(found) << "the filmography holds the series by its TMDB id";
+        }
+        // A series that names an id is not known by its catalogue id (which
+        // is no other series' TMDB id here).
+        if (named > 0) {
+            TMDBService tmdb(tmdbOptions(QStringLiteral("zumli-demo"), QStringLiteral("en")));
+            EXPECT_THROW(await(tmdb.fetchSeriesDetail(seriesId)), TMDBError);
+        }
+
+        // The subtitle search of an episode names the series by that id.
+        const auto entries = await(subtitles(QStringLiteral("zumli-demo"))
+                                       ->searchByTMDBId(expectedId, { QStringLiteral("en") }, 1, 1));
+        ASSERT_FALSE(entries.isEmpty());
+        ASSERT_TRUE(entries.first().attributes.release);
+        QString dotted = title;
+        dotted.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("."));
+        EXPECT_TRUE(entries.first().attributes.release->startsWith(dotted))
+            << entries.first().attributes.release->toStdString();
+    }
+}
+
+// A catalogue whose films name TMDB ids of their own (the generated one
+// names none): the film's information passes the id on, as panels do, and
+// the stand-ins know the film by it; a film naming none goes by its stream
+// id, or, when another film names that id, by one of its own.
+TEST_F(DemoStandInsTest, AFilmIsKnownByTheTmdbIdItsEntryNames)
+{
+    QTemporaryDir folder;
+    QFile films(folder.filePath(QStringLiteral("vod_streams.json")));
+    ASSERT_TRUE(films.open(QIODevice::WriteOnly));
+    films.write(
+        R"([)"
+        R"j({"stream_id":7,"name":"Kayıp Şehir (2001)","title":"Kayıp Şehir","year":"2001","tmdb":"603",)j"
+        R"("container_extension":"mp4"},)"
+        R"({"stream_id":8,"name":"Deniz Yolu","title":"Deniz Yolu","year":"1999","tmdb":"",)"
+        R"("container_extension":"mkv"},)"
+        R"({"stream_id":603,"name":"Son Vagon","title":"Son Vagon","year":"2010","container_extension":"mp4"})"
+        R"(])");
+    films.close();
+    server = std::make_unique<DemoServer>(
+        DemoCatalogue::load(folder.path()), DemoMedia::fromFixtures(), DemoServer::Options {});
+    ASSERT_TRUE(server->start());
+    http = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+
+    const auto info = [this](int streamId) {
+        return QJsonDocument::fromJson(
+            get(QStringLiteral("/player_api.php?username=demo&password=demo&action=get_vod_info&vod_id=%1")
+                    .arg(streamId)))
+            .object()
+            .value(QStringLiteral("info"))
+            .toObject();
+    };
+    EXPECT_EQ(info(7).value(QStringLiteral("tmdb_id")).toString(), QStringLiteral("603"));
+    EXPECT_EQ(info(8).value(QStringLiteral("tmdb_id")).toString(), QString());
+
+    const struct
+    {
+        const char *title;
+        const char *year;
+        std::optional<qint64> asked; // as the film page asks: by the id the information names
+        qint64 tmdbId;
+    } cases[] {
+        { "Kayıp Şehir", "2001", 603, 603 },
+        { "Kayıp Şehir", "2001", std::nullopt, 603 },
+        { "Deniz Yolu", "1999", std::nullopt, 8 },
+        { "Son Vagon", "2010", std::nullopt, 603 + 603 },
+    };
+    TMDBService tmdb(tmdbOptions(QStringLiteral("zumli-demo"), QStringLiteral("tr")));
+    const auto client = subtitles(QStringLiteral("zumli-demo"));
+    for (const auto &c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        SCOPED_TRACE(c.title);
+        const auto film = await(tmdb.findMovieDetail(title, QString::fromLatin1(c.year), c.asked));
+        ASSERT_TRUE(film.has_value());
+        EXPECT_EQ(film->id, c.tmdbId);
+        EXPECT_EQ(film->title, title);
+        ASSERT_TRUE(film->overview);
+        EXPECT_TRUE(film->overview->startsWith(title + QStringLiteral(", demo kataloğunun")))
+            << film->overview->toStdString();
+
+        const auto entries
+            = await(client->searchByTMDBId(c.tmdbId, { QStringLiteral("en") }, std::nullopt, std::nullopt));
+        ASSERT_FALSE(entries.isEmpty());
+        ASSERT_TRUE(entries.first().attributes.release);
+        QString dotted = title;
+        dotted.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("."));
+        EXPECT_TRUE(entries.first().attributes.release->startsWith(dotted))
+            << entries.first().attributes.release->toStdString();
+    }
 }
 
 TEST_F(DemoStandInsTest, TheAppsSubtitleClientSearchesAndDownloadsInBothLanguages)
