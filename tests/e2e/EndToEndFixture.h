@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,61 @@ protected:
                 app.command(QStringLiteral("click ") + picture);
         }
         return done && done();
+    }
+
+    // What the episode player shows as the title of an episode of the
+    // series titled `seriesTitle` (the name the series page shows, TMDB's):
+    // "Season S Episode E: " and TMDB's name of the episode, as the
+    // provider's stand-in TMDB gives it. One title for each series of that
+    // title in the catalogue; none when TMDB does not know it.
+    QStringList episodeTitles(const QString &seriesTitle, int season, int episode)
+    {
+        QString key;
+        for (const auto &[name, value] : s_provider->standInEnvironment()) {
+            if (name == QLatin1String("ZUMLI_TMDB_API_KEY"))
+                key = value;
+        }
+        const QString keyed = QStringLiteral("api_key=") + QString::fromLatin1(QUrl::toPercentEncoding(key));
+        const QJsonArray found = QJsonDocument::fromJson(
+            s_provider->get(QStringLiteral("/tmdb/3/search/tv?%1&query=%2")
+                                .arg(keyed, QString::fromLatin1(QUrl::toPercentEncoding(seriesTitle)))))
+                                     .object()
+                                     .value(QStringLiteral("results"))
+                                     .toArray();
+        QStringList titles;
+        for (const QJsonValue &value : found) {
+            const QJsonObject series = value.toObject();
+            if (series.value(QStringLiteral("name")).toString() != seriesTitle)
+                continue;
+            const QString name = QJsonDocument::fromJson(
+                s_provider->get(QStringLiteral("/tmdb/3/tv/%1/season/%2/episode/%3?%4&language=en-US")
+                                    .arg(series.value(QStringLiteral("id")).toInteger())
+                                    .arg(season)
+                                    .arg(episode)
+                                    .arg(keyed)))
+                                     .object()
+                                     .value(QStringLiteral("name"))
+                                     .toString();
+            if (!name.isEmpty())
+                titles << QStringLiteral("Season %1 Episode %2: %3").arg(season).arg(episode).arg(name);
+        }
+        return titles;
+    }
+
+    // Waits until the episode player's title is one of `wanted`; false
+    // with what it showed in the test's output.
+    bool episodeTitleIsOneOf(const QStringList &wanted, int timeoutMs)
+    {
+        QString shown;
+        for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(200)) {
+            shown = property(QStringLiteral("episodeTitle"), QStringLiteral("text")).toString();
+            if (wanted.contains(shown))
+                return true;
+        }
+        ADD_FAILURE() << "the episode player shows \"" << shown.toStdString() << "\", not one of \""
+                      << wanted.join(QStringLiteral("\", \"")).toStdString() << "\"\n"
+                      << why();
+        return false;
     }
 
     std::function<QImage()> mainWindow(const QString &pictureName)

@@ -345,11 +345,16 @@ protected:
     {
         ASSERT_TRUE(app.click(QStringLiteral("seriesTile_0"))) << why();
         ASSERT_TRUE(app.waitForItem(QStringLiteral("seriesDetailTitle"), 30000)) << why();
-        const QString series = textOf(QStringLiteral("seriesDetailTitle"));
-        EXPECT_FALSE(series.isEmpty()) << "the series page shows no title";
-        // The page reads the seasons from the provider; the play button
-        // starts the first episode of a series never watched.
+        // The page reads the seasons from the provider and the facts and
+        // cast from TMDB (the stand-in's); the play button starts the first
+        // episode of a series never watched.
         ASSERT_TRUE(app.waitForItem(QStringLiteral("seasonChip_0"), 30000)) << why();
+        ASSERT_TRUE(app.waitForItem(QStringLiteral("seriesCastCard_0"), 30000)) << "no cast from TMDB\n"
+                                                                                << why();
+        EXPECT_EQ(textOf(QStringLiteral("seriesDetailTagline")).toStdString(), "From the demo catalogue.");
+        const QString series = textOf(QStringLiteral("seriesDetailTitle"));
+        ASSERT_FALSE(series.isEmpty()) << "the series page shows no title";
+        app.grab(QStringLiteral("series-page"));
         ASSERT_TRUE(app.click(QStringLiteral("seriesPlayButton"), 30000)) << why();
         const auto stage = app.waitForItem(QStringLiteral("episodeVideoStage"), 60000);
         ASSERT_TRUE(stage) << why();
@@ -361,10 +366,10 @@ protected:
             << why();
         const auto episodeTitle
             = [this] { return property(QStringLiteral("episodeTitle"), QStringLiteral("text")).toString(); };
+        // The player titles an episode by its place and TMDB's name of it;
+        // the provider's title ("<series> S01E01") is not part of it.
+        ASSERT_TRUE(episodeTitleIsOneOf(episodeTitles(series, 1, 1), 30000));
         const QString first = episodeTitle();
-        // The demo names its episodes after the series, which the player
-        // leaves out: the episode's place is its title.
-        EXPECT_EQ(first.toStdString(), "Season 1 Episode 1");
 
         // The next episode: the bottom bar's button, or the countdown's
         // "play now" when the episode ended meanwhile.
@@ -380,7 +385,7 @@ protected:
                     QStringLiteral("episodePlayPause"), 1000, switched);
         }
         ASSERT_TRUE(switched()) << "the player stayed on " << first.toStdString() << "\n" << why();
-        EXPECT_EQ(episodeTitle().toStdString(), "Season 1 Episode 2");
+        EXPECT_TRUE(episodeTitleIsOneOf(episodeTitles(series, 1, 2), 30000));
         // It plays in the same player: its position moves on. (Its picture
         // is kept for a look, not judged: now and then the stage stays
         // black after the switch while the position moves, a fault of its

@@ -300,12 +300,16 @@ TEST_F(UserDay, AFilmWithAnOnlineSubtitleResumesFromHistoryAndAnEpisodeCountsDow
     ASSERT_TRUE(open(QStringLiteral("series"), QStringLiteral("seriesTile_0")));
     ASSERT_TRUE(app.click(QStringLiteral("seriesTile_0"))) << why();
     ASSERT_TRUE(app.waitForItem(QStringLiteral("seasonChip_0"), 30000)) << why();
+    // The title TMDB gives the series (the page shows it once TMDB answered).
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("seriesCastCard_0"), 30000)) << "no cast from TMDB\n" << why();
+    const QString series = textOf(QStringLiteral("seriesDetailTitle"));
     ASSERT_TRUE(app.click(QStringLiteral("seriesPlayButton"), 30000)) << why();
     ASSERT_TRUE(app.waitForItem(QStringLiteral("episodeVideoStage"), 60000)) << why();
     ASSERT_TRUE(keepsGrowing(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth"), 45000));
     const auto episodeTitle
         = [this] { return property(QStringLiteral("episodeTitle"), QStringLiteral("text")).toString(); };
-    ASSERT_EQ(episodeTitle().toStdString(), "Season 1 Episode 1");
+    ASSERT_TRUE(episodeTitleIsOneOf(episodeTitles(series, 1, 1), 30000));
+    const QStringList nextTitles = episodeTitles(series, 1, 2);
     const auto pastTheMiddle = [this] {
         const QJsonValue played = property(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth"));
         const QJsonValue width = property(QStringLiteral("episodeSeekBar"), QStringLiteral("width"));
@@ -332,7 +336,7 @@ TEST_F(UserDay, AFilmWithAnOnlineSubtitleResumesFromHistoryAndAnEpisodeCountsDow
                 counted << left;
             if (counted.size() == 2)
                 app.grab(QStringLiteral("episode-countdown"));
-            return episodeTitle() == QLatin1String("Season 1 Episode 2");
+            return nextTitles.contains(episodeTitle());
         },
         90000);
     ASSERT_TRUE(reachedTheNext) << "the player stayed on " << episodeTitle().toStdString() << "\n" << why();
@@ -433,6 +437,16 @@ TEST_F(UserDay, ThemeLanguageFavouritesAndAListSurviveARestart)
     ASSERT_TRUE(open(QStringLiteral("series"), QStringLiteral("seriesTile_0")));
     ASSERT_TRUE(app.click(QStringLiteral("seriesTile_0"))) << why();
     ASSERT_TRUE(app.waitForItem(QStringLiteral("seriesDetailTitle"), 30000)) << why();
+    // TMDB's texts of the series come in the language now chosen.
+    EXPECT_TRUE(waitForText(
+        QStringLiteral("seriesDetailTagline"),
+        [&](const QString &text) {
+            return text
+                == (wasTurkish ? QStringLiteral("From the demo catalogue.")
+                               : QStringLiteral("Demo kataloğundan."));
+        },
+        30000));
+    app.grab(QStringLiteral("series-page"));
     ASSERT_TRUE(app.click(QStringLiteral("seriesFavoriteButton"))) << why();
     EXPECT_TRUE(waitUntil(
         [this] {
