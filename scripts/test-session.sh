@@ -31,9 +31,12 @@ fi
 # lanes (see zumli_test's SCREEN in cmake/Zumli.cmake), so at most two of
 # them run at the same time.
 cores=$(nproc 2>/dev/null || echo 2)
-# Display and playback tests run two at a time at most (their lanes), so
-# more jobs than six only add load.
-jobs=$cores
+# Two jobs per core: many tests spend much of their time waiting (on a
+# server, a player, a timer), and on a small machine one job per core left
+# the processor idle half the time (CTest took 1,521 s with two jobs on two
+# cores, 668 s with four). Display and playback tests run two at a time at
+# most (their lanes), so more jobs than six only add load.
+jobs=$((cores * 2))
 [ "$jobs" -gt 6 ] && jobs=6
 
 # The sanitizer stage's programs, when scripts/run-tests.sh configured their
