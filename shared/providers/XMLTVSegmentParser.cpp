@@ -354,10 +354,26 @@ bool XMLTVSegmentParser::readPiece(QByteArrayView rootName, QByteArrayView conte
     return true;
 }
 
+XMLTVSegmentParser::Memo &XMLTVSegmentParser::memo()
+{
+    // Bounded, so a thread keeps little once a guide of ever new times or
+    // titles is read.
+    constexpr qsizetype bound = 64 * 1024;
+    thread_local Memo kept;
+    const quint64 serial = m_limits.texts->serial();
+    if (kept.serial != serial || kept.times.size() > bound || kept.titles.size() > bound) {
+        kept.times.clear();
+        kept.titles.clear();
+        kept.serial = serial;
+    }
+    return kept;
+}
+
 XMLTVSegmentParser::TimeFacts XMLTVSegmentParser::timeFor(QStringView raw)
 {
-    auto it = m_times.constFind(raw);
-    if (it != m_times.constEnd())
+    QHash<QStringView, TimeText> &times = memo().times;
+    auto it = times.constFind(raw);
+    if (it != times.constEnd())
         return it.value().facts;
     TimeText time;
     time.raw = raw.toString();
@@ -369,7 +385,7 @@ XMLTVSegmentParser::TimeFacts XMLTVSegmentParser::timeFor(QStringView raw)
     // text is not "yyyy-MM-dd HH:mm:ss").
     time.facts.timestamp = EPGItem::wallClockTimestamp(text);
     const QStringView key(time.raw);
-    return m_times.insert(key, std::move(time)).value().facts;
+    return times.insert(key, std::move(time)).value().facts;
 }
 
 qsizetype XMLTVSegmentParser::channelIndexFor(QStringView channel)
@@ -397,11 +413,12 @@ quint32 XMLTVSegmentParser::titleNumber(QStringView title)
 {
     // Looked up without a copy of the text.
     const QString borrowed = QString::fromRawData(title.data(), title.size());
-    const auto found = m_titleNumbers.constFind(borrowed);
-    if (found != m_titleNumbers.cend())
+    QHash<QString, quint32> &titles = memo().titles;
+    const auto found = titles.constFind(borrowed);
+    if (found != titles.cend())
         return found.value();
     const quint32 number = m_limits.texts->indexOf(title);
-    m_titleNumbers.insert(title.toString(), number);
+    titles.insert(title.toString(), number);
     return number;
 }
 

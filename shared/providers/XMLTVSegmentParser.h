@@ -110,9 +110,25 @@ private:
     };
     struct TimeText
     {
-        QString raw; // the attribute as written (owns the key of m_times)
+        QString raw; // the attribute as written (owns the key of the times)
         TimeFacts facts;
     };
+    // What a thread has learnt of one document's pool: the numbers of the
+    // times and titles met so far. A document is read in many pieces, a
+    // piece at a time per thread, and its pieces repeat the same times and
+    // titles: each thread keeps them from piece to piece instead of asking
+    // the shared pool (under its locks) and the time zone again for every
+    // piece. Tied to the pool's serial, so numbers of another document (or
+    // of this pool before its texts were taken) are never used.
+    struct Memo
+    {
+        quint64 serial = 0;
+        QHash<QStringView, TimeText> times; // keys view TimeText::raw
+        QHash<QString, quint32> titles;
+    };
+    // This thread's memo, emptied first when it was made for another pool
+    // (or grew past its bound).
+    Memo &memo();
 
     using Tag = XMLTVPieceScanner::Tag;
 
@@ -154,8 +170,4 @@ private:
     Result m_result;
     QHash<QStringView, qsizetype> m_channelIndex; // keys view m_result[i].channelId
     qsizetype m_lastChannel = -1;
-    QHash<QStringView, TimeText> m_times; // keys view TimeText::raw
-    // The numbers of the titles met so far (a guide repeats its titles):
-    // found here without a lock on the shared pool.
-    QHash<QString, quint32> m_titleNumbers;
 };
