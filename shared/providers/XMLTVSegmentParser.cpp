@@ -3,6 +3,7 @@
 #include "shared/providers/XMLTVError.h"
 #include "shared/providers/XMLTVPieceScanner.h"
 
+#include <algorithm>
 #include <ctime>
 
 using namespace Qt::StringLiterals;
@@ -431,8 +432,14 @@ void XMLTVSegmentParser::finishProgramme()
         return;
     const QStringView description = QStringView(m_desc).trimmed();
 
-    const TimeFacts start = timeFor(*m_start);
+    const quint64 serial = m_limits.texts->serial();
+    const bool startsAtLastStop = m_lastStopSerial == serial && *m_start == QStringView(m_lastStopRaw);
+    const TimeFacts start = startsAtLastStop ? m_lastStop : timeFor(*m_start);
     const TimeFacts stop = timeFor(*m_stop);
+    m_lastStopRaw.resize(m_stop->size());
+    std::copy_n(m_stop->utf16(), m_stop->size(), reinterpret_cast<char16_t *>(m_lastStopRaw.data()));
+    m_lastStop = stop;
+    m_lastStopSerial = serial;
     if (stop.instant && double(*stop.instant) <= m_limits.endedBeforeDropped)
         return;
     qint64 kept = 0;

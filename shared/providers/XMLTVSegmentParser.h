@@ -166,6 +166,12 @@ private:
     QString m_title;
     QString m_desc;
 
+    // The end of the programme kept last: a channel's next programme
+    // mostly starts where it ended, and is then given the same facts.
+    QString m_lastStopRaw;
+    TimeFacts m_lastStop;
+    quint64 m_lastStopSerial = 0; // of the pool that numbered it
+
     std::unique_ptr<XMLTVTextPool> m_ownTexts; // when the limits name no pool
     Result m_result;
     QHash<QStringView, qsizetype> m_channelIndex; // keys view m_result[i].channelId

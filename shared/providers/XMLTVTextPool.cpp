@@ -27,7 +27,7 @@ template<typename Read> auto XMLTVTextPool::find(QStringView text, Read &&read)
 {
     const size_t hash = qHash(text);
     // The shard takes the high bits, the slot the low ones.
-    Shard &shard = m_shards[(hash >> 58) % shardCount];
+    Shard &shard = m_shards[(hash >> 56) % shardCount];
     QMutexLocker lock(&shard.mutex);
     if (shard.table.empty())
         grow(shard);

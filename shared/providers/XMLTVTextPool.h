@@ -69,7 +69,7 @@ public:
     Blocks takeBlocks();
 
 private:
-    static constexpr size_t shardCount = 64;
+    static constexpr size_t shardCount = 256;
     // A shard's texts lie one after another in blocks of its own, which
     // grow from small (a short guide keeps little) to a size that the heap
     // serves without a mapping of its own: no allocation per text, and the
