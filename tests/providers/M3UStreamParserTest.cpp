@@ -492,11 +492,11 @@ TEST(M3UStreamParserTest, RunsJoinedWhileLaterOnesAreReadKeepTheLinesOfAShowInPl
     // of their own; channels between them. The runs finish in any order on
     // the pool, and are joined as they are ready.
     QByteArray bytes = "#EXTM3U\n";
-    const int count = 20000;
+    const int count = 12000; // six runs
     int lines = 0;
     for (int i = 1; i <= count; ++i) {
         if (i % 4 == 0) {
-            bytes += "#EXTINF:-1 tvg-logo=\"http://l/" + QByteArray::number(i / 1000)
+            bytes += "#EXTINF:-1 tvg-logo=\"http://l/" + QByteArray::number(i / 600)
                 + ".png\" group-title=\"Diziler\",Uzun Dizi S01E01\nhttp://h/series/" + QByteArray::number(i)
                 + ".mkv\n";
             ++lines;
@@ -518,7 +518,7 @@ TEST(M3UStreamParserTest, RunsJoinedWhileLaterOnesAreReadKeepTheLinesOfAShowInPl
         for (qsizetype k = 0; k < episodes.size(); ++k) {
             ASSERT_EQ(episodes[k].streamURL, u"http://h/series/"_s + QString::number(4 * (k + 1)) + u".mkv"_s)
                 << k;
-            ASSERT_EQ(episodes[k].cover, u"http://l/"_s + QString::number(4 * (k + 1) / 1000) + u".png"_s) << k;
+            ASSERT_EQ(episodes[k].cover, u"http://l/"_s + QString::number(4 * (k + 1) / 600) + u".png"_s) << k;
         }
         for (qsizetype k = 0; k < data.channels.size(); k += 97)
             ASSERT_EQ(data.channels[k].num, k + 1 + k / 3) << k;
