@@ -170,7 +170,8 @@ struct M3UStreamParser::Job
         Outcome outcome = std::move(flags);
         results = {};
         spares = {};
-        outcome.data = assembler.finish(nextNumber, std::move(epgURL), std::move(memory), &M3UStreamParser::pool());
+        outcome.data
+            = assembler.finish(nextNumber, std::move(epgURL), std::move(memory), &M3UStreamParser::pool());
         Completion callback = std::move(done);
         callback(std::move(outcome));
     }

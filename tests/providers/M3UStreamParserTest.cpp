@@ -518,7 +518,8 @@ TEST(M3UStreamParserTest, RunsJoinedWhileLaterOnesAreReadKeepTheLinesOfAShowInPl
         for (qsizetype k = 0; k < episodes.size(); ++k) {
             ASSERT_EQ(episodes[k].streamURL, u"http://h/series/"_s + QString::number(4 * (k + 1)) + u".mkv"_s)
                 << k;
-            ASSERT_EQ(episodes[k].cover, u"http://l/"_s + QString::number(4 * (k + 1) / 600) + u".png"_s) << k;
+            ASSERT_EQ(episodes[k].cover, u"http://l/"_s + QString::number(4 * (k + 1) / 600) + u".png"_s)
+                << k;
         }
         for (qsizetype k = 0; k < data.channels.size(); k += 97)
             ASSERT_EQ(data.channels[k].num, k + 1 + k / 3) << k;

@@ -229,12 +229,15 @@ TEST(XMLTVPieceScannerTest, LongRunsReadAndRefuseAsShortOnesWhereverTheByteThatC
         // In an attribute value that is kept: references and letters beyond
         // ASCII are read, blanks the reader would normalise and '<' refused.
         SCOPED_TRACE(before);
-        const auto value = [&](const QByteArray &middle) { return scan(withTitle(head + middle + tail, "x"), false); };
-        EXPECT_EQ(value("&amp;"), events(QString::fromLatin1(head) + u"&"_s + QString::fromLatin1(tail), u"x"_s));
-        EXPECT_EQ(value("\xC5\x9F"), events(QString::fromLatin1(head) + u"ş"_s + QString::fromLatin1(tail), u"x"_s));
+        const auto value
+            = [&](const QByteArray &middle) { return scan(withTitle(head + middle + tail, "x"), false); };
+        EXPECT_EQ(
+            value("&amp;"), events(QString::fromLatin1(head) + u"&"_s + QString::fromLatin1(tail), u"x"_s));
+        EXPECT_EQ(value("\xC5\x9F"),
+            events(QString::fromLatin1(head) + u"ş"_s + QString::fromLatin1(tail), u"x"_s));
         EXPECT_EQ(value("'"), events(QString::fromLatin1(head) + u"'"_s + QString::fromLatin1(tail), u"x"_s));
-        for (const QByteArray &refused : { QByteArray("\n"), QByteArray("\t"), QByteArray("\r"), QByteArray("<"),
-                 QByteArray("\x01") }) {
+        for (const QByteArray &refused :
+            { QByteArray("\n"), QByteArray("\t"), QByteArray("\r"), QByteArray("<"), QByteArray("\x01") }) {
             EXPECT_FALSE(value(refused).has_value()) << refused.toHex().constData();
         }
     }
