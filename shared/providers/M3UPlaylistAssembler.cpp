@@ -1,5 +1,6 @@
 #include "shared/providers/M3UPlaylistAssembler.h"
 
+#include "shared/providers/M3UParallel.h"
 #include "shared/providers/M3USeriesCollector.h"
 #include "shared/providers/M3UText.h"
 
@@ -50,45 +51,75 @@ struct CategoryMap
 
 } // namespace
 
-M3UPlaylistData M3UPlaylistAssembler::assemble(std::vector<M3UBatchResult> batches, qint64 nextNumber,
-    std::optional<QString> epgURL, std::shared_ptr<const void> memory, QThreadPool *pool)
+struct M3UPlaylistAssembler::State
 {
-    M3UPlaylistData data;
     CategoryMap maps[3];
     std::vector<M3UCompactRecords::Run> channelRuns;
     std::vector<M3UCompactRecords::Run> movieRuns;
     qsizetype channelBytes = 0;
     qsizetype movieBytes = 0;
     M3USeriesCollector collector;
-    for (M3UBatchResult &batch : batches) {
-        for (const auto &[type, text] : std::as_const(batch.categories))
-            maps[int(type)].note(text);
-        if (batch.channels.count > 0) {
-            channelRuns.push_back(std::move(batch.channels));
-            channelBytes += batch.channelBytes;
-        }
-        if (batch.movies.count > 0) {
-            movieRuns.push_back(std::move(batch.movies));
-            movieBytes += batch.movieBytes;
-        }
-        collector.add(std::move(batch.series));
-    }
-    batches.clear();
+};
 
-    if (!channelRuns.empty()) {
-        data.channels = M3URecordList<Channel>(
-            std::make_shared<const M3UCompactRecords>(std::move(channelRuns), memory, channelBytes));
+M3UPlaylistAssembler::M3UPlaylistAssembler()
+    : m_state(std::make_unique<State>())
+{ }
+
+M3UPlaylistAssembler::~M3UPlaylistAssembler() = default;
+
+void M3UPlaylistAssembler::add(M3UBatchResult batch)
+{
+    State &state = *m_state;
+    for (const auto &[type, text] : std::as_const(batch.categories))
+        state.maps[int(type)].note(text);
+    if (batch.channels.count > 0) {
+        state.channelRuns.push_back(std::move(batch.channels));
+        state.channelBytes += batch.channelBytes;
     }
-    if (!movieRuns.empty()) {
+    if (batch.movies.count > 0) {
+        state.movieRuns.push_back(std::move(batch.movies));
+        state.movieBytes += batch.movieBytes;
+    }
+    state.collector.add(std::move(batch.series));
+}
+
+M3UPlaylistData M3UPlaylistAssembler::finish(
+    qint64 nextNumber, std::optional<QString> epgURL, std::shared_ptr<const void> memory, QThreadPool *pool)
+{
+    State &state = *m_state;
+    M3UPlaylistData data;
+    if (!state.channelRuns.empty()) {
+        data.channels = M3URecordList<Channel>(std::make_shared<const M3UCompactRecords>(
+            std::move(state.channelRuns), memory, state.channelBytes));
+    }
+    if (!state.movieRuns.empty()) {
         data.movies = M3URecordList<Movie>(
-            std::make_shared<const M3UCompactRecords>(std::move(movieRuns), memory, movieBytes));
+            std::make_shared<const M3UCompactRecords>(std::move(state.movieRuns), memory, state.movieBytes));
     }
-    data.series = collector.buildSeries(nextNumber, pool);
-    data.channelCategories
-        = maps[int(Category::CategoryType::channel)].categories(Category::CategoryType::channel);
-    data.movieCategories = maps[int(Category::CategoryType::movie)].categories(Category::CategoryType::movie);
-    data.seriesCategories
-        = maps[int(Category::CategoryType::series)].categories(Category::CategoryType::series);
+    // The series and the three category lists are independent: made side
+    // by side (the series on several threads of their own).
+    QList<Category> *categoryLists[3] = {};
+    categoryLists[int(Category::CategoryType::channel)] = &data.channelCategories;
+    categoryLists[int(Category::CategoryType::movie)] = &data.movieCategories;
+    categoryLists[int(Category::CategoryType::series)] = &data.seriesCategories;
+    M3UParallel::forEach(pool, 4, [&](int task) {
+        if (task == 3) {
+            data.series = state.collector.buildSeries(nextNumber, pool);
+            return;
+        }
+        *categoryLists[task] = state.maps[task].categories(Category::CategoryType(task));
+    });
     data.epgURL = std::move(epgURL);
+    m_state = std::make_unique<State>();
     return data;
+}
+
+M3UPlaylistData M3UPlaylistAssembler::assemble(std::vector<M3UBatchResult> batches, qint64 nextNumber,
+    std::optional<QString> epgURL, std::shared_ptr<const void> memory, QThreadPool *pool)
+{
+    M3UPlaylistAssembler assembler;
+    for (M3UBatchResult &batch : batches)
+        assembler.add(std::move(batch));
+    batches.clear();
+    return assembler.finish(nextNumber, std::move(epgURL), std::move(memory), pool);
 }

@@ -95,6 +95,13 @@ struct M3UStreamParser::Job
     QMutex mutex;
     QWaitCondition runDone;
     std::vector<std::optional<M3UBatchResult>> results; // by run, in playlist order
+    // The runs are joined in playlist order while later ones are still
+    // read: whichever thread finishes a run joins those that are ready
+    // (one thread at a time), so little is left to join after the last
+    // byte.
+    M3UPlaylistAssembler assembler;
+    size_t joined = 0; // runs handed to the assembler
+    bool joining = false; // a thread is handing runs over
     std::vector<std::shared_ptr<Batch>>
         spares; // runs done with, for reuse (their memory is already in place)
     int outstanding = 0;
@@ -130,17 +137,41 @@ struct M3UStreamParser::Job
             spares.push_back(batch);
     }
 
+    // Hands the runs that are ready, in order, to the assembler; returns
+    // at once when another thread is doing so. Called with `lock` held.
+    void joinReady(QMutexLocker<QMutex> &lock)
+    {
+        if (joining)
+            return;
+        joining = true;
+        while (joined < results.size() && results[joined]) {
+            M3UBatchResult batch = std::move(*results[joined]);
+            results[joined].reset();
+            ++joined;
+            lock.unlock();
+            assembler.add(std::move(batch));
+            lock.relock();
+        }
+        joining = false;
+        runDone.wakeAll();
+    }
+
     void complete()
     {
+        {
+            // Every run is read: the runs not joined yet are joined here,
+            // once a thread still joining is done.
+            QMutexLocker lock(&mutex);
+            while (joining)
+                runDone.wait(&mutex);
+            joinReady(lock);
+            Q_ASSERT(joined == results.size());
+        }
         Outcome outcome = std::move(flags);
-        std::vector<M3UBatchResult> batches;
-        batches.reserve(results.size());
-        for (std::optional<M3UBatchResult> &result : results)
-            batches.push_back(std::move(*result));
         results = {};
         spares = {};
-        outcome.data = M3UPlaylistAssembler::assemble(
-            std::move(batches), nextNumber, std::move(epgURL), std::move(memory), &M3UStreamParser::pool());
+        outcome.data
+            = assembler.finish(nextNumber, std::move(epgURL), std::move(memory), &M3UStreamParser::pool());
         Completion callback = std::move(done);
         callback(std::move(outcome));
     }
@@ -365,6 +396,8 @@ void M3UStreamParser::dispatchBatch()
             if (job->finishing && job->outstanding == 0 && !job->completing) {
                 job->completing = true;
                 complete = true;
+            } else if (!job->finishing) {
+                job->joinReady(lock);
             }
         }
         if (complete)

@@ -3,7 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+#if defined(__SSE2__)
+// A bit for each of the sixteen bytes at `p` that equals `c`.
+inline unsigned bytesEqual(__m128i v, char c)
+{
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+
+inline __m128i load16(const char *p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+#endif
 
 bool isBlank(char c)
 {
@@ -51,6 +68,26 @@ bool XMLTVPieceScanner::plainUtf8(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            // Sixteen bytes at a time: ASCII up to the first byte that
+            // starts a sequence, with no control character but tab, line
+            // feed and carriage return, and no DEL.
+            const __m128i v = load16(reinterpret_cast<const char *>(d + i));
+            const unsigned high = unsigned(_mm_movemask_epi8(v));
+            const unsigned controls = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))))
+                & ~(bytesEqual(v, '\t') | bytesEqual(v, '\n') | bytesEqual(v, '\r'));
+            const unsigned bad = (controls | bytesEqual(v, 0x7F)) & ~high;
+            const unsigned ascii = high ? (1u << __builtin_ctz(high)) - 1 : 0xFFFFu;
+            if (bad & ascii)
+                return false;
+            if (!high) {
+                i += 16;
+                continue;
+            }
+            i += __builtin_ctz(high);
+        }
+#endif
         if (i + 8 <= n) {
             quint64 w;
             std::memcpy(&w, d + i, 8);
@@ -130,6 +167,22 @@ void XMLTVPieceScanner::appendUtf8(QString &out, const char *data, qsizetype siz
     char16_t *o = reinterpret_cast<char16_t *>(out.data()) + start;
     qsizetype i = 0;
     while (i < size) {
+#if defined(__SSE2__)
+        if (i + 16 <= size) {
+            // Plain ASCII (no carriage return) is widened sixteen bytes at a
+            // time, up to the first byte that is not.
+            const __m128i v = load16(data + i);
+            const unsigned special = unsigned(_mm_movemask_epi8(v)) | bytesEqual(v, '\r');
+            const int plain = special ? __builtin_ctz(special) : 16;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(v, zero));
+            o += plain;
+            i += plain;
+            if (plain == 16)
+                continue;
+        }
+#endif
         const unsigned char c = d[i];
         if (c < 0x80) {
             if (c == '\r') {
@@ -271,6 +324,21 @@ bool XMLTVPieceScanner::scanStartTag()
         }
         qsizetype run = i;
         for (;;) {
+#if defined(__SSE2__)
+            // Past the bytes that need no look: all but the quote, '<', '&'
+            // and, in a value that is kept, tab, line feed and carriage return.
+            while (i + 16 <= m_size) {
+                const __m128i bytes = load16(m_data + i);
+                unsigned hit = bytesEqual(bytes, quote) | bytesEqual(bytes, '<') | bytesEqual(bytes, '&');
+                if (value)
+                    hit |= bytesEqual(bytes, '\t') | bytesEqual(bytes, '\n') | bytesEqual(bytes, '\r');
+                if (hit) {
+                    i += __builtin_ctz(hit);
+                    break;
+                }
+                i += 16;
+            }
+#endif
             if (i >= m_size)
                 return false;
             const char v = m_data[i];
@@ -347,6 +415,19 @@ bool XMLTVPieceScanner::scanText()
     qsizetype run = m_at;
     qsizetype i = m_at;
     for (;;) {
+#if defined(__SSE2__)
+        // Past the bytes that need no look: all but '<', '&' and ']'
+        // (inside the root; after it every byte is looked at).
+        while (!m_rootClosed && i + 16 <= m_size) {
+            const __m128i v = load16(m_data + i);
+            const unsigned hit = bytesEqual(v, '<') | bytesEqual(v, '&') | bytesEqual(v, ']');
+            if (hit) {
+                i += __builtin_ctz(hit);
+                break;
+            }
+            i += 16;
+        }
+#endif
         if (i >= m_size)
             break;
         const char c = m_data[i];

@@ -3,6 +3,7 @@
 #include "shared/providers/XMLTVError.h"
 #include "shared/providers/XMLTVPieceScanner.h"
 
+#include <algorithm>
 #include <ctime>
 
 using namespace Qt::StringLiterals;
@@ -354,10 +355,26 @@ bool XMLTVSegmentParser::readPiece(QByteArrayView rootName, QByteArrayView conte
     return true;
 }
 
+XMLTVSegmentParser::Memo &XMLTVSegmentParser::memo()
+{
+    // Bounded, so a thread keeps little once a guide of ever new times or
+    // titles is read.
+    constexpr qsizetype bound = 64 * 1024;
+    thread_local Memo kept;
+    const quint64 serial = m_limits.texts->serial();
+    if (kept.serial != serial || kept.times.size() > bound || kept.titles.size() > bound) {
+        kept.times.clear();
+        kept.titles.clear();
+        kept.serial = serial;
+    }
+    return kept;
+}
+
 XMLTVSegmentParser::TimeFacts XMLTVSegmentParser::timeFor(QStringView raw)
 {
-    auto it = m_times.constFind(raw);
-    if (it != m_times.constEnd())
+    QHash<QStringView, TimeText> &times = memo().times;
+    auto it = times.constFind(raw);
+    if (it != times.constEnd())
         return it.value().facts;
     TimeText time;
     time.raw = raw.toString();
@@ -369,7 +386,7 @@ XMLTVSegmentParser::TimeFacts XMLTVSegmentParser::timeFor(QStringView raw)
     // text is not "yyyy-MM-dd HH:mm:ss").
     time.facts.timestamp = EPGItem::wallClockTimestamp(text);
     const QStringView key(time.raw);
-    return m_times.insert(key, std::move(time)).value().facts;
+    return times.insert(key, std::move(time)).value().facts;
 }
 
 qsizetype XMLTVSegmentParser::channelIndexFor(QStringView channel)
@@ -397,11 +414,12 @@ quint32 XMLTVSegmentParser::titleNumber(QStringView title)
 {
     // Looked up without a copy of the text.
     const QString borrowed = QString::fromRawData(title.data(), title.size());
-    const auto found = m_titleNumbers.constFind(borrowed);
-    if (found != m_titleNumbers.cend())
+    QHash<QString, quint32> &titles = memo().titles;
+    const auto found = titles.constFind(borrowed);
+    if (found != titles.cend())
         return found.value();
     const quint32 number = m_limits.texts->indexOf(title);
-    m_titleNumbers.insert(title.toString(), number);
+    titles.insert(title.toString(), number);
     return number;
 }
 
@@ -414,8 +432,14 @@ void XMLTVSegmentParser::finishProgramme()
         return;
     const QStringView description = QStringView(m_desc).trimmed();
 
-    const TimeFacts start = timeFor(*m_start);
+    const quint64 serial = m_limits.texts->serial();
+    const bool startsAtLastStop = m_lastStopSerial == serial && *m_start == QStringView(m_lastStopRaw);
+    const TimeFacts start = startsAtLastStop ? m_lastStop : timeFor(*m_start);
     const TimeFacts stop = timeFor(*m_stop);
+    m_lastStopRaw.resize(m_stop->size());
+    std::copy_n(m_stop->utf16(), m_stop->size(), reinterpret_cast<char16_t *>(m_lastStopRaw.data()));
+    m_lastStop = stop;
+    m_lastStopSerial = serial;
     if (stop.instant && double(*stop.instant) <= m_limits.endedBeforeDropped)
         return;
     qint64 kept = 0;

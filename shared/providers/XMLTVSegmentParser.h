@@ -110,9 +110,25 @@ private:
     };
     struct TimeText
     {
-        QString raw; // the attribute as written (owns the key of m_times)
+        QString raw; // the attribute as written (owns the key of the times)
         TimeFacts facts;
     };
+    // What a thread has learnt of one document's pool: the numbers of the
+    // times and titles met so far. A document is read in many pieces, a
+    // piece at a time per thread, and its pieces repeat the same times and
+    // titles: each thread keeps them from piece to piece instead of asking
+    // the shared pool (under its locks) and the time zone again for every
+    // piece. Tied to the pool's serial, so numbers of another document (or
+    // of this pool before its texts were taken) are never used.
+    struct Memo
+    {
+        quint64 serial = 0;
+        QHash<QStringView, TimeText> times; // keys view TimeText::raw
+        QHash<QString, quint32> titles;
+    };
+    // This thread's memo, emptied first when it was made for another pool
+    // (or grew past its bound).
+    Memo &memo();
 
     using Tag = XMLTVPieceScanner::Tag;
 
@@ -150,12 +166,14 @@ private:
     QString m_title;
     QString m_desc;
 
+    // The end of the programme kept last: a channel's next programme
+    // mostly starts where it ended, and is then given the same facts.
+    QString m_lastStopRaw;
+    TimeFacts m_lastStop;
+    quint64 m_lastStopSerial = 0; // of the pool that numbered it
+
     std::unique_ptr<XMLTVTextPool> m_ownTexts; // when the limits name no pool
     Result m_result;
     QHash<QStringView, qsizetype> m_channelIndex; // keys view m_result[i].channelId
     qsizetype m_lastChannel = -1;
-    QHash<QStringView, TimeText> m_times; // keys view TimeText::raw
-    // The numbers of the titles met so far (a guide repeats its titles):
-    // found here without a lock on the shared pool.
-    QHash<QString, quint32> m_titleNumbers;
 };

@@ -9,11 +9,25 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+std::atomic<quint64> poolSerials { 0 };
+}
+
+XMLTVTextPool::XMLTVTextPool()
+{
+    renumber();
+}
+
+void XMLTVTextPool::renumber()
+{
+    m_serial.store(poolSerials.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
 template<typename Read> auto XMLTVTextPool::find(QStringView text, Read &&read)
 {
     const size_t hash = qHash(text);
     // The shard takes the high bits, the slot the low ones.
-    Shard &shard = m_shards[(hash >> 58) % shardCount];
+    Shard &shard = m_shards[(hash >> 56) % shardCount];
     QMutexLocker lock(&shard.mutex);
     if (shard.table.empty())
         grow(shard);
@@ -130,6 +144,7 @@ QList<QString> XMLTVTextPool::takeTexts()
         clear(shard);
     }
     m_next = 0;
+    renumber();
     return texts;
 }
 
@@ -163,6 +178,7 @@ XMLTVTextPool::Flat XMLTVTextPool::takeFlat(QThreadPool *threads)
         clear(shard);
     });
     m_next = 0;
+    renumber();
     return flat;
 }
 
@@ -183,5 +199,6 @@ XMLTVTextPool::Blocks XMLTVTextPool::takeBlocks()
         clear(shard);
     }
     m_next = 0;
+    renumber();
     return taken;
 }

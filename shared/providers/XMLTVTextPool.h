@@ -25,7 +25,7 @@ class QThreadPool;
 class XMLTVTextPool
 {
 public:
-    XMLTVTextPool() = default;
+    XMLTVTextPool();
     XMLTVTextPool(const XMLTVTextPool &) = delete;
     XMLTVTextPool &operator=(const XMLTVTextPool &) = delete;
 
@@ -37,6 +37,11 @@ public:
 
     // The number of different texts held.
     qsizetype size() const;
+
+    // Names this pool's numbering: no two pools, nor one pool before and
+    // after its texts are taken, share a serial. Readers that remember
+    // numbers of a pool between pieces check it first.
+    quint64 serial() const { return m_serial.load(std::memory_order_acquire); }
 
     // Every text by its number; the pool is empty after. Call it when no
     // other thread uses the pool.
@@ -64,7 +69,7 @@ public:
     Blocks takeBlocks();
 
 private:
-    static constexpr size_t shardCount = 64;
+    static constexpr size_t shardCount = 256;
     // A shard's texts lie one after another in blocks of its own, which
     // grow from small (a short guide keeps little) to a size that the heap
     // serves without a mapping of its own: no allocation per text, and the
@@ -109,6 +114,10 @@ private:
     template<typename Read> auto find(QStringView text, Read &&read);
     static void grow(Shard &shard);
 
+    // A new serial, once the texts (and their numbers) are gone.
+    void renumber();
+
     std::array<Shard, shardCount> m_shards;
     std::atomic<quint32> m_next { 0 };
+    std::atomic<quint64> m_serial { 0 };
 };

@@ -485,6 +485,47 @@ TEST(M3UStreamParserTest, ManyEntriesKeepPlaylistOrderAcrossRuns)
     EXPECT_EQ(dump(parse(bytes).data), dump(data));
 }
 
+TEST(M3UStreamParserTest, RunsJoinedWhileLaterOnesAreReadKeepTheLinesOfAShowInPlaylistOrder)
+{
+    // One show's lines in every run, all with the same episode number (so
+    // only their playlist order orders them), each run's lines with a logo
+    // of their own; channels between them. The runs finish in any order on
+    // the pool, and are joined as they are ready.
+    QByteArray bytes = "#EXTM3U\n";
+    const int count = 12000; // six runs
+    int lines = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (i % 4 == 0) {
+            bytes += "#EXTINF:-1 tvg-logo=\"http://l/" + QByteArray::number(i / 600)
+                + ".png\" group-title=\"Diziler\",Uzun Dizi S01E01\nhttp://h/series/" + QByteArray::number(i)
+                + ".mkv\n";
+            ++lines;
+        } else {
+            bytes += "#EXTINF:-1 group-title=\"Live " + QByteArray::number(i % 11) + "\",Channel "
+                + QByteArray::number(i) + "\nhttp://h/live/" + QByteArray::number(i) + ".ts\n";
+        }
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const M3UPlaylistData data = parseInPieces(bytes, 1 + 4093 * (attempt + 1)).data;
+        ASSERT_EQ(data.channels.size(), count - lines);
+        ASSERT_EQ(data.series.size(), 1);
+        const Series &show = data.series.first();
+        EXPECT_EQ(show.cover, u"http://l/0.png"_s);
+        ASSERT_EQ(show.seasons->size(), 1);
+        const QList<Episode> &episodes = *show.seasons->first().episodes;
+        ASSERT_EQ(episodes.size(), lines);
+        for (qsizetype k = 0; k < episodes.size(); ++k) {
+            ASSERT_EQ(episodes[k].streamURL, u"http://h/series/"_s + QString::number(4 * (k + 1)) + u".mkv"_s)
+                << k;
+            ASSERT_EQ(episodes[k].cover, u"http://l/"_s + QString::number(4 * (k + 1) / 600) + u".png"_s)
+                << k;
+        }
+        for (qsizetype k = 0; k < data.channels.size(); k += 97)
+            ASSERT_EQ(data.channels[k].num, k + 1 + k / 3) << k;
+    }
+}
+
 TEST(M3UStreamParserTest, ManyGroupsMetInManyRunsKeepTheirTextsAndKinds)
 {
     // Thousands of groups, each met again in later runs (and so on other

@@ -469,6 +469,51 @@ TEST(XMLTVParserTest, TextsThatProgrammesRepeatAreHeldOnceAcrossPieces)
     EXPECT_EQ(only(pieces, u"ch7.tr"_s).value(4).description, u"Bölüm 0 & konuklar"_s);
 }
 
+TEST(XMLTVParserTest, GuidesReadOneAfterAnotherOnOneThreadKeepTheirOwnTextsAndZones)
+{
+    // Each reading thread remembers the times and titles of the pieces it
+    // read: the next guide on that thread (with its texts numbered
+    // differently, in another time zone) must not be given them.
+    const auto guide = [](const QList<QByteArray> &titles) {
+        QByteArray body;
+        for (int p = 0; p < titles.size(); ++p) {
+            const QByteArray start = QString::asprintf("20250106%02d0000 +0300", p).toLatin1();
+            const QByteArray stop = QString::asprintf("20250106%02d0000 +0300", p + 1).toLatin1();
+            body += programme("a.tr", start, stop, "<title>" + titles[p] + "</title>");
+        }
+        return document(body);
+    };
+    const QByteArray first = guide({ "Haberler", "Dizi", "Film", "Haberler" });
+    const QByteArray second = guide({ "Film", "Belgesel", "Haberler", "Dizi" });
+    QThreadPool pool;
+    pool.setMaxThreadCount(1); // every piece of both guides on one thread
+    for (QThreadPool *threads : { static_cast<QThreadPool *>(nullptr), &pool }) {
+        SCOPED_TRACE(threads ? "pieces" : "one reader");
+        QList<EPGItem> a;
+        {
+            const ScopedTimeZone zone("Europe/Istanbul");
+            a = only(parse(first, threads, 64), u"a.tr"_s);
+        }
+        QList<EPGItem> b;
+        {
+            const ScopedTimeZone zone("UTC");
+            b = only(parse(second, threads, 64), u"a.tr"_s);
+        }
+        ASSERT_EQ(a.size(), 4);
+        ASSERT_EQ(b.size(), 4);
+        EXPECT_EQ(a[0].title, u"Haberler"_s);
+        EXPECT_EQ(a[2].title, u"Film"_s);
+        EXPECT_EQ(a[0].start, u"2025-01-06 00:00:00"_s);
+        const QStringList titles { u"Film"_s, u"Belgesel"_s, u"Haberler"_s, u"Dizi"_s };
+        for (qsizetype p = 0; p < 4; ++p) {
+            EXPECT_EQ(b[p].title, titles[p]) << p;
+            EXPECT_EQ(b[p].start, QString::asprintf("2025-01-0%d %02d:00:00", p < 3 ? 5 : 6, (p + 21) % 24))
+                << p;
+            EXPECT_EQ(b[p].id, u"a.tr-"_s + QString::asprintf("20250106%02d0000 +0300", int(p))) << p;
+        }
+    }
+}
+
 TEST(XMLTVTextPoolTest, EqualTextsFromManyThreadsShareOneCopy)
 {
     XMLTVTextPool pool;

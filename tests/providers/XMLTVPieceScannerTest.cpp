@@ -175,6 +175,74 @@ TEST(XMLTVPieceScannerTest, RefusesWhatItCannotVouchFor)
     }
 }
 
+TEST(XMLTVPieceScannerTest, LongRunsReadAndRefuseAsShortOnesWhereverTheByteThatCountsFalls)
+{
+    // Long texts and values are passed over many bytes at a time: the byte
+    // that matters (a line end to normalise, a reference, a character beyond
+    // ASCII, a bad byte) is met wherever it falls in such a stretch.
+    const QByteArray start = "20250106120000 +0000";
+    const QByteArray stop = "20250106130000 +0000";
+    const auto withTitle = [&](const QByteArray &channel, const QByteArray &title) {
+        return programme("<title>" + title + "</title>",
+            "channel=\"" + channel + "\" start=\"" + start + "\" stop=\"" + stop + "\"");
+    };
+    const auto events = [&](const QString &channel, const QString &title) {
+        return u"<programme ["_s + channel + u"] [20250106120000 +0000] [20250106130000 +0000]><title>{"_s
+            + title + u"}</title></programme>"_s;
+    };
+    const struct
+    {
+        QByteArray written;
+        QString read; // none: refused
+    } middles[] = {
+        { "\r\n", u"\n"_s },
+        { "\r", u"\n"_s },
+        { "\xC5\x9F", u"ş"_s },
+        { "\xF0\x9F\x98\x80", u"\U0001F600"_s },
+        { "&amp;", u"&"_s },
+        { "&#x15F;", u"ş"_s },
+        { "]", u"]"_s },
+        { "\t", u"\t"_s },
+        { "\x01", QString() },
+        { "\x7F", QString() },
+        { "\xC5", QString() }, // a sequence cut short
+        { "\xC0\x80", QString() }, // an overlong one
+        { "]]>", QString() },
+        { "&nbsp;", QString() },
+    };
+    for (int before = 0; before <= 40; ++before) {
+        const QByteArray head(before, 'a');
+        const QByteArray tail(40 - before, 'b');
+        for (const auto &middle : middles) {
+            SCOPED_TRACE(before);
+            SCOPED_TRACE(middle.written.toHex().constData());
+            const QByteArray text = head + middle.written + tail;
+            const auto read = scan(withTitle("c", text), false);
+            if (middle.read.isNull()) {
+                EXPECT_FALSE(read.has_value());
+                continue;
+            }
+            const QString expected = QString::fromLatin1(head) + middle.read + QString::fromLatin1(tail);
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(*read, events(u"c"_s, expected));
+        }
+        // In an attribute value that is kept: references and letters beyond
+        // ASCII are read, blanks the reader would normalise and '<' refused.
+        SCOPED_TRACE(before);
+        const auto value
+            = [&](const QByteArray &middle) { return scan(withTitle(head + middle + tail, "x"), false); };
+        EXPECT_EQ(
+            value("&amp;"), events(QString::fromLatin1(head) + u"&"_s + QString::fromLatin1(tail), u"x"_s));
+        EXPECT_EQ(value("\xC5\x9F"),
+            events(QString::fromLatin1(head) + u"ş"_s + QString::fromLatin1(tail), u"x"_s));
+        EXPECT_EQ(value("'"), events(QString::fromLatin1(head) + u"'"_s + QString::fromLatin1(tail), u"x"_s));
+        for (const QByteArray &refused :
+            { QByteArray("\n"), QByteArray("\t"), QByteArray("\r"), QByteArray("<"), QByteArray("\x01") }) {
+            EXPECT_FALSE(value(refused).has_value()) << refused.toHex().constData();
+        }
+    }
+}
+
 TEST(XMLTVPieceScannerTest, PooledParseGivesWhatOneReaderGivesWhereverTheScannerStops)
 {
     // Each document sound but for one child in the middle; read in pieces
