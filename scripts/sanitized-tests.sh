@@ -17,7 +17,10 @@ targets)
   ;;
 run)
   # Any report fails the program: leaks at exit, undefined behaviour at once.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+  # Reports name ten frames of where a block was allocated and freed, not
+  # thirty: every allocation records that stack, and the shorter one takes
+  # a tenth off the stage's processor time; the checks are the same.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:malloc_context_size=10"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export QT_QPA_PLATFORM=offscreen
   # The programs run side by side. The two long ones (persistence,
