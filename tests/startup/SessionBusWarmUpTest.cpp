@@ -39,32 +39,38 @@ TEST(SessionBusWarmUp, ConnectsEarlyOnlyWhereTheXPlatformWouldAskForTheBusBefore
 // at once, and its end waits for the attempt instead of leaving it running.
 TEST(SessionBusWarmUp, ComesBackAtOnceAndEndsOnlyAfterTheConnectionAttempt)
 {
+    using namespace std::chrono_literals;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic_bool started = false;
     std::atomic_bool finished = false;
-    std::future<void> ending;
-    {
-        auto warmUp = std::make_unique<SessionBusWarmUp>([&] {
+    std::unique_ptr<SessionBusWarmUp> warmUp;
+    // Made on a thread of the test's own, so that a warm-up that waited for
+    // the attempt fails here instead of hanging the test.
+    std::future<void> made = std::async(std::launch::async, [&] {
+        warmUp = std::make_unique<SessionBusWarmUp>([&] {
             started = true;
             released.wait();
             finished = true;
         });
-        // Still blocked in the attempt, yet the constructor came back.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!started && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        if (!started) {
-            release.set_value();
-            FAIL() << "the connection attempt never ran";
-        }
-        EXPECT_FALSE(finished);
-        ending = std::async(std::launch::async, [&warmUp] { warmUp.reset(); });
-        EXPECT_EQ(ending.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
-            << "the warm-up ended while its attempt was still running";
+    });
+    const bool cameBack = made.wait_for(10s) == std::future_status::ready;
+    EXPECT_TRUE(cameBack) << "the warm-up waited for its connection attempt";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!started && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(started) << "the connection attempt never ran";
+    EXPECT_FALSE(finished);
+    if (!cameBack) {
         release.set_value();
-        ending.wait();
+        made.wait();
+        return;
     }
+    std::future<void> ending = std::async(std::launch::async, [&warmUp] { warmUp.reset(); });
+    EXPECT_EQ(ending.wait_for(50ms), std::future_status::timeout)
+        << "the warm-up ended while its attempt was still running";
+    release.set_value();
+    ending.wait();
     EXPECT_TRUE(finished);
 }
 
