@@ -13,8 +13,8 @@ bool SessionBusWarmUp::applies(const Environment &environment)
 
 SessionBusWarmUp::SessionBusWarmUp()
     : SessionBusWarmUp(applies([](const char *name) { return qgetenv(name); })
-              ? Connect([] { QDBusConnection::sessionBus(); })
-              : Connect())
+            ? Connect([] { QDBusConnection::sessionBus(); })
+            : Connect())
 { }
 
 SessionBusWarmUp::SessionBusWarmUp(Connect connect)
