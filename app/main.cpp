@@ -10,6 +10,7 @@
 #include "app/shell/startup/AppDelegate.h"
 #include "app/shell/startup/GraphicsDriverWarmUp.h"
 #include "app/shell/startup/MemoryRelease.h"
+#include "app/shell/startup/SessionBusWarmUp.h"
 #include "app/style/ControlStyle.h"
 #include "shared/platform/ApplicationInfo.h"
 #include "shared/platform/Keychain.h"
@@ -48,6 +49,9 @@ int main(int argc, char *argv[])
     GraphicsDriverWarmUp::start();
 
     QGuiApplication app(argc, argv);
+    // The session bus is connected while the views are set up (the window's
+    // accessibility bridge waits for it before the first frame).
+    const SessionBusWarmUp sessionBus;
     QGuiApplication::setApplicationName(QStringLiteral("zumlitv"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("ZumliTV"));
     QGuiApplication::setApplicationVersion(ApplicationInfo::version());

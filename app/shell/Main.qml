@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import ZumliTV.Kit
 import ZumliTV.Platform
 import ZumliTV.Shell
