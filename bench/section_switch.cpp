@@ -15,12 +15,14 @@
 // it: on a busy machine that baseline is the floor, and the switch's own
 // cost is what lies above it.
 //
-//   bench_section_switch [--rounds N] [--scale F] [--smoke]
+//   bench_section_switch [--rounds N] [--scale F] [--just-loaded] [--smoke]
 //
 // The active playlist holds a catalogue of 45,000 channels, 150,000 films
 // and 20,000 series times F (default 1; 0 for none; 0.01 in the smoke run),
 // written to its cache and indexes before the window shows, as after a
-// login's download. Runs on the platform Qt picks (QT_QPA_PLATFORM;
+// login's download. With --just-loaded the window shows while the indexes
+// are still being built, as right after a login, so the first openings
+// meet a catalogue that has only just arrived. Runs on the platform Qt picks (QT_QPA_PLATFORM;
 // offscreen in the smoke run).
 #include "EventWaits.h"
 #include "BenchHome.h"
@@ -92,7 +94,7 @@ QList<Category> categories(int count, Category::CategoryType type)
 
 // An active playlist whose cache and indexes hold the catalogue, as a
 // login's download leaves them.
-void seedCatalogue(double scale)
+void seedCatalogue(double scale, bool waitForIndexes)
 {
     StorageService &storage = StorageService::shared();
     const Playlist playlist = BenchHome::activateSilentAccount(storage);
@@ -105,7 +107,8 @@ void seedCatalogue(double scale)
         categories(80, Category::CategoryType::movie), playlist, true);
     storage.saveSeriesData(records<Series>(sized(20000), 40, QStringLiteral("Series")),
         categories(40, Category::CategoryType::series), playlist, true);
-    storage.waitForIndexRebuilds(600000);
+    if (waitForIndexes)
+        storage.waitForIndexRebuilds(600000);
 }
 
 } // namespace
@@ -113,12 +116,15 @@ void seedCatalogue(double scale)
 int main(int argc, char **argv)
 {
     bool smoke = false;
+    bool justLoaded = false;
     int rounds = 20;
     double scale = -1;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
         if (arg == "--smoke")
             smoke = true;
+        else if (arg == "--just-loaded")
+            justLoaded = true;
         else if (arg == "--rounds" && i + 1 < argc)
             rounds = std::max(1, atoi(argv[++i]));
         else if (arg == "--scale" && i + 1 < argc)
@@ -135,7 +141,7 @@ int main(int argc, char **argv)
     BenchHome::isolateUserFolders(home.path());
 
     QGuiApplication app(argc, argv);
-    seedCatalogue(scale);
+    seedCatalogue(scale, !justLoaded);
     ApplicationQmlTypes::registerSharedTypes();
     ApplicationQmlTypes::registerServiceTypes();
     ApplicationQmlTypes::registerPlaybackTypes();
@@ -156,7 +162,12 @@ int main(int argc, char **argv)
     std::atomic<bool> swapped = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     std::map<QString, std::vector<double>> stalls, frames;
-    std::map<QString, double> firstStall, firstFrame;
+    std::map<QString, double> firstStall, firstFrame, firstSettle;
+    // After a first opening's frame the screen may still be loading its
+    // data (reading an index, publishing a first page): the longest gap
+    // while it settles is kept apart. Right after a login that can take the
+    // indexes' build.
+    const int settleMs = smoke ? 0 : justLoaded ? 4000 : 600;
     std::vector<double> idle;
     const std::vector<Switch> all = switches();
     ZapBench::StallMeter meter;
@@ -191,6 +202,9 @@ int main(int argc, char **argv)
             if (round == 0) {
                 firstStall[step.name] = gap;
                 firstFrame[step.name] = frameMs;
+                meter.reset();
+                ZapBench::runEvents(settleMs, 5);
+                firstSettle[step.name] = double(meter.longestCountedMs());
                 continue;
             }
             idle.push_back(baseline);
@@ -202,11 +216,14 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     double worstFirst = 0;
     for (const Switch &step : all) {
-        worstFirst = std::max(worstFirst, firstStall[step.name]);
-        out << QStringLiteral("%1: first opening, longest main-thread gap %2 ms; frame after %3 ms\n")
+        worstFirst = std::max({ worstFirst, firstStall[step.name], firstSettle[step.name] });
+        out << QStringLiteral("%1: first opening, longest main-thread gap %2 ms; frame after %3 ms; "
+                              "then %4 ms while it settled (%5 ms)\n")
                    .arg(step.name, -18)
                    .arg(firstStall[step.name], 0, 'f', 0)
-                   .arg(firstFrame[step.name], 0, 'f', 0);
+                   .arg(firstFrame[step.name], 0, 'f', 0)
+                   .arg(firstSettle[step.name], 0, 'f', 0)
+                   .arg(settleMs);
     }
     double worst = 0;
     for (const Switch &step : all) {

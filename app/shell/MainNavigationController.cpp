@@ -1,5 +1,7 @@
 #include "MainNavigationController.h"
 
+#include "ScreenPlaces.h"
+
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/NotificationCenter.h"
 #include "shared/platform/NotificationNames.h"
@@ -51,6 +53,17 @@ void MainNavigationController::activePlaylistChanged(const std::optional<QUuid> 
     m_activePlaylistId = playlistId;
     if (m_navigation.liveTVSelectedChannel())
         m_navigation.setLiveTVSelectedChannel(std::nullopt);
+    releaseHiddenSections();
+}
+
+void MainNavigationController::releaseHiddenSections()
+{
+    const QStringList released = m_keeper.releaseHidden();
+    if (released.isEmpty())
+        return;
+    // The places kept for screens built anew belonged to the data now gone.
+    ScreenPlaces::shared().clear();
+    emit sectionsReleased(released);
 }
 
 MainNavigationController::MainNavigationController(
@@ -60,6 +73,8 @@ MainNavigationController::MainNavigationController(
 {
     notifications.observe(NotificationNames::navigateToHome, this,
         [this](const QVariant &) { m_navigation.setSelectedItem(NavigationItem::home); });
+    notifications.observe(
+        NotificationNames::refreshPlaylistData, this, [this](const QVariant &) { releaseHiddenSections(); });
     for (auto signal : { &NavigationManager::selectedItemChanged, &NavigationManager::presentedMovieChanged,
              &NavigationManager::presentedSeriesChanged, &NavigationManager::playingMovieChanged,
              &NavigationManager::playingEpisodeChanged, &NavigationManager::presentedPersonChanged })
@@ -105,10 +120,28 @@ void MainNavigationController::update()
     const auto current = currentPage();
     const QString page = current ? current->kind : QStringLiteral("shell");
     const auto route = current ? std::optional<ScreenRoute>(current->route) : std::nullopt;
+    const ScreenRoute section = ScreenRoute::section(m_navigation.selectedItem());
 
     const bool firstTime = !m_resolved;
     m_resolved = true;
-    if (firstTime || page != m_page || route != m_pageRoute) {
+    const bool newPage = firstTime || page != m_page || route != m_pageRoute;
+    const bool newSection = firstTime || !(section == m_section);
+    const bool shellShown = !current;
+    const bool wasShellShown = !firstTime && m_page == u"shell";
+
+    QStringList released;
+    std::optional<SectionKeeper::Step> showing;
+    if (shellShown && (newSection || !wasShellShown)) {
+        showing = m_keeper.show(section);
+        released = showing->released;
+        m_sectionSlot = showing->slot;
+    } else if (!shellShown && wasShellShown) {
+        released = m_keeper.cover();
+    }
+    if (!released.isEmpty())
+        emit sectionsReleased(released);
+
+    if (newPage) {
         m_page = page;
         m_pageRoute = route;
         m_pageUrl.clear();
@@ -118,12 +151,13 @@ void MainNavigationController::update()
         emit pageChanged();
     }
 
-    const ScreenRoute section = ScreenRoute::section(m_navigation.selectedItem());
-    if (firstTime || !(section == m_section)) {
+    if (newSection) {
         m_section = section;
         resolve(section, m_sectionUrl, m_sectionProperties);
         emit sectionChanged();
     }
+    if (showing)
+        emit sectionToShow(showing->slot, showing->fresh, showing->newTab);
 }
 
 void MainNavigationController::resolve(const ScreenRoute &route, QUrl &url, QVariantMap &properties) const

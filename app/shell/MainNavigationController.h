@@ -2,6 +2,7 @@
 
 #include "NavigationManager.h"
 #include "ScreenRoute.h"
+#include "SectionKeeper.h"
 
 #include <QObject>
 #include <QUrl>
@@ -20,6 +21,11 @@ class NotificationCenter;
 // screen module, or as a titled placeholder until that module provides it.
 // Selects home on "NavigateToHome", asks for the launch refresh when the
 // view first appears and tracks each section screen as it comes on screen.
+// Section screens once built are kept while hidden (SectionKeeper): the
+// shell is told which slot shows the section and whether its screen is to
+// be built, and which kept screens to release. Those built on the active
+// playlist's catalogue go when another playlist becomes active or its
+// catalogue is replaced.
 class MainNavigationController : public QObject
 {
     Q_OBJECT
@@ -33,6 +39,8 @@ class MainNavigationController : public QObject
     Q_PROPERTY(QUrl sectionUrl READ sectionUrl NOTIFY sectionChanged)
     Q_PROPERTY(QVariantMap sectionProperties READ sectionProperties NOTIFY sectionChanged)
     Q_PROPERTY(QString screenName READ screenName NOTIFY sectionChanged)
+    // The slot of the section last shown by the shell (see sectionToShow).
+    Q_PROPERTY(QString sectionSlot READ sectionSlot NOTIFY sectionChanged)
 
 public:
     struct Hooks
@@ -55,6 +63,7 @@ public:
     QUrl sectionUrl() const { return m_sectionUrl; }
     QVariantMap sectionProperties() const { return m_sectionProperties; }
     QString screenName() const { return m_section.screenName; }
+    QString sectionSlot() const { return m_sectionSlot; }
 
     // The view came on screen: asks for the launch refresh.
     Q_INVOKABLE void appeared();
@@ -81,9 +90,18 @@ signals:
     void pageChanged();
     // Another section screen is to be shown inside the shell.
     void sectionChanged();
+    // The shell shows the section in `slot` now: built anew from sectionUrl
+    // and sectionProperties when `fresh` (a slot that held a screen drops
+    // it), else the screen kept there is shown again, on the tab of
+    // sectionProperties when `newTab`.
+    void sectionToShow(const QString &slot, bool fresh, bool newTab);
+    // The screens kept in these slots go (hidden at once; the shell may
+    // destroy them once the next frame is on screen).
+    void sectionsReleased(const QStringList &released);
 
 private:
     void update();
+    void releaseHiddenSections();
     void resolve(const ScreenRoute &route, QUrl &url, QVariantMap &properties) const;
 
     NavigationManager m_navigation;
@@ -97,4 +115,6 @@ private:
     QUrl m_sectionUrl;
     QVariantMap m_sectionProperties;
     bool m_resolved = false;
+    SectionKeeper m_keeper;
+    QString m_sectionSlot;
 };

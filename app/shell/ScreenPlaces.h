@@ -18,9 +18,10 @@ struct ScreenPlace
     bool operator==(const ScreenPlace &) const = default;
 };
 
-// Keeps a section screen's place while a film or series page covers it. The
-// shell makes the section's screen anew when it shows it again; the new
-// screen takes its place back, once. Main thread.
+// Keeps a section screen's place while a film or series page covers it.
+// When the shell makes the section's screen anew after the page (its kept
+// screen was released), the new screen takes its place back, once. Main
+// thread.
 class ScreenPlaces
 {
 public:
@@ -28,6 +29,7 @@ public:
 
     void keep(const QString &screen, const ScreenPlace &place) { m_places.insert(screen, place); }
     std::optional<ScreenPlace> take(const QString &screen);
+    void clear() { m_places.clear(); }
 
 private:
     QHash<QString, ScreenPlace> m_places;

@@ -39,4 +39,6 @@ struct Playlist
 
     static Playlist fromJson(const QJsonObject &object);
     QJsonObject toJson() const;
+
+    bool operator==(const Playlist &) const = default;
 };

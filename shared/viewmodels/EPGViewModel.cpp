@@ -146,15 +146,15 @@ QCoro::Task<> EPGViewModel::readPage(QString file, std::optional<QString> catego
             return page;
         });
     std::optional<Page> page;
-    std::optional<QString> failure;
+    std::exception_ptr error;
     try {
         page = co_await std::move(read);
     } catch (...) {
-        failure = LibraryViewModelBase::describe(
-            std::current_exception(), ErrorText::Context::guide, m_context.currentLanguage());
+        error = std::current_exception();
     }
     if (!self || generation != m_generation)
         co_return;
+    const std::optional<QString> failure = describeFailure(error);
     if (page && !page->indexHasRows) {
         // No index to page through (any more): a new query asks the
         // provider, a next page is not read.
@@ -226,19 +226,19 @@ QCoro::Task<> EPGViewModel::requestCategories()
     QPointer<EPGViewModel> self(this);
     QCoro::Task<QList<Category>> request = m_context.provider->fetchLiveCategories({});
     std::optional<QList<Category>> categories;
-    std::optional<QString> failure;
+    std::exception_ptr error;
     try {
         categories = co_await std::move(request);
     } catch (...) {
-        failure = LibraryViewModelBase::describe(
-            std::current_exception(), ErrorText::Context::guide, m_context.currentLanguage());
+        error = std::current_exception();
     }
+    // The screen may have gone while the provider answered.
     if (!self)
         co_return;
     if (categories)
         setCategories(std::move(*categories));
     else
-        setErrorMessage(failure);
+        setErrorMessage(describeFailure(error));
 }
 
 QCoro::Task<> EPGViewModel::requestFallback(std::optional<QString> categoryId, quint64 generation)
@@ -248,15 +248,15 @@ QCoro::Task<> EPGViewModel::requestFallback(std::optional<QString> categoryId, q
     QCoro::Task<QList<Channel>> request = category ? m_context.provider->fetchLiveStreamsInCategory(*category)
                                                    : m_context.provider->fetchLiveStreams({});
     std::optional<QList<Channel>> answer;
-    std::optional<QString> failure;
+    std::exception_ptr error;
     try {
         answer = co_await std::move(request);
     } catch (...) {
-        failure = LibraryViewModelBase::describe(
-            std::current_exception(), ErrorText::Context::guide, m_context.currentLanguage());
+        error = std::current_exception();
     }
     if (!self || generation != m_generation)
         co_return;
+    const std::optional<QString> failure = describeFailure(error);
     if (answer) {
         m_allFallbackChannels = std::move(*answer);
         applyFallbackFilter();
@@ -264,6 +264,13 @@ QCoro::Task<> EPGViewModel::requestFallback(std::optional<QString> categoryId, q
         setErrorMessage(failure);
     }
     setLoading(false);
+}
+
+std::optional<QString> EPGViewModel::describeFailure(const std::exception_ptr &error) const
+{
+    if (!error)
+        return std::nullopt;
+    return LibraryViewModelBase::describe(error, ErrorText::Context::guide, m_context.currentLanguage());
 }
 
 void EPGViewModel::applyFallbackFilter()

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <exception>
+
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -113,6 +115,10 @@ private:
     void startFallback();
     void refreshChannelCounts(const QString &searchText);
     void applyFallbackFilter();
+    // The text of a failed read or request in the interface language (none
+    // for no failure). Only while this view model lives: a coroutine checks
+    // that first.
+    std::optional<QString> describeFailure(const std::exception_ptr &error) const;
 
     QCoro::Task<> readPage(QString file, std::optional<QString> categoryId, QString searchText, qint64 offset,
         bool reset, quint64 generation);

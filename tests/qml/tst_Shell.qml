@@ -132,22 +132,72 @@ TestCase {
     function test_aPageReplacesTheShellUntilItCloses() {
         const view = createTemporaryObject(viewComponent, testCase)
         view.navigation.selectedItem = "movies"
+        const section = findObject(view, "section")
+        const screen = section.item
         view.navigation.presentPerson(7, "Ada", "")
         compare(view.controller.page, "person")
         compare(shownTitle(view, "page", "person", "Person"), "Person")
-        const section = findObject(view, "section")
-        // The section screen leaves with the shell: hidden at once, unloaded
-        // once the page is on screen.
+        // The section screen leaves with the shell: hidden at once, kept
+        // built beneath the page.
         verify(!section.visible)
-        tryCompare(section, "item", null)
+        waitForRendering(view)
+        compare(section.item, screen)
         // The page's Back button (the placeholder's, or the person page's own)
-        // closes the page; the section is made anew.
+        // closes the page; the section comes back as it was left.
         const page = findObject(view, "page").item
         const back = findObject(page, "placeholderBack") || findObject(page, "personBack")
         verify(back.visible)
         mouseClick(back)
         compare(view.controller.page, "shell")
         compare(shownTitle(view, "section", "movies", "Movies"), "Movies")
+        compare(findObject(view, "section").item, screen)
+        verify(section.visible)
+    }
+
+    // The screens built in the shell's slots, by the file they come from.
+    function builtScreens(view) {
+        const slots = findObject(view, "sectionSlots")
+        const files = []
+        for (let i = 0; i < slots.children.length; ++i)
+            files.push(slots.children[i].source.toString().replace(/.*ZumliTV\//, "").replace(".qml", ""))
+        return files.sort().join(" ")
+    }
+
+    function test_aSectionSeenBeforeComesBackAsItWasButLiveTVStartsFresh() {
+        const view = createTemporaryObject(viewComponent, testCase)
+        const home = findObject(view, "section").item
+        view.navigation.selectedItem = "movies"
+        const movies = findObject(view, "section").item
+        verify(!home.visible)
+        view.navigation.selectedItem = "home"
+        compare(findObject(view, "section").item, home)
+        verify(home.visible && !movies.visible)
+
+        view.navigation.selectedItem = "liveTV"
+        const liveTV = findObject(view, "section").item
+        compare(builtScreens(view), "Home/HomeView LiveTV/ChannelListView Movies/MovieLibraryView")
+        view.navigation.selectedItem = "movies"
+        compare(findObject(view, "section").item, movies)
+        // Live TV goes once the next frame is on screen.
+        tryVerify(() => builtScreens(view) === "Home/HomeView Movies/MovieLibraryView", 5000,
+            "built: " + builtScreens(view))
+        view.navigation.selectedItem = "liveTV"
+        verify(findObject(view, "section").item !== liveTV)
+
+        // The kept favourites screen opens on the tab of each favourites item,
+        // also after the user picked another tab on it.
+        view.navigation.selectedItem = "favorites"
+        const favourites = findObject(view, "section").item
+        favourites.controller.selectedTab = "channels"
+        view.navigation.selectedItem = "home"
+        view.navigation.selectedItem = "favorites"
+        compare(findObject(view, "section").item, favourites)
+        compare(favourites.controller.selectedTab, "channels")
+        view.navigation.selectedItem = "favoriteMovies"
+        compare(findObject(view, "section").item, favourites)
+        compare(favourites.controller.selectedTab, "movies")
+        view.navigation.selectedItem = "favorites"
+        compare(favourites.controller.selectedTab, "all")
     }
 
     function test_titlesFollowTheLanguage() {

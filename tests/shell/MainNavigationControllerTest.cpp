@@ -1,4 +1,5 @@
 #include "app/shell/MainNavigationController.h"
+#include "app/shell/ScreenPlaces.h"
 #include "ShellTestSupport.h"
 #include "shared/platform/NotificationCenter.h"
 #include "shared/platform/NotificationNames.h"
@@ -176,4 +177,127 @@ TEST_F(ControllerFixture, EachAppearanceAsksForTheLaunchRefresh)
     controller.appeared();
     // The manager itself runs its launch check once per process.
     EXPECT_EQ(refreshes, 2);
+}
+
+namespace {
+
+// What the shell is told, in order: "show <slot>" or "build <slot>", and
+// "release <slots>".
+struct ShellLog
+{
+    QStringList lines;
+
+    explicit ShellLog(MainNavigationController &controller)
+    {
+        QObject::connect(&controller, &MainNavigationController::sectionToShow,
+            [this](const QString &slot, bool fresh, bool newTab) {
+                lines << (fresh ? "build " : newTab ? "show on its tab " : "show ") + slot;
+            });
+        QObject::connect(&controller, &MainNavigationController::sectionsReleased,
+            [this](const QStringList &names) { lines << "release " + names.join(','); });
+    }
+
+    QStringList take() { return std::exchange(lines, {}); }
+};
+
+} // namespace
+
+TEST_F(ControllerFixture, ASectionSeenBeforeIsShownAgainAsItWasButLiveTVAndTheGuideStartFresh)
+{
+    ShellLog log(controller);
+    EXPECT_EQ(controller.sectionSlot(), "Home/HomeView"); // built when the view is made
+
+    struct Step
+    {
+        NavigationItem item;
+        QStringList told;
+    };
+    const Step steps[] = {
+        { NavigationItem::movies, { "build Movies/MovieLibraryView" } },
+        { NavigationItem::home, { "show Home/HomeView" } },
+        { NavigationItem::movies, { "show Movies/MovieLibraryView" } },
+        { NavigationItem::liveTV, { "build LiveTV/ChannelListView" } },
+        { NavigationItem::epg, { "release LiveTV/ChannelListView", "build Guide/EPGView" } },
+        { NavigationItem::liveTV, { "release Guide/EPGView", "build LiveTV/ChannelListView" } },
+        { NavigationItem::movies, { "release LiveTV/ChannelListView", "show Movies/MovieLibraryView" } },
+        // The kept favourites screen serves every tab.
+        { NavigationItem::favorites, { "build Favorites/FavoritesMainView" } },
+        { NavigationItem::search, { "build Search/MacSearchView" } },
+        { NavigationItem::favorites, { "show Favorites/FavoritesMainView" } },
+        { NavigationItem::favoriteMovies, { "show on its tab Favorites/FavoritesMainView" } },
+        { NavigationItem::search, { "show Search/MacSearchView" } },
+        { NavigationItem::favoriteMovies, { "show Favorites/FavoritesMainView" } },
+        { NavigationItem::favoriteSeries, { "show on its tab Favorites/FavoritesMainView" } },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(toRaw(step.item).toStdString());
+        n.setSelectedItem(step.item);
+        EXPECT_EQ(log.take(), step.told);
+        EXPECT_EQ(controller.sectionSlot(), step.told.last().section(' ', -1));
+    }
+    n.setSelectedItem(NavigationItem::favoriteSeries); // the same section again: nothing
+    EXPECT_TRUE(log.take().isEmpty());
+}
+
+TEST_F(ControllerFixture, APageCoversAKeptSectionAndReleasesLiveTV)
+{
+    ShellLog log(controller);
+    n.setSelectedItem(NavigationItem::movies);
+    log.take();
+
+    n.setPresentedMovie(movie("1"));
+    EXPECT_TRUE(log.take().isEmpty()); // kept beneath the page
+    n.setPlayingMovie(movie("1")); // page to page: the shell stays covered
+    n.setPlayingMovie(std::nullopt);
+    EXPECT_TRUE(log.take().isEmpty());
+    n.dismissMovie();
+    EXPECT_EQ(log.take(), QStringList { "show Movies/MovieLibraryView" });
+
+    // Live TV goes with the shell; the page closed, it starts fresh.
+    n.setSelectedItem(NavigationItem::liveTV);
+    log.take();
+    n.setPresentedSeries(series("2"));
+    EXPECT_EQ(log.take(), QStringList { "release LiveTV/ChannelListView" });
+    n.dismissSeries();
+    EXPECT_EQ(log.take(), QStringList { "build LiveTV/ChannelListView" });
+
+    // Another section chosen beneath a page is shown when the page closes;
+    // the one left stays kept.
+    n.setSelectedItem(NavigationItem::series);
+    n.setPresentedSeries(series("2"));
+    log.take();
+    n.setSelectedItem(NavigationItem::movies);
+    EXPECT_TRUE(log.take().isEmpty());
+    n.dismissSeries();
+    EXPECT_EQ(log.take(), QStringList { "show Movies/MovieLibraryView" });
+    n.setSelectedItem(NavigationItem::series);
+    EXPECT_EQ(log.take(), QStringList { "show Series/SeriesLibraryView" });
+}
+
+TEST_F(ControllerFixture, AnotherPlaylistOrANewCatalogueReleasesEveryHiddenSection)
+{
+    ShellLog log(controller);
+    for (NavigationItem item : { NavigationItem::movies, NavigationItem::search, NavigationItem::settings })
+        n.setSelectedItem(item);
+    log.take();
+    ScreenPlaces::shared().keep("movies", ScreenPlace { QStringLiteral("7"), {}, 0, {}, 120 });
+
+    // The section on screen stays: it follows the change itself.
+    controller.activePlaylistChanged(QUuid::createUuid());
+    EXPECT_EQ(log.take(),
+        QStringList { "release Home/HomeView,Movies/MovieLibraryView,Search/MacSearchView" });
+    // A place kept for the screens now gone belonged to the other playlist.
+    EXPECT_FALSE(ScreenPlaces::shared().take("movies"));
+    n.setSelectedItem(NavigationItem::movies);
+    EXPECT_EQ(log.take(), QStringList { "build Movies/MovieLibraryView" });
+
+    n.setSelectedItem(NavigationItem::home);
+    n.setPresentedMovie(movie("1")); // every section is hidden beneath a page
+    log.take();
+    notifications.post(NotificationNames::refreshPlaylistData);
+    EXPECT_EQ(log.take(), QStringList { "release Home/HomeView,Movies/MovieLibraryView,Settings/SettingsView" });
+    n.dismissMovie();
+    EXPECT_EQ(log.take(), QStringList { "build Home/HomeView" });
+    notifications.post(NotificationNames::refreshPlaylistData); // nothing hidden
+    EXPECT_TRUE(log.take().isEmpty());
 }

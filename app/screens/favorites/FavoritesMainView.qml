@@ -55,6 +55,11 @@ Item {
 
     clip: true
     Component.onCompleted: didReveal = true
+    // The shell kept this screen and shows it again for another tab.
+    function showTab(tab) {
+        screen.tab = tab
+        controller.selectedTab = tab
+    }
 
     FavoritesBackground { anchors.fill: parent }
 

@@ -23,6 +23,8 @@ struct SyncState
     bool loadFailed = false;
     // The catalogue holds no channel, film or series.
     bool empty = false;
+
+    bool operator==(const SyncState &) const = default;
 };
 
 // The catalogue's age as the store words it; "Senkronize edilemedi" /

@@ -236,9 +236,11 @@ void HomeDashboardController::postRefresh()
 
 void HomeDashboardController::setPlaylists(const QList<Playlist> &playlists)
 {
-    m_playlists = playlists;
-    m_model->setPlaylists(playlists);
-    emit playlistsChanged();
+    if (playlists != m_playlists) {
+        m_playlists = playlists;
+        m_model->setPlaylists(playlists);
+        emit playlistsChanged();
+    }
     updateShown();
 }
 
@@ -271,13 +273,19 @@ void HomeDashboardController::updateShown()
     m_syncState = DashboardText::SyncState { m_storage.cacheAgeDescription(), m_viewModel->hasError(), empty };
     m_lastSync = DashboardText::lastSyncText(m_syncState, m_language());
     const std::optional<Playlist> shown = shownPlaylist();
-    m_model->setActiveState(PlaylistDashboardModel::ActiveState {
+    const PlaylistDashboardModel::ActiveState active {
         shown ? std::optional<QUuid>(shown->id) : std::nullopt,
         m_viewModel->channelCount(),
         m_viewModel->movieCount(),
         m_viewModel->seriesCount(),
         m_lastSync,
         m_language(),
-    });
+    };
+    m_model->setActiveState(active);
+    // Shown again with nothing changed, the hero keeps its texts as they are.
+    ShownState now { shown, active, m_syncState };
+    if (m_shownState && *m_shownState == now)
+        return;
+    m_shownState = std::move(now);
     emit shownChanged();
 }

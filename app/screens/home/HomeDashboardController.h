@@ -129,5 +129,15 @@ private:
     std::optional<Playlist> m_currentPlaylist;
     QString m_content = QStringLiteral("login");
     DashboardText::SyncState m_syncState;
+    // What the shown texts were last made from.
+    struct ShownState
+    {
+        std::optional<Playlist> playlist;
+        PlaylistDashboardModel::ActiveState active;
+        DashboardText::SyncState sync;
+
+        bool operator==(const ShownState &) const = default;
+    };
+    std::optional<ShownState> m_shownState;
     QString m_lastSync;
 };

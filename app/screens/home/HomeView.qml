@@ -25,6 +25,8 @@ Rectangle {
         controller.appear()
         isHomePresented = true
     }
+    // Back from another section or a page (the shell kept this screen).
+    function shownAgain() { controller.appear() }
 
     Loader {
         anchors.fill: parent
@@ -37,7 +39,7 @@ Rectangle {
     // otherwise keep the window drawing frames under the dashboard.
     Loader {
         anchors.fill: parent
-        active: controller.content === "loading"
+        active: controller.content === "loading" && home.visible
         sourceComponent: Item {
             HomeLoadingView {
                 anchors.centerIn: parent

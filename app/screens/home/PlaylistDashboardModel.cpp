@@ -64,6 +64,10 @@ QHash<int, QByteArray> PlaylistDashboardModel::roleNames() const
 
 void PlaylistDashboardModel::setPlaylists(const QList<Playlist> &playlists)
 {
+    // The home screen reads the playlists again each time it shows: the
+    // same ones keep their cards.
+    if (playlists == m_playlists)
+        return;
     beginResetModel();
     m_playlists = playlists;
     endResetModel();
@@ -71,6 +75,8 @@ void PlaylistDashboardModel::setPlaylists(const QList<Playlist> &playlists)
 
 void PlaylistDashboardModel::setActiveState(const ActiveState &state)
 {
+    if (state == m_active)
+        return;
     const ActiveState previous = m_active;
     m_active = state;
     for (int row = 0; row < m_playlists.size(); ++row) {

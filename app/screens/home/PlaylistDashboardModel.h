@@ -45,6 +45,8 @@ public:
         QString lastSync;
         // The language the counts are grouped in.
         AppLanguage language = AppLanguage::turkish;
+
+        bool operator==(const ActiveState &) const = default;
     };
 
     explicit PlaylistDashboardModel(QObject *parent = nullptr);

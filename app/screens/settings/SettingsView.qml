@@ -17,6 +17,8 @@ Item {
 
     clip: true
     Component.onCompleted: controller.appear()
+    // Back from another section or a page (the shell kept this screen).
+    function shownAgain() { controller.appear() }
 
     SettingsBackground { anchors.fill: parent }
 

@@ -344,4 +344,32 @@ TEST_F(EPGViewModelTest, CategoriesComeFromTheCacheThenFromTheProvider)
     EXPECT_FALSE(model->isLoading());
 }
 
+// The guide screen may go while the provider still answers (the user
+// switched to another section): a failure arriving then is not turned into
+// a text by the view model that is gone.
+TEST_F(EPGViewModelTest, AFailureArrivingAfterTheScreenWentTouchesNothing)
+{
+    int languageReads = 0;
+    LibraryContext counted = context();
+    counted.language = [&languageReads] {
+        ++languageReads;
+        return AppLanguage::english;
+    };
+    auto model = std::make_unique<EPGViewModel>(counted, [](LocalizedKey) { return QString(); });
+    model->loadInitial(); // the categories
+    model->reload(std::nullopt, QString()); // no index: the provider's channels
+    jobs.drain();
+    const QStringList asked { QStringLiteral("live_categories"), QStringLiteral("live") };
+    for (const QString &request : asked)
+        ASSERT_TRUE(provider.requests.contains(request)) << provider.requests.join(' ').toStdString();
+    model.reset();
+    languageReads = 0;
+    for (const QString &request : asked) {
+        SCOPED_TRACE(request.toStdString());
+        ASSERT_TRUE(provider.fail(request, std::make_exception_ptr(APIError::invalidResponse())));
+        pumpEvents(20);
+        EXPECT_EQ(languageReads, 0);
+    }
+}
+
 } // namespace

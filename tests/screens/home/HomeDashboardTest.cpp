@@ -392,6 +392,66 @@ TEST_F(HomeDashboardTest, OnlyTheActiveRowCarriesCountsAndSync)
         << "a count of 0 is a count";
 }
 
+// The shell keeps the home screen and it reads the playlists again each
+// time it comes back: with nothing changed no card is made again and the
+// hero keeps its texts; a change still reaches them.
+TEST_F(HomeDashboardTest, ShowingHomeAgainRedoesOnlyWhatChanged)
+{
+    const Playlist first = xtream(QStringLiteral("http://a.example"));
+    Playlist second = xtream(QStringLiteral("http://b.example"));
+    store->savePlaylists({ first, second });
+    store->setCurrentPlaylist(first);
+    auto home = makeController();
+    home->appear();
+    jobs.drain();
+    provider.answer("live", channels(12));
+    provider.answer("live_categories", QList<Category> { category("1") });
+    jobs.drain();
+    provider.answer("movies", vods<Movie>(5));
+    provider.answer("movie_categories", QList<Category> {});
+    jobs.drain();
+    provider.answer("series", vods<Series>(3));
+    provider.answer("series_categories", QList<Category> {});
+    jobs.drain();
+    provider.answer("account", AccountInfo {});
+    ASSERT_TRUE(waitUntil([&] {
+        jobs.drain(5);
+        return home->content() == u"dashboard";
+    }));
+
+    PlaylistDashboardModel *rows = home->playlistModel();
+    int resets = 0, rowChanges = 0, shown = 0;
+    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, [&] { ++rowChanges; });
+    QObject::connect(home.get(), &HomeDashboardController::shownChanged, [&] { ++shown; });
+    const auto showAgain = [&] {
+        resets = rowChanges = shown = 0;
+        home->appear();
+        jobs.drain();
+    };
+
+    showAgain();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(rowChanges, 0);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(home->channelCountText(), QStringLiteral("12"));
+
+    second.name = QStringLiteral("Renamed elsewhere");
+    store->savePlaylists({ first, second });
+    showAgain();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(rows->data(rows->index(1), PlaylistDashboardModel::NameRole).toString(), second.name);
+    EXPECT_EQ(shown, 0) << "the hero shows the other playlist";
+
+    Playlist renamed = first;
+    renamed.name = QStringLiteral("Living room");
+    store->savePlaylists({ renamed, second });
+    store->setCurrentPlaylist(renamed);
+    showAgain();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(home->shownName(), QStringLiteral("Living room"));
+}
+
 TEST(DashboardTextTest, FormatsFollowTheirRules)
 {
     // Counts group as the interface language writes them.
