@@ -144,8 +144,9 @@ std::optional<QJsonObject> AppUnderTest::item(const QString &name)
 {
     // A visible item of the name wins over hidden ones.
     std::optional<QJsonObject> found;
-    for (const QJsonValue &value :
-        command(QStringLiteral("state")).value(QStringLiteral("items")).toArray()) {
+    const QJsonObject state = command(QStringLiteral("state"));
+    m_stateAnswered = state.value(QStringLiteral("ok")).toBool();
+    for (const QJsonValue &value : state.value(QStringLiteral("items")).toArray()) {
         const QJsonObject object = value.toObject();
         if (object.value(QStringLiteral("name")).toString() != name)
             continue;
@@ -169,10 +170,16 @@ std::optional<QJsonObject> AppUnderTest::waitForItem(const QString &name, int ti
             break;
         QThread::msleep(kPollMs);
     }
-    m_error = !isRunning() ? QStringLiteral("the application ended while waiting for %1").arg(name)
-        : last             ? QStringLiteral("%1 is not as expected: %2")
-                     .arg(name, QString::fromUtf8(QJsonDocument(*last).toJson(QJsonDocument::Compact)))
-               : QStringLiteral("no item %1 appeared").arg(name);
+    if (!isRunning())
+        m_error = QStringLiteral("the application ended while waiting for %1").arg(name);
+    else if (last)
+        m_error = QStringLiteral("%1 is not as expected: %2")
+                      .arg(name, QString::fromUtf8(QJsonDocument(*last).toJson(QJsonDocument::Compact)));
+    else if (!m_stateAnswered)
+        m_error = QStringLiteral("the application did not answer \"state\" in time while waiting for %1")
+                      .arg(name);
+    else
+        m_error = QStringLiteral("no item %1 appeared").arg(name);
     return std::nullopt;
 }
 

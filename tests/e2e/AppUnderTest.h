@@ -70,4 +70,6 @@ private:
     QList<std::pair<QString, QString>> m_extraEnvironment;
     // Answers still to come for commands that gave up waiting.
     int m_lateAnswers = 0;
+    // Whether the last look at the items got an answer.
+    bool m_stateAnswered = true;
 };

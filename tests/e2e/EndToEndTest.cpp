@@ -290,7 +290,11 @@ protected:
             QStringLiteral("playerBigPlay"), 30000, sheetOpen);
         for (QDeadlineTimer deadline(10000); !sheetOpen() && !deadline.hasExpired();)
             QThread::msleep(200);
-        ASSERT_TRUE(sheetOpen()) << "no track sheet\n" << why();
+        // Only libvlc offers the choice: a film whose start took longer
+        // than libvlc's limit plays on another engine.
+        ASSERT_TRUE(sheetOpen()) << "no track sheet; the film plays on "
+                                 << textOf(QStringLiteral("badgeText")).toStdString() << "\n"
+                                 << why();
 
         // The engine lists the film's tracks by title and language, beside
         // an entry that turns them off.

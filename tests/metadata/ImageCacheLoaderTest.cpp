@@ -16,6 +16,10 @@ namespace {
 
 using imagecachetest::pngImage;
 
+// How long a test waits for a load that must end: long enough for a machine
+// busy with other work, as each wait ends once the load did.
+constexpr int kLoadEnds = 60000;
+
 class ImageCacheLoaderTest : public ::testing::Test
 {
 protected:
@@ -59,7 +63,7 @@ TEST_F(ImageCacheLoaderTest, PlaceholderThenImageThenSynchronousMemoryHit)
     first->setSource(url);
     EXPECT_TRUE(first->localUrl().isEmpty()) << "the placeholder shows while loading";
     EXPECT_TRUE(first->isLoading());
-    ASSERT_TRUE(waitUntil([&] { return !first->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !first->isLoading(); }, kLoadEnds));
     EXPECT_EQ(first->localUrl(), localFile(url));
 
     // A second view of the same address has its image during the call.
@@ -78,11 +82,11 @@ TEST_F(ImageCacheLoaderTest, NewSourceCancelsTheOldLoad)
     serve(QStringLiteral("/new.png"));
     auto view = loader();
     view->setSource(image(QStringLiteral("/old.png")));
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/old.png")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/old.png")) == 1; }, kLoadEnds));
 
     view->setSource(image(QStringLiteral("/new.png")));
     EXPECT_TRUE(view->localUrl().isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, kLoadEnds));
     EXPECT_EQ(view->localUrl(), localFile(image(QStringLiteral("/new.png"))));
 
     // The old download was stopped: its late answer changes nothing.
@@ -113,7 +117,7 @@ TEST_F(ImageCacheLoaderTest, FailedLoadKeepsThePlaceholder)
     server.onGet(QStringLiteral("/missing.png"), FakeResponse::text("nope", "text/plain", 404));
     auto view = loader();
     view->setSource(image(QStringLiteral("/missing.png")));
-    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, kLoadEnds));
     EXPECT_TRUE(view->localUrl().isEmpty());
 }
 
@@ -123,13 +127,13 @@ TEST_F(ImageCacheLoaderTest, UndecodableCopyIsDownloadedOnceMore)
     const QUrl url = image(QStringLiteral("/x.png"));
     auto view = loader();
     view->setSource(url);
-    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, kLoadEnds));
     ASSERT_EQ(server.requestCount(QStringLiteral("/x.png")), 1);
 
     view->reportUndecodable(); // the view could not decode the file
     EXPECT_TRUE(view->localUrl().isEmpty());
     EXPECT_TRUE(manager->cachedUrl(url).isEmpty()) << "forgotten in memory";
-    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, kLoadEnds));
     EXPECT_EQ(server.requestCount(QStringLiteral("/x.png")), 2);
     EXPECT_EQ(view->localUrl(), localFile(url));
 

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -22,6 +23,7 @@
 
 #include <sys/stat.h>
 
+#include <future>
 #include <memory>
 
 namespace imagecachetest {
@@ -67,6 +69,12 @@ namespace {
 using imagecachetest::pngImage;
 
 constexpr qint64 MiB = 1048576;
+
+// How long a test waits for something that must happen (a download, a disk
+// write): long enough for a machine busy with other work, as each wait ends
+// once its condition holds. Waits that show that something does NOT happen
+// are short pumps of their own.
+constexpr int kEventually = 60000;
 
 QByteArray readFile(const QString &path)
 {
@@ -126,7 +134,7 @@ protected:
         ImageCacheManager::Lookup lookup = ImageCacheManager::Lookup::diskThenNetwork)
     {
         std::unique_ptr<ImageCacheRequest> request(manager.request(url, lookup));
-        EXPECT_TRUE(waitUntil([&] { return request->isFinished(); }));
+        EXPECT_TRUE(waitUntil([&] { return request->isFinished(); }, kEventually));
         return request->result();
     }
 
@@ -300,9 +308,12 @@ TEST_F(ImageCacheManagerTest, ConcurrentRequestsShareOneDownload)
     for (int i = 0; i < 5; ++i)
         requests.emplace_back(manager->request(image(QStringLiteral("/slow.png"))));
     requests.emplace_back(manager->request(image(QStringLiteral("/other.png"))));
-    ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(requests.begin(), requests.end(), [](const auto &r) { return r->isFinished(); });
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(
+                requests.begin(), requests.end(), [](const auto &r) { return r->isFinished(); });
+        },
+        kEventually));
     EXPECT_EQ(server.requestCount(QStringLiteral("/slow.png")), 1);
     EXPECT_EQ(server.requestCount(QStringLiteral("/other.png")), 1);
     for (int i = 0; i < 5; ++i)
@@ -442,10 +453,10 @@ TEST_F(ImageCacheManagerTest, CancelledRequestStopsItsDownload)
 
     std::unique_ptr<ImageCacheRequest> kept(manager->request(url));
     std::unique_ptr<ImageCacheRequest> dropped(manager->request(url));
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/c.png")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/c.png")) == 1; }, kEventually));
     dropped.reset();
     EXPECT_EQ(manager->downloadsInFlight(), 1) << "another request still waits";
-    ASSERT_TRUE(waitUntil([&] { return kept->isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return kept->isFinished(); }, kEventually));
     EXPECT_EQ(kept->result(), QUrl::fromLocalFile(fileOf(url)));
 
     // The last interested request gone: the download stops, nothing is written.
@@ -454,7 +465,7 @@ TEST_F(ImageCacheManagerTest, CancelledRequestStopsItsDownload)
     std::unique_ptr<ImageCacheRequest> alone(manager->request(other));
     bool finished = false;
     QObject::connect(alone.get(), &ImageCacheRequest::finished, [&] { finished = true; });
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/c.png")) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/c.png")) == 2; }, kEventually));
     alone->cancel();
     EXPECT_EQ(manager->downloadsInFlight(), 0);
     pumpEvents(600);
@@ -478,7 +489,7 @@ TEST_F(ImageCacheManagerTest, RequestsWithdrawnWithinTheDelayNeverReachTheNetwor
         shown.reset(manager->request(image(row(i))));
         pumpEvents(2);
     }
-    ASSERT_TRUE(waitUntil([&] { return shown->isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return shown->isFinished(); }, kEventually));
     EXPECT_EQ(shown->result(), QUrl::fromLocalFile(fileOf(image(row(19)))));
     EXPECT_EQ(server.requestCount(row(19)), 1);
     for (int i = 0; i < 19; ++i)
@@ -509,7 +520,7 @@ TEST_F(ImageCacheManagerTest, AHostWhoseNameDoesNotResolveIsNotAskedAgainForAWhi
         // Counted, not watched: a failed lookup can start and end between two
         // looks at the downloads in flight.
         const int startedBefore = manager->downloadsStarted();
-        ASSERT_TRUE(waitUntil([&] { return next->isFinished(); }));
+        ASSERT_TRUE(waitUntil([&] { return next->isFinished(); }, kEventually));
         EXPECT_EQ(next->result(), QUrl());
         EXPECT_EQ(manager->downloadsStarted() > startedBefore, c.downloadsAgain) << "remembered for " << c.unresolvedHostMs << " ms";
         // Another host is not held back.
@@ -523,9 +534,18 @@ TEST_F(ImageCacheManagerTest, AtMostTheLimitDownloadAtOnceInTheOrderAsked)
 {
     FakeResponse slow = FakeResponse::text(pngImage(2, 2), "image/png");
     slow.delayMs = 300;
+    // No answer leaves the server before the test has looked at the
+    // downloads in flight: however slowly the test runs, none can end
+    // before it looks. (A gate dropped unopened lets them go too.)
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
     const auto path = [](int i) { return QStringLiteral("/q%1.png").arg(i); };
-    for (int i = 0; i < 5; ++i)
-        server.onGet(path(i), slow);
+    for (int i = 0; i < 5; ++i) {
+        server.onGet(path(i), [slow, opened](const FakeRequest &) {
+            opened.wait();
+            return slow;
+        });
+    }
     auto manager = make([](ImageCacheManager::Options &o) {
         o.downloadDelayMs = 0;
         o.maxDownloads = 2;
@@ -536,15 +556,19 @@ TEST_F(ImageCacheManagerTest, AtMostTheLimitDownloadAtOnceInTheOrderAsked)
         requests.emplace_back(manager->request(image(path(i))));
         pumpEvents(3); // asked for one after the other
     }
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() >= 2; }, kEventually));
     pumpEvents(100);
     EXPECT_EQ(server.requests().size(), 2) << "the others wait for a download to end";
     EXPECT_EQ(manager->downloadsInFlight(), 2);
     EXPECT_EQ(manager->downloadsWaiting(), 3);
+    gate.set_value();
 
-    ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(requests.begin(), requests.end(), [](const auto &r) { return r->isFinished(); });
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(
+                requests.begin(), requests.end(), [](const auto &r) { return r->isFinished(); });
+        },
+        kEventually));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(requests[i]->result(), QUrl::fromLocalFile(fileOf(image(path(i)))));
     // Two at a time, in the order asked for.
@@ -572,24 +596,28 @@ TEST_F(ImageCacheManagerTest, DownloadWithdrawnAsItFailsReportsNoSecondError)
     bool finished = false;
     QObject::connect(request.get(), &ImageCacheRequest::finished, [&] { finished = true; });
     QNetworkReply *reply = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        if (auto *network = manager->findChild<QNetworkAccessManager *>())
-            reply = network->findChild<QNetworkReply *>();
-        return reply != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (auto *network = manager->findChild<QNetworkAccessManager *>())
+                reply = network->findChild<QNetworkReply *>();
+            return reply != nullptr;
+        },
+        kEventually));
     // The view goes away the moment its download fails.
     bool failed = false;
     QObject::connect(reply, &QNetworkReply::errorOccurred, [&] {
         failed = true;
         request.reset();
     });
-    ASSERT_TRUE(waitUntil([&] {
-        while (QTcpSocket *socket = closing.nextPendingConnection()) {
-            socket->abort();
-            socket->deleteLater();
-        }
-        return failed;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            while (QTcpSocket *socket = closing.nextPendingConnection()) {
+                socket->abort();
+                socket->deleteLater();
+            }
+            return failed;
+        },
+        kEventually));
     pumpEvents(100);
     EXPECT_EQ(messages.count(QStringLiteral("must only be called once")), 0)
         << messages.messages().join('\n').toStdString();
@@ -605,7 +633,7 @@ TEST_F(ImageCacheManagerTest, ManagerGoneWhileDownloading)
     auto manager = make();
     std::unique_ptr<ImageCacheRequest> first(manager->request(image(QStringLiteral("/g.png"))));
     std::unique_ptr<ImageCacheRequest> second(manager->request(image(QStringLiteral("/g.png"))));
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/g.png")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/g.png")) == 1; }, kEventually));
     manager.reset();
     pumpEvents(400);
     EXPECT_FALSE(first->isFinished());
@@ -649,34 +677,41 @@ TEST_F(ImageCacheManagerTest, EndlessDownloadsStopAtTheSizeBoundOrTheWholeTimeLi
     FakeResponse trickle = endless;
     trickle.trickleBytes = 64;
     trickle.trickleIntervalMs = 50;
+    // Only the bound under test can stop a download within the wait: the
+    // bounds not under test lie far beyond it.
+    constexpr int kNever = 600000;
     struct Case
     {
         const char *name;
         FakeResponse response;
-        int wholeTimeoutMs; // only the bound under test can stop it
+        int wholeTimeoutMs;
     };
     // Sent with "Content-Encoding: gzip": inflates far past Qt's safety
     // ratio, which fails the reply on its own.
     FakeResponse bomb = endless;
     bomb.gzip = true;
     const Case cases[] = {
-        { "past the size bound", endless, 60000 },
+        { "past the size bound", endless, kNever },
         { "past the whole time limit", trickle, 1000 },
-        { "inflating without end", bomb, 60000 },
+        { "inflating without end", bomb, kNever },
     };
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto manager = make([&c](ImageCacheManager::Options &o) {
             o.maxDownloadBytes = MiB;
-            o.downloadTimeoutMs = 30000;
+            o.downloadTimeoutMs = kNever;
             o.downloadWholeTimeoutMs = c.wholeTimeoutMs;
         });
         const QString path = QStringLiteral("/endless%1.png").arg(n++);
         server.onGet(path, c.response);
         const QUrl url = image(path);
         std::unique_ptr<ImageCacheRequest> request(manager->request(url));
-        ASSERT_TRUE(waitUntil([&] { return request->isFinished(); }, 20000));
+        QElapsedTimer waited;
+        waited.start();
+        ASSERT_TRUE(waitUntil([&] { return request->isFinished(); }, kEventually))
+            << "still downloading after " << waited.elapsed() << " ms (" << server.requestCount(path)
+            << " request(s) served, " << manager->downloadsInFlight() << " download(s) in flight)";
         EXPECT_TRUE(request->result().isEmpty()) << "nothing to show";
         EXPECT_EQ(server.requestCount(path), 1);
         EXPECT_FALSE(QFile::exists(fileOf(url))) << "nothing cached on disk";
