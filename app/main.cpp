@@ -8,7 +8,9 @@
 #include "app/platform/QuitOnSignals.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/startup/AppDelegate.h"
+#include "app/shell/startup/FirstFrame.h"
 #include "app/shell/startup/GraphicsDriverWarmUp.h"
+#include "app/shell/startup/MediaBackendWarmUp.h"
 #include "app/shell/startup/MemoryRelease.h"
 #include "app/shell/startup/SessionBusWarmUp.h"
 #include "app/style/ControlStyle.h"
@@ -76,7 +78,11 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     // The launch steps run once the window has shown its first frame.
-    AppDelegate::shared().attach(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    AppDelegate::shared().attach(window);
+    // The platform player's media framework sets itself up beside the first
+    // screens, not when Live TV first makes a video surface.
+    FirstFrame::then(window, &app, [] { MediaBackendWarmUp::start(); });
 #ifdef ZUMLI_AUTOMATION
     // Tests change the look as the settings would.
     AutomationChannel::expose(QStringLiteral("theme"), &ThemeManager::shared());
