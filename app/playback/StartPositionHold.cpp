@@ -9,12 +9,14 @@ void StartPositionHold::sent(double target, PlaybackClock::Duration now)
     m_target = target;
     ++m_applications;
     m_sentAt = now;
+    m_nearTime.reset();
 }
 
 void StartPositionHold::release()
 {
     m_target.reset();
     m_applications = 0;
+    m_nearTime.reset();
 }
 
 StartPositionHold::Step StartPositionHold::update(double time, bool running, PlaybackClock::Duration now)
@@ -22,9 +24,15 @@ StartPositionHold::Step StartPositionHold::update(double time, bool running, Pla
     if (!m_target)
         return Step::wait;
     if (std::abs(time - *m_target) <= reachedMargin) {
-        release();
+        // Played on from there: reached. Until then the seek may still be
+        // on its way (nor is it sent again: the player says it took it).
+        if (m_nearTime && time > *m_nearTime)
+            release();
+        else if (!m_nearTime)
+            m_nearTime = time;
         return Step::wait;
     }
+    m_nearTime.reset();
     // Only a player that runs and tells its time has shown where it went:
     // while it opens or buffers, or reads 0, the seek may still be on its
     // way.

@@ -7,9 +7,12 @@
 // A position a player was sent to and has not shown yet. A player can drop
 // a seek it gets while the item is still opening (libvlc, and Qt
 // Multimedia on a busy machine), and play on from the start: the position
-// is held until the player tells a time near it, sent again while the
-// player runs and tells a time elsewhere, and given up after a few tries
-// (a file the player cannot seek precisely plays on from where it is).
+// is held until the player has played on from a time near it, sent again
+// while the player runs and tells a time elsewhere, and given up after a
+// few tries (a file the player cannot seek precisely plays on from where it
+// is). libvlc tells the asked time as soon as it takes a seek, before it
+// has read anything there (paused then, it tells 0), so one time near the
+// target is not enough: a later, greater one is.
 class StartPositionHold
 {
 public:
@@ -30,11 +33,14 @@ public:
 
     // The player tells `time`; `running` when it plays or is paused and
     // could have gone there. sendAgain: send the seek to target() again
-    // and call sent(). Reaching the target, or giving up, releases it.
+    // and call sent(). Reaching the target (a time near it, then a greater
+    // one), or giving up, releases it.
     Step update(double time, bool running, PlaybackClock::Duration now);
 
 private:
     std::optional<double> m_target;
     int m_applications = 0;
+    // The first time near the target the player told since the last send.
+    std::optional<double> m_nearTime;
     PlaybackClock::Duration m_sentAt { 0 };
 };

@@ -266,7 +266,13 @@ TEST_F(MPVEngineTest, PlayAfterTheNaturalEndStartsTheStreamAgainFromItsBeginning
     engine->play();
     EXPECT_FALSE(engine->isPausedOnRequest());
     engine->seek(9.4);
-    ASSERT_TRUE(waitUntil([&] { return !engine->isPlaying() && !engine->isBuffering(); }, 5000));
+    // The end: played on past the seek and stopped. libmpv's notice of the
+    // pause above can come late on a busy machine and shows "not playing"
+    // for a moment too, still at 9.4.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !engine->isPlaying() && !engine->isBuffering() && engine->currentTime() > 9.5; }, 8000))
+        << "playing " << engine->isPlaying() << ", buffering " << engine->isBuffering() << " at "
+        << engine->currentTime();
     engine->play();
     EXPECT_TRUE(waitUntil(
         [&] { return engine->isPlaying() && engine->currentTime() > 0.2 && engine->currentTime() < 5; }, 8000))

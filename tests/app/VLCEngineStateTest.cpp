@@ -314,8 +314,8 @@ TEST_F(VLCEngineStateTest, AStartPositionIsHeldUntilThePlayerReportsATimeNearIt)
     struct Case
     {
         const char *name;
-        // The time the player reports after each application (the last
-        // one repeats).
+        // Where the player plays from after each application (the last
+        // one repeats); its time moves on from there.
         QList<double> reports;
         bool userSeeks;
         int applications;
@@ -340,13 +340,16 @@ TEST_F(VLCEngineStateTest, AStartPositionIsHeldUntilThePlayerReportsATimeNearIt)
         EXPECT_FALSE(engine->pendingSeekPosition());
         if (c.userSeeks)
             engine->seek(300);
-        for (int second = 0; second < 20; ++second) {
+        int appliedBefore = 0;
+        double played = 0;
+        for (int quarter = 0; quarter < 80; ++quarter) {
             const int applied = player().count(QStringLiteral("position"));
-            const double reported = c.reports.at(std::min<qsizetype>(applied - 1, c.reports.size() - 1));
-            tick(State::playing, reported);
-            tick(State::playing, reported);
-            tick(State::playing, reported);
-            tick(State::playing, reported);
+            if (applied != appliedBefore)
+                played = 0;
+            appliedBefore = applied;
+            const double from = c.reports.at(std::min<qsizetype>(applied - 1, c.reports.size() - 1));
+            tick(State::playing, from + played);
+            played += 0.25;
         }
         EXPECT_EQ(player().count(QStringLiteral("position")), c.applications);
         EXPECT_FALSE(engine->heldSeekPosition()) << "settled";
@@ -390,9 +393,45 @@ TEST_F(VLCEngineStateTest, APausedRestartWhoseSeekLibvlcDroppedComesBackPausedWh
     EXPECT_EQ(fresh.count(QStringLiteral("pause")), 0);
     EXPECT_FLOAT_EQ(*fresh.positionSet, 600.0f / 7200);
     tick(State::playing, 600.1);
+    tick(State::playing, 600.35);
     EXPECT_EQ(fresh.count(QStringLiteral("pause")), 1);
     EXPECT_FALSE(engine->isPlaying());
     EXPECT_FALSE(engine->heldSeekPosition());
+}
+
+// libvlc tells the asked time the moment it takes the seek, before it has
+// read anything there; paused then, it tells 0 from then on (a slow
+// machine's restart came back showing 0:00, where closing would have saved
+// 0). The restart pauses once the film plays on from where it was.
+TEST_F(VLCEngineStateTest, APausedRestartPausesOnlyOnceTheFilmPlaysOnFromWhereItWas)
+{
+    startFilm(7200);
+    playTo(600);
+    engine->pause();
+    tick(State::paused, 600);
+    settings.bufferLevel = AppSettings::BufferLevel::high;
+    engine->restartWithCurrentSettings();
+    ASSERT_EQ(vlc.libraries.size(), 2);
+    FakeVLCMediaPlayer &fresh = player();
+    media().lengthMs = 7200 * 1000;
+    tick(State::opening, 0);
+    tick(State::playing, 0.3);
+    tick(State::playing, 0.55);
+    ASSERT_TRUE(fresh.positionSet) << "the start seek";
+    EXPECT_FLOAT_EQ(*fresh.positionSet, 600.0f / 7200);
+
+    // The seek taken, not yet read: the asked time, then the same again.
+    tick(State::playing, 600.0);
+    tick(State::playing, 600.0);
+    EXPECT_EQ(fresh.count(QStringLiteral("pause")), 0) << "paused before it plays from there";
+    EXPECT_TRUE(engine->heldSeekPosition());
+    EXPECT_EQ(fresh.count(QStringLiteral("position")), 1) << "not sent again while it says it is there";
+    // It plays on from there: paused where it was.
+    tick(State::playing, 600.2);
+    EXPECT_EQ(fresh.count(QStringLiteral("pause")), 1);
+    EXPECT_FALSE(engine->isPlaying());
+    EXPECT_FALSE(engine->heldSeekPosition());
+    EXPECT_TRUE(engine->isPausedOnRequest());
 }
 
 TEST_F(VLCEngineStateTest, SeekClampsToTheStreamOrWaitsForItsLength)
@@ -615,6 +654,7 @@ TEST_F(VLCEngineStateTest, AChangedStyleRebuildsOnceAndTheFilmGoesOnWhereItWas)
     tick(State::buffering, 0);
     EXPECT_FLOAT_EQ(*fresh.positionSet, 600.0f / 7200);
     tick(State::playing, 600.2);
+    tick(State::playing, 600.45);
     EXPECT_EQ(fresh.count(QStringLiteral("pause")), 1);
     EXPECT_FALSE(engine->isPlaying());
     ASSERT_EQ(fresh.slaves.size(), 1);
@@ -649,6 +689,7 @@ TEST_F(VLCEngineStateTest, APauseThePlayerHasNotReportedYetSurvivesARebuild)
     tick(State::opening, 0);
     tick(State::buffering, 0);
     tick(State::playing, 600.2);
+    tick(State::playing, 600.45);
     EXPECT_EQ(fresh.count(QStringLiteral("pause")), 1);
     EXPECT_FALSE(engine->isPlaying());
 

@@ -40,7 +40,8 @@ TEST(SettingsWhilePlayingOnX11, StyleAndBufferChangesKeepThePositionPauseAndSubt
     EXPECT_EQ(fact("buffer.toast"), QStringLiteral("Applying settings..."));
     EXPECT_EQ(fact("buffer.restarted"), QStringLiteral("true"));
     EXPECT_EQ(fact("buffer.back"), QStringLiteral("true"));
-    EXPECT_NEAR(number("buffer.after"), number("buffer.before"), 1.5);
+    EXPECT_NEAR(number("buffer.after"), number("buffer.before"), 1.5)
+        << "what the engine told from the restart on: " << fact("resume.trace").toStdString();
     EXPECT_EQ(fact("buffer.playing"), QStringLiteral("false"));
     EXPECT_EQ(fact("buffer.subtitle"), QStringLiteral("true"));
     EXPECT_EQ(fact("buffer.stored"), QStringLiteral("true"));

@@ -20,6 +20,7 @@
 #include "tests/support/MediaFixtures.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -153,6 +154,24 @@ int main(int argc, char **argv)
     }
     const double bufferBefore = vlc->currentTime();
     const int restartsBeforeBuffer = restarts;
+    // What the engine tells from here on, for the test's failure message.
+    QStringList trace;
+    QElapsedTimer traceClock;
+    traceClock.start();
+    const auto note = [&] {
+        const VLCMediaPlayer *player = vlc->mediaPlayer();
+        trace << QStringLiteral("%1 ms: time %2, playing %3, buffering %4, held %5, libvlc state %6, restarts %7")
+                     .arg(traceClock.elapsed())
+                     .arg(vlc->currentTime())
+                     .arg(vlc->isPlaying())
+                     .arg(vlc->isBuffering())
+                     .arg(vlc->heldSeekPosition().value_or(-1))
+                     .arg(player ? int(player->state()) : -1)
+                     .arg(restarts);
+    };
+    QObject::connect(vlc, &VLCPlaybackService::currentTimeChanged, note);
+    QObject::connect(vlc, &VLCPlaybackService::isPlayingChanged, note);
+    QObject::connect(vlc, &VLCPlaybackService::isBufferingChanged, note);
     const QString level = settings->values()->bufferLevel() == QLatin1String("high") ? QStringLiteral("low")
                                                                                      : QStringLiteral("high");
     settings->selectBufferLevel(level);
@@ -174,6 +193,7 @@ int main(int argc, char **argv)
     vlc->play();
     const double resumedFrom = vlc->currentTime();
     report(QStringLiteral("resumed"), waitFor([&] { return vlc->currentTime() > resumedFrom + 1.0; }, 10000));
+    report(QStringLiteral("resume.trace"), trace.join(QStringLiteral(" | ")));
 
     made.reset();
     settingsWindow.reset();
