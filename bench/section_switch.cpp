@@ -30,6 +30,7 @@
 #include "ZapBench.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/NavigationManager.h"
+#include "app/shell/startup/MediaBackendWarmUp.h"
 #include "shared/persistence/StorageService.h"
 
 #include <QGuiApplication>
@@ -139,6 +140,9 @@ int main(int argc, char **argv)
     // The user folders of this run only: no playlist, nothing refreshed.
     QTemporaryDir home;
     BenchHome::isolateUserFolders(home.path());
+    // As the application chooses it.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
     QGuiApplication app(argc, argv);
     seedCatalogue(scale, !justLoaded);
@@ -157,6 +161,8 @@ int main(int argc, char **argv)
         qFatal("bench_section_switch: no navigation state");
     view.show();
     ZapBench::runEvents(500, 5);
+    // The application starts this once its first frame is shown.
+    MediaBackendWarmUp::start();
 
     // Set on the render thread (frameSwapped is emitted there), read here.
     std::atomic<bool> swapped = false;
