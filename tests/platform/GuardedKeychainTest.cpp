@@ -158,23 +158,25 @@ TEST_F(GuardedKeychainTest, EachPrimaryFailureKeepsTheItemInTheFile)
     struct Case
     {
         const char *name;
-        std::function<std::shared_ptr<Keychain>(ControlledKeychain &)> primary;
+        // Called on the keychain's worker thread. The store it returns must
+        // share ownership: a call given up on finishes after the case ends.
+        std::function<std::shared_ptr<Keychain>(const std::shared_ptr<ControlledKeychain> &)> primary;
         const char *message;
         GuardedKeychain::Store store;
     };
     const Case cases[] = {
-        { "no Secret Service", [](ControlledKeychain &) { return std::shared_ptr<Keychain>(); },
+        { "no Secret Service", [](const auto &) { return std::shared_ptr<Keychain>(); },
             "no Secret Service answers", GuardedKeychain::Store::fallback },
         { "stuck",
-            [](ControlledKeychain &c) {
-                c.hold();
-                return std::shared_ptr<Keychain>(&c, [](Keychain *) {});
+            [](const auto &c) {
+                c->hold();
+                return std::shared_ptr<Keychain>(c);
             },
             "did not answer within", GuardedKeychain::Store::fallback },
         { "refuses the item",
-            [](ControlledKeychain &c) {
-                c.refuseSaves();
-                return std::shared_ptr<Keychain>(&c, [](Keychain *) {});
+            [](const auto &c) {
+                c->refuseSaves();
+                return std::shared_ptr<Keychain>(c);
             },
             "did not take the item", GuardedKeychain::Store::primary },
     };
@@ -186,7 +188,7 @@ TEST_F(GuardedKeychainTest, EachPrimaryFailureKeepsTheItemInTheFile)
         MessageCapture messages;
         {
             GuardedKeychain keychain(
-                [&] { return c.primary(*store); }, std::make_shared<FileKeychain>(path), path, kLimit);
+                [&c, store] { return c.primary(store); }, std::make_shared<FileKeychain>(path), path, kLimit);
             keychain.save(kService, kAccount, QStringLiteral("pw"));
             ASSERT_TRUE(keychain.flush(2 * kLimit + 1s));
             EXPECT_EQ(keychain.store(), c.store);
