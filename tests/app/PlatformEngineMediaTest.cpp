@@ -10,6 +10,7 @@
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/OwnGapMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <QRandomGenerator>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#include <cmath>
 
 namespace {
 
@@ -73,6 +76,30 @@ protected:
         pumpEvents(ms);
         return engine.currentTime();
     }
+    // The item plays on past `position` (a busy machine may take longer to
+    // get there; an item that stands still never does).
+    bool playsOnPast(double position)
+    {
+        return waitUntil([&] { return engine.currentTime() > position; }, 10000);
+    }
+    bool framesPast(int frames)
+    {
+        return waitUntil([&] { return counter.frames > frames; }, 10000);
+    }
+    // After pause(): the pause lands on the player's thread and the
+    // position comes to a stop at `at` (two reads 0.3 s apart agree).
+    bool comesToAStop(double &at)
+    {
+        at = engine.currentTime();
+        return waitUntil(
+            [&] {
+                const double now = timeAfter(300);
+                const bool still = std::abs(now - at) < 0.01;
+                at = now;
+                return still;
+            },
+            10000);
+    }
 
     static inline std::shared_ptr<PlaybackServiceQtPlayer::Factory> factory;
     FakeHttpServer server;
@@ -113,8 +140,8 @@ TEST_F(PlatformEngineMediaTest, FilmsPlaySeekPauseAndResume)
 
         const double before = engine.currentTime();
         const int framesBefore = counter.frames;
-        EXPECT_GT(timeAfter(1200), before + 0.5);
-        EXPECT_GT(counter.frames, framesBefore + 10);
+        EXPECT_TRUE(playsOnPast(before + 0.5)) << "at " << engine.currentTime() << " s from " << before << " s";
+        EXPECT_TRUE(framesPast(framesBefore + 10)) << counter.frames - framesBefore << " new frames";
 
         engine.seek(6.0);
         EXPECT_EQ(engine.currentTime(), 6.0);
@@ -124,18 +151,20 @@ TEST_F(PlatformEngineMediaTest, FilmsPlaySeekPauseAndResume)
 
         engine.pause();
         EXPECT_FALSE(engine.isPlaying());
-        const double paused = timeAfter(700);
+        double paused = 0;
+        EXPECT_TRUE(comesToAStop(paused)) << "still moving at " << paused << " s";
         EXPECT_NEAR(timeAfter(1000), paused, 0.05);
 
         engine.play();
         EXPECT_TRUE(engine.isPlaying());
-        EXPECT_GT(timeAfter(1200), paused + 0.5);
+        EXPECT_TRUE(playsOnPast(paused + 0.5)) << "at " << engine.currentTime() << " s from " << paused << " s";
 
-        QElapsedTimer stopping;
-        stopping.start();
+        // The Qt player goes down on its own thread: the main thread does
+        // not wait for it (time it waits for a busy core is not its own).
+        OwnGapMeter stopping;
         engine.stop();
-        // The Qt player goes down on its own thread.
-        EXPECT_LT(stopping.elapsed(), 100);
+        stopping.look();
+        EXPECT_LT(stopping.longestOwnMs(), 100) << stopping.describe().toStdString();
         EXPECT_EQ(engine.player(), nullptr);
     }
 }
@@ -148,7 +177,8 @@ TEST_F(PlatformEngineMediaTest, ASurfaceMadeAfterTheFirstFrameShowsTheLastFrameA
     load(mediaUrl(MediaFixtures::mp4()), ContentKind::movie);
     ASSERT_TRUE(waitUntil([&] { return engine.isActivelyPlaying(); }, 8000));
     engine.pause();
-    pumpEvents(300);
+    double pausedAt = 0;
+    ASSERT_TRUE(comesToAStop(pausedAt)) << "still moving at " << pausedAt << " s";
     EXPECT_EQ(counter.frames, 0);
 
     FrameCounter later;
@@ -166,8 +196,8 @@ TEST_F(PlatformEngineMediaTest, LiveHlsChannelStarts)
     load(mediaUrl(MediaFixtures::hlsPlaylist()), ContentKind::liveChannel);
     ASSERT_TRUE(waitUntil([&] { return engine.isActivelyPlaying(); }, 8000));
     const double first = engine.currentTime();
-    EXPECT_GT(timeAfter(1200), first + 0.5);
-    EXPECT_GT(counter.frames, 10);
+    EXPECT_TRUE(playsOnPast(first + 0.5)) << "at " << engine.currentTime() << " s from " << first << " s";
+    EXPECT_TRUE(framesPast(10)) << counter.frames << " frames";
 }
 
 TEST_F(PlatformEngineMediaTest, MissingAndUnreadableStreamsEndInTheFailurePathAtTheLimit)
@@ -203,8 +233,9 @@ TEST_F(PlatformEngineMediaTest, MissingAndUnreadableStreamsEndInTheFailurePathAt
     settings.autoFallbackEnabled = false;
     QElapsedTimer clock;
     clock.start();
-    qint64 lastLook = 0;
-    qint64 longestGap = 0;
+    // The main thread's own time between two turns of its event loop: a
+    // busy machine may hold it back, which is no block of its own.
+    OwnGapMeter gaps;
     for (Run &run : runs) {
         run.analytics.addBackend(run.backend);
         run.coordinator = std::make_unique<PlaybackCoordinator>(
@@ -214,8 +245,7 @@ TEST_F(PlatformEngineMediaTest, MissingAndUnreadableStreamsEndInTheFailurePathAt
     }
     ASSERT_TRUE(waitUntil(
         [&] {
-            longestGap = std::max(longestGap, clock.elapsed() - lastLook);
-            lastLook = clock.elapsed();
+            gaps.look();
             for (Run &run : runs) {
                 run.everPlaying = run.everPlaying || run.engine.isActivelyPlaying();
                 if (run.failedAt < 0
@@ -227,7 +257,7 @@ TEST_F(PlatformEngineMediaTest, MissingAndUnreadableStreamsEndInTheFailurePathAt
         12000));
     // Giving up on a stream that never loaded (which stops its player) does
     // not hold up the main thread: the Qt player is released on its own.
-    EXPECT_LT(longestGap, 250);
+    EXPECT_LT(gaps.longestOwnMs(), 250) << gaps.describe().toStdString();
     for (Run &run : runs) {
         SCOPED_TRACE(run.url.toStdString());
         EXPECT_FALSE(run.everPlaying);

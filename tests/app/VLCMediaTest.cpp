@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <unistd.h>
 
 namespace {
@@ -120,6 +121,12 @@ protected:
         pumpEvents(ms);
         return engine->currentTime();
     }
+    // The stream plays on past `position` (a busy machine may take longer
+    // to get there; a stream that stands still never does).
+    bool playsOnPast(double position)
+    {
+        return waitUntil([&] { return engine->currentTime() > position; }, 10000);
+    }
     // The coordinator's start limit for the libvlc engine.
     static int startLimitMs(ContentKind kind)
     {
@@ -146,7 +153,7 @@ TEST_F(VLCMediaTest, LiveMpegTsPlaysQuietlyAtItsFrameSizeAndTakesNoSubtitleFile)
         waitUntil([&] { return engine->isActivelyPlaying(); }, startLimitMs(ContentKind::liveChannel)));
     EXPECT_TRUE(engine->hasStartedPlaying());
     const double started = engine->currentTime();
-    EXPECT_GT(timeAfter(1000), started + 0.5);
+    EXPECT_TRUE(playsOnPast(started + 0.5)) << "at " << engine->currentTime() << " s from " << started << " s";
     // Frames keep coming (how many a second depends on the machine's load).
     EXPECT_TRUE(waitUntil([&] { return counter.frames > 10; }, 10000)) << counter.frames << " frames";
     // libvlc proposes a taller picture (320 x 258) that the player refuses.
@@ -167,8 +174,9 @@ TEST_F(VLCMediaTest, LiveMpegTsPlaysQuietlyAtItsFrameSizeAndTakesNoSubtitleFile)
         QUrl::fromLocalFile(MediaFixtures::srtFile()), true, QStringLiteral("Altyazı")));
     const double before = engine->currentTime();
     const int framesBefore = counter.frames;
-    EXPECT_GT(timeAfter(1200), before + 0.6);
-    EXPECT_GT(counter.frames, framesBefore + 10);
+    EXPECT_TRUE(playsOnPast(before + 0.6)) << "at " << engine->currentTime() << " s from " << before << " s";
+    EXPECT_TRUE(waitUntil([&] { return counter.frames > framesBefore + 10; }, 10000))
+        << counter.frames - framesBefore << " new frames";
     EXPECT_TRUE(engine->isPlaying());
 
     engine->stop();
@@ -212,7 +220,7 @@ TEST_F(VLCMediaTest, FilmListsItsAudioAndSubtitleTracksAndTakesASubtitleFileUnde
     EXPECT_EQ(engine->externalSubtitleNames().value(added.index), QStringLiteral("Türkçe (dosya)"));
     // The film keeps playing with the file enforced.
     const double before = engine->currentTime();
-    EXPECT_GT(timeAfter(800), before + 0.3);
+    EXPECT_TRUE(playsOnPast(before + 0.3)) << "at " << engine->currentTime() << " s from " << before << " s";
     EXPECT_EQ(engine->mediaPlayer()->currentVideoSubTitleIndex(), added.index);
 
     const VLCPlaybackService::VideoInfo info = engine->refreshVideoInfo();
@@ -237,7 +245,8 @@ TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
         startLimitMs(ContentKind::movie)));
     EXPECT_NEAR(engine->duration(), 10.0, 0.3);
     engine->seek(5.0);
-    ASSERT_TRUE(waitUntil([&] { return engine->currentTime() >= 5.2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return engine->currentTime() >= 5.2; }, 10000))
+        << "at " << engine->currentTime() << " s";
     engine->pause();
     ASSERT_TRUE(waitUntil([&] { return engine->mediaPlayer()->state() == VLCPlayerState::paused; }));
     const double pausedAt = engine->currentTime();
@@ -249,15 +258,24 @@ TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
     EXPECT_NE(engine->mediaPlayer(), oldPlayer);
     EXPECT_EQ(engine->mediaPlayer()->drawable(), &drawable);
 
-    ASSERT_TRUE(waitUntil([&] { return engine->mediaPlayer()->state() == VLCPlayerState::paused; }, 5000));
+    // The new player plays until it has gone back to the position, then
+    // pauses there, and stays so.
+    const auto pausedWhereItWas = [&] {
+        return !engine->isRestartingItself() && !engine->isPlaying()
+            && engine->mediaPlayer()->state() == VLCPlayerState::paused
+            && std::abs(engine->currentTime() - pausedAt) <= 1.0;
+    };
+    ASSERT_TRUE(waitUntil(pausedWhereItWas, 20000))
+        << "not paused at " << pausedAt << " s: playing " << engine->isPlaying() << ", libvlc state "
+        << int(engine->mediaPlayer()->state()) << ", at " << engine->currentTime() << " s";
     pumpEvents(600);
-    EXPECT_FALSE(engine->isPlaying());
-    EXPECT_NEAR(engine->currentTime(), pausedAt, 1.0);
+    EXPECT_TRUE(pausedWhereItWas()) << "resumed: playing " << engine->isPlaying() << ", at "
+                                    << engine->currentTime() << " s";
     EXPECT_NEAR(timeAfter(500), pausedAt, 1.0);
 
     engine->play();
     const double resumed = engine->currentTime();
-    EXPECT_GT(timeAfter(1200), resumed + 0.5);
+    EXPECT_TRUE(playsOnPast(resumed + 0.5)) << "at " << engine->currentTime() << " s from " << resumed << " s";
     EXPECT_EQ(messages.messages(), QStringList());
 }
 

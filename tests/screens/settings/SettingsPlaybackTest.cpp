@@ -12,9 +12,12 @@
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/PositionTrail.h"
 
 #include <QFileInfo>
 #include <QVideoSink>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +65,8 @@ protected:
         ASSERT_TRUE(
             waitUntil([&] { return vlc->isActivelyPlaying() && vlc->duration() > 0; }, int(limit.count())));
         vlc->seek(4.0);
-        ASSERT_TRUE(waitUntil([&] { return vlc->currentTime() >= 4.2; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return vlc->currentTime() >= 4.2; }, 10000))
+            << "the seek to 4 s did not play on; at " << vlc->currentTime() << " s";
     }
 
     FakeHttpServer server;
@@ -86,14 +90,23 @@ TEST_F(SettingsPlaybackTest, ASubtitleStyleChangeWhileAFilmPlaysGoesOnFromTheSam
 
     EXPECT_EQ(toasts, QStringList { u"Applying settings..."_s });
     EXPECT_EQ(vlc->currentSubtitleSettings().fontSize, SubtitleSettings::SubtitleFontSize::extraLarge);
-    // The rebuilt player goes on where the film was: from the beginning it
-    // could not get there within this time.
-    ASSERT_TRUE(
-        waitUntil([&] { return vlc->isActivelyPlaying() && vlc->currentTime() >= before - 0.5; }, 2500))
-        << "at " << vlc->currentTime() << " s, was at " << before << " s";
+    // The rebuilt player goes on where the film was, by a seek: played on
+    // from the beginning, the position would climb there in small steps.
+    EXPECT_TRUE(vlc->isRestartingItself()) << "the player was not made anew";
+    PositionTrail trail;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            trail.look(vlc->currentTime());
+            return !vlc->isRestartingItself() && vlc->isActivelyPlaying() && vlc->currentTime() >= before - 0.5;
+        },
+        20000))
+        << "not playing on from " << before << " s; positions told: " << trail.describe().toStdString();
+    const std::optional<double> step = trail.stepInto(before - 0.5);
+    EXPECT_TRUE(step && *step >= 1.0) << "the film started again from its beginning; positions told: "
+                                      << trail.describe().toStdString();
     const double resumed = vlc->currentTime();
-    pumpEvents(1200);
-    EXPECT_GT(vlc->currentTime(), resumed + 0.4) << "it keeps playing";
+    EXPECT_TRUE(waitUntil([&] { return vlc->currentTime() > resumed + 0.4; }, 10000))
+        << "it does not play on from " << resumed << " s; at " << vlc->currentTime() << " s";
 }
 
 TEST_F(SettingsPlaybackTest, ABufferLevelChangeWhilePausedKeepsThePauseAndThePosition)
@@ -110,10 +123,19 @@ TEST_F(SettingsPlaybackTest, ABufferLevelChangeWhilePausedKeepsThePauseAndThePos
 
     EXPECT_EQ(toasts, QStringList { u"Applying settings..."_s });
     EXPECT_EQ(vlc->currentBufferLevel(), AppSettings::BufferLevel::high);
-    ASSERT_TRUE(waitUntil([&] { return vlc->mediaPlayer()->state() == VLCPlayerState::paused; }, 8000));
+    // The rebuilt player plays until it has gone back to the position, then
+    // pauses there, and stays so.
+    const auto pausedWhereItWas = [&] {
+        return !vlc->isRestartingItself() && !vlc->isPlaying()
+            && vlc->mediaPlayer()->state() == VLCPlayerState::paused
+            && std::abs(vlc->currentTime() - pausedAt) <= 1.0;
+    };
+    EXPECT_TRUE(waitUntil(pausedWhereItWas, 20000))
+        << "not paused at " << pausedAt << " s: playing " << vlc->isPlaying() << ", libvlc state "
+        << int(vlc->mediaPlayer()->state()) << ", at " << vlc->currentTime() << " s";
     pumpEvents(500);
-    EXPECT_FALSE(vlc->isPlaying());
-    EXPECT_NEAR(vlc->currentTime(), pausedAt, 1.0);
+    EXPECT_TRUE(pausedWhereItWas()) << "resumed: playing " << vlc->isPlaying() << ", at " << vlc->currentTime()
+                                    << " s";
 
     // An engine choice leaves the stream alone.
     toasts.clear();

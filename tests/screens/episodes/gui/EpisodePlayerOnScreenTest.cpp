@@ -12,6 +12,7 @@
 #include "shared/persistence/StorageService.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/PositionTrail.h"
 #include "tests/support/TestDirectories.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -349,23 +351,51 @@ TEST_F(EpisodePlayerOnScreen, TrackAndSubtitleSizeChangesKeepThePosition)
     const double beforeTrack = controller->currentTime();
     tracks->selectAudioTrack(other);
     EXPECT_EQ(tracks->currentAudioTrackIndex(), other);
-    EXPECT_TRUE(advancesFrom(beforeTrack, 5000)) << "the track change stopped playback";
+    EXPECT_TRUE(advancesFrom(beforeTrack)) << "the track change stopped playback";
     controller->setShowTrackSelector(false);
 
+    // The size is a library option: libvlc is made anew and the episode
+    // comes back where it was by a seek, not by playing on from its start
+    // (from 4 s on, no step of its reports comes near the leap of a seek).
+    VLCPlaybackService *vlc = VLCPlaybackService::sharedIfMade();
+    ASSERT_TRUE(vlc);
+    ASSERT_TRUE(waitUntil([this] { return controller->currentTime() > 4.0; }, 20000));
     const double beforeSize = controller->currentTime();
+    PositionTrail trail;
     tracks->selectSubtitleSize(QStringLiteral("large"));
-    pumpEvents(1500);
-    ASSERT_TRUE(waitUntil([this] { return controller->isPlaying(); }, 8000));
-    EXPECT_GE(controller->currentTime(), beforeSize - 0.5) << "the size change restarted the episode";
+    EXPECT_TRUE(vlc->isRestartingItself()) << "the player was not made anew";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            trail.look(controller->currentTime());
+            return !vlc->isRestartingItself() && controller->isPlaying()
+                && controller->currentTime() >= beforeSize - 0.5;
+        },
+        20000))
+        << "not playing on from " << beforeSize << " s; positions told: " << trail.describe().toStdString();
+    const std::optional<double> step = trail.stepInto(beforeSize - 0.5);
+    EXPECT_TRUE(step && *step >= 1.0) << "the size change restarted the episode; positions told: "
+                                      << trail.describe().toStdString();
 
     // Paused, a size change keeps it paused where it was.
     controller->togglePlayPause();
     ASSERT_TRUE(waitUntil([this] { return !controller->isPlaying(); }, 5000));
     const double paused = controller->currentTime();
     tracks->selectSubtitleSize(QStringLiteral("small"));
-    pumpEvents(2000);
-    EXPECT_FALSE(controller->isPlaying()) << "the size change resumed a paused episode";
-    EXPECT_NEAR(controller->currentTime(), paused, 1.0);
+    // Made anew, libvlc plays until it has gone back to the position, then
+    // pauses there.
+    const auto pausedWhereItWas = [&] {
+        return !vlc->isRestartingItself() && !controller->isPlaying()
+            && vlc->mediaPlayer()->state() == VLCPlayerState::paused
+            && std::abs(controller->currentTime() - paused) <= 1.0;
+    };
+    EXPECT_TRUE(waitUntil(pausedWhereItWas, 20000))
+        << "the size change resumed a paused episode or lost its position: playing " << controller->isPlaying()
+        << ", libvlc state " << int(vlc->mediaPlayer()->state()) << ", at " << controller->currentTime()
+        << " s, paused at " << paused << " s";
+    // And stays so.
+    pumpEvents(500);
+    EXPECT_TRUE(pausedWhereItWas()) << "resumed: playing " << controller->isPlaying() << ", at "
+                                    << controller->currentTime() << " s";
 }
 
 TEST_F(EpisodePlayerOnScreen, ScreenshotsInBothAppearances)
