@@ -87,13 +87,14 @@ protected:
         return waitUntil([&] { return counter.frames > frames; }, 10000);
     }
     // After pause(): the pause lands on the player's thread and the
-    // position comes to a stop at `at` (two reads 0.3 s apart agree).
+    // position comes to a stop at `at`: two reads 1 s apart agree (the
+    // engine reads the player's position every 0.5 s).
     bool comesToAStop(double &at)
     {
         at = engine.currentTime();
         return waitUntil(
             [&] {
-                const double now = timeAfter(300);
+                const double now = timeAfter(1000);
                 const bool still = std::abs(now - at) < 0.01;
                 at = now;
                 return still;
@@ -148,6 +149,10 @@ TEST_F(PlatformEngineMediaTest, FilmsPlaySeekPauseAndResume)
         const double afterSeek = timeAfter(1200);
         EXPECT_GE(afterSeek, c.seekLandsFrom);
         EXPECT_LE(afterSeek, 8.5);
+
+        // It plays on from there: the player has taken the seek (on a busy
+        // machine the position told stays at 6 s until then).
+        EXPECT_TRUE(playsOnPast(afterSeek + 0.2)) << "at " << engine.currentTime() << " s after the seek";
 
         engine.pause();
         EXPECT_FALSE(engine.isPlaying());

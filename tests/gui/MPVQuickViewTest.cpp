@@ -246,8 +246,8 @@ TEST(MPVQuickViewOnDisplay, DISABLED_DrawsFramesAndMovesToAnotherWindow)
     secondPicture.save(QStringLiteral(ZUMLI_GUI_OUTPUT_DIR "/mpv-view-second-window.png"));
     EXPECT_TRUE(drawn) << patternMismatch(secondPicture);
     const double afterMove = engine.currentTime();
-    pumpEvents(300);
-    EXPECT_GT(engine.currentTime(), afterMove) << "time stopped after the move";
+    EXPECT_TRUE(waitUntil([&] { return engine.currentTime() > afterMove; }, 10000))
+        << "time stopped after the move at " << afterMove << " s";
     EXPECT_GE(lowest, beforeMove) << "the stream started again";
     EXPECT_TRUE(engine.isPlaying());
     EXPECT_FALSE(engine.error().has_value()) << engine.errorMessage().toStdString();

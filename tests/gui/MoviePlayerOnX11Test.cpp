@@ -38,7 +38,11 @@ TEST(MoviePlayerOnX11, PlaysTracksResizesSubtitlesFloatsAndSavesOnClose)
     // A subtitle size change keeps the position (the film goes on, not
     // from 0:00).
     EXPECT_GT(number("size.before"), 1.0);
-    EXPECT_GE(number("size.after"), number("size.before") - 0.5);
+    EXPECT_EQ(fact("size.restarted"), QStringLiteral("true")) << "libvlc was not made anew";
+    EXPECT_GE(number("size.after"), number("size.before") - 0.5)
+        << "positions told: " << fact("size.trail").toStdString();
+    // Back there by a seek, not by playing on from 0:00.
+    EXPECT_GE(number("size.step"), 1.0) << "positions told: " << fact("size.trail").toStdString();
     // ...and the subtitle track that was chosen.
     EXPECT_EQ(fact("size.subtitle.kept"), QStringLiteral("true"))
         << "current track " << fact("size.subtitle.current").toStdString();

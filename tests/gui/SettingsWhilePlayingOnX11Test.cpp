@@ -28,8 +28,11 @@ TEST(SettingsWhilePlayingOnX11, StyleAndBufferChangesKeepThePositionPauseAndSubt
     EXPECT_EQ(fact("style.toast"), QStringLiteral("Applying settings..."));
     EXPECT_EQ(fact("style.restarted"), QStringLiteral("true"));
     EXPECT_GT(number("style.before"), 5.0);
-    // Where it went on from, read as soon as it played again.
-    EXPECT_GE(number("style.after"), number("style.before") - 1.0);
+    // Where it went on from, read as soon as it played again there, and
+    // back there by a seek, not by playing on from 0:00.
+    EXPECT_GE(number("style.after"), number("style.before") - 1.0)
+        << "positions told: " << fact("style.trail").toStdString();
+    EXPECT_GE(number("style.step"), 1.0) << "positions told: " << fact("style.trail").toStdString();
     EXPECT_LT(number("style.after"), number("style.before") + 6.0);
     EXPECT_EQ(fact("style.playing"), QStringLiteral("true"));
     EXPECT_EQ(fact("style.subtitle"), QStringLiteral("true"));

@@ -9,23 +9,31 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-// How long the calling thread has waited, ready to run, for a core held by
-// other work since it started (the kernel's scheduler statistics), in
-// nanoseconds; 0 where the kernel does not keep them.
-inline qint64 threadCoreWaitNs()
+// The calling thread's scheduler statistics since it started, in
+// nanoseconds: how long it ran on a core, and how long it waited, ready to
+// run, for a core held by other work; 0 where the kernel does not keep them.
+struct ThreadCoreTimes
+{
+    qint64 onCoreNs = 0;
+    qint64 waitingNs = 0;
+};
+
+inline ThreadCoreTimes threadCoreTimes()
 {
     const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return 0;
+        return {};
     char text[96] = {};
     const ssize_t read = ::read(fd, text, sizeof text - 1);
     ::close(fd);
     if (read <= 0)
-        return 0;
+        return {};
     // "<time on a core> <time waiting for one> <slices>"
     unsigned long long onCore = 0;
     unsigned long long waiting = 0;
-    return std::sscanf(text, "%llu %llu", &onCore, &waiting) == 2 ? qint64(waiting) : 0;
+    if (std::sscanf(text, "%llu %llu", &onCore, &waiting) != 2)
+        return {};
+    return { qint64(onCore), qint64(waiting) };
 }
 
 // The longest stretch between two looks of a thread at its work (e.g. two
@@ -44,39 +52,49 @@ public:
     {
         m_clock.start();
         m_lastNs = 0;
-        m_lastCoreWaitNs = threadCoreWaitNs();
+        m_last = threadCoreTimes();
         m_longestOwnNs = 0;
         m_longestWallNs = 0;
+        m_longestOnCoreNs = 0;
+        m_longestEndNs = 0;
     }
 
     void look()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        const qint64 coreWait = threadCoreWaitNs();
+        const ThreadCoreTimes times = threadCoreTimes();
         const qint64 wall = now - m_lastNs;
-        const qint64 own = wall - (coreWait - m_lastCoreWaitNs);
+        const qint64 own = wall - (times.waitingNs - m_last.waitingNs);
         if (own > m_longestOwnNs) {
             m_longestOwnNs = own;
             m_longestWallNs = wall;
+            m_longestOnCoreNs = times.onCoreNs - m_last.onCoreNs;
+            m_longestEndNs = now;
         }
         m_lastNs = now;
-        m_lastCoreWaitNs = coreWait;
+        m_last = times;
     }
 
     qint64 longestOwnMs() const { return m_longestOwnNs / 1000000; }
 
-    // "longest stretch of its own 12 ms (48 ms by the clock)".
+    // "longest stretch of its own 12 ms (48 ms by the clock, 10 ms of them
+    // on a core), ended 2040 ms after the start".
     QString describe() const
     {
-        return QStringLiteral("longest stretch of its own %1 ms (%2 ms by the clock)")
+        return QStringLiteral("longest stretch of its own %1 ms (%2 ms by the clock, %3 ms of them on a core), "
+                              "ended %4 ms after the start")
             .arg(m_longestOwnNs / 1000000)
-            .arg(m_longestWallNs / 1000000);
+            .arg(m_longestWallNs / 1000000)
+            .arg(m_longestOnCoreNs / 1000000)
+            .arg(m_longestEndNs / 1000000);
     }
 
 private:
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
-    qint64 m_lastCoreWaitNs = 0;
+    ThreadCoreTimes m_last;
     qint64 m_longestOwnNs = 0;
     qint64 m_longestWallNs = 0;
+    qint64 m_longestOnCoreNs = 0;
+    qint64 m_longestEndNs = 0;
 };

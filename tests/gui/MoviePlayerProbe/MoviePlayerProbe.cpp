@@ -19,6 +19,7 @@
 #include "tests/gui/ProbeSupport/FilmPlayerStage.h"
 #include "tests/gui/ProbeSupport/ProbeSupport.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/PositionTrail.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -156,18 +157,28 @@ int main(int argc, char **argv)
     // subtitle track that was chosen.
     tracks->selectSubtitleTrack(embedded);
     QTest::qWait(1500);
+    // libvlc is made anew and the film comes back by a seek: the trail of
+    // positions leaps there (played on from 0:00, it would climb in small
+    // steps).
     const double before = controller->displayedPosition();
+    VLCPlaybackService *vlc = VLCPlaybackService::sharedIfMade();
+    PositionTrail trail;
     tracks->selectSubtitleSize(QStringLiteral("large"));
+    report(QStringLiteral("size.restarted"), vlc && vlc->isRestartingItself());
     waitFor(
         [&] {
-            return coordinator.activeEngine() && coordinator.activeEngine()->isPlaying()
-                && controller->displayedPosition() > 0.5;
+            trail.look(controller->displayedPosition());
+            return vlc && !vlc->isRestartingItself() && coordinator.activeEngine()
+                && coordinator.activeEngine()->isPlaying() && controller->displayedPosition() >= before - 0.5;
         },
-        10000);
-    QTest::qWait(1000);
+        20000);
     const double after = controller->displayedPosition();
+    const std::optional<double> step = trail.stepInto(before - 0.5);
     report(QStringLiteral("size.before"), before);
     report(QStringLiteral("size.after"), after);
+    // A film that never went back leaps "inf".
+    report(QStringLiteral("size.step"), step ? *step : -1.0);
+    report(QStringLiteral("size.trail"), trail.describe());
     // The track comes back once the new stream lists it.
     report(QStringLiteral("size.subtitle.kept"),
         waitFor([&] { return tracks->currentSubtitleTrackIndex() == embedded; }, 10000));
@@ -223,7 +234,8 @@ int main(int argc, char **argv)
             changed = changedShare(a, mini->grabWindow(), QRect(20, 60, 420, 120));
         } while (changed <= 0.0005 && looking.elapsed() < 8000);
         report(QStringLiteral("mini.frames.changed"), changed);
-        report(QStringLiteral("mini.advanced"), controller->displayedPosition() > positionBefore + 0.5);
+        report(QStringLiteral("mini.advanced"),
+            waitFor([&] { return controller->displayedPosition() > positionBefore + 0.5; }, 10000));
         a.save(qEnvironmentVariable("ZUMLI_PLAYER_SHOTS", home.path()) + QStringLiteral("/player-mini.png"));
         shoot(window, QStringLiteral("player-with-mini-open"));
         controller->closeMiniPlayer();

@@ -18,6 +18,7 @@
 #include "tests/gui/ProbeSupport/FilmPlayerStage.h"
 #include "tests/gui/ProbeSupport/ProbeSupport.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/PositionTrail.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -123,18 +125,35 @@ int main(int argc, char **argv)
     report(QStringLiteral("style.toast"), settings->toast()->message());
     report(QStringLiteral("style.before"), styleBefore);
     report(QStringLiteral("style.restarted"), waitFor([&] { return restarts > restartsBeforeStyle; }, 10000));
-    // Playing again after the restart: where it went on from.
-    waitFor([&] { return vlc->media() && vlc->isPlaying() && vlc->currentTime() > 0.5; }, 30000);
+    // Playing again after the restart: where it went on from. It comes back
+    // by a seek, so the trail of positions leaps there (played on from 0:00,
+    // it would climb in small steps).
+    PositionTrail trail;
+    waitFor(
+        [&] {
+            trail.look(vlc->currentTime());
+            return vlc->media() && !vlc->isRestartingItself() && vlc->isPlaying()
+                && vlc->currentTime() >= styleBefore - 1.0;
+        },
+        30000);
     report(QStringLiteral("style.after"), vlc->currentTime());
+    const std::optional<double> step = trail.stepInto(styleBefore - 1.0);
+    report(QStringLiteral("style.step"), step ? *step : -1.0);
+    report(QStringLiteral("style.trail"), trail.describe());
     waitFor([&] { return hasSubtitleFile(*vlc); }, 20000);
     QTest::qWait(1200);
     report(QStringLiteral("style.playing"), vlc->isPlaying());
     report(QStringLiteral("style.subtitle"), hasSubtitleFile(*vlc));
+    // Two pictures a little apart, taken again for up to 8 s: a loaded
+    // machine can hold a frame back.
     const QRect picture(40, 200, 800, 360);
-    const QImage first = stage.window()->grabWindow();
-    QTest::qWait(700);
-    const QImage second = stage.window()->grabWindow();
-    report(QStringLiteral("style.frames.changed"), changedShare(first, second, picture));
+    double framesChanged = 0;
+    for (QDeadlineTimer looking(8000); framesChanged <= 0.001 && !looking.hasExpired();) {
+        const QImage first = stage.window()->grabWindow();
+        QTest::qWait(700);
+        framesChanged = std::max(framesChanged, changedShare(first, stage.window()->grabWindow(), picture));
+    }
+    report(QStringLiteral("style.frames.changed"), framesChanged);
     shoot(stage.window(), QStringLiteral("settings-style-player"));
     shoot(settingsWindow.get(), QStringLiteral("settings-style-screen"));
 

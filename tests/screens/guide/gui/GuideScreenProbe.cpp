@@ -265,9 +265,9 @@ int main(int argc, char **argv)
     QQuickItem *grid = findItem(view.rootObject(), QStringLiteral("guideRows"))->parentItem();
     const qreal maxScrollX = grid->property("maxScrollX").toReal();
     grid->setProperty("scrollX", std::clamp(controller->nowOffset() - 240, 0.0, maxScrollX));
-    QTest::qWait(400);
+    // The grid lays itself out in a frame of its own.
     report(QStringLiteral("nowMarker.today"),
-        onScreen(findItem(view.rootObject(), QStringLiteral("nowMarker")), view));
+        waitFor([&] { return onScreen(findItem(view.rootObject(), QStringLiteral("nowMarker")), view); }));
     if (!shots.isEmpty())
         view.grabWindow().save(shots + QStringLiteral("/guide-dark.png"));
     grid->setProperty("scrollX", 0);
@@ -292,7 +292,7 @@ int main(int argc, char **argv)
     report(QStringLiteral("panel.afterDayStep"), !panelClosed);
     report(QStringLiteral("day.afterStep"), controller->dayTitle());
     report(QStringLiteral("nowMarker.afterStep"),
-        onScreen(findItem(view.rootObject(), QStringLiteral("nowMarker")), view));
+        !waitFor([&] { return !onScreen(findItem(view.rootObject(), QStringLiteral("nowMarker")), view); }));
     click(view, findItem(view.rootObject(), QStringLiteral("previousDay")));
     report(QStringLiteral("day.afterStepBack"), controller->dayTitle());
 
