@@ -195,7 +195,8 @@ int libvlc_media_player_set_rate(libvlc_media_player_t *p_mi, float rate)
     return function ? function(p_mi, rate) : -1;
 }
 
-int libvlc_media_player_add_slave(libvlc_media_player_t *p_mi, libvlc_media_slave_type_t i_type, const char *psz_uri, bool b_select)
+int libvlc_media_player_add_slave(
+    libvlc_media_player_t *p_mi, libvlc_media_slave_type_t i_type, const char *psz_uri, bool b_select)
 {
     ZUMLI_VLC_FUNCTION(libvlc_media_player_add_slave);
     return function ? function(p_mi, i_type, psz_uri, b_select) : -1;
@@ -256,14 +257,16 @@ int libvlc_video_get_size(libvlc_media_player_t *p_mi, unsigned num, unsigned *p
     return function ? function(p_mi, num, px, py) : -1;
 }
 
-void libvlc_video_set_callbacks(libvlc_media_player_t *mp, libvlc_video_lock_cb lock, libvlc_video_unlock_cb unlock, libvlc_video_display_cb display, void *opaque)
+void libvlc_video_set_callbacks(libvlc_media_player_t *mp, libvlc_video_lock_cb lock,
+    libvlc_video_unlock_cb unlock, libvlc_video_display_cb display, void *opaque)
 {
     ZUMLI_VLC_FUNCTION(libvlc_video_set_callbacks);
     if (function)
         function(mp, lock, unlock, display, opaque);
 }
 
-void libvlc_video_set_format_callbacks(libvlc_media_player_t *mp, libvlc_video_format_cb setup, libvlc_video_cleanup_cb cleanup)
+void libvlc_video_set_format_callbacks(
+    libvlc_media_player_t *mp, libvlc_video_format_cb setup, libvlc_video_cleanup_cb cleanup)
 {
     ZUMLI_VLC_FUNCTION(libvlc_video_set_format_callbacks);
     if (function)
