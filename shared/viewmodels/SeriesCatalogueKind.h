@@ -55,7 +55,12 @@ struct SeriesCatalogueKind
 
     static QCoro::Task<QList<Series>> fetchItems(CatalogueProvider &provider, std::stop_token stop);
     static QCoro::Task<QList<Category>> fetchCategories(CatalogueProvider &provider, std::stop_token stop);
-    static const QList<Series> &m3uItems(M3UPlaylistData &data) { return data.series; }
+    // The parsed records, made once: the playlist data keeps them for its save.
+    static QList<Series> m3uItems(M3UPlaylistData &data)
+    {
+        data.series = data.series.toList();
+        return data.series;
+    }
     static const QList<Category> &m3uCategories(const M3UPlaylistData &data) { return data.movieCategories; }
 
     // One entry per stream id.
