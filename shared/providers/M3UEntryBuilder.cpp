@@ -218,7 +218,8 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
         std::optional<QStringView> logo;
         if (!fields.tvgLogo.isEmpty())
             logo = decodeInto(m_logoBuffer, fields.tvgLogo);
-        m_scratch.series.add(show, nameBytes, address, logo, entryGroup ? entryGroup->text : uncategorizedId(),
+        m_scratch.series.add(show, nameBytes, address, logo,
+            entryGroup ? entryGroup->text : uncategorizedId(),
             split ? std::optional<M3USeriesRun::Numbers>({ split->season, split->episode }) : std::nullopt);
         break;
     }

@@ -209,8 +209,7 @@ M3USeriesRecords::Show M3USeriesCollector::order(Bucket &bucket, qint64 number)
     for (const Item &item : items) {
         const M3USeriesRun::Line &line = bucket.lines[item.index];
         if (show.seasons.empty() || show.seasons.back().number != item.season) {
-            show.seasons.push_back(
-                { QUuid::createUuid(), item.season, quint32(show.lines.size()), 0 });
+            show.seasons.push_back({ QUuid::createUuid(), item.season, quint32(show.lines.size()), 0 });
         }
         ++show.seasons.back().count;
         show.lines.push_back({ reinterpret_cast<const char *>(line.text), line.titleSize, line.urlSize,

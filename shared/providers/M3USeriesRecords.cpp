@@ -35,7 +35,8 @@ M3USeriesRecords::M3USeriesRecords(std::vector<Show> shows, std::vector<std::sha
             m_bytes += textBytes(*show.cover);
         for (const QString &logo : show.logos)
             m_bytes += textBytes(logo);
-        m_bytes += qsizetype(show.seasons.capacity() * sizeof(SeasonPlace) + show.lines.capacity() * sizeof(Line));
+        m_bytes += qsizetype(
+            show.seasons.capacity() * sizeof(SeasonPlace) + show.lines.capacity() * sizeof(Line));
         for (const Line &line : show.lines)
             m_bytes += qsizetype(line.titleSize) + qsizetype(line.urlSize);
     }
