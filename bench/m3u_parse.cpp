@@ -315,11 +315,16 @@ int main(int argc, char **argv)
         const double cpuBeforeMaking = processCpuSeconds();
         const QList<Channel> channels = data.channels;
         const QList<Movie> movies = data.movies;
+        const double filmsSeconds = double(making.nsecsElapsed()) / 1e9;
+        const double filmsCpuSeconds = processCpuSeconds() - cpuBeforeMaking;
         const QList<Series> series = data.series;
         const double madeSeconds = double(making.nsecsElapsed()) / 1e9;
+        const double madeCpuSeconds = processCpuSeconds() - cpuBeforeMaking;
         out << "records made from it (" << channels.size() + movies.size() << " channels and films, "
             << series.size() << " series): " << QString::number(madeSeconds, 'f', 3) << " s (processor time "
-            << QString::number(processCpuSeconds() - cpuBeforeMaking, 'f', 3) << " s), peak resident then "
+            << QString::number(madeCpuSeconds, 'f', 3) << " s; the series "
+            << QString::number(madeSeconds - filmsSeconds, 'f', 3) << " s, processor time "
+            << QString::number(madeCpuSeconds - filmsCpuSeconds, 'f', 3) << " s), peak resident then "
             << QString::number(double(peakResidentKiB()) * 1024.0 / double(fileSize), 'f', 2)
             << " x file size\n";
     }
