@@ -61,7 +61,7 @@ struct SeriesCatalogueKind
         data.series = data.series.toList();
         return data.series;
     }
-    static const QList<Category> &m3uCategories(const M3UPlaylistData &data) { return data.movieCategories; }
+    static const QList<Category> &m3uCategories(const M3UPlaylistData &data) { return data.seriesCategories; }
 
     // One entry per stream id.
     static QList<Series> forIndex(const QList<Series> &series) { return SeriesGroups::deduplicate(series); }
