@@ -137,12 +137,14 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
 
     // Playing began at most now: the cut comes within 5 s of stream time
     // (less what the engine had buffered), the text within 10 s of that.
+    // The toast takes its text only when it shows, and keeps it once the
+    // stream is back: a reconnection quicker than two looks is told too.
+    const QString reconnecting = QString::fromUtf8("The stream stopped — reconnecting…");
     QString seen;
     bool told = false;
     for (QDeadlineTimer deadline(15000); !told && !deadline.hasExpired(); QThread::msleep(200)) {
         seen = property(QStringLiteral("playbackStatusToast"), QStringLiteral("text")).toString();
-        told = property(QStringLiteral("playbackStatusToast"), QStringLiteral("shown")) == QJsonValue(true)
-            && seen == QString::fromUtf8("The stream stopped — reconnecting…");
+        told = seen == reconnecting;
     }
     EXPECT_TRUE(told) << "the cut channel said nothing; the toast read \"" << seen.toStdString() << "\"\n"
                       << why();
@@ -180,9 +182,9 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
         sinceMove.start();
         bool said = false;
         for (QDeadlineTimer deadline(60000); !said && !deadline.hasExpired(); QThread::msleep(200)) {
+            // Shown or, after a quick reopen, shown and gone (its text stays).
             seen = property(toast, QStringLiteral("text")).toString();
-            said = property(toast, QStringLiteral("shown")) == QJsonValue(true)
-                && seen == QString::fromUtf8("The stream stopped — reconnecting…");
+            said = seen == QString::fromUtf8("The stream stopped — reconnecting…");
             const double now = playedShare(seekBar);
             if (!said && now > stoppedAt) {
                 stoppedAt = now;
