@@ -6,6 +6,7 @@
 #include "app/playback/PlaybackFailureModel.h"
 #include "app/playback/PlaybackLoadFailureReporting.h"
 #include "app/playback/PlaybackPauseReporting.h"
+#include "app/playback/StartPositionHold.h"
 #include "app/playback/StatusToastModel.h"
 #include "app/playback/platform/PlaybackService.h"
 #include "shared/persistence/StorageService.h"
@@ -547,6 +548,10 @@ void PlaybackCoordinator::finishAttempt(std::shared_ptr<Attempt> attempt, bool c
 
 void PlaybackCoordinator::markPlaying(PlayerKind engineKind, const PlaybackRequest &request)
 {
+    m_startTarget.reset();
+    if (isFilmOrEpisode(request) && request.startPosition && *request.startPosition > 0)
+        m_startTarget = request.startPosition;
+    m_startReached = !m_startTarget;
     m_streamEngineCache.insert(request.id, engineKind);
     setState(CoordinatorState::playing(engineKind));
     setFallbackInProgress(false);
@@ -623,6 +628,8 @@ void PlaybackCoordinator::stallTick(quint64 generation)
         reading.isBuffering = active.isBuffering();
         reading.pausedOnRequest = pauses->isPausedOnRequest() || pauses->isRestartingItself();
         stalled = m_stallDetector.update(reading);
+        if (!m_startReached && reading.position >= *m_startTarget - StartPositionHold::reachedMargin)
+            m_startReached = true;
     }
     // An engine that says its stream failed (the server closed it) needs
     // no wait to tell.
@@ -646,11 +653,13 @@ void PlaybackCoordinator::recoverFromStall()
     // A live channel reconnects to what is on now; a film or episode
     // reopens where it stopped.
     // Where it was last seen; when it stopped again before it was seen
-    // (a reopened stream cut at once), where it was reopened or started.
+    // where it was reopened or started (a reopened stream cut at once, or
+    // one whose engine still played from 0 with its seek on the way),
+    // there.
     const std::optional<double> started = request.startPosition;
     request.startPosition.reset();
     if (isFilmOrEpisode(request)) {
-        if (m_stallDetector.lastPosition() > 0)
+        if (m_startReached && m_stallDetector.lastPosition() > 0)
             request.startPosition = m_stallDetector.lastPosition();
         else
             request.startPosition = m_resumePosition ? m_resumePosition : started;

@@ -287,6 +287,12 @@ private:
     PlaybackClock::Duration m_armedAt { 0 };
     int m_stallReopens = 0;
     std::optional<double> m_resumePosition;
+    // Where the playing film or episode was started (a reopened one where
+    // it stopped) and whether it has been seen there yet: an engine plays
+    // from 0 until its seek lands, and a time it tells before then is no
+    // place to reopen at.
+    std::optional<double> m_startTarget;
+    bool m_startReached = true;
     quint64 m_stallGeneration = 0;
     ScheduledCall m_stallCall;
 };

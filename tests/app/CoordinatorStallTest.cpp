@@ -391,3 +391,66 @@ TEST_F(CoordinatorStallTest, AStreamThatKeepsStoppingFailsAndRetryResumesWhereIt
 }
 
 } // namespace
+
+namespace {
+
+// An engine plays a reopened film (or one resumed from where the user left
+// it) from 0 until its seek lands; cut again in that time, the film is
+// reopened where it was to start, not at the few seconds the engine told.
+// Once the engine has been seen there, where it was last seen counts, also
+// when the user has moved back since.
+TEST_F(CoordinatorStallTest, AFilmCutBeforeItsEngineReachedItsStartReopensAtThatStart)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<double> resumedAt; // where the screen starts it; none: from the beginning
+        QList<double> toldAfterReopen; // the times the engine then tells, 1 s apart
+        double reopensAt;
+    } cases[] = {
+        { "still at the beginning, its seek on the way", std::nullopt, { 0.4, 1.0 }, 86 },
+        { "seen short of the start by a key frame, then on", std::nullopt, { 0.4, 83, 84, 85 }, 85 },
+        { "seen there, then moved back by the user", std::nullopt, { 86.2, 87, 20, 21 }, 21 },
+        { "resumed from history, never got there", 600.0, { 0.5, 1.0 }, 600 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vlc.loads.clear();
+        avplayer.loads.clear();
+        PlaybackRequest film = request(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/u/p/7.mp4"));
+        film.startPosition = c.resumedAt;
+        coordinator.play(film);
+        double at = 80;
+        if (c.resumedAt) {
+            // Cut at once: the film is reopened where it was to start.
+            clock.runDue();
+            vlc.playsAt(0.5, 7200);
+            clock.advance(200ms);
+            ASSERT_TRUE(isPlaying());
+        } else {
+            playsOnVlcFor(at, 7200, 6);
+            at += 6;
+            // The server cuts it; libvlc says so and it is reopened there.
+            vlc.playing = false;
+            vlc.failed = true;
+            clock.advance(500ms);
+            ASSERT_EQ(vlc.loads.size(), 2);
+            ASSERT_EQ(vlc.loads.last().startPosition, at);
+            vlc.playsAt(0.2, 7200);
+            clock.advance(200ms);
+            ASSERT_TRUE(isPlaying());
+        }
+        for (double told : c.toldAfterReopen) {
+            vlc.position = told;
+            clock.advance(1s);
+        }
+        // The picture stops there.
+        const qsizetype loads = vlc.loads.size();
+        clock.advance(PlaybackCoordinator::stallLimit + 1s);
+        ASSERT_EQ(vlc.loads.size(), loads + 1) << "reopened";
+        EXPECT_EQ(vlc.loads.last().startPosition, c.reopensAt);
+        coordinator.stop();
+    }
+}
+
+} // namespace

@@ -494,3 +494,43 @@ TEST(PlatformEngineStateTest, PlayAfterTheEndStartsTheItemAgainAndItsEndIsSeenAg
     emit h.player().didPlayToEndTime();
     EXPECT_FALSE(h.engine.isPlaying()) << "the second end is seen";
 }
+
+TEST(PlatformEngineStateTest, AReloadBeforeTheStartPositionWasReachedGoesBackToThatPosition)
+{
+    // A film reopened where a cut stopped it plays from 0 until its seek
+    // lands; when the player waits so long meanwhile that the engine
+    // reloads the item, the reload goes to that position, not to the
+    // second or two it played from 0.
+    struct Case
+    {
+        const char *what;
+        double playedFromStart;
+        QString restoredSeek;
+    };
+    const Case cases[] = {
+        { "played 1 s from 0", 1.0, QStringLiteral("seek 95 [0,inf]") },
+        { "played 2.5 s from 0", 2.5, QStringLiteral("seek 95 [0,inf]") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineHarness h;
+        h.load(ContentKind::movie, 95.0);
+        FakePlayer *first = h.factory->last();
+        first->becomeReady();
+        h.report(TCS::playing);
+        first->time = c.playedFromStart;
+        h.clock.advance(800ms);
+        ASSERT_EQ(first->calls.count(QStringLiteral("seek 95 [inf,inf]")), 1);
+        ASSERT_TRUE(h.engine.hasStartedPlaying());
+
+        // The seek does not land; the player waits until the reload.
+        h.report(TCS::waitingToPlayAtSpecifiedRate);
+        h.clock.advance(8s);
+        ASSERT_EQ(h.factory->made.size(), 2);
+        FakePlayer &reloaded = h.player();
+        reloaded.becomeReady();
+        h.clock.runDue();
+        ASSERT_FALSE(reloaded.calls.isEmpty());
+        EXPECT_EQ(reloaded.calls.first().toStdString(), c.restoredSeek.toStdString());
+    }
+}

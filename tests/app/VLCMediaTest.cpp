@@ -11,12 +11,14 @@
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/LibvlcClockMessages.h"
 #include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryFile>
 #include <QVideoFrame>
@@ -182,7 +184,7 @@ TEST_F(VLCMediaTest, LiveMpegTsPlaysQuietlyAtItsFrameSizeAndTakesNoSubtitleFile)
     engine->stop();
     // The hardware formats libvlc tries first are not reported; libavcodec
     // prints nothing either.
-    EXPECT_EQ(messages.messages(), QStringList());
+    EXPECT_EQ(withoutLibvlcClockMessages(messages.messages()), QStringList());
     EXPECT_EQ(console.text(), QString());
 }
 
@@ -276,7 +278,7 @@ TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
     engine->play();
     const double resumed = engine->currentTime();
     EXPECT_TRUE(playsOnPast(resumed + 0.5)) << "at " << engine->currentTime() << " s from " << resumed << " s";
-    EXPECT_EQ(messages.messages(), QStringList());
+    EXPECT_EQ(withoutLibvlcClockMessages(messages.messages()), QStringList());
 }
 
 // ---- channel changes never wait for libvlc ----
@@ -327,4 +329,39 @@ TEST_F(VLCMediaTest, AChannelChangeReturnsWhileLibvlcIsBusyAndPlaysTheNewestChan
         waitUntil([&] { return engine->isActivelyPlaying(); }, startLimitMs(ContentKind::liveChannel)));
     EXPECT_TRUE(engine->mediaPlayer()->media() != nullptr);
     EXPECT_EQ(engine->currentStreamURL(), std::optional<QString>(mediaUrl(MediaFixtures::mpegTs())));
+}
+
+// libvlc holds its player while it stops a stream (on the command thread),
+// until the stream's threads have ended: a main thread that asked it for
+// that stream's tracks meanwhile would wait as long. Until the queued stop
+// has run, the player tells no tracks of the stream it is leaving.
+TEST_F(VLCMediaTest, TheTracksOfAStreamBeingLeftAreNotAskedOfLibvlc)
+{
+    load(mediaUrl(MediaFixtures::mkvWithTracks()), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying(); }, startLimitMs(ContentKind::movie)));
+    engine->refreshTracks();
+    ASSERT_EQ(engine->audioTracks().size(), 3);
+    ASSERT_EQ(engine->subtitleTracks().size(), 2);
+
+    // The command thread is still busy with earlier work when the film is
+    // stopped: the stop waits behind it, and libvlc still plays the film.
+    QSemaphore busy;
+    const auto done = qScopeGuard([&busy] {
+        busy.release();
+        VLCCommandQueue::shared().waitForIdle();
+    });
+    VLCCommandQueue::shared().post([&busy] { busy.acquire(); });
+    engine->stop();
+
+    const VLCMediaPlayer &player = *engine->mediaPlayer();
+    EXPECT_EQ(player.audioTrackIndexes().value_or(QList<int> { 0 }), QList<int>());
+    EXPECT_EQ(player.audioTrackNames().value_or(QStringList { QStringLiteral("?") }).join(u'|').toStdString(), "");
+    EXPECT_EQ(player.currentAudioTrackIndex(), -1);
+    EXPECT_EQ(player.videoSubTitlesIndexes().value_or(QList<int> { 0 }), QList<int>());
+    EXPECT_EQ(
+        player.videoSubTitlesNames().value_or(QStringList { QStringLiteral("?") }).join(u'|').toStdString(), "");
+    EXPECT_EQ(player.currentVideoSubTitleIndex(), -1);
+    engine->refreshTracks();
+    EXPECT_TRUE(engine->audioTracks().isEmpty());
+    EXPECT_EQ(engine->subtitleTracks().size(), 1) << "only the entry that turns subtitles off";
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -104,14 +105,26 @@ bool AppUnderTest::stop()
 
 QString AppUnderTest::output()
 {
-    // The end of it: what led up to a failure.
+    // The end of it: what led up to a failure. Without a sound card every
+    // stream libvlc opens prints a dozen lines of its failed audio output,
+    // which would push everything else out: they are left out.
     constexpr qint64 kTail = 16 * 1024;
     QFile file(m_outputPath);
     if (m_outputPath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    if (file.size() > kTail)
-        file.seek(file.size() - kTail);
-    return QString::fromUtf8(file.readAll());
+    QByteArray kept;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.startsWith("ALSA lib ") || line.startsWith("zumli.vlc: alsa ")
+            || line.startsWith("zumli.vlc: main ") || line.startsWith("No such file or directory."))
+            continue;
+        kept += line;
+        if (kept.size() > 4 * kTail)
+            kept.remove(0, kept.size() - kTail);
+    }
+    if (kept.size() > kTail)
+        kept.remove(0, kept.size() - kTail);
+    return QString::fromUtf8(kept);
 }
 
 QJsonObject AppUnderTest::command(const QString &line, int timeoutMs)
@@ -134,10 +147,51 @@ QJsonObject AppUnderTest::command(const QString &line, int timeoutMs)
         }
         if (deadline.hasExpired() || m_socket.state() != QLocalSocket::ConnectedState) {
             ++m_lateAnswers;
-            return failed(QStringLiteral("no answer to \"%1\"").arg(line));
+            m_error = QStringLiteral("no answer to \"%1\"").arg(line);
+            if (const QString stacks = keepStacks(); !stacks.isEmpty())
+                m_error += QStringLiteral(" (its threads' stacks then: %1)").arg(stacks);
+            return failed(m_error);
         }
         m_socket.waitForReadyRead(kPollMs);
     }
+}
+
+QString AppUnderTest::keepStacks()
+{
+    // Once a run: a main thread that does not answer stays stuck for a
+    // while, and later looks would show the same.
+    if (m_stacksKept || !isRunning())
+        return {};
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return {};
+    m_stacksKept = true;
+    QDir().mkpath(m_outputFolder);
+    const QString path = QDir(m_outputFolder).filePath(QStringLiteral("unanswered-stacks.txt"));
+    // First what the main thread does this instant (gdb takes seconds to
+    // attach, by when a long wait may have ended): its state and the
+    // kernel's view of where it waits.
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        const QString task = QStringLiteral("/proc/%1/task/%1/").arg(m_process.processId());
+        for (const char *entry : { "stat", "wchan", "syscall", "stack" }) {
+            QFile read(task + QLatin1String(entry));
+            file.write("main thread " + QByteArray(entry) + ": ");
+            file.write(read.open(QIODevice::ReadOnly) ? read.readAll().trimmed() : QByteArray("-"));
+            file.write("\n");
+        }
+        file.close();
+    }
+    QProcess gdbRun;
+    gdbRun.setProcessChannelMode(QProcess::MergedChannels);
+    gdbRun.setStandardOutputFile(path, QIODevice::Append);
+    gdbRun.start(gdb,
+        { QStringLiteral("-p"), QString::number(m_process.processId()), QStringLiteral("-batch"),
+            QStringLiteral("-ex"), QStringLiteral("thread apply all bt") });
+    if (!gdbRun.waitForFinished(60000))
+        gdbRun.kill();
+    m_stacksPath = path;
+    return path;
 }
 
 std::optional<QJsonObject> AppUnderTest::item(const QString &name)
@@ -176,8 +230,10 @@ std::optional<QJsonObject> AppUnderTest::waitForItem(const QString &name, int ti
         m_error = QStringLiteral("%1 is not as expected: %2")
                       .arg(name, QString::fromUtf8(QJsonDocument(*last).toJson(QJsonDocument::Compact)));
     else if (!m_stateAnswered)
-        m_error = QStringLiteral("the application did not answer \"state\" in time while waiting for %1")
-                      .arg(name);
+        m_error = QStringLiteral("the application did not answer \"state\" in time while waiting for %1%2")
+                      .arg(name,
+                          m_stacksPath.isEmpty() ? QString()
+                                                 : QStringLiteral(" (its threads' stacks: %1)").arg(m_stacksPath));
     else
         m_error = QStringLiteral("no item %1 appeared").arg(name);
     return std::nullopt;

@@ -61,6 +61,11 @@ public:
     QImage grab(const QString &name);
 
 private:
+    // Keeps the stacks of the application's threads (through gdb, where it
+    // is installed) in the output folder, once a run; the file's path, or
+    // empty when none was taken.
+    QString keepStacks();
+
     QProcess m_process;
     QTemporaryDir m_home;
     QLocalSocket m_socket;
@@ -72,4 +77,6 @@ private:
     int m_lateAnswers = 0;
     // Whether the last look at the items got an answer.
     bool m_stateAnswered = true;
+    bool m_stacksKept = false;
+    QString m_stacksPath;
 };

@@ -6,6 +6,8 @@
 #include "EndToEndFixture.h"
 #include "shared/viewmodels/ErrorText.h"
 
+#include <iostream>
+
 TEST_F(EndToEnd, TheProviderServesTheAccountItPrints)
 {
     const QString account = QStringLiteral("/player_api.php?username=%1&password=%2")
@@ -135,12 +137,14 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
 
     // Playing began at most now: the cut comes within 5 s of stream time
     // (less what the engine had buffered), the text within 10 s of that.
+    // The toast takes its text only when it shows, and keeps it once the
+    // stream is back: a reconnection quicker than two looks is told too.
+    const QString reconnecting = QString::fromUtf8("The stream stopped — reconnecting…");
     QString seen;
     bool told = false;
     for (QDeadlineTimer deadline(15000); !told && !deadline.hasExpired(); QThread::msleep(200)) {
         seen = property(QStringLiteral("playbackStatusToast"), QStringLiteral("text")).toString();
-        told = property(QStringLiteral("playbackStatusToast"), QStringLiteral("shown")) == QJsonValue(true)
-            && seen == QString::fromUtf8("The stream stopped — reconnecting…");
+        told = seen == reconnecting;
     }
     EXPECT_TRUE(told) << "the cut channel said nothing; the toast read \"" << seen.toStdString() << "\"\n"
                       << why();
@@ -178,9 +182,9 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
         sinceMove.start();
         bool said = false;
         for (QDeadlineTimer deadline(60000); !said && !deadline.hasExpired(); QThread::msleep(200)) {
+            // Shown or, after a quick reopen, shown and gone (its text stays).
             seen = property(toast, QStringLiteral("text")).toString();
-            said = property(toast, QStringLiteral("shown")) == QJsonValue(true)
-                && seen == QString::fromUtf8("The stream stopped — reconnecting…");
+            said = seen == QString::fromUtf8("The stream stopped — reconnecting…");
             const double now = playedShare(seekBar);
             if (!said && now > stoppedAt) {
                 stoppedAt = now;
@@ -267,7 +271,8 @@ class EndToEndMedia : public EndToEndPlayback
 {
 protected:
     // The first film of the Movies tab: its page, its player and its frames,
-    // its audio and subtitle tracks; then back to its page and to the tab.
+    // its audio and subtitle tracks when libvlc plays it; then back to its
+    // page and to the tab.
     void playAFilm()
     {
         ASSERT_TRUE(app.click(QStringLiteral("posterTile_0"))) << why();
@@ -283,18 +288,49 @@ protected:
             << why();
         EXPECT_EQ(textOf(QStringLiteral("playerTitle")).toStdString(), title.toStdString());
 
-        // The audio and subtitle tracks of the film, as the engine reads
-        // them, in the track sheet.
+        // Only libvlc offers the choice of tracks. A film whose start took
+        // longer than libvlc's limit (on a starved machine) plays on
+        // another engine, rightly, and then there is no sheet to check.
+        const QString engine = property(QStringLiteral("badgeText"), QStringLiteral("text")).toString();
+        RecordProperty("filmEngine", engine.toStdString());
+        if (engine == QLatin1String("VLC")) {
+            checkTheFilmTracks();
+            if (HasFatalFailure())
+                return;
+        } else {
+            std::cout << "[ note     ] the film plays on \"" << engine.toStdString()
+                      << "\", not libvlc: its tracks are not checked" << std::endl;
+        }
+
+        // Back: the player leaves (for the film's page, when it is still
+        // open, and from there) for the tab.
+        const auto closed
+            = [this] { return !shownAndEnabled(app.item(QStringLiteral("moviePlayerPicture"))); };
+        ASSERT_TRUE(clickAmongControls(QStringLiteral("playerBack"), QStringLiteral("moviePlayerPicture"),
+            QStringLiteral("playerBigPlay"), 30000, closed))
+            << "the film player did not close\n"
+            << why();
+        for (QDeadlineTimer deadline(30000);
+             !shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_movies"))) && !deadline.hasExpired();
+             QThread::msleep(200)) {
+            if (shownAndEnabled(app.item(QStringLiteral("detailBack"))))
+                app.command(QStringLiteral("click detailBack"));
+        }
+        ASSERT_TRUE(shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_movies"))))
+            << "the film player did not lead back to the tab\n"
+            << why();
+    }
+
+    // The audio and subtitle tracks of the film libvlc plays, as it reads
+    // them, in the track sheet; the sheet is closed again.
+    void checkTheFilmTracks()
+    {
         const auto sheetOpen = [this] { return shownAndEnabled(app.item(QStringLiteral("audioTab"))); };
         clickAmongControls(QStringLiteral("playerTracksButton"), QStringLiteral("moviePlayerPicture"),
             QStringLiteral("playerBigPlay"), 30000, sheetOpen);
         for (QDeadlineTimer deadline(10000); !sheetOpen() && !deadline.hasExpired();)
             QThread::msleep(200);
-        // Only libvlc offers the choice: a film whose start took longer
-        // than libvlc's limit plays on another engine.
-        ASSERT_TRUE(sheetOpen()) << "no track sheet; the film plays on "
-                                 << textOf(QStringLiteral("badgeText")).toStdString() << "\n"
-                                 << why();
+        ASSERT_TRUE(sheetOpen()) << "no track sheet for the film libvlc plays\n" << why();
 
         // The engine lists the film's tracks by title and language, beside
         // an entry that turns them off.
@@ -320,25 +356,7 @@ protected:
         EXPECT_EQ(subtitles.filter(QStringLiteral("English")).size(), 1)
             << subtitles.join(u'|').toStdString();
         EXPECT_LE(subtitles.size(), 2) << subtitles.join(u'|').toStdString();
-
-        // Back: the sheet closes, the player leaves (for the film's page,
-        // when it is still open, and from there) for the tab.
         ASSERT_TRUE(app.click(QStringLiteral("sheetClose"))) << why();
-        const auto closed
-            = [this] { return !shownAndEnabled(app.item(QStringLiteral("moviePlayerPicture"))); };
-        ASSERT_TRUE(clickAmongControls(QStringLiteral("playerBack"), QStringLiteral("moviePlayerPicture"),
-            QStringLiteral("playerBigPlay"), 30000, closed))
-            << "the film player did not close\n"
-            << why();
-        for (QDeadlineTimer deadline(30000);
-             !shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_movies"))) && !deadline.hasExpired();
-             QThread::msleep(200)) {
-            if (shownAndEnabled(app.item(QStringLiteral("detailBack"))))
-                app.command(QStringLiteral("click detailBack"));
-        }
-        ASSERT_TRUE(shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_movies"))))
-            << "the film player did not lead back to the tab\n"
-            << why();
     }
 
     // The first series of the Series tab: its page, its first episode

@@ -368,7 +368,9 @@ void PlaybackService::scheduleStallRecovery()
     m_stallRecoveryWorkItems.append(after(stallReloadDelay, [this, waiting] {
         if (!waiting() || !m_currentItem)
             return;
-        const double position = m_lastKnownPlaybackTime;
+        // Where it was last seen; while a start position is still on its
+        // way (the player played from 0 meanwhile), that position.
+        const double position = m_startHold.target().value_or(m_lastKnownPlaybackTime);
         cancelStallRecovery();
         const PlaybackItem item = *m_currentItem;
         play(item);

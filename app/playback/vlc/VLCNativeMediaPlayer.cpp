@@ -406,16 +406,22 @@ TrackList readTracks(libvlc_track_description_t *list)
 
 std::optional<QStringList> VLCNativeMediaPlayer::audioTrackNames() const
 {
+    if (isLeavingStream())
+        return QStringList();
     return readTracks(libvlc_audio_get_track_description(m_player)).names;
 }
 
 std::optional<QList<int>> VLCNativeMediaPlayer::audioTrackIndexes() const
 {
+    if (isLeavingStream())
+        return QList<int>();
     return readTracks(libvlc_audio_get_track_description(m_player)).indexes;
 }
 
 int VLCNativeMediaPlayer::currentAudioTrackIndex() const
 {
+    if (isLeavingStream())
+        return -1;
     return libvlc_audio_get_track(m_player);
 }
 
@@ -426,16 +432,22 @@ void VLCNativeMediaPlayer::setCurrentAudioTrackIndex(int index)
 
 std::optional<QStringList> VLCNativeMediaPlayer::videoSubTitlesNames() const
 {
+    if (isLeavingStream())
+        return QStringList();
     return readTracks(libvlc_video_get_spu_description(m_player)).names;
 }
 
 std::optional<QList<int>> VLCNativeMediaPlayer::videoSubTitlesIndexes() const
 {
+    if (isLeavingStream())
+        return QList<int>();
     return readTracks(libvlc_video_get_spu_description(m_player)).indexes;
 }
 
 int VLCNativeMediaPlayer::currentVideoSubTitleIndex() const
 {
+    if (isLeavingStream())
+        return -1;
     return libvlc_video_get_spu(m_player);
 }
 

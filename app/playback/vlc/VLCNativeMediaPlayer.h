@@ -25,9 +25,11 @@ struct libvlc_media_player_t;
 // (VLCCommandQueue), so a channel change never makes the main thread wait
 // for libvlc to stop the previous stream. Until the queue has run them, the
 // player reports the state they lead to (stopped after stop or a new media,
-// opening after play, paused after pause) and no time, position or picture
-// size of a stream it is leaving. Adding a slave file waits for the queue:
-// its answer depends on the media the player holds.
+// opening after play, paused after pause) and no time, position, picture
+// size or tracks of a stream it is leaving: libvlc holds the player while it
+// stops a stream, and the main thread asking it then would wait for the
+// stream's threads to end. Adding a slave file waits for the queue: its
+// answer depends on the media the player holds.
 class VLCNativeMediaPlayer final : public VLCMediaPlayer
 {
     Q_OBJECT
