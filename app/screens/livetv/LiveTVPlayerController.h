@@ -61,6 +61,14 @@ class LiveTVPlayerController : public QObject
     Q_PROPERTY(QString surfaceKind READ surfaceKind NOTIFY engineChanged)
     // Changes with the channel, its address and the engine: a new surface.
     Q_PROPERTY(QString surfaceIdentity READ surfaceIdentity NOTIFY engineChanged)
+    // Whether the inline presentation makes the engine's surface now. A
+    // video surface is costly to make (the platform's media framework sets
+    // up its sink on the main thread), so it is made once the engine plays
+    // the current channel and kept until the channel, address or engine
+    // changes; the libmpv engine's surface comes at once, as that engine
+    // loads a stream only once its view gave it a render context. Until
+    // then the black fill stands where the picture will be.
+    Q_PROPERTY(bool showsSurface READ showsSurface NOTIFY engineChanged)
 
 public:
     // The playback address of a channel with a stream id; none when it
@@ -104,10 +112,13 @@ public:
     bool canTogglePlayback() const { return !m_isLoading && !activeEngineIsBuffering(); }
     QString surfaceKind() const;
     QString surfaceIdentity() const;
+    bool showsSurface() const;
 
     // The player came on screen: starts its channel.
     Q_INVOKABLE void appear();
-    // The player left the screen: closes both windows, stops playback.
+    // The player left the screen (also hidden with it): closes both
+    // windows and stops its channel. Shown again, appear() starts the
+    // channel again.
     Q_INVOKABLE void disappear();
     // A tap that no button took.
     Q_INVOKABLE void tap();
@@ -148,6 +159,9 @@ private:
     // Whether the coordinator's request is the current channel's.
     bool requestIsCurrent() const;
     void watchEngine();
+    // Called before each engineChanged: remembers the surface whose engine
+    // has played.
+    void notePlayingSurface();
 
     PlaybackCoordinator &m_coordinator;
     StreamAddress m_address;
@@ -165,6 +179,8 @@ private:
     bool m_isFullscreenPresented = false;
     bool m_isPiPPresented = false;
     bool m_shown = false;
+    // The surface identity for which the engine has played.
+    QString m_playedSurface;
     QMetaObject::Connection m_playingConnection;
     QMetaObject::Connection m_bufferingConnection;
 };

@@ -255,3 +255,74 @@ TEST_F(LiveTVPlayerTest, APlayerDestroyedWhileStartingStopsPlaybackAndStartsNoth
     EXPECT_TRUE(lookups.isEmpty());
     EXPECT_FALSE(harness.coordinator->currentRequest());
 }
+
+TEST_F(LiveTVPlayerTest, APlayerHiddenStopsItsChannelAndStartsItAgainWhenShown)
+{
+    auto player = playing(liveChannel(QStringLiteral("a")));
+    harness.clock.advance(400ms);
+    ASSERT_TRUE(player->activeEngineIsPlaying());
+    player->toggleFullscreen();
+
+    player->disappear();
+    EXPECT_FALSE(harness.coordinator->currentRequest());
+    EXPECT_FALSE(player->isFullscreenPresented());
+
+    player->appear();
+    harness.clock.runDue();
+    EXPECT_EQ(lookups, (QStringList { "a", "a" }));
+    ASSERT_TRUE(harness.coordinator->currentRequest());
+    EXPECT_EQ(harness.coordinator->currentRequest()->id, QStringLiteral("a"));
+    harness.clock.advance(400ms);
+    EXPECT_TRUE(player->activeEngineIsPlaying());
+}
+
+TEST_F(LiveTVPlayerTest, APageStartedBeforeThePlayerLearnsItWentPlaysOn)
+{
+    auto player = playing(liveChannel(QStringLiteral("a")));
+    harness.clock.advance(400ms);
+    // The film page starts its film, then live TV is told it is covered.
+    harness.coordinator->play(makeRequest(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/1.mp4")));
+    player->disappear();
+    ASSERT_TRUE(harness.coordinator->currentRequest());
+    EXPECT_EQ(harness.coordinator->currentRequest()->contentKind, ContentKind::movie);
+    player.reset();
+    EXPECT_TRUE(harness.coordinator->currentRequest()) << "nor when the player is destroyed";
+}
+
+// The surface is made once the engine plays the channel, and kept through
+// a pause, until the channel, address or engine changes.
+TEST_F(LiveTVPlayerTest, TheSurfaceIsMadeOnceTheEnginePlaysTheChannel)
+{
+    auto player = playing(liveChannel(QStringLiteral("a")));
+    ASSERT_TRUE(player->streamURL());
+    EXPECT_FALSE(player->showsSurface()) << "the engine does not play yet";
+    harness.clock.advance(400ms);
+    ASSERT_TRUE(player->activeEngineIsPlaying());
+    EXPECT_TRUE(player->showsSurface());
+
+    // Played once, it stays while the engine stops reporting playing.
+    harness.coordinator->play(makeRequest(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/1.mp4")));
+    EXPECT_FALSE(player->activeEngineIsPlaying());
+    EXPECT_TRUE(player->showsSurface());
+
+    player->setChannel(liveChannel(QStringLiteral("b")));
+    EXPECT_FALSE(player->showsSurface()) << "no address yet";
+    harness.clock.runDue();
+    EXPECT_FALSE(player->showsSurface()) << "a new channel: a new surface once it plays";
+    harness.clock.advance(400ms);
+    EXPECT_TRUE(player->showsSurface());
+
+    // Shown again after it was hidden, the channel starts anew.
+    player->disappear();
+    player->appear();
+    harness.clock.runDue();
+    EXPECT_FALSE(player->showsSurface());
+
+    // The libmpv engine gets its surface at once: it loads only once it has it.
+    harness.settings.playerEngine = AppSettings::PlayerEngine::mpv;
+    player->setChannel(liveChannel(QStringLiteral("c")));
+    harness.clock.runDue();
+    ASSERT_EQ(harness.coordinator->activeKindRaw(), QStringLiteral("mpv"));
+    EXPECT_FALSE(player->activeEngineIsPlaying());
+    EXPECT_TRUE(player->showsSurface());
+}
