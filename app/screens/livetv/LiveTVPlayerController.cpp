@@ -382,7 +382,8 @@ bool LiveTVPlayerController::showsSurface() const
 {
     if (!m_streamURL)
         return false;
-    if (m_coordinator.activeKind() == PlayerKind::mpv || activeEngineIsPlaying())
+    // libvlc and libmpv give their pictures only through their view.
+    if (m_coordinator.activeKind() != PlayerKind::avplayer)
         return true;
-    return m_playedSurface == surfaceIdentity();
+    return activeEngineIsPlaying() || m_playedSurface == surfaceIdentity();
 }

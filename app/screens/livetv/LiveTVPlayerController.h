@@ -61,13 +61,16 @@ class LiveTVPlayerController : public QObject
     Q_PROPERTY(QString surfaceKind READ surfaceKind NOTIFY engineChanged)
     // Changes with the channel, its address and the engine: a new surface.
     Q_PROPERTY(QString surfaceIdentity READ surfaceIdentity NOTIFY engineChanged)
-    // Whether the inline presentation makes the engine's surface now. A
-    // video surface is costly to make (the platform's media framework sets
-    // up its sink on the main thread), so it is made once the engine plays
-    // the current channel and kept until the channel, address or engine
-    // changes; the libmpv engine's surface comes at once, as that engine
-    // loads a stream only once its view gave it a render context. Until
-    // then the black fill stands where the picture will be.
+    // Whether the inline presentation makes the engine's surface now: once
+    // the address is known. The platform player's surface is costly to
+    // make (its media framework sets up a sink on the main thread) and
+    // that engine decodes without it, so its surface is made only once it
+    // plays the current channel, and kept until the channel, address or
+    // engine changes: an attempt that fails and falls back to the next
+    // engine makes none. The libvlc and libmpv engines give their pictures
+    // only through their view (libmpv loads a stream only once its view
+    // gave it a render context), so theirs comes at once. Until a surface
+    // comes the black fill stands where the picture will be.
     Q_PROPERTY(bool showsSurface READ showsSurface NOTIFY engineChanged)
 
 public:

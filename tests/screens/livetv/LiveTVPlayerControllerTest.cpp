@@ -289,18 +289,21 @@ TEST_F(LiveTVPlayerTest, APageStartedBeforeThePlayerLearnsItWentPlaysOn)
     EXPECT_TRUE(harness.coordinator->currentRequest()) << "nor when the player is destroyed";
 }
 
-// The surface is made once the engine plays the channel, and kept through
-// a pause, until the channel, address or engine changes.
-TEST_F(LiveTVPlayerTest, TheSurfaceIsMadeOnceTheEnginePlaysTheChannel)
+// The platform player decodes without its view, and its view is costly to
+// make: it is made once that engine plays the channel, and kept through a
+// takeover until the channel or address changes.
+TEST_F(LiveTVPlayerTest, ThePlatformPlayersSurfaceIsMadeOnceItPlaysTheChannel)
 {
+    harness.settings.playerEngine = AppSettings::PlayerEngine::avplayer;
     auto player = playing(liveChannel(QStringLiteral("a")));
     ASSERT_TRUE(player->streamURL());
+    ASSERT_EQ(player->activeKind(), QStringLiteral("avplayer"));
     EXPECT_FALSE(player->showsSurface()) << "the engine does not play yet";
     harness.clock.advance(400ms);
     ASSERT_TRUE(player->activeEngineIsPlaying());
     EXPECT_TRUE(player->showsSurface());
 
-    // Played once, it stays while the engine stops reporting playing.
+    // Played once, it stays while the engine no longer plays the channel.
     harness.coordinator->play(makeRequest(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/1.mp4")));
     EXPECT_FALSE(player->activeEngineIsPlaying());
     EXPECT_TRUE(player->showsSurface());
@@ -317,12 +320,25 @@ TEST_F(LiveTVPlayerTest, TheSurfaceIsMadeOnceTheEnginePlaysTheChannel)
     player->appear();
     harness.clock.runDue();
     EXPECT_FALSE(player->showsSurface());
+}
 
-    // The libmpv engine gets its surface at once: it loads only once it has it.
-    harness.settings.playerEngine = AppSettings::PlayerEngine::mpv;
-    player->setChannel(liveChannel(QStringLiteral("c")));
-    harness.clock.runDue();
-    ASSERT_EQ(harness.coordinator->activeKindRaw(), QStringLiteral("mpv"));
-    EXPECT_FALSE(player->activeEngineIsPlaying());
-    EXPECT_TRUE(player->showsSurface());
+// libvlc and libmpv give their pictures only through their view (libmpv
+// loads a stream only once its view gave it a render context): theirs
+// comes with the address.
+TEST_F(LiveTVPlayerTest, TheOtherEnginesSurfacesComeWithTheAddress)
+{
+    for (const auto &[setting, kind] : { std::pair { AppSettings::PlayerEngine::vlc, "vlc" },
+             std::pair { AppSettings::PlayerEngine::mpv, "mpv" } }) {
+        SCOPED_TRACE(kind);
+        harness.settings.playerEngine = setting;
+        auto player = makePlayer();
+        player->setChannel(liveChannel(QStringLiteral("a")));
+        player->appear();
+        EXPECT_FALSE(player->showsSurface()) << "no address yet";
+        harness.clock.runDue();
+        ASSERT_EQ(player->activeKind(), QLatin1String(kind));
+        EXPECT_FALSE(player->activeEngineIsPlaying());
+        EXPECT_TRUE(player->showsSurface());
+        player->disappear();
+    }
 }
