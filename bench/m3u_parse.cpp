@@ -14,9 +14,9 @@
 // network thread) instead.
 //
 // Targets: at most 0.25 s, and a peak resident size (VmHWM) of at most two
-// times the file size. Exits 1 when a target is missed. Channels and films
-// come out compact; the time and peak of making all their records, as a
-// caller that saves every kind does, are printed after the figures.
+// times the file size. Exits 1 when a target is missed. Channels, films and
+// series come out compact; the time and peak of making all their records,
+// as a caller that saves every kind does, are printed after the figures.
 // --smoke writes a playlist of 2,000 entries into a temporary folder and
 // runs once, without the targets.
 #include "bench/generator/BenchGenerator.h"
@@ -111,17 +111,22 @@ struct Footprint
     }
 };
 
-// Channels and films (kept compact by the parse) count what their store
-// reports: texts, entries and the shared group texts.
+// Channels, films and series (kept compact by the parse) count what their
+// stores report: texts, entries and the shared texts.
 qint64 resultBytes(const M3UPlaylistData &data)
 {
     Footprint f;
-    f.bytes += data.series.capacity() * qint64(sizeof(Series));
     for (const M3UCompactRecords *compact : { data.channels.compact(), data.movies.compact() }) {
         if (compact)
             f.bytes += compact->bytes();
     }
-    for (const Series &series : data.series) {
+    if (const M3USeriesRecords *compact = data.series.compact()) {
+        f.bytes += compact->bytes();
+        return f.bytes;
+    }
+    const QList<Series> series = data.series;
+    f.bytes += series.capacity() * qint64(sizeof(Series));
+    for (const Series &series : series) {
         f.text(series.id);
         f.text(series.name);
         f.text(series.cover);
@@ -139,6 +144,27 @@ qint64 resultBytes(const M3UPlaylistData &data)
         }
     }
     return f.bytes;
+}
+
+// The seasons and episodes of the parsed series.
+std::pair<qsizetype, qsizetype> seasonsAndEpisodes(const M3UPlaylistData &data)
+{
+    qsizetype seasons = 0;
+    qsizetype episodes = 0;
+    if (const M3USeriesRecords *compact = data.series.compact()) {
+        for (qsizetype i = 0; i < compact->size(); ++i) {
+            seasons += qsizetype(compact->show(i).seasons.size());
+            episodes += qsizetype(compact->show(i).lines.size());
+        }
+        return { seasons, episodes };
+    }
+    for (const Series &series : data.series) {
+        for (const Season &season : *series.seasons) {
+            ++seasons;
+            episodes += season.episodes->size();
+        }
+    }
+    return { seasons, episodes };
 }
 
 // The processor time of the calling thread alone.
@@ -256,14 +282,7 @@ int main(int argc, char **argv)
     const qint64 hugeKiB = statusValueKiB("/proc/self/smaps_rollup", "AnonHugePages:");
     const qint64 residentKiB = statusValueKiB("/proc/self/status", "VmRSS:");
 
-    qsizetype episodes = 0;
-    qsizetype seasons = 0;
-    for (const Series &series : std::as_const(data.series)) {
-        for (const Season &season : *series.seasons) {
-            ++seasons;
-            episodes += season.episodes->size();
-        }
-    }
+    const auto [seasons, episodes] = seasonsAndEpisodes(data);
     const double mb = double(fileSize) / 1e6;
     const qint64 ownBytes = resultBytes(data);
     out << "file: " << path << " (" << QString::number(mb, 'f', 1) << " MB)\n"
@@ -289,14 +308,23 @@ int main(int argc, char **argv)
         << " MiB = " << QString::number(double(ownBytes) / double(fileSize), 'f', 2) << " x file size\n";
     {
         // For the record (no target): what a caller that takes every
-        // channel and film as records (a full save) adds after the parse.
+        // channel, film and series as records (a full save) adds after the
+        // parse.
         QElapsedTimer making;
         making.start();
+        const double cpuBeforeMaking = processCpuSeconds();
         const QList<Channel> channels = data.channels;
         const QList<Movie> movies = data.movies;
+        const double filmsSeconds = double(making.nsecsElapsed()) / 1e9;
+        const double filmsCpuSeconds = processCpuSeconds() - cpuBeforeMaking;
+        const QList<Series> series = data.series;
         const double madeSeconds = double(making.nsecsElapsed()) / 1e9;
-        out << "records made from it (" << channels.size() + movies.size()
-            << " channels and films): " << QString::number(madeSeconds, 'f', 3) << " s, peak resident then "
+        const double madeCpuSeconds = processCpuSeconds() - cpuBeforeMaking;
+        out << "records made from it (" << channels.size() + movies.size() << " channels and films, "
+            << series.size() << " series): " << QString::number(madeSeconds, 'f', 3) << " s (processor time "
+            << QString::number(madeCpuSeconds, 'f', 3) << " s; the series "
+            << QString::number(madeSeconds - filmsSeconds, 'f', 3) << " s, processor time "
+            << QString::number(madeCpuSeconds - filmsCpuSeconds, 'f', 3) << " s), peak resident then "
             << QString::number(double(peakResidentKiB()) * 1024.0 / double(fileSize), 'f', 2)
             << " x file size\n";
     }

@@ -84,7 +84,7 @@ M3UEntryBuilder::~M3UEntryBuilder()
     m_scratch.channels.clear();
     m_scratch.movies.clear();
     if (!m_scratch.series.isEmpty())
-        m_scratch.series.take(); // (lines never taken)
+        m_scratch.series = M3USeriesRun(); // (lines never taken)
     spareScratch = std::move(m_scratch);
 }
 
@@ -218,7 +218,8 @@ void M3UEntryBuilder::add(qint64 number, QByteArrayView extinf, QByteArrayView a
         std::optional<QStringView> logo;
         if (!fields.tvgLogo.isEmpty())
             logo = decodeInto(m_logoBuffer, fields.tvgLogo);
-        m_scratch.series.add(show, name, url, logo, entryGroup ? entryGroup->text : uncategorizedId(),
+        m_scratch.series.add(show, nameBytes, address, logo,
+            entryGroup ? entryGroup->text : uncategorizedId(),
             split ? std::optional<M3USeriesRun::Numbers>({ split->season, split->episode }) : std::nullopt);
         break;
     }
@@ -276,7 +277,7 @@ M3UBatchResult M3UEntryBuilder::take()
     run(m_scratch.channelText, m_scratch.channels, result.channels, result.channelBytes);
     run(m_scratch.movieText, m_scratch.movies, result.movies, result.movieBytes);
     result.movies.extensions = m_extensions;
-    result.series = m_scratch.series.take();
+    result.series = m_scratch.series.take(m_memory);
     result.categories = std::exchange(m_categories, {});
     return result;
 }

@@ -104,7 +104,10 @@ M3UPlaylistData M3UPlaylistAssembler::finish(
     categoryLists[int(Category::CategoryType::series)] = &data.seriesCategories;
     M3UParallel::forEach(pool, 4, [&](int task) {
         if (task == 3) {
-            data.series = state.collector.buildSeries(nextNumber, pool);
+            std::shared_ptr<const M3USeriesRecords> series
+                = state.collector.buildRecords(nextNumber, memory, pool);
+            if (series->size() > 0)
+                data.series = M3URecordList<Series>(std::move(series));
             return;
         }
         *categoryLists[task] = state.maps[task].categories(Category::CategoryType(task));

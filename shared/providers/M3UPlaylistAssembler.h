@@ -10,12 +10,12 @@
 class QThreadPool;
 
 // The finishing steps of a parse: joins the compact channel and film
-// records of the runs in playlist order (`memory` holds them and is kept
-// with them), gathers the series lines into series numbered from
-// `nextNumber` (on the pool's threads and the calling one when a pool is
-// given), and makes the three category lists (one category per group,
-// sorted by group text in code point order after canonical composition,
-// each with a new id).
+// records of the runs in playlist order (`memory` holds them and the
+// series lines' texts, and is kept with them), orders the series lines
+// into compact series numbered from `nextNumber` (on the pool's threads
+// and the calling one when a pool is given), and makes the three category
+// lists (one category per group, sorted by group text in code point order
+// after canonical composition, each with a new id).
 //
 // The runs are taken one by one, in playlist order, as they are read (so
 // that joining them need not wait for the last one); finish() then makes

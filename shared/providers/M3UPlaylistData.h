@@ -13,14 +13,14 @@
 
 // A parsed playlist: its channels and films in playlist order, its series
 // (by show name), the three category lists ordered by category id, and the
-// guide address of its header. Copies share their lists. Channels and
-// films are kept compact and made into records as they are read (see
+// guide address of its header. Copies share their lists. Channels, films
+// and series are kept compact and made into records as they are read (see
 // M3URecordList).
 struct M3UPlaylistData
 {
     M3URecordList<Channel> channels;
     M3URecordList<Movie> movies;
-    QList<Series> series;
+    M3URecordList<Series> series;
     QList<Category> channelCategories;
     QList<Category> movieCategories;
     QList<Category> seriesCategories;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/providers/M3UCompactRecords.h"
+#include "shared/providers/M3USeriesRecords.h"
 
 #include <QList>
 
@@ -8,17 +9,19 @@
 #include <memory>
 #include <type_traits>
 
-// The channels (T = Channel) or films (T = Movie) of a parsed playlist. A
-// parse fills it with compact records (M3UCompactRecords) that become
-// Channel / Movie values only when read; a list of records may be assigned
-// too. Reading gives values: an element, or the whole list as a QList
-// (made in parallel), which is what the storage and the screens take.
-// Copies share the records.
+// The channels (T = Channel), films (T = Movie) or series (T = Series) of a
+// parsed playlist. A parse fills it with compact records (M3UCompactRecords,
+// M3USeriesRecords) that become Channel / Movie / Series values only when
+// read; a list of records may be assigned too. Reading gives values: an
+// element, or the whole list as a QList (made in parallel), which is what
+// the storage and the screens take. Copies share the records.
 template<typename T> class M3URecordList
 {
-    static_assert(std::is_same_v<T, Channel> || std::is_same_v<T, Movie>);
+    static_assert(std::is_same_v<T, Channel> || std::is_same_v<T, Movie> || std::is_same_v<T, Series>);
 
 public:
+    using Compact = std::conditional_t<std::is_same_v<T, Series>, M3USeriesRecords, M3UCompactRecords>;
+
     class const_iterator
     {
     public:
@@ -59,7 +62,7 @@ public:
     M3URecordList(QList<T> records)
         : m_records(std::move(records))
     { }
-    explicit M3URecordList(std::shared_ptr<const M3UCompactRecords> compact)
+    explicit M3URecordList(std::shared_ptr<const Compact> compact)
         : m_compact(std::move(compact))
     { }
     M3URecordList &operator=(QList<T> records)
@@ -79,8 +82,10 @@ public:
             return m_records.at(index);
         if constexpr (std::is_same_v<T, Channel>)
             return m_compact->channel(index);
-        else
+        else if constexpr (std::is_same_v<T, Movie>)
             return m_compact->movie(index);
+        else
+            return m_compact->series(index);
     }
     T operator[](qsizetype index) const { return at(index); }
     T first() const { return at(0); }
@@ -98,8 +103,10 @@ public:
             return m_records;
         if constexpr (std::is_same_v<T, Channel>)
             return m_compact->channels();
-        else
+        else if constexpr (std::is_same_v<T, Movie>)
             return m_compact->movies();
+        else
+            return m_compact->seriesList();
     }
     QList<T> toList() &&
     {
@@ -111,9 +118,9 @@ public:
     operator QList<T>() && { return std::move(*this).toList(); }
 
     // The compact records, when the list holds them.
-    const M3UCompactRecords *compact() const { return m_compact.get(); }
+    const Compact *compact() const { return m_compact.get(); }
 
 private:
     QList<T> m_records;
-    std::shared_ptr<const M3UCompactRecords> m_compact;
+    std::shared_ptr<const Compact> m_compact;
 };

@@ -340,11 +340,12 @@ QCoro::Task<> HomeViewModel::downloadM3UPlaylist(QUrl url, LibraryTarget target,
     const qint64 series = data->series.size();
     setOverride(classifyingText(channels + movies + series, m_language()));
     setProgress(0.6);
-    // The parse keeps channels and films compact; their records are made
-    // off the main thread.
+    // The parse keeps channels, films and series compact; their records
+    // are made off the main thread.
     QCoro::Task<bool> made = m_context.runner.run(BackgroundRunner::Priority::utility, [parsed = &*data] {
         parsed->channels = parsed->channels.toList();
         parsed->movies = parsed->movies.toList();
+        parsed->series = parsed->series.toList();
     });
     co_await made;
     if (!self)

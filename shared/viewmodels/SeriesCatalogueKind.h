@@ -55,8 +55,13 @@ struct SeriesCatalogueKind
 
     static QCoro::Task<QList<Series>> fetchItems(CatalogueProvider &provider, std::stop_token stop);
     static QCoro::Task<QList<Category>> fetchCategories(CatalogueProvider &provider, std::stop_token stop);
-    static const QList<Series> &m3uItems(M3UPlaylistData &data) { return data.series; }
-    static const QList<Category> &m3uCategories(const M3UPlaylistData &data) { return data.movieCategories; }
+    // The parsed records, made once: the playlist data keeps them for its save.
+    static QList<Series> m3uItems(M3UPlaylistData &data)
+    {
+        data.series = data.series.toList();
+        return data.series;
+    }
+    static const QList<Category> &m3uCategories(const M3UPlaylistData &data) { return data.seriesCategories; }
 
     // One entry per stream id.
     static QList<Series> forIndex(const QList<Series> &series) { return SeriesGroups::deduplicate(series); }

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -351,4 +352,60 @@ TEST(M3URecordListTest, ListsOfRecordsAndCopiesReadAsTheyWereGiven)
     replaced = QList<Movie>();
     EXPECT_TRUE(replaced.isEmpty());
     EXPECT_EQ(replaced.compact(), nullptr);
+}
+
+// Parsed series are made into records when read: every read gives the same
+// records (the season ids too, which identify a season in lists), and a
+// copy of the list reads them after the parser and the rest of its results
+// are gone.
+TEST(M3URecordListTest, ParsedSeriesReadTheSameEveryTimeAndOutliveTheParse)
+{
+    QByteArray bytes = "#EXTM3U\n";
+    QStringList titles;
+    const int entries = 6000; // many runs, read on the pool
+    for (int i = 0; i < entries; ++i) {
+        const QByteArray title = "Dizi " + QByteArray::number(i / 700) + " S" + QByteArray::number(1 + i % 4)
+            + "E" + QByteArray::number(i % 50) + " - B\xC3\xB6l\xC3\xBCm " + QByteArray::number(i);
+        bytes += "#EXTINF:-1 tvg-logo=\"http://logo/" + QByteArray::number(i / 700) + ".png\" group-title=\"Diziler\","
+            + title + "\nhttp://h/series/u/p/" + QByteArray::number(i) + ".mkv\n";
+        titles << QString::fromUtf8(title);
+    }
+    M3URecordList<Series> series;
+    {
+        M3UStreamParser parser;
+        for (qsizetype at = 0; at < bytes.size(); at += 8192)
+            parser.feed(QByteArrayView(bytes).sliced(at, qMin<qsizetype>(8192, bytes.size() - at)));
+        series = parser.finishAndWait().data.series;
+    }
+    ASSERT_NE(series.compact(), nullptr);
+    ASSERT_EQ(series.size(), 9);
+
+    const QList<Series> first = series;
+    const QList<Series> second = series.toList();
+    ASSERT_EQ(first.size(), series.size());
+    ASSERT_EQ(second.size(), series.size());
+    QSet<QString> seasonIds;
+    QStringList read;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const QByteArray json = first[i].toCompactJson();
+        EXPECT_EQ(second[i].toCompactJson(), json) << i;
+        EXPECT_EQ(series.at(i).toCompactJson(), json) << i;
+        for (const Season &season : *first[i].seasons) {
+            seasonIds.insert(season.id);
+            for (const Episode &episode : *season.episodes) {
+                read << episode.title;
+                EXPECT_EQ(episode.streamURL->section(u'/', -1).section(u'.', 0, 0),
+                    episode.title.section(u' ', -1))
+                    << episode.title.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(seasonIds.size(), 9 * 4);
+    for (const QString &id : std::as_const(seasonIds)) {
+        static const QRegularExpression uuid(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s);
+        EXPECT_TRUE(uuid.match(id).hasMatch()) << id.toStdString();
+    }
+    read.sort();
+    titles.sort();
+    EXPECT_EQ(read, titles);
 }

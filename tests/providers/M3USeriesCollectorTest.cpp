@@ -217,3 +217,33 @@ TEST(M3USeriesCollectorTest, MakeSeasonSortsStablyAndNamesTheSeason)
     // A new id every time.
     EXPECT_NE(M3UParserService::makeSeason(3, entries, 42).id, season.id);
 }
+
+TEST(M3USeriesCollectorTest, RecordsReadTheSameEachTimeAfterTheCollectorIsGone)
+{
+    std::shared_ptr<const M3USeriesRecords> records;
+    QStringList titles;
+    {
+        M3USeriesCollector collector;
+        for (int i = 0; i < 320; ++i) {
+            const QString title = u"Gece Yarısı S%1E%2 - 🎬 %3"_s.arg(1 + i / 80).arg(i % 80 + 1).arg(i);
+            titles << title;
+            M3UParserService::addSeriesEntry(collector, title, u"http://h/series/%1.mp4"_s.arg(i), u"Diziler"_s,
+                u"Diziler"_s, u"http://logo/g.png"_s);
+        }
+        records = collector.buildRecords(7);
+        EXPECT_TRUE(collector.isEmpty());
+    }
+    ASSERT_EQ(records->size(), 1);
+    const Series once = records->series(0);
+    const QList<Series> all = records->all(nullptr);
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].toCompactJson(), once.toCompactJson());
+    EXPECT_EQ(once.id, u"m3u_series_7"_s);
+    QStringList read;
+    for (const QString &line : episodesOf(once))
+        read << line.section(u' ', 1);
+    EXPECT_EQ(read, titles);
+    ASSERT_EQ(once.seasons->size(), 4);
+    EXPECT_NE(once.seasons->at(0).id, once.seasons->at(1).id);
+    EXPECT_EQ(once.seasons->at(3).episodes->at(79).streamURL, u"http://h/series/319.mp4"_s);
+}

@@ -474,9 +474,10 @@ TEST(M3UStreamParserTest, ManyEntriesKeepPlaylistOrderAcrossRuns)
     ASSERT_EQ(data.series.size(), 5);
     qsizetype episodes = 0;
     for (qsizetype k = 0; k < data.series.size(); ++k) {
-        EXPECT_EQ(data.series[k].name, u"Show "_s + QString::number(k));
-        EXPECT_EQ(data.series[k].num, count + 1 + k);
-        for (const Season &season : *data.series[k].seasons)
+        const Series show = data.series[k];
+        EXPECT_EQ(show.name, u"Show "_s + QString::number(k));
+        EXPECT_EQ(show.num, count + 1 + k);
+        for (const Season &season : *show.seasons)
             episodes += season.episodes->size();
     }
     EXPECT_EQ(episodes, count / 3);

@@ -70,6 +70,32 @@ TEST_F(SeriesLibraryTest, DownloadWithoutCategoriesFillsTheCategoryCacheOneReque
     EXPECT_EQ(ids(model->previewSeries(QStringLiteral("3"))), (QStringList { "11", "12" }));
 }
 
+// An M3U download lists the series under the playlist's series groups, in
+// list mode and in the index of paged mode, not under its film groups.
+TEST_F(SeriesLibraryTest, M3UDownloadListsTheSeriesUnderTheSeriesGroups)
+{
+    for (const bool paged : { false, true }) {
+        SCOPED_TRACE(paged ? "paged" : "list");
+        activate(m3u(QStringLiteral("http://lists.example/a.m3u"))); // (a playlist without a cache)
+        auto model = makeModel(paged);
+        model->loadSeries();
+        jobs.drain();
+        M3UPlaylistData data;
+        data.series
+            = QList<Series> { show(1, QStringLiteral("Diziler")), show(2, QStringLiteral("Diziler")) };
+        data.seriesCategories = { category(QStringLiteral("Diziler"), Category::CategoryType::series) };
+        data.movieCategories = { category(QStringLiteral("Filmler"), Category::CategoryType::movie),
+            category(QStringLiteral("Belgesel"), Category::CategoryType::movie) };
+        ASSERT_TRUE(provider.answer("m3u", data));
+        jobs.drain();
+        ASSERT_TRUE(store->waitForIndexRebuilds(10000));
+
+        ASSERT_EQ(model->categories().size(), 1);
+        EXPECT_EQ(model->categories().first().categoryId, QStringLiteral("Diziler"));
+        EXPECT_EQ(model->categories().first().categoryType, Category::CategoryType::series);
+    }
+}
+
 TEST_F(SeriesLibraryTest, DownloadWithAnyCategoryInformationStartsNoFill)
 {
     const Playlist playlist = xtream(QStringLiteral("http://a.example"));

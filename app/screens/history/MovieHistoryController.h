@@ -1,19 +1,31 @@
 #pragma once
 
-#include "KindHistoryController.h"
+#include "IndexedHistoryController.h"
 
 #include "shared/model/Movie.h"
 #include "shared/viewmodels/MovieLibraryViewModel.h"
 
-#include <QHash>
+// What the film history screen reads, loads and opens.
+struct MovieHistoryKind
+{
+    using Record = Movie;
+    using ViewModel = MovieLibraryViewModel;
+    static constexpr WatchHistoryItem::ItemType itemType = WatchHistoryItem::ItemType::movie;
+    static constexpr NavigationItem libraryItem = NavigationItem::movies;
 
-#include <qcoro/qcorotask.h>
-
-#include <memory>
+    static void load(ViewModel &viewModel) { viewModel.loadMovies(); }
+    static const QList<Movie> &loaded(const ViewModel &viewModel) { return viewModel.movies(); }
+    static std::optional<QString> indexFile(StorageService &storage) { return storage.movieIndexURL(); }
+    static QHash<qint64, Movie> lookUp(const QString &file, const QList<qint64> &ids)
+    {
+        return HistoryIndexLookup::moviesByStreamId(file, ids);
+    }
+    static void present(NavigationManager &navigation, const Movie &movie) { navigation.setPresentedMovie(movie); }
+};
 
 // The film history screen: the film entries, opened through the film index
 // or, failing that, the films that its library view model has loaded.
-class MovieHistoryController : public KindHistoryController
+class MovieHistoryController : public IndexedHistoryController<MovieHistoryKind>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -23,22 +35,4 @@ public:
     explicit MovieHistoryController(QObject *parent = nullptr);
     MovieHistoryController(Dependencies dependencies, QObject *parent = nullptr);
     ~MovieHistoryController() override;
-
-    MovieLibraryViewModel *viewModel() const { return m_viewModel.get(); }
-    // The records found by the newest applied lookup.
-    const QHash<qint64, Movie> &indexed() const { return m_indexed; }
-    // The record behind an entry: the lookup's first, then the view model's.
-    std::optional<Movie> resolve(const WatchHistoryItem &entry) const;
-
-protected:
-    void loadLibrary() override;
-    bool startLookup(quint64 generation) override;
-    bool openEntry(const WatchHistoryItem &entry, NavigationManager &navigation) override;
-    NavigationItem libraryItem() const override { return NavigationItem::movies; }
-
-private:
-    QCoro::Task<> lookUp(quint64 generation, QString file, QList<qint64> ids);
-
-    std::unique_ptr<MovieLibraryViewModel> m_viewModel;
-    QHash<qint64, Movie> m_indexed;
 };

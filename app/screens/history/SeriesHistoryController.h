@@ -1,19 +1,31 @@
 #pragma once
 
-#include "KindHistoryController.h"
+#include "IndexedHistoryController.h"
 
 #include "shared/model/Series.h"
 #include "shared/viewmodels/SeriesLibraryViewModel.h"
 
-#include <QHash>
+// What the series history screen reads, loads and opens.
+struct SeriesHistoryKind
+{
+    using Record = Series;
+    using ViewModel = SeriesLibraryViewModel;
+    static constexpr WatchHistoryItem::ItemType itemType = WatchHistoryItem::ItemType::series;
+    static constexpr NavigationItem libraryItem = NavigationItem::series;
 
-#include <qcoro/qcorotask.h>
-
-#include <memory>
+    static void load(ViewModel &viewModel) { viewModel.loadSeries(); }
+    static const QList<Series> &loaded(const ViewModel &viewModel) { return viewModel.series(); }
+    static std::optional<QString> indexFile(StorageService &storage) { return storage.seriesIndexURL(); }
+    static QHash<qint64, Series> lookUp(const QString &file, const QList<qint64> &ids)
+    {
+        return HistoryIndexLookup::seriesByStreamId(file, ids);
+    }
+    static void present(NavigationManager &navigation, const Series &series) { navigation.setPresentedSeries(series); }
+};
 
 // The series history screen: the series entries, opened through the series index
 // or, failing that, the series that its library view model has loaded.
-class SeriesHistoryController : public KindHistoryController
+class SeriesHistoryController : public IndexedHistoryController<SeriesHistoryKind>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -23,22 +35,4 @@ public:
     explicit SeriesHistoryController(QObject *parent = nullptr);
     SeriesHistoryController(Dependencies dependencies, QObject *parent = nullptr);
     ~SeriesHistoryController() override;
-
-    SeriesLibraryViewModel *viewModel() const { return m_viewModel.get(); }
-    // The records found by the newest applied lookup.
-    const QHash<qint64, Series> &indexed() const { return m_indexed; }
-    // The record behind an entry: the lookup's first, then the view model's.
-    std::optional<Series> resolve(const WatchHistoryItem &entry) const;
-
-protected:
-    void loadLibrary() override;
-    bool startLookup(quint64 generation) override;
-    bool openEntry(const WatchHistoryItem &entry, NavigationManager &navigation) override;
-    NavigationItem libraryItem() const override { return NavigationItem::series; }
-
-private:
-    QCoro::Task<> lookUp(quint64 generation, QString file, QList<qint64> ids);
-
-    std::unique_ptr<SeriesLibraryViewModel> m_viewModel;
-    QHash<qint64, Series> m_indexed;
 };

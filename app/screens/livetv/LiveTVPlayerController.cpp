@@ -45,6 +45,9 @@ LiveTVPlayerController::~LiveTVPlayerController()
 {
     if (m_shown)
         disappear();
+    // The clock outlives this player; its calls must not reach it.
+    m_loadCall.cancel();
+    m_chromeCall.cancel();
 }
 
 // ---- channel ----

@@ -3,7 +3,6 @@
 #include <QtGlobal>
 
 #include <dlfcn.h>
-#include <thread>
 
 namespace {
 
@@ -18,17 +17,6 @@ using ChooseFBConfig = void **(*)(void *display, int screen, const int *attribut
 constexpr int kGlxRenderType = 0x8011; // GLX_RENDER_TYPE
 constexpr int kGlxRgbaBit = 0x00000001; // GLX_RGBA_BIT
 
-// Joined when the program ends, whichever way main() returns.
-struct WarmUpThread
-{
-    std::thread thread;
-    ~WarmUpThread()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-};
-
 WarmUpThread g_warmUp;
 // The connection is left to the end of the process: closing it could unload
 // the driver under Qt's own connection.
@@ -41,7 +29,7 @@ template<typename Function> Function lookUp(void *library, const char *name)
 
 } // namespace
 
-bool GraphicsDriverWarmUp::applies(const Environment &environment)
+bool GraphicsDriverWarmUp::applies(const WarmUpThread::Environment &environment)
 {
     if (environment("DISPLAY").isEmpty())
         return false;
@@ -61,7 +49,7 @@ bool GraphicsDriverWarmUp::applies(const Environment &environment)
 
 void GraphicsDriverWarmUp::start()
 {
-    if (g_warmUp.thread.joinable() || !applies([](const char *name) { return qgetenv(name); }))
+    if (g_warmUp.started() || !applies(&WarmUpThread::processEnvironment))
         return;
     void *x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     void *glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
@@ -74,7 +62,7 @@ void GraphicsDriverWarmUp::start()
         return;
     // Two threads use Xlib from here on (each its own connection).
     initThreads();
-    g_warmUp.thread = std::thread([=] {
+    g_warmUp.start([=] {
         g_display = openDisplay(nullptr);
         if (!g_display)
             return;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-
-#include <functional>
+#include "app/shell/startup/WarmUpThread.h"
 
 // Opening the OpenGL driver is the longest single step before the window's
 // first frame: the driver library and the shader compiler it brings (tens
@@ -16,12 +14,9 @@
 class GraphicsDriverWarmUp
 {
 public:
-    // Reads an environment variable; empty when unset.
-    using Environment = std::function<QByteArray(const char *name)>;
-
     // Whether the window will render through GLX on an X display, the only
     // case the warm-up knows how to prepare.
-    static bool applies(const Environment &environment);
+    static bool applies(const WarmUpThread::Environment &environment);
 
     // Starts the thread when applies() says so for the process environment.
     static void start();

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-
-#include <functional>
+#include "app/shell/startup/WarmUpThread.h"
 
 // The platform player's media framework (GStreamer, under Qt Multimedia)
 // sets itself up the first time a screen makes a video surface: it reads,
@@ -15,12 +13,9 @@
 class MediaBackendWarmUp
 {
 public:
-    // Reads an environment variable; empty when unset.
-    using Environment = std::function<QByteArray(const char *name)>;
-
     // Whether Qt Multimedia will run on GStreamer, the only framework the
     // warm-up knows how to prepare.
-    static bool applies(const Environment &environment);
+    static bool applies(const WarmUpThread::Environment &environment);
 
     // Starts the thread when applies() says so for the process environment
     // and the framework's library is present; does nothing when called

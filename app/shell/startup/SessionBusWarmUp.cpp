@@ -2,7 +2,7 @@
 
 #include <QDBusConnection>
 
-bool SessionBusWarmUp::applies(const Environment &environment)
+bool SessionBusWarmUp::applies(const WarmUpThread::Environment &environment)
 {
     const QByteArray platform = environment("QT_QPA_PLATFORM");
     if (!platform.isEmpty())
@@ -12,19 +12,12 @@ bool SessionBusWarmUp::applies(const Environment &environment)
 }
 
 SessionBusWarmUp::SessionBusWarmUp()
-    : SessionBusWarmUp(applies([](const char *name) { return qgetenv(name); })
+    : SessionBusWarmUp(applies(&WarmUpThread::processEnvironment)
             ? Connect([] { QDBusConnection::sessionBus(); })
             : Connect())
 { }
 
 SessionBusWarmUp::SessionBusWarmUp(Connect connect)
 {
-    if (connect)
-        m_thread = std::thread(std::move(connect));
-}
-
-SessionBusWarmUp::~SessionBusWarmUp()
-{
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.start(std::move(connect));
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "app/shell/startup/WarmUpThread.h"
 
 #include <functional>
-#include <thread>
 
 // Qt's accessibility bridge asks for the D-Bus session bus on the main
 // thread as soon as the first item of the window gets its size, and waits
@@ -19,26 +18,20 @@
 class SessionBusWarmUp
 {
 public:
-    // Reads an environment variable; empty when unset.
-    using Environment = std::function<QByteArray(const char *name)>;
     using Connect = std::function<void()>;
 
     // Whether the window's platform asks for the session bus before the
     // first frame: the X platform, whose accessibility bridge does. Other
     // platforms (off screen, Wayland, none) are left as they are, so that
     // the warm-up never starts a bus that the process would not have.
-    static bool applies(const Environment &environment);
+    static bool applies(const WarmUpThread::Environment &environment);
 
     // Connects to the session bus when applies() says so for the process
     // environment.
     SessionBusWarmUp();
     // Runs `connect` on the thread (the connection itself in the program).
     explicit SessionBusWarmUp(Connect connect);
-    ~SessionBusWarmUp();
-
-    SessionBusWarmUp(const SessionBusWarmUp &) = delete;
-    SessionBusWarmUp &operator=(const SessionBusWarmUp &) = delete;
 
 private:
-    std::thread m_thread;
+    WarmUpThread m_thread;
 };

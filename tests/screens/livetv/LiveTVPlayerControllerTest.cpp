@@ -342,3 +342,24 @@ TEST_F(LiveTVPlayerTest, TheOtherEnginesSurfacesComeWithTheAddress)
         player->disappear();
     }
 }
+
+// The chrome's timer runs on a clock that outlives the player: a player
+// destroyed (shown or not) leaves no call behind that would reach it.
+TEST_F(LiveTVPlayerTest, APlayerDestroyedWithItsChromeTimerRunningLeavesNoCallBehind)
+{
+    for (const bool shown : { false, true }) {
+        SCOPED_TRACE(shown ? "shown" : "never shown");
+        harness.clock.advance(10000ms);
+        const int before = harness.clock.pendingCount();
+        auto player = makePlayer();
+        player->setChannel(liveChannel(QStringLiteral("a")));
+        if (shown)
+            player->appear();
+        player->tap();
+        player->pointerExited();
+        EXPECT_GT(harness.clock.pendingCount(), before) << "the chrome hides on a timer";
+        player.reset();
+        EXPECT_LE(harness.clock.pendingCount(), before);
+        harness.clock.advance(5000ms);
+    }
+}

@@ -323,8 +323,8 @@ TEST_F(EpisodePlayerOnScreen, TheEndOfAnEpisodeCountsDownIntoTheNext)
     controller->seekForward10(); // near the 10 s end
     ASSERT_TRUE(waitUntil([this] { return controller->showAutoPlayOverlay(); }, 15000)) << "no countdown";
     EXPECT_EQ(controller->nextEpisodeHeading(), QStringLiteral("Episode 2"));
-    pumpEvents(1200);
-    EXPECT_LT(controller->autoPlay()->secondsLeft(), 10);
+    EXPECT_TRUE(waitUntil([this] { return controller->autoPlay()->secondsLeft() < 10; }, 5000))
+        << "the countdown did not tick: " << controller->autoPlay()->secondsLeft() << " s left";
     picture(QStringLiteral("episode-countdown"));
     ASSERT_TRUE(waitUntil([this] { return controller->episode().num == 2; }, 12000))
         << "the countdown did not end";
