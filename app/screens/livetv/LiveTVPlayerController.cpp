@@ -131,8 +131,14 @@ void LiveTVPlayerController::startPlayback()
 {
     const quint64 generation = ++m_loadGeneration;
     m_loadCall.cancel();
-    m_streamURL.reset();
-    m_playedSurface.clear();
+    // The same channel started again (the screen shown again) keeps its
+    // address, and so its surface, while the address is looked up anew:
+    // making a video surface again costs the main thread about 100 ms.
+    if (!m_channel || m_channel->id != m_startedChannelId) {
+        m_streamURL.reset();
+        m_playedSurface.clear();
+    }
+    m_startedChannelId = m_channel ? m_channel->id : QString();
     m_isLoading = true;
     m_coordinator.stop();
     if (!m_channel || !m_channel->streamId) {

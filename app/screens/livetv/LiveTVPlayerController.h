@@ -184,6 +184,8 @@ private:
     bool m_shown = false;
     // The surface identity for which the engine has played.
     QString m_playedSurface;
+    // The channel the last start was for.
+    QString m_startedChannelId;
     QMetaObject::Connection m_playingConnection;
     QMetaObject::Connection m_bufferingConnection;
 };

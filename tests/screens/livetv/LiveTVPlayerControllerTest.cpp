@@ -276,6 +276,33 @@ TEST_F(LiveTVPlayerTest, APlayerHiddenStopsItsChannelAndStartsItAgainWhenShown)
     EXPECT_TRUE(player->activeEngineIsPlaying());
 }
 
+// Making a video surface again costs the main thread about 100 ms: the
+// same channel started again (its screen shown again) keeps its address,
+// and so its surface, while the address is looked up anew; another channel
+// has none until its own is known.
+TEST_F(LiveTVPlayerTest, TheSameChannelStartedAgainKeepsItsSurface)
+{
+    auto player = playing(liveChannel(QStringLiteral("a")));
+    harness.clock.advance(400ms);
+    const QString surface = player->surfaceIdentity();
+    ASSERT_TRUE(player->showsSurface());
+
+    player->disappear();
+    player->appear();
+    EXPECT_TRUE(player->isLoading());
+    EXPECT_EQ(player->surfaceIdentity(), surface);
+    EXPECT_TRUE(player->showsSurface());
+    harness.clock.runDue();
+    EXPECT_EQ(lookups, (QStringList { "a", "a" })) << "the address is looked up anew";
+    EXPECT_EQ(player->surfaceIdentity(), surface);
+
+    player->setChannel(liveChannel(QStringLiteral("b")));
+    EXPECT_FALSE(player->streamURL());
+    EXPECT_FALSE(player->showsSurface());
+    player->setChannel(liveChannel(QStringLiteral("a")));
+    EXPECT_FALSE(player->streamURL()) << "a channel chosen again is a new start";
+}
+
 TEST_F(LiveTVPlayerTest, APageStartedBeforeThePlayerLearnsItWentPlaysOn)
 {
     auto player = playing(liveChannel(QStringLiteral("a")));
@@ -315,11 +342,12 @@ TEST_F(LiveTVPlayerTest, ThePlatformPlayersSurfaceIsMadeOnceItPlaysTheChannel)
     harness.clock.advance(400ms);
     EXPECT_TRUE(player->showsSurface());
 
-    // Shown again after it was hidden, the channel starts anew.
+    // Shown again after it was hidden, the same channel keeps its surface.
     player->disappear();
     player->appear();
+    EXPECT_TRUE(player->showsSurface());
     harness.clock.runDue();
-    EXPECT_FALSE(player->showsSurface());
+    EXPECT_TRUE(player->showsSurface());
 }
 
 // libvlc and libmpv give their pictures only through their view (libmpv
