@@ -7,7 +7,7 @@ QString SectionKeeper::slotOf(const ScreenRoute &route)
 
 bool SectionKeeper::keepsHidden(const ScreenRoute &route)
 {
-    return route.module != u"LiveTV" && route.module != u"Guide";
+    return route.module != u"Guide";
 }
 
 SectionKeeper::Step SectionKeeper::show(const ScreenRoute &route)

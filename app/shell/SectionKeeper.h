@@ -15,9 +15,9 @@
 // costs no rebuild. Each screen file has one slot: the favourites screen
 // kept there is shown on another tab when a section of another tab comes;
 // a section with another identity of any other kind is built anew.
-// Live TV and the programme guide are not kept: they start fresh on each
-// visit, and live TV holds a playing channel that must stop when it goes.
-// Main thread.
+// Live TV is kept too: its screen stops its channel while it is hidden and
+// starts it again when it comes back. The programme guide is not kept: it
+// starts fresh on each visit. Main thread.
 class SectionKeeper
 {
 public:

@@ -32,6 +32,20 @@ TestCase {
         }
     }
 
+    // The inline player inside a screen the shell can hide.
+    Component {
+        id: hiddenHostComponent
+        Item {
+            property alias inline: inline
+            width: 760
+            height: 420
+            LiveTVInlinePlayer {
+                id: inline
+                anchors.fill: parent
+            }
+        }
+    }
+
     // The category rail over rows with counts past a thousand.
     Component {
         id: railComponent
@@ -114,6 +128,19 @@ TestCase {
         compare(findObject(content, "muteButton").name, "speaker.slash.fill")
         mouseClick(findObject(content, "muteButton"))
         compare(player.volume, 1)
+    }
+
+    // Hidden with its screen, the player leaves: an open mini-player closes
+    // with it. Shown again, it comes back without the window.
+    function test_aHiddenInlinePlayerClosesItsWindows() {
+        const host = createTemporaryObject(hiddenHostComponent, testCase)
+        const player = host.inline.player
+        player.togglePictureInPicture()
+        verify(player.isPiPPresented)
+        host.visible = false
+        verify(!player.isPiPPresented)
+        host.visible = true
+        verify(!player.isPiPPresented)
     }
 
     // The player's buttons name themselves in the interface language.

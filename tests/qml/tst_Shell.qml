@@ -163,7 +163,7 @@ TestCase {
         return files.sort().join(" ")
     }
 
-    function test_aSectionSeenBeforeComesBackAsItWasButLiveTVStartsFresh() {
+    function test_aSectionSeenBeforeComesBackAsItWasButTheGuideStartsFresh() {
         const view = createTemporaryObject(viewComponent, testCase)
         const home = findObject(view, "section").item
         view.navigation.selectedItem = "movies"
@@ -173,16 +173,25 @@ TestCase {
         compare(findObject(view, "section").item, home)
         verify(home.visible && !movies.visible)
 
+        // Live TV is kept too (it stops its channel while hidden).
         view.navigation.selectedItem = "liveTV"
         const liveTV = findObject(view, "section").item
         compare(builtScreens(view), "Home/HomeView LiveTV/ChannelListView Movies/MovieLibraryView")
         view.navigation.selectedItem = "movies"
         compare(findObject(view, "section").item, movies)
-        // Live TV goes once the next frame is on screen.
-        tryVerify(() => builtScreens(view) === "Home/HomeView Movies/MovieLibraryView", 5000,
-            "built: " + builtScreens(view))
+        verify(!liveTV.visible)
         view.navigation.selectedItem = "liveTV"
-        verify(findObject(view, "section").item !== liveTV)
+        compare(findObject(view, "section").item, liveTV)
+        verify(liveTV.visible)
+
+        // The guide goes once the next frame is on screen.
+        view.navigation.selectedItem = "epg"
+        const guide = findObject(view, "section").item
+        view.navigation.selectedItem = "movies"
+        tryVerify(() => builtScreens(view) === "Home/HomeView LiveTV/ChannelListView Movies/MovieLibraryView",
+            5000, "built: " + builtScreens(view))
+        view.navigation.selectedItem = "epg"
+        verify(findObject(view, "section").item !== guide)
 
         // The kept favourites screen opens on the tab of each favourites item,
         // also after the user picked another tab on it.
@@ -198,6 +207,22 @@ TestCase {
         compare(favourites.controller.selectedTab, "movies")
         view.navigation.selectedItem = "favorites"
         compare(favourites.controller.selectedTab, "all")
+    }
+
+    // Hidden with their screen, the library's lists keep their rows (and
+    // so their place): coming back builds none of them again.
+    function test_aHiddenLibraryKeepsItsRows() {
+        const view = createTemporaryObject(viewComponent, testCase)
+        view.navigation.selectedItem = "series"
+        const series = findObject(view, "section").item
+        const grid = findObject(series, "seriesGrid")
+        verify(grid !== null && grid.model !== null, "the grid shows the series")
+        const rows = grid.model
+        view.navigation.selectedItem = "movies"
+        verify(!grid.visible)
+        compare(grid.model, rows)
+        view.navigation.selectedItem = "series"
+        compare(grid.model, rows)
     }
 
     function test_titlesFollowTheLanguage() {

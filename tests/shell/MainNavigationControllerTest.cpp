@@ -202,7 +202,7 @@ struct ShellLog
 
 } // namespace
 
-TEST_F(ControllerFixture, ASectionSeenBeforeIsShownAgainAsItWasButLiveTVAndTheGuideStartFresh)
+TEST_F(ControllerFixture, ASectionSeenBeforeIsShownAgainAsItWasButTheGuideStartsFresh)
 {
     ShellLog log(controller);
     EXPECT_EQ(controller.sectionSlot(), "Home/HomeView"); // built when the view is made
@@ -217,9 +217,12 @@ TEST_F(ControllerFixture, ASectionSeenBeforeIsShownAgainAsItWasButLiveTVAndTheGu
         { NavigationItem::home, { "show Home/HomeView" } },
         { NavigationItem::movies, { "show Movies/MovieLibraryView" } },
         { NavigationItem::liveTV, { "build LiveTV/ChannelListView" } },
-        { NavigationItem::epg, { "release LiveTV/ChannelListView", "build Guide/EPGView" } },
-        { NavigationItem::liveTV, { "release Guide/EPGView", "build LiveTV/ChannelListView" } },
-        { NavigationItem::movies, { "release LiveTV/ChannelListView", "show Movies/MovieLibraryView" } },
+        { NavigationItem::epg, { "build Guide/EPGView" } },
+        { NavigationItem::liveTV, { "release Guide/EPGView", "show LiveTV/ChannelListView" } },
+        { NavigationItem::movies, { "show Movies/MovieLibraryView" } },
+        { NavigationItem::liveTV, { "show LiveTV/ChannelListView" } },
+        { NavigationItem::epg, { "build Guide/EPGView" } },
+        { NavigationItem::movies, { "release Guide/EPGView", "show Movies/MovieLibraryView" } },
         // The kept favourites screen serves every tab.
         { NavigationItem::favorites, { "build Favorites/FavoritesMainView" } },
         { NavigationItem::search, { "build Search/MacSearchView" } },
@@ -239,7 +242,7 @@ TEST_F(ControllerFixture, ASectionSeenBeforeIsShownAgainAsItWasButLiveTVAndTheGu
     EXPECT_TRUE(log.take().isEmpty());
 }
 
-TEST_F(ControllerFixture, APageCoversAKeptSectionAndReleasesLiveTV)
+TEST_F(ControllerFixture, APageCoversAKeptSectionAndReleasesTheGuide)
 {
     ShellLog log(controller);
     n.setSelectedItem(NavigationItem::movies);
@@ -253,13 +256,20 @@ TEST_F(ControllerFixture, APageCoversAKeptSectionAndReleasesLiveTV)
     n.dismissMovie();
     EXPECT_EQ(log.take(), QStringList { "show Movies/MovieLibraryView" });
 
-    // Live TV goes with the shell; the page closed, it starts fresh.
+    // Live TV is kept beneath a page like the others; the guide goes with
+    // the shell and, the page closed, starts fresh.
     n.setSelectedItem(NavigationItem::liveTV);
     log.take();
     n.setPresentedSeries(series("2"));
-    EXPECT_EQ(log.take(), QStringList { "release LiveTV/ChannelListView" });
+    EXPECT_TRUE(log.take().isEmpty());
     n.dismissSeries();
-    EXPECT_EQ(log.take(), QStringList { "build LiveTV/ChannelListView" });
+    EXPECT_EQ(log.take(), QStringList { "show LiveTV/ChannelListView" });
+    n.setSelectedItem(NavigationItem::epg);
+    log.take();
+    n.setPresentedSeries(series("2"));
+    EXPECT_EQ(log.take(), QStringList { "release Guide/EPGView" });
+    n.dismissSeries();
+    EXPECT_EQ(log.take(), QStringList { "build Guide/EPGView" });
 
     // Another section chosen beneath a page is shown when the page closes;
     // the one left stays kept.

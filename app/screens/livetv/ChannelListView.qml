@@ -8,7 +8,9 @@ import ZumliTV.LiveTV
 
 // The live TV screen: the category rail, the channel column and the
 // selected channel's detail column over the screen's backdrop, with a
-// state card while the channels load, fail or are missing.
+// state card while the channels load, fail or are missing. Hidden, it
+// leaves the screen (its channel stops) and keeps what it shows; shown
+// again, it comes on screen as it was left.
 Item {
     id: root
 
@@ -18,8 +20,10 @@ Item {
     }
     readonly property bool tr: LocalizationManager.language === "tr"
 
+    // The shell keeps the screen while another section or a page is shown.
     Component.onCompleted: controller.appear()
     Component.onDestruction: controller.disappear()
+    onVisibleChanged: visible ? controller.appear() : controller.disappear()
 
     Rectangle { anchors.fill: parent; color: Colors.themeBackground }
     LiveTVBackground { anchors.fill: parent }

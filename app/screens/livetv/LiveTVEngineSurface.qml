@@ -2,7 +2,8 @@ import QtQuick
 import ZumliTV.Playback
 
 // The picture of the engine the coordinator names (libvlc's while none is
-// active). A new channel, address or engine makes a new surface.
+// active). A new channel, address or engine makes a new surface; with no
+// identity there is none.
 Item {
     id: surface
 
@@ -16,6 +17,7 @@ Item {
             width: surface.width
             height: surface.height
             objectName: "surface-" + modelData
+            active: modelData !== ""
             sourceComponent: surface.kind === "avplayer" ? platformView : surface.kind === "mpv" ? mpvView : vlcView
         }
     }

@@ -20,6 +20,8 @@ Item {
 
     Component.onCompleted: player.appear()
     Component.onDestruction: player.disappear()
+    // Hidden with its screen: the channel stops, and starts again when shown.
+    onVisibleChanged: visible ? player.appear() : player.disappear()
 
     SoftShadow {
         objectName: "inlinePlayerShadow"

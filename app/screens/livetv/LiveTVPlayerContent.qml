@@ -31,7 +31,7 @@ Item {
         visible: active
         readonly property bool active: content.showVideo && (content.player.streamURL !== "" || content.forceSurface)
         kind: content.player.surfaceKind
-        identity: active ? content.player.surfaceIdentity : ""
+        identity: active && (content.forceSurface || content.player.showsSurface) ? content.player.surfaceIdentity : ""
     }
     LiveTVChannelPlaceholder {
         anchors.fill: parent

@@ -33,6 +33,7 @@ LiveTVPlayerController::LiveTVPlayerController(
              &PlaybackCoordinator::stateChanged }) {
         connect(&m_coordinator, signal, this, [this] {
             watchEngine();
+            notePlayingSurface();
             emit engineChanged();
             emit chromeChanged();
         });
@@ -111,20 +112,33 @@ void LiveTVPlayerController::appear()
 
 void LiveTVPlayerController::disappear()
 {
+    if (!m_shown)
+        return;
     m_shown = false;
     setPiPPresented(false);
     setFullscreenPresented(false);
     ++m_loadGeneration;
     m_loadCall.cancel();
     m_chromeCall.cancel();
-    m_coordinator.stop();
+    // A page opened over live TV may have started its own item before the
+    // player learns that it went: that one plays on.
+    const std::optional<PlaybackRequest> &request = m_coordinator.currentRequest();
+    if (!request || request->contentKind == ContentKind::liveChannel)
+        m_coordinator.stop();
 }
 
 void LiveTVPlayerController::startPlayback()
 {
     const quint64 generation = ++m_loadGeneration;
     m_loadCall.cancel();
-    m_streamURL.reset();
+    // The same channel started again (the screen shown again) keeps its
+    // address, and so its surface, while the address is looked up anew:
+    // making a video surface again costs the main thread about 100 ms.
+    if (!m_channel || m_channel->id != m_startedChannelId) {
+        m_streamURL.reset();
+        m_playedSurface.clear();
+    }
+    m_startedChannelId = m_channel ? m_channel->id : QString();
     m_isLoading = true;
     m_coordinator.stop();
     if (!m_channel || !m_channel->streamId) {
@@ -345,6 +359,7 @@ void LiveTVPlayerController::watchEngine()
 
 void LiveTVPlayerController::deliverEngineChange()
 {
+    notePlayingSurface();
     emit engineChanged();
     emit chromeChanged();
 }
@@ -364,4 +379,20 @@ QString LiveTVPlayerController::surfaceIdentity() const
     const QString suffix = surfaceKind() == QStringLiteral("avplayer") ? QStringLiteral("-av")
                                                                        : QStringLiteral("-") + surfaceKind();
     return QStringLiteral("inline-") + channelId() + QStringLiteral("-") + streamURLText() + suffix;
+}
+
+void LiveTVPlayerController::notePlayingSurface()
+{
+    if (m_streamURL && activeEngineIsPlaying())
+        m_playedSurface = surfaceIdentity();
+}
+
+bool LiveTVPlayerController::showsSurface() const
+{
+    if (!m_streamURL)
+        return false;
+    // libvlc and libmpv give their pictures only through their view.
+    if (m_coordinator.activeKind() != PlayerKind::avplayer)
+        return true;
+    return activeEngineIsPlaying() || m_playedSurface == surfaceIdentity();
 }

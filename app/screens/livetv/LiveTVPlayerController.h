@@ -61,6 +61,17 @@ class LiveTVPlayerController : public QObject
     Q_PROPERTY(QString surfaceKind READ surfaceKind NOTIFY engineChanged)
     // Changes with the channel, its address and the engine: a new surface.
     Q_PROPERTY(QString surfaceIdentity READ surfaceIdentity NOTIFY engineChanged)
+    // Whether the inline presentation makes the engine's surface now: once
+    // the address is known. The platform player's surface is costly to
+    // make (its media framework sets up a sink on the main thread) and
+    // that engine decodes without it, so its surface is made only once it
+    // plays the current channel, and kept until the channel, address or
+    // engine changes: an attempt that fails and falls back to the next
+    // engine makes none. The libvlc and libmpv engines give their pictures
+    // only through their view (libmpv loads a stream only once its view
+    // gave it a render context), so theirs comes at once. Until a surface
+    // comes the black fill stands where the picture will be.
+    Q_PROPERTY(bool showsSurface READ showsSurface NOTIFY engineChanged)
 
 public:
     // The playback address of a channel with a stream id; none when it
@@ -104,10 +115,13 @@ public:
     bool canTogglePlayback() const { return !m_isLoading && !activeEngineIsBuffering(); }
     QString surfaceKind() const;
     QString surfaceIdentity() const;
+    bool showsSurface() const;
 
     // The player came on screen: starts its channel.
     Q_INVOKABLE void appear();
-    // The player left the screen: closes both windows, stops playback.
+    // The player left the screen (also hidden with it): closes both
+    // windows and stops its channel. Shown again, appear() starts the
+    // channel again.
     Q_INVOKABLE void disappear();
     // A tap that no button took.
     Q_INVOKABLE void tap();
@@ -148,6 +162,9 @@ private:
     // Whether the coordinator's request is the current channel's.
     bool requestIsCurrent() const;
     void watchEngine();
+    // Called before each engineChanged: remembers the surface whose engine
+    // has played.
+    void notePlayingSurface();
 
     PlaybackCoordinator &m_coordinator;
     StreamAddress m_address;
@@ -165,6 +182,10 @@ private:
     bool m_isFullscreenPresented = false;
     bool m_isPiPPresented = false;
     bool m_shown = false;
+    // The surface identity for which the engine has played.
+    QString m_playedSurface;
+    // The channel the last start was for.
+    QString m_startedChannelId;
     QMetaObject::Connection m_playingConnection;
     QMetaObject::Connection m_bufferingConnection;
 };

@@ -242,8 +242,14 @@ QVariant LiveTVScreenController::listSheetChannelValue() const
 
 void LiveTVScreenController::appear()
 {
+    if (m_shown)
+        return;
     Action action(*this);
     m_shown = true;
+    // A screen shown again reads its channel's programmes again: the one on
+    // air may have changed meanwhile, and a load its leaving cut short
+    // wrote nothing.
+    m_reactedChannelId.reset();
     restoreCategory();
     if (m_navigation)
         handOff(m_navigation->liveTVSelectedChannel());

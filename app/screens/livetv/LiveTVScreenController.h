@@ -143,7 +143,8 @@ public:
     QString listSheetChannelId() const { return m_listSheetChannel ? m_listSheetChannel->id : QString(); }
     QString listSheetChannelName() const { return m_listSheetChannel ? m_listSheetChannel->name : QString(); }
 
-    // The screen came on screen / went.
+    // The screen came on screen / went. A screen kept while hidden comes
+    // on screen again with its category, channel and list as it left them.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
     // A rail row: an empty id selects all channels.

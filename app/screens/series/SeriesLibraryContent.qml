@@ -68,7 +68,9 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         cellWidth: content.tileWidth + 16
         cellHeight: content.tileWidth * 1.5 + 10 + 40 + 22
-        model: visible ? content.controller.tiles : null
+        // By the mode, not the visibility: hidden with its screen, the view
+        // keeps its rows and place.
+        model: content.controller.viewMode === "grid" ? content.controller.tiles : null
         header: headerComponent
         footer: footerComponent
         ScrollBar.vertical: ScrollBar {}
@@ -95,7 +97,7 @@ Item {
         topMargin: 22
         spacing: 6
         boundsBehavior: Flickable.StopAtBounds
-        model: visible ? content.controller.tiles : null
+        model: content.controller.viewMode === "list" ? content.controller.tiles : null
         header: headerComponent
         footer: footerComponent
         ScrollBar.vertical: ScrollBar {}

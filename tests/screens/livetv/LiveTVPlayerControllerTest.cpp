@@ -256,6 +256,121 @@ TEST_F(LiveTVPlayerTest, APlayerDestroyedWhileStartingStopsPlaybackAndStartsNoth
     EXPECT_FALSE(harness.coordinator->currentRequest());
 }
 
+TEST_F(LiveTVPlayerTest, APlayerHiddenStopsItsChannelAndStartsItAgainWhenShown)
+{
+    auto player = playing(liveChannel(QStringLiteral("a")));
+    harness.clock.advance(400ms);
+    ASSERT_TRUE(player->activeEngineIsPlaying());
+    player->toggleFullscreen();
+
+    player->disappear();
+    EXPECT_FALSE(harness.coordinator->currentRequest());
+    EXPECT_FALSE(player->isFullscreenPresented());
+
+    player->appear();
+    harness.clock.runDue();
+    EXPECT_EQ(lookups, (QStringList { "a", "a" }));
+    ASSERT_TRUE(harness.coordinator->currentRequest());
+    EXPECT_EQ(harness.coordinator->currentRequest()->id, QStringLiteral("a"));
+    harness.clock.advance(400ms);
+    EXPECT_TRUE(player->activeEngineIsPlaying());
+}
+
+// Making a video surface again costs the main thread about 100 ms: the
+// same channel started again (its screen shown again) keeps its address,
+// and so its surface, while the address is looked up anew; another channel
+// has none until its own is known.
+TEST_F(LiveTVPlayerTest, TheSameChannelStartedAgainKeepsItsSurface)
+{
+    auto player = playing(liveChannel(QStringLiteral("a")));
+    harness.clock.advance(400ms);
+    const QString surface = player->surfaceIdentity();
+    ASSERT_TRUE(player->showsSurface());
+
+    player->disappear();
+    player->appear();
+    EXPECT_TRUE(player->isLoading());
+    EXPECT_EQ(player->surfaceIdentity(), surface);
+    EXPECT_TRUE(player->showsSurface());
+    harness.clock.runDue();
+    EXPECT_EQ(lookups, (QStringList { "a", "a" })) << "the address is looked up anew";
+    EXPECT_EQ(player->surfaceIdentity(), surface);
+
+    player->setChannel(liveChannel(QStringLiteral("b")));
+    EXPECT_FALSE(player->streamURL());
+    EXPECT_FALSE(player->showsSurface());
+    player->setChannel(liveChannel(QStringLiteral("a")));
+    EXPECT_FALSE(player->streamURL()) << "a channel chosen again is a new start";
+}
+
+TEST_F(LiveTVPlayerTest, APageStartedBeforeThePlayerLearnsItWentPlaysOn)
+{
+    auto player = playing(liveChannel(QStringLiteral("a")));
+    harness.clock.advance(400ms);
+    // The film page starts its film, then live TV is told it is covered.
+    harness.coordinator->play(makeRequest(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/1.mp4")));
+    player->disappear();
+    ASSERT_TRUE(harness.coordinator->currentRequest());
+    EXPECT_EQ(harness.coordinator->currentRequest()->contentKind, ContentKind::movie);
+    player.reset();
+    EXPECT_TRUE(harness.coordinator->currentRequest()) << "nor when the player is destroyed";
+}
+
+// The platform player decodes without its view, and its view is costly to
+// make: it is made once that engine plays the channel, and kept through a
+// takeover until the channel or address changes.
+TEST_F(LiveTVPlayerTest, ThePlatformPlayersSurfaceIsMadeOnceItPlaysTheChannel)
+{
+    harness.settings.playerEngine = AppSettings::PlayerEngine::avplayer;
+    auto player = playing(liveChannel(QStringLiteral("a")));
+    ASSERT_TRUE(player->streamURL());
+    ASSERT_EQ(player->activeKind(), QStringLiteral("avplayer"));
+    EXPECT_FALSE(player->showsSurface()) << "the engine does not play yet";
+    harness.clock.advance(400ms);
+    ASSERT_TRUE(player->activeEngineIsPlaying());
+    EXPECT_TRUE(player->showsSurface());
+
+    // Played once, it stays while the engine no longer plays the channel.
+    harness.coordinator->play(makeRequest(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/1.mp4")));
+    EXPECT_FALSE(player->activeEngineIsPlaying());
+    EXPECT_TRUE(player->showsSurface());
+
+    player->setChannel(liveChannel(QStringLiteral("b")));
+    EXPECT_FALSE(player->showsSurface()) << "no address yet";
+    harness.clock.runDue();
+    EXPECT_FALSE(player->showsSurface()) << "a new channel: a new surface once it plays";
+    harness.clock.advance(400ms);
+    EXPECT_TRUE(player->showsSurface());
+
+    // Shown again after it was hidden, the same channel keeps its surface.
+    player->disappear();
+    player->appear();
+    EXPECT_TRUE(player->showsSurface());
+    harness.clock.runDue();
+    EXPECT_TRUE(player->showsSurface());
+}
+
+// libvlc and libmpv give their pictures only through their view (libmpv
+// loads a stream only once its view gave it a render context): theirs
+// comes with the address.
+TEST_F(LiveTVPlayerTest, TheOtherEnginesSurfacesComeWithTheAddress)
+{
+    for (const auto &[setting, kind] : { std::pair { AppSettings::PlayerEngine::vlc, "vlc" },
+             std::pair { AppSettings::PlayerEngine::mpv, "mpv" } }) {
+        SCOPED_TRACE(kind);
+        harness.settings.playerEngine = setting;
+        auto player = makePlayer();
+        player->setChannel(liveChannel(QStringLiteral("a")));
+        player->appear();
+        EXPECT_FALSE(player->showsSurface()) << "no address yet";
+        harness.clock.runDue();
+        ASSERT_EQ(player->activeKind(), QLatin1String(kind));
+        EXPECT_FALSE(player->activeEngineIsPlaying());
+        EXPECT_TRUE(player->showsSurface());
+        player->disappear();
+    }
+}
+
 // The chrome's timer runs on a clock that outlives the player: a player
 // destroyed (shown or not) leaves no call behind that would reach it.
 TEST_F(LiveTVPlayerTest, APlayerDestroyedWithItsChromeTimerRunningLeavesNoCallBehind)

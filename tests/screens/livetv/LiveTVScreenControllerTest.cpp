@@ -400,6 +400,39 @@ TEST_F(LiveTVScreenTest, AnAnswerAfterTheScreenWentWritesNothing)
     EXPECT_TRUE(guide.answer(QStringLiteral("c2"), { programme("p", now - 10, now + 10) }));
 }
 
+TEST_F(LiveTVScreenTest, AScreenShownAgainKeepsItsSelectionAndReadsItsProgrammesAgain)
+{
+    index(channels(3, QStringLiteral("1")) + channels(2, QStringLiteral("2"), 10));
+    auto screen = openScreen();
+    screen->selectCategory(QStringLiteral("2"));
+    jobs.drain();
+    screen->selectChannel(QStringLiteral("c11"));
+    ASSERT_EQ(guide.requests, (QStringList { "c1", "c10", "c11" }));
+
+    // Hidden while the programmes load: the answer is dropped.
+    screen->disappear();
+    ASSERT_TRUE(guide.answer(QStringLiteral("c11"), { programme("old", now - 10, now + 10) }));
+    EXPECT_TRUE(screen->epgItems().isEmpty());
+
+    screen->appear();
+    jobs.drain();
+    EXPECT_EQ(screen->selectedCategory(), QStringLiteral("2"));
+    EXPECT_EQ(screen->selectedChannelId(), QStringLiteral("c11")) << "not the first of the list";
+    EXPECT_EQ(listed(*screen), (QStringList { "c10", "c11" }));
+    EXPECT_EQ(guide.requests, (QStringList { "c1", "c10", "c11", "c11" }));
+    EXPECT_EQ(screen->guideSection(), QStringLiteral("loading"));
+    ASSERT_TRUE(guide.answer(QStringLiteral("c11"), { programme("onAir", now - 10, now + 10) }));
+    EXPECT_EQ(screen->guideSection(), QStringLiteral("now"));
+    EXPECT_EQ(screen->currentEPG()->id, QStringLiteral("onAir"));
+
+    // Shown again once the programmes are in: read again, the list kept.
+    screen->disappear();
+    screen->appear();
+    jobs.drain();
+    EXPECT_EQ(guide.requests.size(), 5);
+    EXPECT_EQ(screen->selectedChannelId(), QStringLiteral("c11"));
+}
+
 TEST_F(LiveTVScreenTest, APlaylistRefreshDropsTheRunningLoadAndReturnsToAllChannels)
 {
     index(channels(3, QStringLiteral("1")) + channels(2, QStringLiteral("2"), 10));
