@@ -1,17 +1,17 @@
 #include "MPVLibrary.h"
 
-#include <QDebug>
+#include "app/playback/LazyLibrary.h"
 
-#include <atomic>
-#include <mutex>
-
-#include <dlfcn.h>
 #include <mpv/client.h>
 #include <mpv/render.h>
 
 namespace {
 
-std::atomic<void *> g_handle { nullptr };
+LazyLibrary &library()
+{
+    static LazyLibrary libmpv({ QByteArrayLiteral("libmpv.so.2"), QByteArrayLiteral("libmpv.so") });
+    return libmpv;
+}
 
 template<typename Function> Function resolve(const char *name)
 {
@@ -22,33 +22,17 @@ template<typename Function> Function resolve(const char *name)
 
 bool MPVLibrary::open()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        void *handle = dlopen("libmpv.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            handle = dlopen("libmpv.so", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            qWarning().noquote() << "libmpv cannot be opened:" << QString::fromLocal8Bit(dlerror());
-            return;
-        }
-        g_handle.store(handle);
-    });
-    return g_handle.load() != nullptr;
+    return library().open();
 }
 
 bool MPVLibrary::isOpen()
 {
-    return g_handle.load() != nullptr;
+    return library().isOpen();
 }
 
 void *MPVLibrary::symbol(const char *name)
 {
-    if (!open())
-        return nullptr;
-    void *address = dlsym(g_handle.load(), name);
-    if (!address)
-        qWarning().noquote() << "libmpv has no" << name;
-    return address;
+    return library().symbol(name);
 }
 
 // Each function looks its address up once. A handle, a render context or
