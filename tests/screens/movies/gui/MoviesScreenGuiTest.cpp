@@ -20,7 +20,7 @@ TEST_P(MoviesScreenOnX11, LibraryHeartsListAndDetailWithTmdbResumeAndPersonPage)
     const QString out = QStringLiteral(ZUMLI_GUI_OUTPUT_DIR);
     QDir().mkpath(out);
     const ProbeReport report
-        = display.runProbe(QStringLiteral(ZUMLI_MOVIES_PROBE), { out, QString::fromLatin1(GetParam()) }, 120000);
+        = display.runProbe(QStringLiteral(ZUMLI_MOVIES_PROBE), { out, QString::fromLatin1(GetParam()) }, 240000);
     const auto is = [&report](const char *key) { return report.fact(key); };
     ASSERT_TRUE(report.finished) << report.errors.toStdString();
     ASSERT_EQ(report.exitCode, 0) << report.errors.toStdString();

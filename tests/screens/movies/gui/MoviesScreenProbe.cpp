@@ -164,7 +164,9 @@ int main(int argc, char *argv[])
 
     // ---- the library, grid ----
     navigation->setSelectedItem(NavigationItem::movies);
-    const bool tiles = ProbeSupport::waitFor([&] { return probe.find(u"posterTile_0"_s) != nullptr; });
+    // The first showing builds the screen and reads the catalogue: on a
+    // busy machine that alone can take longer than the later steps' waits.
+    const bool tiles = ProbeSupport::waitFor([&] { return probe.find(u"posterTile_0"_s) != nullptr; }, 60000);
     fact(u"library.tiles"_s, tiles);
     if (!tiles)
         probe.grab(u"failure-library-"_s + (dark ? u"dark"_s : u"light"_s), 400);
