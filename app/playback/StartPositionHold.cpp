@@ -1,6 +1,12 @@
 #include "app/playback/StartPositionHold.h"
 
+#include <algorithm>
 #include <cmath>
+
+double StartPositionHold::reachedMarginFor(double target)
+{
+    return std::min(reachedMargin, target / 2.0);
+}
 
 void StartPositionHold::sent(double target, PlaybackClock::Duration now)
 {
@@ -23,7 +29,7 @@ StartPositionHold::Step StartPositionHold::update(double time, bool running, Pla
 {
     if (!m_target)
         return Step::wait;
-    if (std::abs(time - *m_target) <= reachedMargin) {
+    if (std::abs(time - *m_target) <= reachedMarginFor(*m_target)) {
         // Played on from there: reached. Until then the seek may still be
         // on its way (nor is it sent again: the player says it took it).
         if (m_nearTime && time > *m_nearTime)

@@ -22,6 +22,10 @@ public:
     static constexpr int maxApplications = 6;
     // A time this close counts as reached (seeks land on a key frame).
     static constexpr double reachedMargin = 5.0;
+    // The margin for `target`: never more than half of it, so a player
+    // that plays on from the start is not taken to be at a position a few
+    // seconds in.
+    static double reachedMarginFor(double target);
 
     enum class Step { wait, sendAgain };
 

@@ -434,6 +434,97 @@ TEST_F(VLCEngineStateTest, APausedRestartPausesOnlyOnceTheFilmPlaysOnFromWhereIt
     EXPECT_TRUE(engine->isPausedOnRequest());
 }
 
+// Paused right after it takes the restart's seek, libvlc may go on telling
+// 0 for as long as the film stays paused (a loaded machine's restart showed
+// 0:00 for 20 s, and closing then saved 0 as the place). Until the film
+// plays on from there, the engine shows the place the restart goes back
+// to, and a further restart goes back there too.
+TEST_F(VLCEngineStateTest, APausedRestartShowsItsPlaceWhileLibvlcTellsZero)
+{
+    startFilm(7200);
+    playTo(600);
+    engine->pause();
+    tick(State::paused, 600);
+    settings.bufferLevel = AppSettings::BufferLevel::high;
+    engine->restartWithCurrentSettings();
+    ASSERT_EQ(vlc.libraries.size(), 2);
+    EXPECT_EQ(engine->currentTime(), 600.0) << "right after the restart";
+    FakeVLCMediaPlayer &fresh = player();
+    media().lengthMs = 7200 * 1000;
+    const struct
+    {
+        State state;
+        double seconds;
+    } restart[] = { { State::opening, 0 }, { State::buffering, 0 }, { State::playing, 0.3 },
+        { State::playing, 0.55 }, { State::playing, 600.0 }, { State::playing, 600.2 } };
+    for (const auto &reading : restart) {
+        tick(reading.state, reading.seconds);
+        EXPECT_EQ(engine->currentTime(), 600.0) << "libvlc tells " << reading.seconds;
+    }
+    ASSERT_EQ(fresh.count(QStringLiteral("pause")), 1) << "paused where it was";
+
+    // Paused, libvlc tells 0 from then on.
+    for (int quarter = 0; quarter < 80; ++quarter) {
+        tick(State::paused, 0);
+        ASSERT_EQ(engine->currentTime(), 600.0) << "after " << (quarter + 1) * 250 << " ms paused";
+    }
+    EXPECT_FALSE(engine->isPlaying());
+
+    // A second restart while libvlc still tells 0 goes back to the place.
+    settings.bufferLevel = AppSettings::BufferLevel::low;
+    engine->restartWithCurrentSettings();
+    ASSERT_EQ(vlc.libraries.size(), 3);
+    EXPECT_EQ(engine->pendingSeekPosition(), 600.0);
+    EXPECT_EQ(engine->currentTime(), 600.0);
+    FakeVLCMediaPlayer &third = player();
+    media().lengthMs = 7200 * 1000;
+    for (const auto &reading : restart)
+        tick(reading.state, reading.seconds);
+    ASSERT_EQ(third.count(QStringLiteral("pause")), 1);
+    tick(State::paused, 0);
+    EXPECT_EQ(engine->currentTime(), 600.0);
+
+    // Played again, it shows libvlc's time once the film plays on.
+    engine->play();
+    tick(State::playing, 600.25);
+    EXPECT_EQ(engine->currentTime(), 600.25);
+    tick(State::playing, 600.5);
+    EXPECT_EQ(engine->currentTime(), 600.5);
+    EXPECT_TRUE(engine->isPlaying());
+}
+
+// A film paused a few seconds in is not taken to be there when its
+// restarted stream plays on from the start with the seek on its way: it is
+// paused only once it plays on from there.
+TEST_F(VLCEngineStateTest, APausedRestartOfAFilmAFewSecondsInIsNotPausedAtTheStart)
+{
+    startFilm(7200);
+    playTo(4.5);
+    engine->pause();
+    tick(State::paused, 4.5);
+    settings.bufferLevel = AppSettings::BufferLevel::high;
+    engine->restartWithCurrentSettings();
+    ASSERT_EQ(vlc.libraries.size(), 2);
+    FakeVLCMediaPlayer &fresh = player();
+    media().lengthMs = 7200 * 1000;
+    tick(State::opening, 0);
+    tick(State::playing, 0.3);
+    tick(State::playing, 0.55);
+    ASSERT_EQ(fresh.count(QStringLiteral("position")), 1) << "the start seek";
+    for (const double from : { 0.8, 1.05, 1.3 }) {
+        tick(State::playing, from);
+        EXPECT_EQ(fresh.count(QStringLiteral("pause")), 0) << "paused at " << from;
+        EXPECT_TRUE(engine->heldSeekPosition());
+        EXPECT_EQ(engine->currentTime(), 4.5);
+    }
+    // The seek takes; it plays on from there.
+    tick(State::playing, 4.5);
+    tick(State::playing, 4.75);
+    EXPECT_EQ(fresh.count(QStringLiteral("pause")), 1);
+    EXPECT_FALSE(engine->heldSeekPosition());
+    EXPECT_EQ(engine->currentTime(), 4.5);
+}
+
 TEST_F(VLCEngineStateTest, SeekClampsToTheStreamOrWaitsForItsLength)
 {
     startFilm(100);

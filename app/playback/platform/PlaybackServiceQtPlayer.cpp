@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QMediaTimeRange>
 #include <QMutex>
@@ -171,13 +172,18 @@ private:
 
 namespace {
 
-// A player thread whose worker makes its Qt objects at once.
-QtMediaPlayerHost startHost()
+// Without any audio output (a machine without sound, a container) the
+// player goes without one: GStreamer would otherwise probe every audio back
+// end for each item.
+bool hasAudioOutput()
 {
-    // Without any audio output (a machine without sound, a container) the
-    // player goes without one: GStreamer would otherwise probe every audio
-    // back end for each item.
-    const bool withAudio = !QMediaDevices::audioOutputs().isEmpty();
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
+// A player thread whose worker makes its Qt objects at once; the thread
+// and worker objects belong to the calling thread.
+QtMediaPlayerHost startHost(bool withAudio)
+{
     QtMediaPlayerHost host;
     host.thread = new QThread;
     host.thread->setObjectName(QStringLiteral("qt-media-player"));
@@ -217,6 +223,11 @@ void releaseHost(const QtMediaPlayerHost &host)
 
 PlaybackServiceQtPlayer::Factory::Factory()
 {
+    m_launcher = new QThread;
+    m_launcher->setObjectName(QStringLiteral("qt-media-player-launcher"));
+    m_launcherContext = new QObject;
+    m_launcherContext->moveToThread(m_launcher);
+    m_launcher->start();
     pinGStreamerBackend();
     // Start Qt Multimedia (and GStreamer) here on the main thread rather than
     // on the first player's thread, which ends with its item.
@@ -234,11 +245,21 @@ void PlaybackServiceQtPlayer::Factory::shutDown()
     m_shutDown = true;
     if (m_spare)
         releaseHost(*std::exchange(m_spare, std::nullopt));
+    if (!m_launcher)
+        return;
+    m_launcher->quit();
+    m_launcher->wait();
+    delete std::exchange(m_launcherContext, nullptr);
+    delete std::exchange(m_launcher, nullptr);
+    // A spare started before the launcher ended is on its way here: taken
+    // now, and released.
+    QCoreApplication::sendPostedEvents(&m_context, QEvent::MetaCall);
 }
 
 std::unique_ptr<PlaybackServicePlayer> PlaybackServiceQtPlayer::Factory::makePlayer(const QUrl &url, ItemKind)
 {
-    const QtMediaPlayerHost host = m_spare ? *std::exchange(m_spare, std::nullopt) : startHost();
+    const QtMediaPlayerHost host
+        = m_spare ? *std::exchange(m_spare, std::nullopt) : startHost(hasAudioOutput());
     std::unique_ptr<PlaybackServicePlayer> player(new PlaybackServiceQtPlayer(host, url));
     // The next item's player is made ready a moment later, out of the way of
     // this item's start.
@@ -254,8 +275,29 @@ std::unique_ptr<PlaybackServicePlayer> PlaybackServiceQtPlayer::Factory::makePla
 
 void PlaybackServiceQtPlayer::Factory::prepareSpare()
 {
-    if (!m_spare && !m_shutDown)
-        m_spare = startHost();
+    if (m_spare || m_sparePreparing || m_shutDown || !m_launcherContext)
+        return;
+    m_sparePreparing = true;
+    const bool withAudio = hasAudioOutput();
+    QThread *mainThread = QThread::currentThread();
+    QObject *context = &m_context;
+    QMetaObject::invokeMethod(
+        m_launcherContext,
+        [this, context, mainThread, withAudio] {
+            const QtMediaPlayerHost host = startHost(withAudio);
+            host.thread->moveToThread(mainThread);
+            QMetaObject::invokeMethod(context, [this, host] { takeSpare(host); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void PlaybackServiceQtPlayer::Factory::takeSpare(const QtMediaPlayerHost &host)
+{
+    m_sparePreparing = false;
+    if (m_spare || m_shutDown)
+        releaseHost(host);
+    else
+        m_spare = host;
 }
 
 void PlaybackServiceQtPlayer::pinGStreamerBackend()
@@ -279,7 +321,7 @@ bool PlaybackServiceQtPlayer::waitForReleasedPlayers(int msecs)
 // ---- player ----
 
 PlaybackServiceQtPlayer::PlaybackServiceQtPlayer(const QUrl &url, QObject *parent)
-    : PlaybackServiceQtPlayer(startHost(), url, parent)
+    : PlaybackServiceQtPlayer(startHost(hasAudioOutput()), url, parent)
 {
 }
 

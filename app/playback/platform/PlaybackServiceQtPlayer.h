@@ -64,11 +64,20 @@ public:
 
     private:
         void prepareSpare();
+        void takeSpare(const QtMediaPlayerHost &host);
 
         std::optional<QtMediaPlayerHost> m_spare;
         bool m_spareScheduled = false;
+        // A spare player is being started on the launcher thread.
+        bool m_sparePreparing = false;
         bool m_shutDown = false;
         QObject m_context;
+        // Starts the spare players' threads: starting a thread waits on the
+        // C library's loader lock, which GStreamer's threads hold for long
+        // stretches while they load plugins; the main thread never waits
+        // there for a player made in advance.
+        QThread *m_launcher = nullptr;
+        QObject *m_launcherContext = nullptr;
     };
 
     // A player of its own (without the factory's player made in advance).

@@ -171,6 +171,8 @@ void VLCPlaybackService::play()
         m_hasStartedPlaying = false;
         m_consecutivePlayingCount = 0;
         m_lastKnownState.reset();
+        m_restartPosition.reset();
+        m_playerTime = 0;
         setCurrentTime(0);
         setPlaybackEnded(false);
     }
@@ -202,6 +204,7 @@ void VLCPlaybackService::seek(double position)
     target = std::max(target, 0.0);
     // The user's seek replaces a start position still on its way.
     m_startHold.release();
+    m_restartPosition.reset();
     if (m_duration > 0) {
         m_pendingSeekPosition.reset();
         m_mediaPlayer->setTime(toMilliseconds(target));
@@ -335,6 +338,8 @@ void VLCPlaybackService::stopPlayback()
     m_lastKnownState.reset();
     m_pendingSeekPosition.reset();
     m_startHold.release();
+    m_restartPosition.reset();
+    m_playerTime = 0;
     m_streamFailed = false;
     m_atEnd = false;
     setPlaybackEnded(false);
@@ -378,16 +383,17 @@ void VLCPlaybackService::markEnded()
 
 void VLCPlaybackService::nearEndCheck(VLCMediaPlayer *player, double margin)
 {
-    if (!(m_duration > 0 && m_currentTime > 0))
+    if (!(m_duration > 0 && m_playerTime > 0))
         return;
-    if (player->position() > 0.98f || m_duration - m_currentTime < margin)
+    if (player->position() > 0.98f || m_duration - m_playerTime < margin)
         markEnded();
 }
 
 void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
 {
     const double before = m_currentTime;
-    setCurrentTime(player->time() / 1000.0);
+    m_playerTime = player->time() / 1000.0;
+    setCurrentTime(m_restartPosition.value_or(m_playerTime));
     const std::shared_ptr<VLCMedia> media = player->media();
     setDuration(media ? media->length() / 1000.0 : 0);
     const VLCPlayerState state = player->state();
@@ -396,8 +402,8 @@ void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
         m_lastKnownState = state;
         switch (state) {
         case VLCPlayerState::stopped:
-            if (m_hasStartedPlaying && m_duration > 0 && m_currentTime > 0
-                && m_currentTime / m_duration > 0.95) {
+            if (m_hasStartedPlaying && m_duration > 0 && m_playerTime > 0
+                && m_playerTime / m_duration > 0.95) {
                 markEnded();
                 m_atEnd = true;
             }
@@ -408,7 +414,7 @@ void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
             openingOrBufferingSteps(state, player);
             break;
         case VLCPlayerState::ended:
-            endedSteps(std::max(before, m_currentTime));
+            endedSteps(std::max(before, m_playerTime));
             break;
         case VLCPlayerState::error:
             m_streamFailed = true;
@@ -448,6 +454,20 @@ void VLCPlaybackService::pollPlayerState(VLCMediaPlayer *player)
     }
     holdSeekPosition(player, state);
     restoreAfterRestart();
+    releaseRestartPosition(state);
+}
+
+void VLCPlaybackService::releaseRestartPosition(VLCPlayerState state)
+{
+    if (!m_restartPosition)
+        return;
+    // Still on its way, to be paused there, or paused: the place stands.
+    if (m_pendingSeekPosition || m_startHold.target() || m_pauseWhenStarted || m_pauseRequested)
+        return;
+    if (state != VLCPlayerState::playing || m_playerTime <= 0)
+        return;
+    m_restartPosition.reset();
+    setCurrentTime(m_playerTime);
 }
 
 void VLCPlaybackService::endedSteps(double reached)
@@ -480,7 +500,7 @@ void VLCPlaybackService::applyPendingSeek(VLCMediaPlayer *player)
 void VLCPlaybackService::holdSeekPosition(VLCMediaPlayer *player, VLCPlayerState state)
 {
     const bool running = (state == VLCPlayerState::playing || state == VLCPlayerState::paused) && player->isSeekable();
-    if (m_startHold.update(m_currentTime, running, m_clock.now()) == StartPositionHold::Step::sendAgain) {
+    if (m_startHold.update(m_playerTime, running, m_clock.now()) == StartPositionHold::Step::sendAgain) {
         m_pendingSeekPosition = m_startHold.target();
         applyPendingSeek(player);
     }
@@ -497,7 +517,7 @@ void VLCPlaybackService::openingOrBufferingSteps(VLCPlayerState state, VLCMediaP
     }
     if (m_pendingSeekPosition && *m_pendingSeekPosition > 0 && m_duration > 0 && player->isSeekable())
         applyPendingSeek(player);
-    if (m_currentTime > 0.5) {
+    if (m_playerTime > 0.5) {
         m_hasStartedPlaying = true;
         setIsPlaying(true);
         setIsBuffering(false);
@@ -587,7 +607,9 @@ void VLCPlaybackService::rebuildKeepingStream()
     const bool resume = m_media && m_currentStreamURL && !m_playbackEnded;
     const std::optional<QString> url = m_currentStreamURL;
     std::optional<double> position;
-    if (m_startHold.target())
+    if (m_restartPosition)
+        position = m_restartPosition;
+    else if (m_startHold.target())
         position = m_startHold.target();
     else if (m_duration > 0 && m_currentTime > 0)
         position = m_currentTime;
@@ -642,6 +664,10 @@ void VLCPlaybackService::rebuildKeepingStream()
 
     if (resume) {
         startStream(*url, position);
+        if (m_media && position && *position > 0) {
+            m_restartPosition = position;
+            setCurrentTime(*position);
+        }
         m_subtitlesToRestore = subtitles;
         m_subtitleTrackToRestore = subtitleTrack;
         m_restartingItself = true;

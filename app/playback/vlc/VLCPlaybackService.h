@@ -300,6 +300,8 @@ private:
     void retryPendingStream();
     void forgetParkedStream();
     void restoreAfterRestart();
+    // Shows libvlc's own time again once a restarted film plays on.
+    void releaseRestartPosition(VLCPlayerState state);
     // Stops the player and resets the playback values (the parked stream
     // and a pending restart are left alone).
     void stopPlayback();
@@ -374,6 +376,15 @@ private:
     bool m_restartingItself = false;
     // Paused by pause() and not played since (the player may not say so yet).
     bool m_pauseRequested = false;
+    // The time libvlc told at the last poll (currentTime() may show another:
+    // see m_restartPosition).
+    double m_playerTime = 0;
+    // Where a settings restart takes the stream back to. libvlc tells 0
+    // while it opens, plays from the start with the seek on its way, and,
+    // paused right after taking a seek, goes on telling 0: until the film
+    // plays on (not paused) from there, this is the time shown, and the
+    // place a close saves or a further restart goes back to.
+    std::optional<double> m_restartPosition;
     // Moves on with every stop; delayed naming of an older stream's
     // subtitle file sees it and does nothing.
     quint64 m_streamGeneration = 0;
