@@ -70,6 +70,22 @@ protected:
         ASSERT_TRUE(engine->hasStartedPlaying());
     }
 
+    // A two-hour film paused at `seconds`, then restarted for a new buffer
+    // level: the rebuilt player, its stream's length known.
+    FakeVLCMediaPlayer &restartPausedAt(double seconds)
+    {
+        startFilm(7200);
+        playTo(seconds);
+        engine->pause();
+        tick(State::paused, seconds);
+        settings.bufferLevel = AppSettings::BufferLevel::high;
+        engine->restartWithCurrentSettings();
+        EXPECT_EQ(vlc.libraries.size(), 2);
+        FakeVLCMediaPlayer &fresh = player();
+        media().lengthMs = 7200 * 1000;
+        return fresh;
+    }
+
     AppSettings settings;
     ManualPlaybackClock clock;
     FakeVLCBackend vlc;
@@ -405,15 +421,7 @@ TEST_F(VLCEngineStateTest, APausedRestartWhoseSeekLibvlcDroppedComesBackPausedWh
 // 0). The restart pauses once the film plays on from where it was.
 TEST_F(VLCEngineStateTest, APausedRestartPausesOnlyOnceTheFilmPlaysOnFromWhereItWas)
 {
-    startFilm(7200);
-    playTo(600);
-    engine->pause();
-    tick(State::paused, 600);
-    settings.bufferLevel = AppSettings::BufferLevel::high;
-    engine->restartWithCurrentSettings();
-    ASSERT_EQ(vlc.libraries.size(), 2);
-    FakeVLCMediaPlayer &fresh = player();
-    media().lengthMs = 7200 * 1000;
+    FakeVLCMediaPlayer &fresh = restartPausedAt(600);
     tick(State::opening, 0);
     tick(State::playing, 0.3);
     tick(State::playing, 0.55);
@@ -441,16 +449,8 @@ TEST_F(VLCEngineStateTest, APausedRestartPausesOnlyOnceTheFilmPlaysOnFromWhereIt
 // to, and a further restart goes back there too.
 TEST_F(VLCEngineStateTest, APausedRestartShowsItsPlaceWhileLibvlcTellsZero)
 {
-    startFilm(7200);
-    playTo(600);
-    engine->pause();
-    tick(State::paused, 600);
-    settings.bufferLevel = AppSettings::BufferLevel::high;
-    engine->restartWithCurrentSettings();
-    ASSERT_EQ(vlc.libraries.size(), 2);
+    FakeVLCMediaPlayer &fresh = restartPausedAt(600);
     EXPECT_EQ(engine->currentTime(), 600.0) << "right after the restart";
-    FakeVLCMediaPlayer &fresh = player();
-    media().lengthMs = 7200 * 1000;
     const struct
     {
         State state;
@@ -498,15 +498,7 @@ TEST_F(VLCEngineStateTest, APausedRestartShowsItsPlaceWhileLibvlcTellsZero)
 // paused only once it plays on from there.
 TEST_F(VLCEngineStateTest, APausedRestartOfAFilmAFewSecondsInIsNotPausedAtTheStart)
 {
-    startFilm(7200);
-    playTo(4.5);
-    engine->pause();
-    tick(State::paused, 4.5);
-    settings.bufferLevel = AppSettings::BufferLevel::high;
-    engine->restartWithCurrentSettings();
-    ASSERT_EQ(vlc.libraries.size(), 2);
-    FakeVLCMediaPlayer &fresh = player();
-    media().lengthMs = 7200 * 1000;
+    FakeVLCMediaPlayer &fresh = restartPausedAt(4.5);
     tick(State::opening, 0);
     tick(State::playing, 0.3);
     tick(State::playing, 0.55);
