@@ -30,6 +30,28 @@ protected:
             *store, model, notifications, [this] { ++reviewRequests; }, [this] { return language; });
     }
 
+    // Answers the catalogue download stage by stage (`channelCount`
+    // channels in one category, films, series, the account); whether the
+    // dashboard then shows.
+    bool answerTheCatalogue(HomeDashboardController &home, int channelCount, int movieCount, int seriesCount)
+    {
+        jobs.drain();
+        provider.answer("live", channels(channelCount));
+        provider.answer("live_categories", QList<Category> { category("1") });
+        jobs.drain();
+        provider.answer("movies", vods<Movie>(movieCount));
+        provider.answer("movie_categories", QList<Category> {});
+        jobs.drain();
+        provider.answer("series", vods<Series>(seriesCount));
+        provider.answer("series_categories", QList<Category> {});
+        jobs.drain();
+        provider.answer("account", AccountInfo {});
+        return waitUntil([&] {
+            jobs.drain(5);
+            return home.content() == u"dashboard";
+        });
+    }
+
     // A file in the cache folder of `playlist`, whether it is active or not.
     QString cacheFile(const Playlist &playlist)
     {
@@ -334,21 +356,7 @@ TEST_F(HomeDashboardTest, LoginThenLoadingThenTheDashboard)
     home->reloadPlaylists();
     EXPECT_EQ(home->content(), QStringLiteral("loading"));
 
-    jobs.drain();
-    provider.answer("live", channels(1234));
-    provider.answer("live_categories", QList<Category> { category("1") });
-    jobs.drain();
-    provider.answer("movies", vods<Movie>(56));
-    provider.answer("movie_categories", QList<Category> {});
-    jobs.drain();
-    provider.answer("series", vods<Series>(7));
-    provider.answer("series_categories", QList<Category> {});
-    jobs.drain();
-    provider.answer("account", AccountInfo {});
-    ASSERT_TRUE(waitUntil([&] {
-        jobs.drain(5);
-        return home->content() == u"dashboard";
-    }));
+    ASSERT_TRUE(answerTheCatalogue(*home, 1234, 56, 7));
 
     EXPECT_EQ(contents, QStringList({ QStringLiteral("loading"), QStringLiteral("dashboard") }));
     EXPECT_EQ(home->shownName(), QStringLiteral("http://new.example"));
@@ -403,21 +411,7 @@ TEST_F(HomeDashboardTest, ShowingHomeAgainRedoesOnlyWhatChanged)
     store->setCurrentPlaylist(first);
     auto home = makeController();
     home->appear();
-    jobs.drain();
-    provider.answer("live", channels(12));
-    provider.answer("live_categories", QList<Category> { category("1") });
-    jobs.drain();
-    provider.answer("movies", vods<Movie>(5));
-    provider.answer("movie_categories", QList<Category> {});
-    jobs.drain();
-    provider.answer("series", vods<Series>(3));
-    provider.answer("series_categories", QList<Category> {});
-    jobs.drain();
-    provider.answer("account", AccountInfo {});
-    ASSERT_TRUE(waitUntil([&] {
-        jobs.drain(5);
-        return home->content() == u"dashboard";
-    }));
+    ASSERT_TRUE(answerTheCatalogue(*home, 12, 5, 3));
 
     PlaylistDashboardModel *rows = home->playlistModel();
     int resets = 0, rowChanges = 0, shown = 0;
