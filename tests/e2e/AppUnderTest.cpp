@@ -251,6 +251,31 @@ bool AppUnderTest::click(const QString &name, int timeoutMs)
     return answer.value(QStringLiteral("ok")).toBool();
 }
 
+bool AppUnderTest::clickAmongControls(const QString &target, const QString &picture, const QString &centre,
+    int timeoutMs, const std::function<bool()> &done)
+{
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(300)) {
+        if (done && done())
+            return true;
+        // The controls may finish fading out between the look and the
+        // click: the click is then refused, and the picture brings them
+        // back on the next round.
+        if (shownAndEnabled(item(target))) {
+            const QJsonObject answer = command(QStringLiteral("click ") + target);
+            if (answer.value(QStringLiteral("ok")).toBool())
+                return true;
+            // No answer: the click may still come, and a second one could
+            // undo it.
+            if (!answer.value(QStringLiteral("error")).toString().contains(QLatin1String("hidden or disabled")))
+                return false;
+            continue;
+        }
+        if (!shownAndEnabled(item(centre)))
+            command(QStringLiteral("click ") + picture);
+    }
+    return done && done();
+}
+
 bool AppUnderTest::type(const QString &name, const QString &text, int timeoutMs)
 {
     if (!waitForItem(name, timeoutMs))

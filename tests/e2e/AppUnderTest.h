@@ -12,6 +12,13 @@
 #include <optional>
 #include <utility>
 
+// Whether the item is there, shown and takes input.
+inline bool shownAndEnabled(const std::optional<QJsonObject> &item)
+{
+    return item && item->value(QStringLiteral("visible")).toBool()
+        && item->value(QStringLiteral("enabled")).toBool();
+}
+
 // The real application, started on a display with a home of its own
 // (HOME and the XDG folders in a temporary folder) and driven through its
 // automation channel. Every wait is bounded; a failure leaves its reason in
@@ -57,6 +64,14 @@ public:
     // Waits until the named item is shown and clicks it.
     bool click(const QString &name, int timeoutMs = 10000);
     bool type(const QString &name, const QString &text, int timeoutMs = 10000);
+    // Clicks `target`, one of a player's controls that hide while it
+    // plays: a click on the picture (`picture`) brings them back, but not
+    // while the central play button (`centre`, under the picture's centre
+    // where the click lands) takes clicks, as that would pause. Stops
+    // early, with true, once `done` holds; false when `target` could not
+    // be clicked in time.
+    bool clickAmongControls(const QString &target, const QString &picture, const QString &centre,
+        int timeoutMs, const std::function<bool()> &done = {});
     // The window's picture (also kept as `name`.png in the output folder).
     QImage grab(const QString &name);
 

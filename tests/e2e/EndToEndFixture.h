@@ -170,12 +170,6 @@ inline bool picturePlays(const std::function<QImage()> &grab, const QRect &regio
     return false;
 }
 
-inline bool shownAndEnabled(const std::optional<QJsonObject> &item)
-{
-    return item && item->value(QStringLiteral("visible")).toBool()
-        && item->value(QStringLiteral("enabled")).toBool();
-}
-
 // The runs that play: logged in, a section of the bottom bar opened, and
 // helpers that read what the players show.
 class EndToEndPlayback : public EndToEnd
@@ -280,22 +274,10 @@ protected:
         return false;
     }
 
-    // Clicks `target`, one of a player's controls that hide while it
-    // plays: a click on the picture (`picture`) brings them back, but not
-    // while the central play button (`centre`) takes clicks, as that would
-    // pause. Stops early, with true, once `done` holds.
     bool clickAmongControls(const QString &target, const QString &picture, const QString &centre,
         int timeoutMs, const std::function<bool()> &done = {})
     {
-        for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(300)) {
-            if (done && done())
-                return true;
-            if (shownAndEnabled(app.item(target)))
-                return app.command(QStringLiteral("click ") + target).value(QStringLiteral("ok")).toBool();
-            if (!shownAndEnabled(app.item(centre)))
-                app.command(QStringLiteral("click ") + picture);
-        }
-        return done && done();
+        return app.clickAmongControls(target, picture, centre, timeoutMs, done);
     }
 
     // What the episode player shows as the title of an episode of the

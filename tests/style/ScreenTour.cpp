@@ -12,10 +12,25 @@ namespace {
 
 constexpr int kTourPollMs = 100;
 
-bool shownAndEnabled(const std::optional<QJsonObject> &item)
+// The players' pictures, each with the central play button that sits
+// under its centre.
+struct PlayerPicture
 {
-    return item && item->value(QStringLiteral("visible")).toBool()
-        && item->value(QStringLiteral("enabled")).toBool();
+    const char *picture;
+    const char *centre;
+};
+constexpr PlayerPicture kPictures[] {
+    { "moviePlayerPicture", "playerBigPlay" },
+    { "episodeVideoStage", "episodePlayPause" },
+};
+
+QString centreOf(const QString &picture)
+{
+    for (const PlayerPicture &known : kPictures) {
+        if (picture == QLatin1String(known.picture))
+            return QString::fromLatin1(known.centre);
+    }
+    return {};
 }
 
 // "m:ss" or "h:mm:ss" in seconds; -1 for anything else.
@@ -176,9 +191,10 @@ void ScreenTour::leavePages()
         // A player's controls hide while it plays: a click on the picture
         // brings them back.
         if (!clicked) {
-            for (const char *picture : { "moviePlayerPicture", "episodeVideoStage" }) {
-                if (present(QString::fromLatin1(picture)))
-                    m_app.command(QStringLiteral("click ") + QString::fromLatin1(picture));
+            for (const PlayerPicture &known : kPictures) {
+                const QString picture = QString::fromLatin1(known.picture);
+                if (present(picture) && !shownAndEnabled(m_app.item(QString::fromLatin1(known.centre))))
+                    m_app.command(QStringLiteral("click ") + picture);
             }
         }
         // Until the page has gone (or the next try).
@@ -237,12 +253,7 @@ bool ScreenTour::openSettingsSection(const QString &section, const QString &firs
 
 bool ScreenTour::clickAmongControls(const QString &target, const QString &picture, int timeoutMs)
 {
-    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(300)) {
-        if (shownAndEnabled(m_app.item(target)))
-            return m_app.command(QStringLiteral("click ") + target).value(QStringLiteral("ok")).toBool();
-        m_app.command(QStringLiteral("click ") + picture);
-    }
-    return false;
+    return m_app.clickAmongControls(target, picture, centreOf(picture), timeoutMs);
 }
 
 bool ScreenTour::showPanel(

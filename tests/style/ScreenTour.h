@@ -55,7 +55,8 @@ private:
     // Back to the main navigation from a page or player.
     void leavePages();
     // Clicks `target` among a player's controls that hide while it plays
-    // (a click on `picture` brings them back).
+    // (a click on `picture` brings them back, one on its central play
+    // button would pause).
     bool clickAmongControls(const QString &target, const QString &picture, int timeoutMs);
     // Brings a player's side `panel` out with `toggle` (whose
     // `shownProperty` tells whether it is out) unless it is out already.
