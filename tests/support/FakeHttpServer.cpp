@@ -342,6 +342,11 @@ FakeHttpServer::FakeHttpServer()
     // parsing on a loaded machine can stop reading for a second or more, and
     // an earlier close would turn its own verdict into a transfer failure.
     d->server.set_write_timeout(4, 0);
+    // Pieces go out as they are written: a chunk's size line, its bytes
+    // and its end are separate writes, which Nagle's algorithm would hold
+    // back for the client's delayed acknowledgement, tens of milliseconds
+    // a piece.
+    d->server.set_tcp_nodelay(true);
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())

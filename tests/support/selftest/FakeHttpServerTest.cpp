@@ -379,6 +379,10 @@ TEST_F(FakeHttpServerTest, StreamsMakeTheBodyWhileSendingAndMayNeverEnd)
         server.onGet(QStringLiteral("/endless"), c.response);
         QNetworkAccessManager manager;
         QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(server.url(QStringLiteral("/endless")))));
+        // Qt's network thread would otherwise read on at full speed and
+        // queue more for this thread than it reads, gigabytes of it on a
+        // busy machine, before the loop below gets to stop.
+        reply->setReadBufferSize(64 * 1024);
         QByteArray received;
         QEventLoop loop;
         QMetaObject::Connection reading;
