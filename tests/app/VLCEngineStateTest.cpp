@@ -451,6 +451,7 @@ TEST_F(VLCEngineStateTest, APausedRestartShowsItsPlaceWhileLibvlcTellsZero)
 {
     FakeVLCMediaPlayer &fresh = restartPausedAt(600);
     EXPECT_EQ(engine->currentTime(), 600.0) << "right after the restart";
+    EXPECT_FALSE(engine->isPlaying()) << "right after the restart";
     const struct
     {
         State state;
@@ -460,6 +461,9 @@ TEST_F(VLCEngineStateTest, APausedRestartShowsItsPlaceWhileLibvlcTellsZero)
     for (const auto &reading : restart) {
         tick(reading.state, reading.seconds);
         EXPECT_EQ(engine->currentTime(), 600.0) << "libvlc tells " << reading.seconds;
+        // The film was paused: its controls do not show it playing while
+        // libvlc plays its way back there.
+        EXPECT_FALSE(engine->isPlaying()) << "libvlc tells " << reading.seconds;
     }
     ASSERT_EQ(fresh.count(QStringLiteral("pause")), 1) << "paused where it was";
 

@@ -519,7 +519,7 @@ void VLCPlaybackService::openingOrBufferingSteps(VLCPlayerState state, VLCMediaP
         applyPendingSeek(player);
     if (m_playerTime > 0.5) {
         m_hasStartedPlaying = true;
-        setIsPlaying(true);
+        setIsPlaying(!m_pauseWhenStarted);
         setIsBuffering(false);
         return;
     }
@@ -553,7 +553,8 @@ void VLCPlaybackService::playingSteps(VLCMediaPlayer *player)
         applyPendingSeek(player);
     if (m_consecutivePlayingCount >= requiredConsecutivePlayingCount) {
         m_hasStartedPlaying = true;
-        setIsPlaying(true);
+        // A film paused before a restart shows paused all through it.
+        setIsPlaying(!m_pauseWhenStarted);
         setIsBuffering(false);
         nearEndCheck(player, 2.0);
     }
@@ -672,6 +673,8 @@ void VLCPlaybackService::rebuildKeepingStream()
         m_subtitleTrackToRestore = subtitleTrack;
         m_restartingItself = true;
         m_pauseWhenStarted = paused;
+        if (paused)
+            setIsPlaying(false);
     }
 }
 
