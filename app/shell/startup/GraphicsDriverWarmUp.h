@@ -14,7 +14,8 @@
 // The thread starts once the application object exists, not before it:
 // loading a library holds the dynamic loader's lock, and the application
 // object loads the platform plugin and its libraries, which would wait for
-// the whole driver. Reading the views needs few libraries.
+// the whole driver. Reading the views loads a few plugins, which may still
+// wait, but most of its work runs beside the driver's load.
 class GraphicsDriverWarmUp
 {
 public:
