@@ -47,10 +47,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
         && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    // The OpenGL driver loads while the application and its views are set up.
-    GraphicsDriverWarmUp::start();
+    GraphicsDriverWarmUp::prepare();
 
     QGuiApplication app(argc, argv);
+    // The OpenGL driver loads while the views are set up.
+    GraphicsDriverWarmUp::start();
     // The session bus is connected while the views are set up (the window's
     // accessibility bridge waits for it before the first frame).
     const SessionBusWarmUp sessionBus;

@@ -18,6 +18,8 @@ constexpr int kGlxRenderType = 0x8011; // GLX_RENDER_TYPE
 constexpr int kGlxRgbaBit = 0x00000001; // GLX_RGBA_BIT
 
 WarmUpThread g_warmUp;
+// Set on the main thread before any other thread starts.
+bool g_prepared = false;
 // The connection is left to the end of the process: closing it could unload
 // the driver under Qt's own connection.
 void *g_display = nullptr;
@@ -47,21 +49,31 @@ bool GraphicsDriverWarmUp::applies(const WarmUpThread::Environment &environment)
     return quickBackend.isEmpty() || quickBackend == "rhi";
 }
 
+void GraphicsDriverWarmUp::prepare()
+{
+    if (g_prepared || !applies(&WarmUpThread::processEnvironment))
+        return;
+    void *x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (const auto initThreads = lookUp<InitThreads>(x11, "XInitThreads")) {
+        initThreads();
+        g_prepared = true;
+    }
+}
+
 void GraphicsDriverWarmUp::start()
 {
-    if (g_warmUp.started() || !applies(&WarmUpThread::processEnvironment))
+    // Without a thread-safe Xlib the driver loads when Qt asks for it.
+    if (!g_prepared || g_warmUp.started())
         return;
     void *x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     void *glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    const auto initThreads = lookUp<InitThreads>(x11, "XInitThreads");
     const auto openDisplay = lookUp<OpenDisplay>(x11, "XOpenDisplay");
     const auto defaultScreen = lookUp<DefaultScreen>(x11, "XDefaultScreen");
     const auto free = lookUp<Free>(x11, "XFree");
     const auto chooseConfig = lookUp<ChooseFBConfig>(glx, "glXChooseFBConfig");
-    if (!initThreads || !openDisplay || !defaultScreen || !free || !chooseConfig)
+    if (!openDisplay || !defaultScreen || !free || !chooseConfig)
         return;
     // Two threads use Xlib from here on (each its own connection).
-    initThreads();
     g_warmUp.start([=] {
         g_display = openDisplay(nullptr);
         if (!g_display)
