@@ -1,5 +1,7 @@
 #include "shared/viewmodels/EPGViewModel.h"
 
+#include <algorithm>
+
 #include "shared/persistence/ChannelIndexStore.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/services/LocalizationManager.h"
@@ -319,6 +321,14 @@ void EPGViewModel::appendChannels(const QList<Channel> &channels)
 
 void EPGViewModel::setCategories(QList<Category> categories)
 {
+    // The same list again (the cache, then the provider, on every visit)
+    // rebuilds no chip.
+    const auto same = [](const Category &a, const Category &b) {
+        return a.id == b.id && a.categoryId == b.categoryId && a.categoryName == b.categoryName
+            && a.parentId == b.parentId && a.categoryType == b.categoryType;
+    };
+    if (std::equal(m_categories.cbegin(), m_categories.cend(), categories.cbegin(), categories.cend(), same))
+        return;
     m_categories = std::move(categories);
     emit categoriesChanged();
 }

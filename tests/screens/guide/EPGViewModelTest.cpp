@@ -4,6 +4,7 @@
 #include "tests/viewmodels/ViewModelTestSupport.h"
 
 #include <QLocale>
+#include <QSignalSpy>
 
 namespace {
 
@@ -342,6 +343,33 @@ TEST_F(EPGViewModelTest, CategoriesComeFromTheCacheThenFromTheProvider)
     ASSERT_TRUE(provider.answer(QStringLiteral("live_categories"), QList<Category> {}));
     ASSERT_TRUE(waitUntil([&] { return model->categories().isEmpty(); }));
     EXPECT_FALSE(model->isLoading());
+}
+
+// The cache and then the provider give the same list on every visit of
+// the guide: only a list that differs is published (each publication
+// rebuilds the category chips on screen).
+TEST_F(EPGViewModelTest, OnlyACategoryListThatDiffersIsPublished)
+{
+    const QList<Category> listed { category(QStringLiteral("1")), category(QStringLiteral("2")) };
+    store->saveLiveData({}, listed, store->getCurrentPlaylist().value(), false);
+    auto model = makeModel();
+    QSignalSpy published(model.get(), &EPGViewModel::categoriesChanged);
+    model->loadInitial();
+    EXPECT_EQ(published.count(), 1);
+    ASSERT_TRUE(provider.answer(QStringLiteral("live_categories"), listed));
+    model->loadInitial(); // shown again
+    EXPECT_EQ(published.count(), 1);
+    ASSERT_TRUE(provider.answer(QStringLiteral("live_categories"), listed));
+
+    // A renamed category is published; the answers before it were not.
+    QList<Category> renamed = listed;
+    renamed[1].categoryName = QStringLiteral("Sport");
+    model->loadInitial();
+    ASSERT_TRUE(provider.answer(QStringLiteral("live_categories"), renamed));
+    ASSERT_TRUE(waitUntil([&] { return model->categories().at(1).categoryName == QStringLiteral("Sport"); }));
+    EXPECT_EQ(published.count(), 2);
+    model->loadInitial(); // the cache still holds the old name
+    EXPECT_EQ(published.count(), 3);
 }
 
 // The guide screen may go while the provider still answers (the user
