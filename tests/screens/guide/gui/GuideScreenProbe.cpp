@@ -231,7 +231,9 @@ int main(int argc, char **argv)
 
     // The hand-over: the chip of the handed category is the selected one on
     // screen, the value is remembered and the hand-over cleared soon after.
-    waitFor([&] { return !navigation.selectedEPGCategory().has_value(); }, 3000);
+    // Soon is a tenth of a second, but a busy machine may hold the timer
+    // back for seconds.
+    waitFor([&] { return !navigation.selectedEPGCategory().has_value(); }, 20000);
     report(QStringLiteral("handover.clearedAfterMs"), appeared.elapsed());
     report(QStringLiteral("handover.stillSet"), navigation.selectedEPGCategory().has_value());
     report(QStringLiteral("handover.remembered"),

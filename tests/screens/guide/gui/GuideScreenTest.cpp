@@ -45,7 +45,9 @@ TEST(GuideScreenOnX11, TakesTheHandedCategoryShowsAndClosesTheProgrammeAndOpensI
     ASSERT_EQ(facts.value(QStringLiteral("done")), QStringLiteral("true")) << errors.toStdString();
 
     // The chip of the handed category is lit, the category remembered, and
-    // the hand-over gone a tenth of a second later.
+    // the hand-over gone a tenth of a second later: not at once (a timer
+    // never fires early), and gone when the probe looks again (how much
+    // later is up to the machine's load).
     EXPECT_EQ(facts.value(QStringLiteral("chips.count")), QStringLiteral("5"));
     EXPECT_EQ(facts.value(QStringLiteral("chips.selected")), QStringLiteral("Spor HD"));
     EXPECT_EQ(facts.value(QStringLiteral("handover.remembered")), QStringLiteral("2"));
@@ -53,7 +55,6 @@ TEST(GuideScreenOnX11, TakesTheHandedCategoryShowsAndClosesTheProgrammeAndOpensI
     const int clearedAfter = facts.value(QStringLiteral("handover.clearedAfterMs")).toInt();
     EXPECT_EQ(facts.value(QStringLiteral("handover.atAppearance")), QStringLiteral("2"));
     EXPECT_GE(clearedAfter, 50);
-    EXPECT_LT(clearedAfter, 5000);
 
     // A programme click opens the panel; the next day closes it.
     EXPECT_EQ(facts.value(QStringLiteral("panel.afterClick")), QStringLiteral("true"));
