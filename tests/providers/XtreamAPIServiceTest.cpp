@@ -1,4 +1,5 @@
 #include "tests/providers/XtreamTestSupport.h"
+#include "tests/support/AsyncTest.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -319,6 +320,9 @@ TEST_F(XtreamAPIServiceTest, SlowAnswersTimeOutAndAreRetried)
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message(), QStringLiteral("Ağ hatası: The request timed out."));
         EXPECT_EQ(log->all(), (QList<std::chrono::milliseconds> { 1000ms, 2000ms }));
+        // The server's threads may not have taken the given-up requests in
+        // yet on a starved machine.
+        waitUntil([&] { return panel.requestCount(QStringLiteral("get_live_categories")) >= 3; }, 20000);
         EXPECT_EQ(panel.requestCount(QStringLiteral("get_live_categories")), 3);
     }
     panel.setMode(QStringLiteral("get_live_categories"), Mode::Normal);
