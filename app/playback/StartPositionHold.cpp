@@ -45,8 +45,9 @@ StartPositionHold::Step StartPositionHold::update(double time, bool running, Pla
     if (!running || time <= 0 || now - m_sentAt < reapplyDelay)
         return Step::wait;
     if (m_applications >= maxApplications) {
+        const bool fromTheStart = time < *m_target / 2.0;
         release();
-        return Step::wait;
+        return fromTheStart ? Step::unreachable : Step::wait;
     }
     return Step::sendAgain;
 }

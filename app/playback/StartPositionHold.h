@@ -9,8 +9,10 @@
 // Multimedia on a busy machine), and play on from the start: the position
 // is held until the player has played on from a time near it, sent again
 // while the player runs and tells a time elsewhere, and given up after a
-// few tries (a file the player cannot seek precisely plays on from where it
-// is). libvlc tells the asked time as soon as it takes a seek, before it
+// few tries: a file the player cannot seek precisely plays on from where it
+// is, but a player still short of half the position has played on from the
+// start because it cannot read there (a server that fails past a point), and
+// that is told as unreachable rather than passed off as a start. libvlc tells the asked time as soon as it takes a seek, before it
 // has read anything there (paused then, it tells 0), so one time near the
 // target is not enough: a later, greater one is.
 class StartPositionHold
@@ -27,7 +29,7 @@ public:
     // seconds in.
     static double reachedMarginFor(double target);
 
-    enum class Step { wait, sendAgain };
+    enum class Step { wait, sendAgain, unreachable };
 
     // A seek to `target` was sent at `now`.
     void sent(double target, PlaybackClock::Duration now);
@@ -37,8 +39,10 @@ public:
 
     // The player tells `time`; `running` when it plays or is paused and
     // could have gone there. sendAgain: send the seek to target() again
-    // and call sent(). Reaching the target (a time near it, then a greater
-    // one), or giving up, releases it.
+    // and call sent(). unreachable: the tries are spent and the player plays
+    // on from near the start; the item cannot be read at the position.
+    // Reaching the target (a time near it, then a greater one), or giving
+    // up, releases it.
     Step update(double time, bool running, PlaybackClock::Duration now);
 
 private:

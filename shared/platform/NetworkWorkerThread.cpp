@@ -123,6 +123,19 @@ void watchTransferSize(QNetworkReply *reply, qint64 limitBytes, std::function<vo
     };
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, check);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [check] { check(0, 0); });
+    // Qt holds readyRead and the progress back while more of the reply's
+    // pieces are queued for this thread: a sender that keeps this thread
+    // behind can fill the buffer past the bound with no signal at all. The
+    // buffer is looked at on a clock too.
+    auto *look = new QTimer(reply);
+    look->setInterval(250);
+    QObject::connect(look, &QTimer::timeout, reply, [check, look, fired] {
+        check(0, 0);
+        if (*fired)
+            look->stop();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, look, &QTimer::stop);
+    look->start();
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         check(0, length.isValid() ? length.toLongLong() : 0);

@@ -335,12 +335,17 @@ TEST_F(VLCEngineStateTest, AStartPositionIsHeldUntilThePlayerReportsATimeNearIt)
         QList<double> reports;
         bool userSeeks;
         int applications;
+        // Told as a failed stream: the player never got past the start,
+        // so the server does not give the place (the coordinator opens it
+        // again there rather than let the film start over).
+        bool failed;
     };
     const Case cases[] = {
-        { "taken at once", { 120.4 }, false, 1 },
-        { "dropped once, then taken", { 0.4, 120.2 }, false, 2 },
-        { "never taken: plays on from where it is", { 0.4 }, false, 6 },
-        { "the user seeks elsewhere", { 0.4 }, true, 1 },
+        { "taken at once", { 120.4 }, false, 1, false },
+        { "dropped once, then taken", { 0.4, 120.2 }, false, 2, false },
+        { "never taken: plays on from the start", { 0.4 }, false, 6, true },
+        { "never taken precisely: plays on from a key frame short of it", { 80.0 }, false, 6, false },
+        { "the user seeks elsewhere", { 0.4 }, true, 1, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,6 +374,7 @@ TEST_F(VLCEngineStateTest, AStartPositionIsHeldUntilThePlayerReportsATimeNearIt)
         }
         EXPECT_EQ(player().count(QStringLiteral("position")), c.applications);
         EXPECT_FALSE(engine->heldSeekPosition()) << "settled";
+        EXPECT_EQ(engine->hasFailedToLoad(), c.failed);
         engine->stop();
         player().calls.clear();
         player().positionSet.reset();

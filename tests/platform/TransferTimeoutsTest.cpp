@@ -6,18 +6,20 @@
 
 namespace {
 
-// A reply whose progress and failure the test drives; it records aborts
-// instead of finishing.
+// A reply whose progress, buffered bytes and failure the test drives; it
+// records aborts instead of finishing.
 class DrivenReply : public QNetworkReply
 {
 public:
     DrivenReply() { open(QIODevice::ReadOnly); }
 
     void abort() override { ++aborts; }
+    qint64 bytesAvailable() const override { return buffered + QNetworkReply::bytesAvailable(); }
     void failWithoutFinishing() { setError(QNetworkReply::UnknownContentError, QStringLiteral("too large")); }
     void progress() { emit downloadProgress(1, 10); }
 
     int aborts = 0;
+    qint64 buffered = 0;
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -57,5 +59,39 @@ TEST(TransferTimeouts, AQuietOrLongTransferTimesOutButAFailedOneIsLeftToFinish)
         }
         EXPECT_EQ(expired, c.timesOut ? 1 : 0) << c.name;
         EXPECT_EQ(reply.aborts, c.timesOut ? 1 : 0) << c.name;
+    }
+}
+
+// Qt holds a reply's readyRead and progress back while more of its pieces
+// are queued for the reply's thread, so a sender that keeps that thread
+// behind could fill the buffer past the bound without a signal. The bound
+// is found from the buffer itself, signals or not.
+TEST(TransferSize, ABufferPastTheBoundIsFoundWithoutTheRepliesSignals)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 buffered;
+        bool exceeds;
+    };
+    const Case cases[] = {
+        { "within the bound", 1000, false },
+        { "past the bound", 1001, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DrivenReply reply;
+        int exceeded = 0;
+        watchTransferSize(&reply, 1000, [&exceeded] { ++exceeded; });
+        reply.buffered = c.buffered;
+        if (c.exceeds) {
+            ASSERT_TRUE(waitUntil([&] { return reply.aborts > 0; }, 20000)) << "never looked at the buffer";
+        } else {
+            pumpEvents(1000);
+            EXPECT_EQ(reply.aborts, 0);
+        }
+        EXPECT_EQ(exceeded, c.exceeds ? 1 : 0);
+        pumpEvents(600);
+        EXPECT_EQ(reply.aborts, c.exceeds ? 1 : 0) << "aborted once";
     }
 }

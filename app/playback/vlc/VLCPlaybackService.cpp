@@ -500,9 +500,19 @@ void VLCPlaybackService::applyPendingSeek(VLCMediaPlayer *player)
 void VLCPlaybackService::holdSeekPosition(VLCMediaPlayer *player, VLCPlayerState state)
 {
     const bool running = (state == VLCPlayerState::playing || state == VLCPlayerState::paused) && player->isSeekable();
-    if (m_startHold.update(m_playerTime, running, m_clock.now()) == StartPositionHold::Step::sendAgain) {
+    switch (m_startHold.update(m_playerTime, running, m_clock.now())) {
+    case StartPositionHold::Step::sendAgain:
         m_pendingSeekPosition = m_startHold.target();
         applyPendingSeek(player);
+        break;
+    case StartPositionHold::Step::unreachable:
+        // The server does not give the place (it fails past a point) and
+        // libvlc plays on from the start: a failed stream, which is opened
+        // again at its place, not a film that quietly starts over.
+        m_streamFailed = true;
+        break;
+    case StartPositionHold::Step::wait:
+        break;
     }
 }
 
