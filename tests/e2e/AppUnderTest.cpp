@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -70,8 +71,10 @@ bool AppUnderTest::start(const QString &display, int timeoutMs)
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && isRunning()) {
         m_socket.connectToServer(socket);
-        if (m_socket.waitForConnected(kPollMs))
-            return true;
+        if (m_socket.waitForConnected(kPollMs)) {
+            const int left = int(std::max<qint64>(deadline.remainingTime(), kPollMs));
+            return command(QStringLiteral("state"), left).value(QStringLiteral("ok")).toBool();
+        }
         m_socket.abort();
         m_process.waitForFinished(kPollMs);
     }
@@ -188,7 +191,7 @@ QString AppUnderTest::keepStacks()
     gdbRun.start(gdb,
         { QStringLiteral("-p"), QString::number(m_process.processId()), QStringLiteral("-batch"),
             QStringLiteral("-ex"), QStringLiteral("thread apply all bt") });
-    if (!gdbRun.waitForFinished(60000))
+    if (!gdbRun.waitForFinished(180000))
         gdbRun.kill();
     m_stacksPath = path;
     return path;

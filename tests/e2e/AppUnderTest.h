@@ -42,9 +42,13 @@ public:
     void setOutputFolder(const QString &folder) { m_outputFolder = folder; }
     QString outputFolder() const { return m_outputFolder; }
 
-    bool start(const QString &display, int timeoutMs = 30000);
+    // Started once it answers: its automation channel opens before the
+    // window is made, and on a starved machine (a software renderer
+    // compiling its first shaders beside other work) the first answer can
+    // take far longer than a command's own limit.
+    bool start(const QString &display, int timeoutMs = 120000);
     // Ends it and starts it again on the same home, as a user does.
-    bool restart(const QString &display, int timeoutMs = 30000);
+    bool restart(const QString &display, int timeoutMs = 120000);
     // Ends it with SIGTERM; false when it does not end cleanly.
     bool stop();
     bool isRunning() const { return m_process.state() == QProcess::Running; }

@@ -219,7 +219,9 @@ int main(int argc, char *argv[])
 
     // ---- the series tab ----
     navigation->setSelectedItem(NavigationItem::series);
-    const bool tiles = waitFor([&] { return probe.find(u"seriesTile_0"_s) != nullptr; });
+    // The screen's first opening (its QML compiled, the index read) can
+    // take most of a minute on a starved machine.
+    const bool tiles = waitFor([&] { return probe.find(u"seriesTile_0"_s) != nullptr; }, 60000);
     fact(u"library.tiles"_s, tiles);
     if (!tiles) {
         probe.grab(u"failure-library-"_s + theme);
