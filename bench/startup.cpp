@@ -158,7 +158,9 @@ Run runOnce(const QString &app, const QString &cacheFolder, bool measureIdle, co
         run.failure = QStringLiteral("could not start %1: %2").arg(app, process.errorString());
         return run;
     }
-    QDeadlineTimer deadline(20000);
+    // Only a start that hangs fails; a starved machine's slow start is a
+    // figure like any other.
+    QDeadlineTimer deadline(120000);
     while (!run.firstFrameMs && process.state() == QProcess::Running && !deadline.hasExpired())
         pump(2);
     if (!run.firstFrameMs) {

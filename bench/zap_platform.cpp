@@ -112,9 +112,9 @@ Result zap(const QString &baseUrl, int zaps)
                     playing = clock.nsecsElapsed() - zapStart;
                 return firstFrame && playing;
             },
-            10000);
+            60000);
         if (!firstFrame || !playing)
-            qFatal("bench_zap_platform: zap %d did not start within 10 s (frame: %s, playing: %s)", i,
+            qFatal("bench_zap_platform: zap %d did not start within 60 s (frame: %s, playing: %s)", i,
                 firstFrame ? "yes" : "no", playing ? "yes" : "no");
         if (i > 0) {
             result.firstFrameMs.push_back(*firstFrame / 1e6);

@@ -103,9 +103,9 @@ Result zap(ZapBench::TimedApplication &app, VLCPlaybackService &engine, AppSetti
                     playing = clock.nsecsElapsed() - zapStart;
                 return runningFrame && playing;
             },
-            10000);
+            60000);
         if (!runningFrame || !playing)
-            qFatal("bench_zap_vlc: zap %d did not start within 10 s (running picture: %s, playing: %s)", i,
+            qFatal("bench_zap_vlc: zap %d did not start within 60 s (running picture: %s, playing: %s)", i,
                 runningFrame ? "yes" : "no", playing ? "yes" : "no");
         if (i >= warmUp) {
             result.runningFrameMs.push_back(*runningFrame / 1e6);

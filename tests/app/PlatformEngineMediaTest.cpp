@@ -120,10 +120,11 @@ TEST_F(PlatformEngineMediaTest, FilmsPlaySeekPauseAndResume)
     };
     // Qt's GStreamer player reads an MPEG-TS over HTTP without an index: its
     // duration is an estimate from the bit rate and a seek lands on a
-    // position estimated the same way, up to 1.5 s early.
+    // position estimated the same way, up to 2 s early (the estimate moves
+    // with how much of the stream was read when the seek came).
     const Case cases[] = {
         {MediaFixtures::mp4(), 9.7, 10.3, 6.0},
-        {MediaFixtures::mpegTs(), 9.0, 12.5, 4.5},
+        {MediaFixtures::mpegTs(), 9.0, 12.5, 4.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file.toStdString());

@@ -266,12 +266,16 @@ TEST(PlatformEngineStateTest, AStartPositionThePlayerDroppedIsSentAgainUntilItSh
         int reachedAfterSends; // 0: the player never gets there
         bool userSeeks;
         int sends;
+        // Told as a failed load: the player never got past the start, so
+        // the server does not give the place (the coordinator opens it again
+        // there rather than let the film start over).
+        bool failed;
     };
     const Case cases[] = {
-        { "taken at once", 1, false, 1 },
-        { "dropped once", 2, false, 2 },
-        { "never taken: given up", 0, false, StartPositionHold::maxApplications },
-        { "the user seeks elsewhere", 0, true, 1 },
+        { "taken at once", 1, false, 1, false },
+        { "dropped once", 2, false, 2, false },
+        { "never taken: given up", 0, false, StartPositionHold::maxApplications, true },
+        { "the user seeks elsewhere", 0, true, 1, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,6 +295,7 @@ TEST(PlatformEngineStateTest, AStartPositionThePlayerDroppedIsSentAgainUntilItSh
             h.clock.advance(500ms);
         }
         EXPECT_EQ(sends(), c.sends);
+        EXPECT_EQ(h.engine.hasFailedToLoad(), c.failed);
     }
 }
 

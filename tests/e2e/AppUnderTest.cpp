@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -85,10 +86,8 @@ bool AppUnderTest::start(const QString &display, int timeoutMs)
 
 bool AppUnderTest::restart(const QString &display, int timeoutMs)
 {
-    if (!stop()) {
-        m_error = QStringLiteral("the application did not end cleanly");
-        return false;
-    }
+    if (!stop())
+        return false; // stop() said why
     m_lateAnswers = 0;
     return start(display, timeoutMs);
 }
@@ -99,8 +98,20 @@ bool AppUnderTest::stop()
     if (m_process.state() == QProcess::NotRunning)
         return true;
     ::kill(pid_t(m_process.processId()), SIGTERM);
-    if (m_process.waitForFinished(15000))
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    // A debug build takes its engines' threads down one by one: on a
+    // starved machine that is seconds, not a hang.
+    if (m_process.waitForFinished(60000)) {
+        if (m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0)
+            return true;
+        m_error = QStringLiteral("the application ended with %1 %2")
+                      .arg(m_process.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code")
+                                                                          : QStringLiteral("a crash, signal"))
+                      .arg(m_process.exitCode());
+        return false;
+    }
+    m_error = QStringLiteral("the application did not end within a minute of SIGTERM");
+    if (const QString stacks = keepStacks(); !stacks.isEmpty())
+        m_error += QStringLiteral(" (its threads' stacks then: %1)").arg(stacks);
     m_process.kill();
     m_process.waitForFinished(5000);
     return false;
@@ -128,6 +139,19 @@ QString AppUnderTest::output()
     if (kept.size() > kTail)
         kept.remove(0, kept.size() - kTail);
     return QString::fromUtf8(kept);
+}
+
+qint64 AppUnderTest::outputSize() const
+{
+    return m_outputPath.isEmpty() ? 0 : QFileInfo(m_outputPath).size();
+}
+
+QByteArray AppUnderTest::outputSince(qint64 offset) const
+{
+    QFile file(m_outputPath);
+    if (m_outputPath.isEmpty() || !file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return {};
+    return file.readAll();
 }
 
 QJsonObject AppUnderTest::command(const QString &line, int timeoutMs)

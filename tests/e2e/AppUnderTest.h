@@ -56,6 +56,9 @@ public:
     QString home() const { return m_home.path(); }
     QString error() const { return m_error; }
     QString output();
+    // How much it has printed so far, and what it printed after that much.
+    qint64 outputSize() const;
+    QByteArray outputSince(qint64 offset) const;
 
     // One command of the channel; an answer with "ok" false when the
     // channel does not answer in time (its late answer is dropped when it

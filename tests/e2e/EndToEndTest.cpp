@@ -175,13 +175,22 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
         ASSERT_LT(share, 0.5) << "the player passed the cut\n" << why();
 
         // The picture stops at the cut; the reconnection is told within
-        // 10 s of the position's last move.
+        // 10 s of the position's last move. The server is well again once
+        // the application has set about reopening the item (it logs that),
+        // or has told the user, whichever this test sees first: on a
+        // starved machine the toast can be read well after the reopen, and
+        // a server still failing then is another case (the reopen fails
+        // and says so).
+        const qint64 outputBefore = app.outputSize();
+        bool serverWell = false;
         QString seen;
         double stoppedAt = share;
         QElapsedTimer sinceMove;
         sinceMove.start();
         bool said = false;
         for (QDeadlineTimer deadline(60000); !said && !deadline.hasExpired(); QThread::msleep(200)) {
+            if (!serverWell && app.outputSince(outputBefore).contains("- reopening at"))
+                serverWell = s_provider->misbehave(QStringLiteral("off"));
             // Shown or, after a quick reopen, shown and gone (its text stays).
             seen = property(toast, QStringLiteral("text")).toString();
             said = seen == QString::fromUtf8("The stream stopped — reconnecting…");

@@ -174,7 +174,7 @@ TEST_F(StyleGuard, NoStockControlAndNoPopupOutsideTheWindowOnAnyScreenInAnyLook)
                                             << tour.unsettled().join(u'\n').toStdString();
     EXPECT_TRUE(tour.lost().isEmpty()) << "stops that went away while their looks changed:\n"
                                        << tour.lost().join(u'\n').toStdString();
-    EXPECT_TRUE(app.stop()) << "the application did not end cleanly";
+    EXPECT_TRUE(app.stop()) << app.error().toStdString();
     if (HasFailure())
         std::cout << "the walk:\n" << tour.log().join(u'\n').toStdString() << "\n";
 }

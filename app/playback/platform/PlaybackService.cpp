@@ -165,6 +165,7 @@ void PlaybackService::stop()
     cancelStallRecovery();
     m_lastKnownPlaybackTime = 0;
     m_startHold.release();
+    m_startUnreachable = false;
     m_bufferingStabilizationWorkItem.cancel();
     m_bufferingStabilizationWorkItem = {};
     disconnect(m_itemStatusObserver);
@@ -258,10 +259,18 @@ void PlaybackService::handleTime()
         m_lastKnownPlaybackTime = time;
     const bool running = m_player->itemStatus() == PlaybackServicePlayer::ItemStatus::readyToPlay
         && m_player->timeControlStatus() == PlaybackServicePlayer::TimeControlStatus::playing;
-    if (m_startHold.update(time, running, m_clock.now()) == StartPositionHold::Step::sendAgain) {
+    switch (m_startHold.update(time, running, m_clock.now())) {
+    case StartPositionHold::Step::sendAgain: {
         const double target = *m_startHold.target();
         m_player->seek(target, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
         m_startHold.sent(target, m_clock.now());
+        break;
+    }
+    case StartPositionHold::Step::unreachable:
+        m_startUnreachable = true;
+        break;
+    case StartPositionHold::Step::wait:
+        break;
     }
     const double itemDuration = m_player->itemDuration();
     if (std::isfinite(itemDuration))

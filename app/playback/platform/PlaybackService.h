@@ -3,6 +3,7 @@
 #include "app/playback/PlaybackClock.h"
 #include "app/playback/StartPositionHold.h"
 #include "app/playback/platform/PlaybackServicePlayer.h"
+#include "app/playback/PlaybackLoadFailureReporting.h"
 #include "app/playback/PlaybackPauseReporting.h"
 #include "shared/model/PlaybackEngine.h"
 
@@ -30,7 +31,10 @@
 // the "do nothing at the end" action (see PlaybackServiceQtPlayer).
 //
 // Main thread only; every published value changes there.
-class PlaybackService : public QObject, public PlaybackEngine, public PlaybackPauseReporting
+class PlaybackService : public QObject,
+                        public PlaybackEngine,
+                        public PlaybackPauseReporting,
+                        public PlaybackLoadFailureReporting
 {
     Q_OBJECT
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
@@ -98,6 +102,10 @@ public:
     Q_INVOKABLE void play() override;
     // ---- PlaybackPauseReporting ----
     bool isPausedOnRequest() const override { return m_pausedOnRequest; }
+    // ---- PlaybackLoadFailureReporting ----
+    // The start position could not be reached: the player only ever played
+    // on from the start (a server that fails past a point).
+    bool hasFailedToLoad() const override { return m_startUnreachable; }
     Q_INVOKABLE void stop() override;
     Q_INVOKABLE void seek(double position) override;
     Q_INVOKABLE void setVolume(float volume) override;
@@ -166,6 +174,7 @@ private:
     const int m_requiredConsecutivePlayingCount = 2;
     QList<ScheduledCall> m_stallRecoveryWorkItems;
     double m_lastKnownPlaybackTime = 0;
+    bool m_startUnreachable = false;
     // A start or restored position sent to the player and not yet seen.
     StartPositionHold m_startHold;
 
