@@ -11,10 +11,11 @@
 // while the player runs and tells a time elsewhere, and given up after a
 // few tries: a file the player cannot seek precisely plays on from where it
 // is, but a player still short of half the position has played on from the
-// start because it cannot read there (a server that fails past a point), and
-// that is told as unreachable rather than passed off as a start. libvlc tells the asked time as soon as it takes a seek, before it
-// has read anything there (paused then, it tells 0), so one time near the
-// target is not enough: a later, greater one is.
+// start because it cannot read there (a server that fails past a point),
+// and that is told as unreachable rather than passed off as a start. libvlc
+// tells the asked time as soon as it takes a seek, before it has read
+// anything there (paused then, it tells 0), so one time near the target is
+// not enough: a later, greater one is.
 class StartPositionHold
 {
 public:
