@@ -25,9 +25,14 @@ void Colors::refresh()
         values.insert(entry.name, dark ? entry.dark : entry.light);
     for (const auto &entry : ColorRegistry::themeEntries(m_theme.currentPalette()))
         values.insert(entry.name, dark ? entry.dark : entry.light);
-    // Only changed values are announced, so unrelated bindings stay quiet.
+    // Only changed values are announced, so unrelated bindings stay quiet;
+    // they go in as one insertion, where one per key would remake the map's
+    // type for each of its many keys.
+    QVariantHash changed;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (value(it.key()) != it.value())
-            insert(it.key(), it.value());
+        if (!contains(it.key()) || value(it.key()) != it.value())
+            changed.insert(it.key(), it.value());
     }
+    if (!changed.isEmpty())
+        insert(changed);
 }

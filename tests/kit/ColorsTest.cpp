@@ -84,7 +84,20 @@ TEST(ColorsTest, ThemeColoursAndAccentShadesFollowTheThemeManager)
     EXPECT_EQ(palette.value("themeBackground").value<QColor>(), theme.background());
     EXPECT_EQ(palette.value("accent500").value<QColor>(), paletteColors(ColorPalette::violet).shade500);
 
+    // A change is heard through the property's notify signal, and only
+    // where the value changed.
+    const QMetaObject *type = palette.metaObject();
+    const QMetaProperty background = type->property(type->indexOfProperty("themeBackground"));
+    const QMetaProperty accent = type->property(type->indexOfProperty("accent500"));
+    ASSERT_TRUE(background.hasNotifySignal());
+    ASSERT_TRUE(accent.hasNotifySignal());
+    QSignalSpy backgroundNotified(&palette, background.notifySignal());
+    QSignalSpy accentNotified(&palette, accent.notifySignal());
+    const QVariant accentBefore = palette.value("accent500");
     theme.setThemeMode(AppThemeMode::light);
+    EXPECT_EQ(backgroundNotified.size(), 1);
+    EXPECT_EQ(background.read(&palette).value<QColor>(), theme.background());
+    EXPECT_EQ(accentNotified.size(), palette.value("accent500") == accentBefore ? 0 : 1);
     EXPECT_EQ(palette.value("themeBackground").value<QColor>(),
         themeColor(ThemeColor::background, ColorScheme::light));
     EXPECT_NE(

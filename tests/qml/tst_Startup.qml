@@ -34,6 +34,15 @@ TestCase {
         }
     }
 
+    Component {
+        id: splashComponent
+        SplashScreenView {
+            width: testCase.width
+            height: testCase.height
+            artworkShown: false
+        }
+    }
+
     function init() {
         LocalizationManager.language = "tr"
     }
@@ -63,6 +72,19 @@ TestCase {
                 return false
         }
         return true
+    }
+
+    // Before the window's first frame the splash draws nothing (the window
+    // clears to black behind it); from then on it is black itself, with its
+    // artwork.
+    function test_splashDrawsNothingUntilTheFirstFrameThenItsBlack() {
+        const splash = createTemporaryObject(splashComponent, testCase)
+        compare(splash.color.a, 0)
+        const artwork = named(splash, "splashArtwork")
+        verify(!artwork.active)
+        splash.artworkShown = true
+        verify(Qt.colorEqual(splash.color, "black"))
+        verify(artwork.active)
     }
 
     function test_loginShowsTheFieldsOfTheSelectedMethod() {

@@ -46,6 +46,15 @@ Item {
         function onSucceeded() { gates.loginSucceeded() }
     }
 
+    // The window is black under the splash until its first frame is on
+    // screen; the splash draws its own black from the next frame on.
+    Binding {
+        target: root.Window.window
+        property: "color"
+        value: "black"
+        when: gates.showSplash && !gates.hasAppeared
+    }
+
     Loader {
         id: splash
         objectName: "splash"

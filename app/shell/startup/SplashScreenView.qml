@@ -26,7 +26,10 @@ Rectangle {
 
     implicitWidth: 960
     implicitHeight: 620
-    color: "black"
+    // Until the first frame is on screen the window clears to black behind
+    // an empty splash (the owner sees to it): a first frame with nothing to
+    // draw needs no shader, which a software renderer is slow to build.
+    color: artworkShown ? "black" : "transparent"
 
     SplashTimer {
         id: timer
