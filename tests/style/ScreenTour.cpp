@@ -335,9 +335,21 @@ bool ScreenTour::run(const Visit &visit)
     };
     const auto s = [](const char *text) { return QString::fromLatin1(text); };
 
-    // From a fresh home to the main navigation.
-    stop(s("onboarding"), s("onboardingContinueButton"),
-        [=, this] { return waitFor("onboardingContinueButton", 30000); });
+    // From a fresh home to the main navigation, once the splash over the
+    // first screen has faded out.
+    stop(s("onboarding"), s("onboardingContinueButton"), [=, this] {
+        if (!waitFor("onboardingContinueButton", 30000))
+            return false;
+        for (QDeadlineTimer deadline(30000); m_app.isRunning(); QThread::msleep(kTourPollMs)) {
+            const QJsonObject splash = m_app.command(QStringLiteral("get splash active"));
+            if (!splash.value(QStringLiteral("value")).toBool(true))
+                return true;
+            if (deadline.hasExpired())
+                break;
+        }
+        m_why = QStringLiteral("the splash was still over the first screen after 30 s");
+        return false;
+    });
     stop(
         s("login-methods"), s("loginMethodXtream"), clickTo("onboardingContinueButton", "loginMethodXtream"));
     stop(s("login-xtream"), s("loginNameField"), clickTo("loginMethodXtream", "loginNameField"));
