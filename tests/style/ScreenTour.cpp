@@ -81,10 +81,10 @@ bool ScreenTour::present(const QString &name)
     return m_app.command(QStringLiteral("get %1 visible").arg(name)).value(QStringLiteral("value")).toBool();
 }
 
-bool ScreenTour::waitPresent(const QString &name, int timeoutMs)
+bool ScreenTour::waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     for (QDeadlineTimer deadline(timeoutMs); m_app.isRunning(); QThread::msleep(kTourPollMs)) {
-        if (present(name))
+        if (condition())
             return true;
         if (deadline.hasExpired())
             break;
@@ -92,15 +92,14 @@ bool ScreenTour::waitPresent(const QString &name, int timeoutMs)
     return false;
 }
 
+bool ScreenTour::waitPresent(const QString &name, int timeoutMs)
+{
+    return waitUntil([&] { return present(name); }, timeoutMs);
+}
+
 bool ScreenTour::waitGone(const QString &name, int timeoutMs)
 {
-    for (QDeadlineTimer deadline(timeoutMs); m_app.isRunning(); QThread::msleep(kTourPollMs)) {
-        if (!present(name))
-            return true;
-        if (deadline.hasExpired())
-            break;
-    }
-    return false;
+    return waitUntil([&] { return !present(name); }, timeoutMs);
 }
 
 void ScreenTour::settle(const QString &stopName, const QString &marker)
@@ -340,13 +339,15 @@ bool ScreenTour::run(const Visit &visit)
     stop(s("onboarding"), s("onboardingContinueButton"), [=, this] {
         if (!waitFor("onboardingContinueButton", 30000))
             return false;
-        for (QDeadlineTimer deadline(30000); m_app.isRunning(); QThread::msleep(kTourPollMs)) {
-            const QJsonObject splash = m_app.command(QStringLiteral("get splash active"));
-            if (!splash.value(QStringLiteral("value")).toBool(true))
-                return true;
-            if (deadline.hasExpired())
-                break;
-        }
+        const bool faded = waitUntil(
+            [this] {
+                return !m_app.command(QStringLiteral("get splash active"))
+                            .value(QStringLiteral("value"))
+                            .toBool(true);
+            },
+            30000);
+        if (faded)
+            return true;
         m_why = QStringLiteral("the splash was still over the first screen after 30 s");
         return false;
     });

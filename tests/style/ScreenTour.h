@@ -65,6 +65,8 @@ private:
     bool playPast(int seconds, int timeoutMs);
     // An item shown, or a popup open.
     bool present(const QString &name);
+    // Polls `condition` until it holds (true) or the time is up (false).
+    bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
     bool waitPresent(const QString &name, int timeoutMs);
     bool waitGone(const QString &name, int timeoutMs);
     // Waits until popups settle and `marker`, if it is an item, is fully
