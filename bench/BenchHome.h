@@ -15,15 +15,21 @@
 // or settings changes what is measured. The graphics driver's compiled
 // shaders stay in the user's own cache: a real user has them from the second
 // start on, and compiling them again on every run would time the driver,
-// not the screen. A MESA_SHADER_CACHE_DIR given by the caller is kept, so a
-// cold run stays possible.
+// not the screen. So does the media framework's list of plug-ins
+// (GStreamer's registry): without it every run would first scan every
+// plug-in of the system, as only a first start after an installation or a
+// system update does. A MESA_SHADER_CACHE_DIR or GST_REGISTRY given by the
+// caller is kept, so a cold run stays possible.
 namespace BenchHome {
 
 inline void isolateUserFolders(const QString &home)
 {
-    if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DIR")) {
-        const QString cache = qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"));
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"));
+    if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DIR"))
         qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(cache + QStringLiteral("/mesa_shader_cache")));
+    if (!qEnvironmentVariableIsSet("GST_REGISTRY")) {
+        QDir().mkpath(cache + QStringLiteral("/gstreamer-1.0"));
+        qputenv("GST_REGISTRY", QFile::encodeName(cache + QStringLiteral("/gstreamer-1.0/registry.bench.bin")));
     }
     for (const char *variable : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" })
         qputenv(variable, QFile::encodeName(home + QLatin1Char('/') + QString::fromLatin1(variable)));

@@ -2,6 +2,7 @@
 
 #include "ScreenPlaces.h"
 
+#include "app/playback/vlc/VLCPlaybackService.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/NotificationCenter.h"
 #include "shared/platform/NotificationNames.h"
@@ -20,6 +21,7 @@ MainNavigationController::Hooks applicationHooks()
         [] { AutoRefreshManager::shared().refreshOnLaunchIfNeeded(); },
         [](const QString &name) { ScreenTrackingModifier::trackScreen(name, Analytics::shared()); },
         [](const QString &path) { return QFile::exists(path); },
+        [] { VLCPlaybackService::prepareShared(); },
     };
 }
 
@@ -179,6 +181,8 @@ void MainNavigationController::appeared()
 {
     if (m_hooks.refreshOnLaunch)
         m_hooks.refreshOnLaunch();
+    if (m_hooks.preparePlayback)
+        m_hooks.preparePlayback();
 }
 
 void MainNavigationController::sectionShown()

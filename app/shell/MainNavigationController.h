@@ -19,8 +19,9 @@ class NotificationCenter;
 // that is set is shown full window (`page`); with none set the app shell
 // shows the section screen of `selectedItem`. Each is loaded from its
 // screen module, or as a titled placeholder until that module provides it.
-// Selects home on "NavigateToHome", asks for the launch refresh when the
-// view first appears and tracks each section screen as it comes on screen.
+// Selects home on "NavigateToHome", asks for the launch refresh and gets
+// the player engine ready when the view first appears, and tracks each
+// section screen as it comes on screen.
 // Section screens once built are kept while hidden (SectionKeeper): the
 // shell is told which slot shows the section and whether its screen is to
 // be built, and which kept screens to release. Those built on the active
@@ -49,6 +50,9 @@ public:
         std::function<void(const QString &)> trackScreen;
         // Whether a resource file exists (screens not yet built have none).
         std::function<bool(const QString &)> fileExists;
+        // Gets the player engine ready off the main thread, so that the
+        // first screen with a picture does not wait for it.
+        std::function<void()> preparePlayback;
     };
 
     // The application's controller: shared notification centre, automatic
@@ -65,7 +69,8 @@ public:
     QString screenName() const { return m_section.screenName; }
     QString sectionSlot() const { return m_sectionSlot; }
 
-    // The view came on screen: asks for the launch refresh.
+    // The view came on screen: asks for the launch refresh and gets the
+    // player engine ready.
     Q_INVOKABLE void appeared();
     // The section screen came on screen: tracks it under its screen name.
     Q_INVOKABLE void sectionShown();

@@ -16,11 +16,13 @@ struct ControllerFixture : ::testing::Test
 {
     NotificationCenter notifications;
     int refreshes = 0;
+    int playbackPreparations = 0;
     QStringList tracked;
     QSet<QString> builtScreens; // resource paths of screens that exist
     MainNavigationController controller { notifications,
         { [this] { ++refreshes; }, [this](const QString &name) { tracked << name; },
-            [this](const QString &path) { return builtScreens.contains(path); } } };
+            [this](const QString &path) { return builtScreens.contains(path); },
+            [this] { ++playbackPreparations; } } };
     NavigationManager &n = *controller.navigation();
 
     QString sectionFile() const { return controller.sectionUrl().toString(); }
@@ -170,13 +172,16 @@ TEST_F(ControllerFixture, NavigateToHomeSelectsHomeBeneathAnOpenPage)
     EXPECT_EQ(controller.screenName(), "Home");
 }
 
-TEST_F(ControllerFixture, EachAppearanceAsksForTheLaunchRefresh)
+TEST_F(ControllerFixture, EachAppearanceAsksForTheLaunchRefreshAndThePlayerEngine)
 {
     EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(playbackPreparations, 0) << "the engine was got ready before the main screen showed";
     controller.appeared();
     controller.appeared();
-    // The manager itself runs its launch check once per process.
+    // The manager runs its launch check, and the engine its preparation,
+    // once per process.
     EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(playbackPreparations, 2);
 }
 
 namespace {

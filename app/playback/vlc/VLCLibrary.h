@@ -9,7 +9,8 @@ class VLCMediaPlayer;
 
 // The library object of the libvlc object wrapper: one libvlc instance with
 // its library options. Media players and media are made on it and keep it
-// alive. Main thread only.
+// alive. Used on the main thread (it may be made on another before it is
+// handed over).
 class VLCLibrary : public std::enable_shared_from_this<VLCLibrary>
 {
 public:

@@ -93,13 +93,27 @@ VLCNativeLibrary::VLCNativeLibrary(libvlc_instance_t *instance, QStringList opti
 
 VLCNativeLibrary::~VLCNativeLibrary()
 {
+    if (libvlc_media_player_t *player = m_preparedPlayer.exchange(nullptr))
+        libvlc_media_player_release(player);
     libvlc_log_unset(m_instance);
     libvlc_release(m_instance);
 }
 
+void VLCNativeLibrary::prepareMediaPlayer()
+{
+    if (m_preparedPlayer.load())
+        return;
+    if (libvlc_media_player_t *player = libvlc_media_player_new(m_instance)) {
+        libvlc_media_player_t *none = nullptr;
+        if (!m_preparedPlayer.compare_exchange_strong(none, player))
+            libvlc_media_player_release(player);
+    }
+}
+
 std::unique_ptr<VLCMediaPlayer> VLCNativeLibrary::makeMediaPlayer()
 {
-    return VLCNativeMediaPlayer::create(std::static_pointer_cast<VLCNativeLibrary>(shared_from_this()));
+    return VLCNativeMediaPlayer::create(
+        std::static_pointer_cast<VLCNativeLibrary>(shared_from_this()), m_preparedPlayer.exchange(nullptr));
 }
 
 std::shared_ptr<VLCMedia> VLCNativeLibrary::makeMedia(const QUrl &url)

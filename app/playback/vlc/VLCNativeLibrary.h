@@ -4,9 +4,11 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 struct libvlc_instance_t;
+struct libvlc_media_player_t;
 
 // The library object over the libvlc 3 C API: one libvlc instance.
 //
@@ -28,8 +30,17 @@ public:
 
     ~VLCNativeLibrary() override;
 
+    // The first call hands out the player prepareMediaPlayer() made, if
+    // any; later calls make a new one each.
     std::unique_ptr<VLCMediaPlayer> makeMediaPlayer() override;
     std::shared_ptr<VLCMedia> makeMedia(const QUrl &url) override;
+
+    // Makes the first player now (libvlc then opens its sound output),
+    // for makeMediaPlayer() to hand out. Called on the thread that made
+    // the library, before it is handed to the main thread; does nothing
+    // when one is already waiting.
+    void prepareMediaPlayer();
+    bool hasPreparedMediaPlayer() const { return m_preparedPlayer.load() != nullptr; }
 
     libvlc_instance_t *instance() const { return m_instance; }
     const QStringList &options() const { return m_options; }
@@ -44,4 +55,5 @@ private:
 
     libvlc_instance_t *m_instance;
     QStringList m_options;
+    std::atomic<libvlc_media_player_t *> m_preparedPlayer { nullptr };
 };

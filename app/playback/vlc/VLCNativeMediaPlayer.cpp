@@ -181,11 +181,12 @@ struct VLCNativeMediaPlayer::FrameBridge
 
 // ---- player ----
 
-std::unique_ptr<VLCNativeMediaPlayer> VLCNativeMediaPlayer::create(std::shared_ptr<VLCNativeLibrary> library)
+std::unique_ptr<VLCNativeMediaPlayer> VLCNativeMediaPlayer::create(
+    std::shared_ptr<VLCNativeLibrary> library, libvlc_media_player_t *prepared)
 {
     if (!library)
         return nullptr;
-    libvlc_media_player_t *player = libvlc_media_player_new(library->instance());
+    libvlc_media_player_t *player = prepared ? prepared : libvlc_media_player_new(library->instance());
     if (!player)
         return nullptr;
     return std::unique_ptr<VLCNativeMediaPlayer>(new VLCNativeMediaPlayer(std::move(library), player));

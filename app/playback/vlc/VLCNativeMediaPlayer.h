@@ -35,8 +35,10 @@ class VLCNativeMediaPlayer final : public VLCMediaPlayer
     Q_OBJECT
 
 public:
-    // None when libvlc refuses a player.
-    static std::unique_ptr<VLCNativeMediaPlayer> create(std::shared_ptr<VLCNativeLibrary> library);
+    // None when libvlc refuses a player. `prepared`: a player made before on
+    // `library`, taken over instead of making one.
+    static std::unique_ptr<VLCNativeMediaPlayer> create(
+        std::shared_ptr<VLCNativeLibrary> library, libvlc_media_player_t *prepared = nullptr);
     ~VLCNativeMediaPlayer() override;
 
     VLCActualDrawableView *drawable() const override { return m_drawable; }

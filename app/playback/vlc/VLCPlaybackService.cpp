@@ -5,6 +5,7 @@
 #include "app/playback/vlc/VLCActualDrawableView.h"
 #include "app/playback/vlc/VLCDrawableContainerView.h"
 #include "app/playback/vlc/VLCLibrary.h"
+#include "app/playback/vlc/VLCLibraryPreparation.h"
 #include "app/playback/vlc/VLCMedia.h"
 #include "app/playback/vlc/VLCMediaPlayer.h"
 #include "app/playback/vlc/VLCNativeLibrary.h"
@@ -55,7 +56,10 @@ VLCPlaybackService::Backend VLCPlaybackService::nativeBackend(const QStringList 
 {
     Backend backend;
     backend.makeLibrary = [extraLibraryOptions](const QStringList &options) -> std::shared_ptr<VLCLibrary> {
-        return VLCNativeLibrary::create(options + extraLibraryOptions);
+        const QStringList all = options + extraLibraryOptions;
+        if (std::shared_ptr<VLCLibrary> prepared = VLCLibraryPreparation::shared().take(all))
+            return prepared;
+        return VLCNativeLibrary::create(all);
     };
     backend.defaultLibrary
         = []() -> std::shared_ptr<VLCLibrary> { return VLCNativeLibrary::defaultLibrary(); };
@@ -78,6 +82,14 @@ VLCPlaybackService &VLCPlaybackService::shared()
 VLCPlaybackService *VLCPlaybackService::sharedIfMade()
 {
     return sharedInstance;
+}
+
+void VLCPlaybackService::prepareShared()
+{
+    if (sharedInstance)
+        return;
+    VLCLibraryPreparation::shared().start(
+        libraryOptions(StorageService::shared().loadSettings().subtitleSettings));
 }
 
 void VLCPlaybackService::registerQmlTypes()

@@ -126,7 +126,8 @@ public:
         std::function<std::shared_ptr<VLCLibrary>()> defaultLibrary;
     };
     // The libvlc 3 C API; `extraLibraryOptions` go after the engine's own
-    // library options (tests and benchmarks pass "--aout=dummy").
+    // library options (tests and benchmarks pass "--aout=dummy"). A library
+    // prepared for the same options (prepareShared()) is taken first.
     static Backend nativeBackend(const QStringList &extraLibraryOptions = {});
 
     using SettingsSource = std::function<AppSettings()>;
@@ -137,6 +138,11 @@ public:
     static VLCPlaybackService &shared();
     // The shared engine when it has been made; asking makes none.
     static VLCPlaybackService *sharedIfMade();
+    // Starts making, off the main thread, the libvlc instance and player the
+    // shared engine will start with, for the settings as they are now
+    // (VLCLibraryPreparation). Does nothing once the engine is made or
+    // after a first call.
+    static void prepareShared();
     // Tells the playback coordinator how to make the shared engine (it is
     // made when a request first needs it) and registers the
     // QML types under "ZumliTV.Playback" 1.0: the singleton

@@ -18,6 +18,11 @@ Item {
             height: surface.height
             objectName: "surface-" + modelData
             active: modelData !== ""
+            // Made between frames: a video surface sets up the media
+            // framework's drawing context as it joins the window, which
+            // holds the main thread for tens of milliseconds; the rest of
+            // the screen is drawn first.
+            asynchronous: true
             sourceComponent: surface.kind === "avplayer" ? platformView : surface.kind === "mpv" ? mpvView : vlcView
         }
     }

@@ -1,5 +1,8 @@
 #include "MediaBackendWarmUp.h"
 
+#include <QCameraDevice>
+#include <QMediaDevices>
+
 #include <dlfcn.h>
 
 namespace {
@@ -29,6 +32,9 @@ void MediaBackendWarmUp::start()
             = library ? reinterpret_cast<InitCheck>(dlsym(library, "gst_init_check")) : nullptr;
         if (initCheck)
             initCheck(nullptr, nullptr, nullptr);
+        // Qt Multimedia's back end: made once per process, under its own
+        // lock, by whichever thread asks first.
+        QMediaDevices::videoInputs();
     });
 }
 

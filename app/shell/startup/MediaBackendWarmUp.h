@@ -5,11 +5,13 @@
 // The platform player's media framework (GStreamer, under Qt Multimedia)
 // sets itself up the first time a screen makes a video surface: it reads,
 // and on a first run or after a system update rebuilds, its list of
-// plug-ins, on the main thread. Opening Live TV for the first time after a
-// login froze the window for 0.7 s with that list at hand and for 3.9 s
-// without. Started once the window has shown its first frame, a thread does
-// the same set-up; the framework's own later call then finds it done (or
-// waits for the thread to finish it, never doing it twice).
+// plug-ins, then Qt Multimedia loads its back end, which lists the
+// system's cameras and sound devices, all on the main thread. Opening Live
+// TV for the first time after a login froze the window for 0.7 s with that
+// list at hand and for 3.9 s without. Started once the window has shown
+// its first frame, a thread does the same set-up; the framework's own later
+// call then finds it done (or waits for the thread to finish it, never
+// doing it twice).
 class MediaBackendWarmUp
 {
 public:
