@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QThread>
 
+#include "EventWaits.h"
+
 #include <time.h>
 
 #include <cstdio>
@@ -32,9 +34,9 @@ public:
         ++m_depth;
         const int type = event->type();
         const char *receiverClass = receiver ? receiver->metaObject()->className() : "";
-        const qint64 start = cpuNanoseconds();
+        const qint64 start = BenchEvents::threadCpuNs();
         const bool handled = Base::notify(receiver, event);
-        const qint64 took = cpuNanoseconds() - start;
+        const qint64 took = BenchEvents::threadCpuNs() - start;
         if (m_reportOverNs >= 0 && took > m_reportOverNs)
             std::fprintf(stderr, "long main-thread event: %.1f ms, %s, event type %d\n", took / 1e6,
                 receiverClass, type);
@@ -47,13 +49,6 @@ public:
     void reset() { m_longestNs = 0; }
 
 private:
-    static qint64 cpuNanoseconds()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    }
-
     int m_depth = 0;
     qint64 m_longestNs = 0;
     const qint64 m_reportOverNs = qEnvironmentVariableIsSet("ZUMLI_BENCH_LONG_EVENTS")

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <functional>
 
+#include <time.h>
+
 namespace BenchEvents {
 
 // The steady clock in nanoseconds: one clock for the moments the meters
@@ -25,6 +27,16 @@ inline qint64 steadyNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The CPU time the calling thread has used, in nanoseconds: unlike the wall
+// time it does not grow while the thread waits or the machine's other
+// programs hold its core.
+inline qint64 threadCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 // Handles events until `done()` holds or `ms` have passed; returns `done()`.

@@ -196,20 +196,26 @@ private:
 
 // The longest stall of the thread it is made on: a 5 ms heartbeat, whose
 // longest gap is the stall. Once given a discount (leaveOutWaits) it also
-// keeps the longest gap less the waits on others (WaitsLeftOut).
+// keeps the longest gap less the waits on others (WaitsLeftOut). Beside it,
+// the most CPU time the thread spent between two beats: its own work,
+// without any wait (for another thread, the renderer or a core).
 class StallMeter
 {
 public:
     StallMeter()
     {
         m_lastBeatNs = BenchEvents::steadyNs();
+        m_lastCpuNs = BenchEvents::threadCpuNs();
         m_heartbeat.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_heartbeat, &QTimer::timeout, [this] {
             const qint64 now = BenchEvents::steadyNs();
+            const qint64 cpu = BenchEvents::threadCpuNs();
             const qint64 gap = now - m_lastBeatNs;
             m_longestNs = std::max(m_longestNs, gap);
             m_longestCountedNs = std::max(m_longestCountedNs, gap - m_waits.take(m_lastBeatNs, now));
+            m_mostWorkNs = std::max(m_mostWorkNs, cpu - m_lastCpuNs);
             m_lastBeatNs = now;
+            m_lastCpuNs = cpu;
         });
         m_heartbeat.start(5);
     }
@@ -219,17 +225,22 @@ public:
     qint64 longestMs() const { return m_longestNs / 1000000; }
     // The longest gap less the waits left out.
     qint64 longestCountedMs() const { return m_longestCountedNs / 1000000; }
+    // The most CPU time the thread spent between two beats.
+    double mostWorkMs() const { return m_mostWorkNs / 1e6; }
     // Forgets the stalls so far (a warm-up).
     void reset()
     {
         m_longestNs = 0;
         m_longestCountedNs = 0;
+        m_mostWorkNs = 0;
     }
 
 private:
     qint64 m_lastBeatNs = 0;
+    qint64 m_lastCpuNs = 0;
     qint64 m_longestNs = 0;
     qint64 m_longestCountedNs = 0;
+    qint64 m_mostWorkNs = 0;
     WaitsLeftOut m_waits;
     QTimer m_heartbeat;
 };
@@ -259,14 +270,14 @@ public:
         }
         const qint64 startNs = BenchEvents::steadyNs();
         m_waits.restart();
-        const qint64 cpuStart = threadCpuNs();
+        const qint64 cpuStart = BenchEvents::threadCpuNs();
         // Read before the event is handled: handling may delete either.
         const char *receiverClass = receiver ? receiver->metaObject()->className() : "none";
         const int type = int(event->type());
         const bool handled = QGuiApplication::notify(receiver, event);
         --m_depth;
         const qint64 endNs = BenchEvents::steadyNs();
-        const qint64 cpu = threadCpuNs() - cpuStart;
+        const qint64 cpu = BenchEvents::threadCpuNs() - cpuStart;
         m_longestWithWaitsNs = std::max(m_longestWithWaitsNs, endNs - startNs);
         const qint64 elapsed = endNs - startNs - m_waits.take(startNs, endNs);
         if (elapsed > m_longestStepNs)
@@ -308,13 +319,6 @@ public:
     }
 
 private:
-    static qint64 threadCpuNs()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    }
-
     int m_depth = 0;
     qint64 m_longestStepNs = 0;
     qint64 m_longestWithWaitsNs = 0;

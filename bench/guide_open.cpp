@@ -61,13 +61,6 @@
 
 namespace {
 
-qint64 threadCpuNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // Besides running the program, measures the longest CPU time the main
 // thread spends on one event (events of other threads are not counted): the stall meter's gaps also count the
 // moments other programs keep the thread waiting, this counts only the guide's work.
@@ -87,10 +80,10 @@ public:
             --m_depth;
             return handled;
         }
-        const qint64 start = threadCpuNs();
+        const qint64 start = BenchEvents::threadCpuNs();
         const bool handled = QGuiApplication::notify(receiver, event);
         --m_depth;
-        const qint64 spent = threadCpuNs() - start;
+        const qint64 spent = BenchEvents::threadCpuNs() - start;
         if (spent > 10000000 && qEnvironmentVariableIsSet("GUIDE_BENCH_TRACE"))
             fprintf(stderr, "long event: %.1f ms, type %d, receiver %s\n", spent / 1e6, int(event->type()),
                 receiver->metaObject()->className());
@@ -305,7 +298,7 @@ int main(int argc, char **argv)
     app.reset();
     QElapsedTimer opening;
     opening.start();
-    const qint64 openingCpuStart = threadCpuNs();
+    const qint64 openingCpuStart = BenchEvents::threadCpuNs();
     const auto [controller, rows] = openScreen();
     const qint64 madeMs = opening.elapsed();
     if (!controller || !rows) {
@@ -323,7 +316,7 @@ int main(int argc, char **argv)
             break;
         }
     }
-    const double firstScreenCpuMs = (threadCpuNs() - openingCpuStart) / 1e6;
+    const double firstScreenCpuMs = (BenchEvents::threadCpuNs() - openingCpuStart) / 1e6;
     runEvents(200);
     const qint64 openStallMs = stalls.longestMs();
     const qint64 openWorkMs = stalls.longestCountedMs();

@@ -97,13 +97,6 @@ private:
     PlayerKind m_kind;
 };
 
-qint64 threadCpuNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -165,12 +158,12 @@ ZapResult zap(LiveTVScreenController &screen, LiveTVPlayerController &player,
             trace->load.reset();
             trace->open.reset();
         }
-        const qint64 cpuStart = threadCpuNs();
+        const qint64 cpuStart = BenchEvents::threadCpuNs();
         const QMetaObject::Connection watch
             = QObject::connect(&coordinator, &PlaybackCoordinator::currentRequestChanged, &coordinator, [&] {
                   if (!played && coordinator.currentRequest()) {
                       played = true;
-                      playCpu = threadCpuNs() - cpuStart;
+                      playCpu = BenchEvents::threadCpuNs() - cpuStart;
                       playWall = wall.nsecsElapsed();
                   }
               });
@@ -476,9 +469,9 @@ int main(int argc, char **argv)
         const auto timedCall = [&](const std::function<void()> &call) {
             QElapsedTimer wall;
             wall.start();
-            const qint64 cpuStart = threadCpuNs();
+            const qint64 cpuStart = BenchEvents::threadCpuNs();
             call();
-            callsCpuMs.push_back((threadCpuNs() - cpuStart) / 1e6);
+            callsCpuMs.push_back((BenchEvents::threadCpuNs() - cpuStart) / 1e6);
             callCpuMs = std::max(callCpuMs, callsCpuMs.back());
             callMs = std::max(callMs, wall.nsecsElapsed() / 1e6);
             app.note(wall.nsecsElapsed());

@@ -109,13 +109,6 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-qint64 threadCpuNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -233,11 +226,11 @@ int main(int argc, char **argv)
         const QString wanted = QStringLiteral("Season %1 · Episodes").arg(index + 1);
         ZapBench::runEvents(150, 5);
         app.reset();
-        const qint64 cpuStart = threadCpuNs();
+        const qint64 cpuStart = BenchEvents::threadCpuNs();
         // What the chip's click runs, as one event of its own.
         QMetaObject::invokeMethod(detail, "selectSeason", Qt::QueuedConnection, Q_ARG(int, index));
         frames.waitFor([&] { return detail->property("episodesTitle").toString() == wanted; }, 3000);
-        const double cpuMs = (threadCpuNs() - cpuStart) / 1e6;
+        const double cpuMs = (BenchEvents::threadCpuNs() - cpuStart) / 1e6;
         if (detail->property("episodesTitle").toString() != wanted)
             qFatal("bench_series_detail: the season did not switch");
         worstCpuMs = std::max(worstCpuMs, cpuMs);
