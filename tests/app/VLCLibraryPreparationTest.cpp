@@ -128,3 +128,27 @@ TEST(VLCNativeLibrary, HandsOutThePlayerMadeAheadFirstThenMakesNewOnes)
 }
 
 } // namespace
+
+namespace {
+
+// The engine's own way to libvlc takes the program's prepared instance when
+// it asks with the options the instance was made for, and makes its own
+// otherwise.
+TEST(VLCLibraryPreparation, TheEnginesBackendTakesTheProgramsPreparedInstance)
+{
+    const QStringList engineOptions = VLCPlaybackService::libraryOptions(SubtitleSettings());
+    const QStringList extra { "--aout=dummy", "--vout=dummy" };
+    ASSERT_TRUE(VLCLibraryPreparation::shared().start(engineOptions + extra));
+    const VLCPlaybackService::Backend backend = VLCPlaybackService::nativeBackend(extra);
+
+    const auto first = std::dynamic_pointer_cast<VLCNativeLibrary>(backend.makeLibrary(engineOptions));
+    ASSERT_NE(first, nullptr) << "libvlc did not start";
+    EXPECT_TRUE(first->hasPreparedMediaPlayer()) << "the backend made its own instance beside the prepared one";
+
+    const auto second = std::dynamic_pointer_cast<VLCNativeLibrary>(backend.makeLibrary(engineOptions));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(second->hasPreparedMediaPlayer());
+}
+
+} // namespace
