@@ -169,7 +169,7 @@ int main(int argc, char **argv)
     // Set on the render thread (frameSwapped is emitted there), read here.
     std::atomic<bool> swapped = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-    std::map<QString, std::vector<double>> stalls, frames;
+    std::map<QString, std::vector<double>> stalls, frames, works;
     std::map<QString, double> firstStall, firstFrame, firstSettle, firstWork;
     // After a first opening's frame the screen may still be loading its
     // data (reading an index, publishing a first page): the longest gap
@@ -186,7 +186,8 @@ int main(int argc, char **argv)
     double longestWithWaits = 0;
     // The longest gap from now until a frame shows what `change` did, less
     // the waits.
-    const auto measure = [&](const std::function<void()> &change, double *frameMs) {
+    // `workMs`: the most main-thread work between two beats meanwhile.
+    const auto measure = [&](const std::function<void()> &change, double *frameMs, double *workMs) {
         swapped = false;
         meter.reset();
         QElapsedTimer clock;
@@ -198,19 +199,20 @@ int main(int argc, char **argv)
         // The gap still open when the frame came counts too.
         ZapBench::runEvents(6, 1);
         longestWithWaits = std::max(longestWithWaits, double(meter.longestMs()));
+        *workMs = meter.mostWorkMs();
         return double(meter.longestCountedMs());
     };
     for (int round = 0; round <= rounds; ++round) { // round 0: the first openings
         for (const Switch &step : all) {
             ZapBench::runEvents(30, 5); // idle between switches
-            double frameMs = 0;
-            const double baseline = measure([] {}, &frameMs);
+            double frameMs = 0, workMs = 0, idleWorkMs = 0;
+            const double baseline = measure([] {}, &frameMs, &idleWorkMs);
             ZapBench::runEvents(30, 5);
-            const double gap = measure([&] { step.apply(*navigation); }, &frameMs);
+            const double gap = measure([&] { step.apply(*navigation); }, &frameMs, &workMs);
             if (round == 0) {
                 firstStall[step.name] = gap;
                 firstFrame[step.name] = frameMs;
-                firstWork[step.name] = meter.mostWorkMs();
+                firstWork[step.name] = workMs;
                 meter.reset();
                 ZapBench::runEvents(settleMs, 5);
                 firstSettle[step.name] = double(meter.longestCountedMs());
@@ -220,6 +222,7 @@ int main(int argc, char **argv)
             idle.push_back(baseline);
             stalls[step.name].push_back(gap);
             frames[step.name].push_back(frameMs);
+            works[step.name].push_back(workMs);
         }
     }
 
@@ -238,13 +241,15 @@ int main(int argc, char **argv)
                    .arg(settleMs)
                    .arg(firstWork[step.name], 0, 'f', 0);
     }
-    double worst = 0;
+    double worst = 0, worstWork = 0;
     for (const Switch &step : all) {
         const auto &s = stalls[step.name];
+        const auto &w = works[step.name];
         worst = std::max(worst, *std::max_element(s.begin(), s.end()));
-        out << QStringLiteral("%1: longest main-thread gap %2; frame after %3\n")
+        worstWork = std::max(worstWork, *std::max_element(w.begin(), w.end()));
+        out << QStringLiteral("%1: longest main-thread gap %2; frame after %3; most work between two beats %4\n")
                    .arg(step.name, -18)
-                   .arg(ZapBench::range(s), ZapBench::range(frames[step.name]));
+                   .arg(ZapBench::range(s), ZapBench::range(frames[step.name]), ZapBench::range(w));
     }
     const auto over = [](const std::vector<double> &gaps) {
         return std::count_if(gaps.begin(), gaps.end(), [](double gap) { return gap > kStallTargetMs; });
