@@ -20,8 +20,9 @@ public:
     static bool applies(const WarmUpThread::Environment &environment);
 
     // Starts the thread when applies() says so for the process environment
-    // and the framework's library is present; does nothing when called
-    // again. The thread is joined when the program ends.
+    // and the application object exists; does nothing when called again.
+    // The thread is joined when the program ends; it leaves Qt Multimedia
+    // alone once the application object is being destroyed.
     static void start();
 
     // Waits until the thread, if one was started, has finished. For tests.
