@@ -32,6 +32,12 @@ void VLCLibraryPreparation::join()
         m_thread.join();
 }
 
+void VLCLibraryPreparation::wait()
+{
+    std::lock_guard lock(m_mutex);
+    join();
+}
+
 std::shared_ptr<VLCLibrary> VLCLibraryPreparation::take(const QStringList &options)
 {
     std::shared_ptr<VLCLibrary> library;

@@ -43,6 +43,9 @@ public:
     // made for other options is released.
     std::shared_ptr<VLCLibrary> take(const QStringList &options);
 
+    // Waits until the thread, if one was started, has finished.
+    void wait();
+
     // The program's: makes a libvlc instance with its first player made
     // (VLCNativeLibrary::prepareMediaPlayer). An instance never taken is
     // kept to the end, as the engine keeps its own: libvlc is not shut

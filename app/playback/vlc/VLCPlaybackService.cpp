@@ -11,6 +11,7 @@
 #include "app/playback/vlc/VLCNativeLibrary.h"
 #include "shared/persistence/StorageService.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QSet>
 
@@ -88,8 +89,12 @@ void VLCPlaybackService::prepareShared()
 {
     if (sharedInstance)
         return;
-    VLCLibraryPreparation::shared().start(
+    const bool started = VLCLibraryPreparation::shared().start(
         libraryOptions(StorageService::shared().loadSettings().subtitleSettings));
+    // A quit during the preparation waits for it while the program's objects
+    // are all still there (libvlc logs through them as it starts).
+    if (started)
+        qAddPostRoutine([] { VLCLibraryPreparation::shared().wait(); });
 }
 
 void VLCPlaybackService::registerQmlTypes()
