@@ -169,7 +169,10 @@ TEST_F(VLCMediaTest, LiveMpegTsPlaysQuietlyAtItsFrameSizeAndTakesNoSubtitleFile)
     EXPECT_EQ(info.codec, QStringLiteral("H.264/AVC"));
     EXPECT_EQ(info.audioCodec, QStringLiteral("AAC"));
     EXPECT_EQ(info.containerFormat, QStringLiteral("TS"));
-    EXPECT_GT(info.bitrate, 0);
+    // libvlc counts the input's bitrate in its own time (later on a busy
+    // machine).
+    EXPECT_TRUE(waitUntil([&] { return engine->refreshVideoInfo().bitrate > 0; }, 10000))
+        << engine->refreshVideoInfo().bitrate;
 
     // A subtitle file would switch the stream's program and stop it.
     EXPECT_FALSE(engine->addExternalSubtitle(
