@@ -342,6 +342,11 @@ bool PlaybackCoordinator::hasEngine(PlayerKind kind) const
     return m_engines.at(static_cast<size_t>(kind)) != nullptr;
 }
 
+bool PlaybackCoordinator::isStarting() const
+{
+    return m_currentRequest && (!m_activeKind || m_state.kind() == CoordinatorState::Kind::loading);
+}
+
 PlaybackEngine *PlaybackCoordinator::activeEngine() const
 {
     return m_activeKind ? &engine(*m_activeKind) : nullptr;

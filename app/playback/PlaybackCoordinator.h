@@ -177,6 +177,11 @@ public:
     bool fallbackInProgress() const { return m_fallbackInProgress; }
     const std::optional<QString> &fallbackReason() const { return m_fallbackReason; }
     const std::optional<PlaybackRequest> &currentRequest() const { return m_currentRequest; }
+    // A request is under way and no engine plays it yet: between the request
+    // and its first attempt (no engine named, the state still that of the
+    // previous request) and while its attempts run. An engine may report
+    // neither playing nor buffering meanwhile (libvlc's first second).
+    bool isStarting() const;
 
     // The engines, made when first asked for.
     PlaybackEngine &avPlayerService() const { return engine(PlayerKind::avplayer); }

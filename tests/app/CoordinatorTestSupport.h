@@ -31,6 +31,9 @@ public:
     double itemDuration = 0;
     // Reports isPlaying from the start but never moves past position 0.
     bool stuckAtZero = false;
+    // Reports neither playing nor buffering until it plays (as libvlc does
+    // in its first second).
+    bool quietStart = false;
 
     std::optional<PlaybackRequest> lastRequest;
     int loadCount = 0;
@@ -39,7 +42,7 @@ public:
 
     PlayerKind kind() const override { return m_kind; }
     bool isPlaying() const override { return stuckAtZero ? isLoaded() : started(); }
-    bool isBuffering() const override { return isLoaded() && !started(); }
+    bool isBuffering() const override { return isLoaded() && !started() && !quietStart; }
     double currentTime() const override
     {
         if (!started() || stuckAtZero)

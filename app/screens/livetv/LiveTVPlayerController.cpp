@@ -179,7 +179,7 @@ void LiveTVPlayerController::lookUpAddress(quint64 generation)
 
 bool LiveTVPlayerController::chromeVisible() const
 {
-    return m_showChrome || m_isLoading || activeEngineIsBuffering();
+    return m_showChrome || m_isLoading || isStarting() || activeEngineIsBuffering();
 }
 
 void LiveTVPlayerController::setShowChrome(bool value)
@@ -329,6 +329,12 @@ PlaybackEngine *LiveTVPlayerController::flagEngine() const
 {
     const PlayerKind kind = m_coordinator.activeKind().value_or(PlayerKind::vlc);
     return m_coordinator.hasEngine(kind) ? &m_coordinator.engine(kind) : nullptr;
+}
+
+bool LiveTVPlayerController::isStarting() const
+{
+    const std::optional<PlaybackRequest> &request = m_coordinator.currentRequest();
+    return request && m_channel && request->id == m_channel->id && m_coordinator.isStarting();
 }
 
 bool LiveTVPlayerController::activeEngineIsPlaying() const

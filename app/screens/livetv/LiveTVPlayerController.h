@@ -112,7 +112,9 @@ public:
     QString activeKind() const;
     bool activeEngineIsPlaying() const;
     bool activeEngineIsBuffering() const;
-    bool canTogglePlayback() const { return !m_isLoading && !activeEngineIsBuffering(); }
+    bool canTogglePlayback() const { return !m_isLoading && !isStarting() && !activeEngineIsBuffering(); }
+    // This player's channel is requested and no engine plays it yet.
+    bool isStarting() const;
     QString surfaceKind() const;
     QString surfaceIdentity() const;
     bool showsSurface() const;

@@ -122,13 +122,7 @@ double PlayerCore::bufferedFraction() const
 
 bool PlayerCore::isStarting() const
 {
-    const PlaybackCoordinator &coordinator = *m_services.coordinator;
-    if (!coordinator.currentRequest())
-        return false;
-    // Between the request and its first attempt no engine is named and the
-    // state still tells of the previous request.
-    return !coordinator.activeKind()
-        || coordinator.state().kind() == PlaybackCoordinator::CoordinatorState::Kind::loading;
+    return m_services.coordinator->isStarting();
 }
 
 bool PlayerCore::offersTracks() const

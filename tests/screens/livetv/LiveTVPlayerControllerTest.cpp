@@ -183,8 +183,10 @@ TEST_F(LiveTVPlayerTest, TheChromeHidesAfterARevealUnlessThePointerIsOverThePlay
     EXPECT_FALSE(player->showChrome());
     EXPECT_TRUE(player->activeEngineIsBuffering());
     EXPECT_TRUE(player->chromeVisible());
-    harness.clock.advance(3300ms);
+    // It goes once the coordinator has seen the channel play.
+    harness.clock.advance(3500ms);
     EXPECT_FALSE(player->activeEngineIsBuffering());
+    EXPECT_FALSE(player->isStarting());
     EXPECT_FALSE(player->chromeVisible());
 }
 
@@ -208,15 +210,34 @@ TEST_F(LiveTVPlayerTest, MuteSwitchesBetweenSilenceAndFullVolume)
 
 TEST_F(LiveTVPlayerTest, PlayPauseIsOfferedOnlyOnceTheStreamRuns)
 {
-    auto player = makePlayer();
-    player->setChannel(liveChannel(QStringLiteral("a")));
-    player->appear();
-    player->togglePlayPause(); // loading: nothing
-    harness.clock.runDue();
-    EXPECT_TRUE(player->activeEngineIsBuffering()) << "started, not yet playing";
-    EXPECT_FALSE(player->canTogglePlayback());
-    harness.clock.advance(400ms);
-    EXPECT_TRUE(player->canTogglePlayback());
+    // An engine that says it buffers while it starts, and one that says
+    // nothing until it plays (libvlc's first second): the button is busy,
+    // and the chrome stays, until the channel plays.
+    for (const bool quiet : { false, true }) {
+        SCOPED_TRACE(quiet ? "quiet start" : "buffering start");
+        for (FakeEngine *engine : { &harness.vlc, &harness.mpv, &harness.avplayer }) {
+            engine->quietStart = quiet;
+            engine->startAfter = 3000ms;
+        }
+        auto player = makePlayer();
+        player->setChannel(liveChannel(QStringLiteral("a")));
+        player->appear();
+        player->togglePlayPause(); // loading: nothing
+        harness.clock.runDue();
+        EXPECT_EQ(player->activeEngineIsBuffering(), !quiet);
+        EXPECT_FALSE(player->activeEngineIsPlaying()) << "started, not yet playing";
+        EXPECT_TRUE(player->isStarting());
+        EXPECT_FALSE(player->canTogglePlayback());
+        harness.clock.advance(1800ms);
+        EXPECT_FALSE(player->showChrome());
+        EXPECT_TRUE(player->chromeVisible()) << "the chrome went while the channel starts";
+        harness.clock.advance(5000ms);
+        ASSERT_TRUE(player->activeEngineIsPlaying());
+        EXPECT_FALSE(player->isStarting());
+        EXPECT_TRUE(player->canTogglePlayback());
+        player->disappear();
+        harness.coordinator->stop();
+    }
 }
 
 TEST_F(LiveTVPlayerTest, TheWindowsFollowTheButtonsAndCloseWhenThePlayerGoes)
