@@ -10,9 +10,10 @@
 // and compiled, its services made): target at most 100 ms of main-thread
 // work each (the most CPU time the thread spends between two beats; the
 // gaps, which also hold its waits for other threads, are printed beside
-// it). Later rounds: no gap over 16 ms. Both less the main thread's waits for the
-// renderer's previous frame and for a core other threads hold
-// (RendererWaits; the largest gap with them is printed too).
+// it). Later rounds: no gap over 16 ms, their work printed beside it. The
+// gaps are less the main thread's waits for the renderer's previous frame
+// and for a core other threads hold (RendererWaits; the largest gap with
+// them is printed too).
 // The same gap over an equal stretch without any switch is printed beside
 // it: on a busy machine that baseline is the floor, and the switch's own
 // cost is what lies above it.
@@ -241,12 +242,11 @@ int main(int argc, char **argv)
                    .arg(settleMs)
                    .arg(firstWork[step.name], 0, 'f', 0);
     }
-    double worst = 0, worstWork = 0;
+    double worst = 0;
     for (const Switch &step : all) {
         const auto &s = stalls[step.name];
         const auto &w = works[step.name];
         worst = std::max(worst, *std::max_element(s.begin(), s.end()));
-        worstWork = std::max(worstWork, *std::max_element(w.begin(), w.end()));
         out << QStringLiteral("%1: longest main-thread gap %2; frame after %3; most work between two beats %4\n")
                    .arg(step.name, -18)
                    .arg(ZapBench::range(s), ZapBench::range(frames[step.name]), ZapBench::range(w));

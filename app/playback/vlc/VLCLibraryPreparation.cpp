@@ -2,6 +2,8 @@
 
 #include "app/playback/vlc/VLCNativeLibrary.h"
 
+#include <utility>
+
 VLCLibraryPreparation::VLCLibraryPreparation(Make make, Untaken untaken)
     : m_make(std::move(make))
     , m_untaken(untaken)
@@ -40,16 +42,10 @@ void VLCLibraryPreparation::wait()
 
 std::shared_ptr<VLCLibrary> VLCLibraryPreparation::take(const QStringList &options)
 {
-    std::shared_ptr<VLCLibrary> library;
-    {
-        std::lock_guard lock(m_mutex);
-        join();
-        library = std::move(m_library);
-        m_library.reset();
-        if (m_options != options)
-            library.reset();
-    }
-    return library;
+    std::lock_guard lock(m_mutex);
+    join();
+    std::shared_ptr<VLCLibrary> library = std::exchange(m_library, nullptr);
+    return m_options == options ? library : nullptr;
 }
 
 VLCLibraryPreparation &VLCLibraryPreparation::shared()

@@ -101,13 +101,8 @@ VLCNativeLibrary::~VLCNativeLibrary()
 
 void VLCNativeLibrary::prepareMediaPlayer()
 {
-    if (m_preparedPlayer.load())
-        return;
-    if (libvlc_media_player_t *player = libvlc_media_player_new(m_instance)) {
-        libvlc_media_player_t *none = nullptr;
-        if (!m_preparedPlayer.compare_exchange_strong(none, player))
-            libvlc_media_player_release(player);
-    }
+    if (!m_preparedPlayer.load())
+        m_preparedPlayer.store(libvlc_media_player_new(m_instance));
 }
 
 std::unique_ptr<VLCMediaPlayer> VLCNativeLibrary::makeMediaPlayer()

@@ -333,8 +333,7 @@ PlaybackEngine *LiveTVPlayerController::flagEngine() const
 
 bool LiveTVPlayerController::isStarting() const
 {
-    const std::optional<PlaybackRequest> &request = m_coordinator.currentRequest();
-    return request && m_channel && request->id == m_channel->id && m_coordinator.isStarting();
+    return m_coordinator.isStarting() && requestIsCurrent();
 }
 
 bool LiveTVPlayerController::activeEngineIsPlaying() const
