@@ -129,6 +129,17 @@ TestCase {
         compare(shownTitle(view, "section", "liveTV", "Live TV"), "Live TV")
     }
 
+    // The guide's appearance step (its categories, its first rows) waits
+    // for the guide's first frame: that frame carries the screen alone.
+    function test_theGuideAppearsOnceItsFirstFrameIsOnScreen() {
+        const view = createTemporaryObject(viewComponent, testCase)
+        waitForRendering(view)
+        view.navigation.selectedItem = "epg"
+        const guide = findObject(view, "section").item
+        verify(!guide.didReveal, "appeared before its first frame")
+        tryVerify(() => guide.didReveal, 5000)
+    }
+
     function test_aPageReplacesTheShellUntilItCloses() {
         const view = createTemporaryObject(viewComponent, testCase)
         view.navigation.selectedItem = "movies"

@@ -2,6 +2,7 @@ import QtQuick
 import ZumliTV.Kit
 import ZumliTV.Guide
 import ZumliTV.Services
+import ZumliTV.Shell
 
 // The programme guide: categories on the left; title, search and day
 // stepper above a grid of channels against the 24 hours of the chosen day;
@@ -18,9 +19,16 @@ Item {
     readonly property real sidebarWidth: Math.min(Math.max(0.22 * width, 270), 320)
 
     clip: true
-    Component.onCompleted: {
-        controller.appear()
-        didReveal = true
+    // The appearance step (categories, the first rows) waits for the
+    // screen's first frame, so that the frame is not held up by it.
+    Component.onCompleted: firstFrame.arm()
+    NextFrameWatch {
+        id: firstFrame
+        window: screen.Window.window
+        onFrameShown: {
+            screen.controller.appear()
+            screen.didReveal = true
+        }
     }
 
     EPGBackground { anchors.fill: parent }
