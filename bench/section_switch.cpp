@@ -17,6 +17,9 @@
 // The same gap over an equal stretch without any switch is printed beside
 // it: on a busy machine that baseline is the floor, and the switch's own
 // cost is what lies above it.
+// Between rounds the window rests for 2.5 s, as when the user looks at a
+// screen: long enough for the script garbage collection the window runs
+// once it has been quiet for 2 s after a change of screen (QuietCollector).
 //
 //   bench_section_switch [--rounds N] [--scale F] [--just-loaded] [--smoke]
 //
@@ -177,6 +180,7 @@ int main(int argc, char **argv)
     // while it settles is kept apart. Right after a login that can take the
     // indexes' build.
     const int settleMs = smoke ? 0 : justLoaded ? 4000 : 600;
+    const int restMs = 2500;
     std::vector<double> idle;
     const std::vector<Switch> all = switches();
     ZapBench::StallMeter meter;
@@ -225,6 +229,7 @@ int main(int argc, char **argv)
             frames[step.name].push_back(frameMs);
             works[step.name].push_back(workMs);
         }
+        ZapBench::runEvents(smoke ? 0 : restMs, 5);
     }
 
     QTextStream out(stdout);

@@ -13,7 +13,16 @@ Item {
 
     MainNavigationController {
         id: controller
-        onPageChanged: view.showPage()
+        onPageChanged: {
+            view.showPage()
+            collector.screenChanged()
+        }
+        onSectionChanged: collector.screenChanged()
+    }
+
+    QuietCollector {
+        id: collector
+        window: view.Window.window
     }
 
     Rectangle {
