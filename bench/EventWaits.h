@@ -40,6 +40,9 @@ inline qint64 threadCpuNs()
 }
 
 // Handles events until `done()` holds or `ms` have passed; returns `done()`.
+// Objects whose deletion was deferred (a screen a Loader let go) are
+// deleted as the application's own event loop deletes them: processEvents()
+// alone never does, and they would pile up over the rounds.
 inline bool waitUntil(const std::function<bool()> &done, qint64 ms)
 {
     QElapsedTimer timer;
@@ -47,8 +50,10 @@ inline bool waitUntil(const std::function<bool()> &done, qint64 ms)
     QTimer wake;
     wake.setTimerType(Qt::PreciseTimer);
     wake.start(1);
-    while (!done() && timer.elapsed() < ms)
+    while (!done() && timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return done();
 }
 
