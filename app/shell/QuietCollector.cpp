@@ -1,22 +1,12 @@
 #include "QuietCollector.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QQmlEngine>
 
 #include <algorithm>
 
 namespace {
-
-qint64 steadyMs()
-{
-    static const QElapsedTimer started = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return started.elapsed();
-}
 
 bool isUserInput(QEvent::Type type)
 {
@@ -42,7 +32,7 @@ bool isUserInput(QEvent::Type type)
 } // namespace
 
 QuietCollector::QuietCollector(QObject *parent)
-    : QuietCollector(Collect(), steadyMs, parent)
+    : QuietCollector(Collect(), [] { return QDeadlineTimer::current().deadline(); }, parent)
 {
     m_collect = [this] {
         if (QQmlEngine *engine = qmlEngine(this))
@@ -73,10 +63,7 @@ void QuietCollector::setWindow(QWindow *window)
 
 void QuietCollector::setQuietMs(int ms)
 {
-    if (m_quietMs == ms)
-        return;
     m_quietMs = ms;
-    emit quietMsChanged();
 }
 
 void QuietCollector::screenChanged()

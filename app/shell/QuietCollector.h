@@ -22,7 +22,6 @@ class QuietCollector : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
-    Q_PROPERTY(int quietMs READ quietMs WRITE setQuietMs NOTIFY quietMsChanged)
 
 public:
     using Collect = std::function<void()>;
@@ -50,7 +49,6 @@ public:
 
 signals:
     void windowChanged();
-    void quietMsChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
