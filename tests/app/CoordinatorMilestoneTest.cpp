@@ -81,8 +81,9 @@ TEST(CoordinatorMilestoneTest, FeedsOnlyWhilePlayingAndStartsOverWithEachPlay)
                 watchEvents.append(name);
         }
         EXPECT_EQ(watchEvents, c.expectedWatchEvents);
-        if (!c.expectedWatchEvents.isEmpty())
+        if (!c.expectedWatchEvents.isEmpty()) {
             EXPECT_EQ(h.backend->named("watch_60s").first().text("content_type"), "channel");
+        }
     }
 }
 

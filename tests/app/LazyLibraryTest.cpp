@@ -52,8 +52,9 @@ TEST(VLCLibraryLoader, LoadsLibvlcWhenTheEngineFirstMakesAnInstance)
         return handle != nullptr;
     };
     // Other cases of this program may have used the engine already.
-    if (!VLCLibraryLoader::library().isOpen())
+    if (!VLCLibraryLoader::library().isOpen()) {
         EXPECT_FALSE(loaded()) << "libvlc was loaded at the program's start";
+    }
     const std::shared_ptr<VLCNativeLibrary> instance = VLCNativeLibrary::create({});
     ASSERT_NE(instance, nullptr) << "libvlc did not start";
     EXPECT_TRUE(VLCLibraryLoader::library().isOpen());

@@ -206,9 +206,10 @@ TEST(PlatformEngineStateTest, StartIsConfirmedByTwoReportsOrOneThatHolds)
             h.clock.advance(100ms);
             h.report(c.reports.at(i));
         }
-        if (c.reports.size() == 2 && c.reports.at(1) == TCS::playing)
+        if (c.reports.size() == 2 && c.reports.at(1) == TCS::playing) {
             EXPECT_TRUE(h.engine.hasStartedPlaying()); // at once, not after 0.2 s
         h.clock.advanceTo(300ms);
+        }
         EXPECT_EQ(h.engine.hasStartedPlaying(), c.startedAfter300ms);
         EXPECT_EQ(h.engine.isBuffering(), c.bufferingAfter300ms);
         EXPECT_EQ(h.engine.isPlaying(), !c.bufferingAfter300ms);

@@ -51,8 +51,9 @@ TEST(VLCLibraryPreparation, HandsTheInstanceOverOnceAndOnlyForTheOptionsItWasMad
         SCOPED_TRACE(c.scenario);
         Maker maker;
         VLCLibraryPreparation preparation(maker.make());
-        if (c.started)
+        if (c.started) {
             EXPECT_TRUE(preparation.start(kOptions));
+        }
         const std::shared_ptr<VLCLibrary> taken = preparation.take(c.asked);
         EXPECT_EQ(taken != nullptr, c.handedOver);
         if (taken) {

@@ -474,8 +474,9 @@ TEST_F(OpenSubtitlesServiceTest, DownloadFailures)
         const auto error = errorOf(service->downloadSubtitle(7, QStringLiteral("vtt")));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), c.kind);
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(error->message(), c.text);
+        }
         EXPECT_EQ(fake.requests(kFile).size(), c.fileFetches);
         EXPECT_FALSE(QFile::exists(path)) << "nothing is written";
     }

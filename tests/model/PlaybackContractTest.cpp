@@ -198,8 +198,9 @@ TEST(PlaybackEngine, ActivelyPlayingMeansPlayingPastZero)
         engine.position = c.position;
         EXPECT_EQ(engine.isActivelyPlaying(), c.active) << c.playing << " " << c.position;
         // The position is read only while playing.
-        if (!c.playing)
+        if (!c.playing) {
             EXPECT_EQ(engine.positionReads, 0);
+        }
     }
 }
 

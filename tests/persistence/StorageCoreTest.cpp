@@ -69,8 +69,9 @@ TEST_F(StorageCoreTest, NoTwoAccountsShareAScopeKey)
         EXPECT_FALSE(owners.contains(key)) << account.toStdString() << " shares " << key.toStdString()
                                            << " with " << owners.value(key).toStdString();
         owners.insert(key, account);
-        if (!server.contains(u'_') && !username.contains(u'_'))
+        if (!server.contains(u'_') && !username.contains(u'_')) {
             EXPECT_EQ(key, server + u'_' + username) << account.toStdString();
+        }
     }
     EXPECT_EQ(StorageService::storageScopeKey(xtream(u"http://a_b"_s, u"c"_s)), u"http://a\\_b_c"_s);
     // Each such account gets a cache folder of its own.

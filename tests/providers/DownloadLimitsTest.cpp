@@ -283,8 +283,9 @@ TEST_F(DownloadLimitsTest, TimeLimitsLetFlowingDataLiveAndEndStalledOrEndlessTri
 
             const Outcome outcome = download.run(server, c.limits);
             EXPECT_EQ(name(outcome.failure), name(c.expected)) << outcome.message.toStdString();
-            if (c.expected == Failure::none)
+            if (c.expected == Failure::none) {
                 EXPECT_EQ(outcome.records, download.bodyRecords);
+            }
             // A time limit reads as such, never as Qt's "Operation canceled".
             if (c.expected == Failure::timedOut) {
                 EXPECT_FALSE(outcome.message.contains(u"cancel"_s, Qt::CaseInsensitive))

@@ -100,8 +100,9 @@ TEST(TitleSummaryTest, SeriesTextsCountTheLoadedSeasons)
         EXPECT_EQ(seasonBadgeText(c.series, en), QString::fromUtf8(c.badgeEn));
         const auto count = seasonCountText(c.series, en);
         EXPECT_EQ(count.has_value(), c.countEn.has_value());
-        if (count && c.countEn)
+        if (count && c.countEn) {
             EXPECT_EQ(*count, QString::fromUtf8(*c.countEn));
+        }
     }
 }
 

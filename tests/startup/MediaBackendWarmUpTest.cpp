@@ -46,16 +46,20 @@ IsInitialized isInitializedIn(void *library)
 TEST(MediaBackendWarmUp, SetsTheFrameworkUpOnItsThreadOnce)
 {
     // Nothing in this program sets the framework up by itself.
-    if (const IsInitialized before = isInitializedIn(dlopen("libgstreamer-1.0.so.0", RTLD_LAZY | RTLD_NOLOAD)))
+    if (const IsInitialized before
+        = isInitializedIn(dlopen("libgstreamer-1.0.so.0", RTLD_LAZY | RTLD_NOLOAD))) {
         ASSERT_FALSE(before());
+    }
     ASSERT_FALSE(qtBackEndLoaded());
 
     // Only for the back end the program chooses.
     qunsetenv("QT_MEDIA_BACKEND");
     MediaBackendWarmUp::start();
     MediaBackendWarmUp::waitForFinished();
-    if (const IsInitialized unchosen = isInitializedIn(dlopen("libgstreamer-1.0.so.0", RTLD_LAZY | RTLD_NOLOAD)))
+    if (const IsInitialized unchosen
+        = isInitializedIn(dlopen("libgstreamer-1.0.so.0", RTLD_LAZY | RTLD_NOLOAD))) {
         EXPECT_FALSE(unchosen());
+    }
     EXPECT_FALSE(qtBackEndLoaded());
 
     qputenv("QT_MEDIA_BACKEND", "gstreamer");

@@ -44,8 +44,9 @@ TEST(WarmUpThread, OnlyTheFirstStartCountsAndItsWorkRunsOnAnotherThread)
         holder.join();
         EXPECT_EQ(firstRuns, c.firstHasWork ? 1 : 0);
         EXPECT_EQ(laterRuns, 0);
-        if (c.firstHasWork)
+        if (c.firstHasWork) {
             EXPECT_NE(workThread, std::this_thread::get_id());
+        }
     }
 }
 

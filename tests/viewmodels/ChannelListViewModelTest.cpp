@@ -153,8 +153,9 @@ TEST_F(ChannelListTest, FailedRequestsPublishTheirErrorAndSaveNothing)
             provider.answer("live", channels(5));
         }
         jobs.drain();
-        if (c.streamsFail)
+        if (c.streamsFail) {
             EXPECT_EQ(provider.waiting("live_categories"), 0) << "the categories request is cancelled";
+        }
 
         EXPECT_EQ(model->errorMessage(), APIError::invalidResponse().message());
         EXPECT_FALSE(model->isLoading());

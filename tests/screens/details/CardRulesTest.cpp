@@ -82,8 +82,9 @@ TEST(CardRulesTest, ProgressBarOnlyBetweenOneAndNinetyFivePercent)
         const std::optional<double> got = CardRules::progressFraction(c.position, c.duration);
         ASSERT_EQ(got.has_value(), c.fraction.has_value())
             << c.position.value_or(-1) << " of " << c.duration.value_or(-1);
-        if (got)
+        if (got) {
             EXPECT_DOUBLE_EQ(*got, *c.fraction);
+        }
     }
 }
 

@@ -198,8 +198,9 @@ TEST_F(FavoritesControllerTest, TabsDecideSectionsCardsAndCounts)
         EXPECT_EQ(controller.showsSeries(), c.series);
         EXPECT_EQ(controller.showsChannels(), c.channels);
         EXPECT_EQ(controller.showsTabEmpty(), c.tabEmpty);
-        if (c.tabEmpty)
+        if (c.tabEmpty) {
             EXPECT_EQ(controller.tabEmptyText(), QString::fromLatin1(c.tabEmptyText));
+        }
         EXPECT_EQ(controller.countFor(u"all"_s), 3) << "counters do not depend on the tab";
         EXPECT_FALSE(controller.showsEmptyState());
     }

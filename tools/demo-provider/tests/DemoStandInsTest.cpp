@@ -157,8 +157,9 @@ TEST_F(DemoStandInsTest, TheCataloguesPicturesAreRealImagesServedOnLoopback)
     // generator's made-up hosts.
     const QJsonObject series = list("get_series").first().toObject();
     const QJsonArray backdrops = series.value(QStringLiteral("backdrop_path")).toArray();
-    if (!backdrops.isEmpty())
+    if (!backdrops.isEmpty()) {
         EXPECT_EQ(QImage::fromData(get(backdrops.first().toString())).size(), QSize(1280, 720));
+    }
     for (const QByteArray &body : { get(QStringLiteral("/playlist.m3u")), get(QStringLiteral("/xmltv.xml")),
              get(QStringLiteral("/player_api.php?username=demo&password=demo&action=get_vod_streams")) }) {
         for (const char *host : { "logos.example.com", "images.example.com", "image.tmdb.example.org" })
