@@ -193,7 +193,7 @@ TEST(ApplicationWindow, ShellScreenshotsInDarkAndLight)
 {
     VirtualDisplay display;
     ASSERT_TRUE(display.isValid()) << display.error().toStdString();
-    for (const QString mode : { QStringLiteral("dark"), QStringLiteral("light") }) {
+    for (const QString &mode : { QStringLiteral("dark"), QStringLiteral("light") }) {
         TestDirectories dirs;
         storeActivePlaylist(dirs);
         {

@@ -177,7 +177,7 @@ TEST_F(DemoStandInsTest, TheAppsTmdbClientFindsFactsCastPeopleAndPictures)
     const QString title = film.value(QStringLiteral("title")).toString();
     const QString year = film.value(QStringLiteral("year")).toString();
 
-    for (const QString language : { QStringLiteral("en"), QStringLiteral("tr") }) {
+    for (const QString &language : { QStringLiteral("en"), QStringLiteral("tr") }) {
         SCOPED_TRACE(language.toStdString());
         TMDBService tmdb(tmdbOptions(QStringLiteral("zumli-demo"), language));
         const auto detail = await(tmdb.findMovieDetail(title, year));
