@@ -237,7 +237,11 @@ struct DemoServer::Impl
             send(res, files.value(path), FakeHttpServer::mediaType(path), fault);
             return;
         }
+        // Answered before the switch.
         case DemoRoute::Kind::Control:
+        case DemoRoute::Kind::Artwork:
+        case DemoRoute::Kind::Tmdb:
+        case DemoRoute::Kind::Subtitles:
         case DemoRoute::Kind::Unknown:
             break;
         }
