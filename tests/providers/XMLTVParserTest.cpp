@@ -507,8 +507,8 @@ TEST(XMLTVParserTest, GuidesReadOneAfterAnotherOnOneThreadKeepTheirOwnTextsAndZo
         const QStringList titles { u"Film"_s, u"Belgesel"_s, u"Haberler"_s, u"Dizi"_s };
         for (qsizetype p = 0; p < 4; ++p) {
             EXPECT_EQ(b[p].title, titles[p]) << p;
-            EXPECT_EQ(b[p].start, QString::asprintf("2025-01-0%d %02d:00:00", p < 3 ? 5 : 6, (p + 21) % 24))
-                << p;
+            const int hour = int((p + 21) % 24);
+            EXPECT_EQ(b[p].start, QString::asprintf("2025-01-0%d %02d:00:00", p < 3 ? 5 : 6, hour)) << p;
             EXPECT_EQ(b[p].id, u"a.tr-"_s + QString::asprintf("20250106%02d0000 +0300", int(p))) << p;
         }
     }
