@@ -13,11 +13,6 @@ using State = PlaybackCoordinator::CoordinatorState;
 
 namespace {
 
-std::ostream &operator<<(std::ostream &out, const State &state)
-{
-    return out << state.description().toStdString();
-}
-
 AppSettings::PlayerEngine engineSetting(const char *raw)
 {
     return *fromRaw<AppSettings::PlayerEngine>(QString::fromLatin1(raw));
@@ -103,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OrderCase> &info) { return std::string(info.param.name); });
 
 // ---- start confirmation ----
+
+TEST(CoordinatorStateTest, FailedChecksNameTheStatesTheyCompare)
+{
+    for (const State &state : { State::loading(PlayerKind::avplayer, 2), State::playing(PlayerKind::mpv),
+             State::failed(std::nullopt), State::idle() })
+        EXPECT_EQ(testing::PrintToString(state), state.description().toStdString());
+}
 
 TEST(CoordinatorStartTest, ConfirmsAtTheFirstPollThatSeesActivePlayback)
 {

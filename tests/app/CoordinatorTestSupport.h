@@ -15,8 +15,16 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 
 using namespace std::chrono_literals;
+
+// A failed check names the states it compared ("loading(vlc, 2)"), found by
+// GoogleTest next to the state's own namespace.
+inline void PrintTo(const PlaybackCoordinator::CoordinatorState &state, std::ostream *out)
+{
+    *out << state.description().toStdString();
+}
 
 // An engine that, once loaded, reports actively playing from `startAfter`
 // on (never when unset); its position is the time since it started.
