@@ -27,7 +27,7 @@ struct ShadowPicture
     // When set, the shape itself, this far above its shadow, is cut out of
     // the picture: the halo of a see-through shape, which would otherwise
     // show its own shadow through it.
-    std::optional<qreal> cutOffsetY;
+    std::optional<qreal> cutOffsetY {};
 
     // The picture's address within the provider ("image://shadow/<key>").
     QString key() const;

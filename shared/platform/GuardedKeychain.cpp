@@ -20,7 +20,7 @@ struct GuardedKeychain::Operation
     QString secret;
     // Loads: the answer, set by the worker under the keychain's mutex.
     bool done = false;
-    std::optional<QString> value;
+    std::optional<QString> value {};
 };
 
 // The primary store, made by the first call that needs it. Used by one call

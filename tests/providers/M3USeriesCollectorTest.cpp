@@ -16,7 +16,7 @@ struct Line
     QString title;
     QString url;
     QString group = u"Diziler"_s;
-    std::optional<QString> logo;
+    std::optional<QString> logo {};
 };
 
 QList<Series> build(const QList<Line> &lines, qint64 firstNumber)

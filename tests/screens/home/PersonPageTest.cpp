@@ -178,10 +178,18 @@ protected:
         return d;
     }
 
+    // Pictures only: the page never asks this service for data.
+    static TMDBServiceOptions picturesOnly()
+    {
+        TMDBServiceOptions options;
+        options.endpoints = TMDBEndpoints::withOrigins(
+            QStringLiteral("http://api.invalid"), QStringLiteral("http://img.invalid"));
+        return options;
+    }
+
     std::optional<TMDBPersonDetail> detail;
     std::pair<std::optional<QString>, std::optional<QString>> indexes { movieIndex, seriesIndex };
-    TMDBService images { TMDBServiceOptions { TMDBEndpoints::withOrigins(
-        QStringLiteral("http://api.invalid"), QStringLiteral("http://img.invalid")) } };
+    TMDBService images { picturesOnly() };
     ManualRunner jobs;
     NavigationManager navigation;
     AppLanguage language = AppLanguage::english;

@@ -286,7 +286,7 @@ TEST_F(LiveTVScreenTest, ChangingTheActivePlaylistForgetsTheHandedOverChannel)
 {
     MainNavigationController main(notifications,
         MainNavigationController::Hooks {
-            [] {}, [](const QString &) {}, [](const QString &) { return false; } });
+            [] {}, [](const QString &) {}, [](const QString &) { return false; }, {} });
     NavigationManager &shell = *main.navigation();
     const QUuid first = QUuid::createUuid();
     main.activePlaylistChanged(first);

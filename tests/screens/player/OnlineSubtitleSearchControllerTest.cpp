@@ -244,7 +244,9 @@ TEST_F(SubtitleSheetTest, StartUpResolvesTheFilmThenSearchesInThePreferredLangua
 TEST_F(SubtitleSheetTest, AFoundTmdbIdIsSearchedByIdAndAnEpisodeSendsSeasonAndEpisode)
 {
     sheet.open(film());
-    fake.calls[0]->matches = { TMDBSearchResult { 603 } };
+    TMDBSearchResult match;
+    match.id = 603;
+    fake.calls[0]->matches = { match };
     fake.calls[0]->gate.open();
     settle();
     ASSERT_EQ(fake.callsOf("tmdb").size(), 1);
