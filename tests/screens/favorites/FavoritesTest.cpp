@@ -101,7 +101,7 @@ protected:
         movie.name = u"Film %1"_s.arg(n);
         return movie;
     }
-    static Series show(int n, int seasons = 0)
+    static Series show(int n)
     {
         Series series;
         series.id = QString::number(n);
