@@ -350,8 +350,16 @@ function(zumli_portable_unity)
     set_source_files_properties(${_included} TARGET_DIRECTORY ${_target}
                                 PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${_target} PRIVATE "${_batch}")
+    # GCC's -Wsubobject-linkage guards headers: a class defined in a header
+    # with a base or member of internal linkage is a different class in each
+    # translation unit that includes it. A batch includes each source once,
+    # so GCC takes every source for a header and flags what is sound in a
+    # source file: a test's fixture in an anonymous namespace, a file-local
+    # type held across a co_await (the coroutine frame is such a class).
+    # Sources compiled on their own, and builds without batches, keep it.
     set_source_files_properties("${_batch}" TARGET_DIRECTORY ${_target}
-                                PROPERTIES SKIP_AUTOGEN ON)
+                                PROPERTIES SKIP_AUTOGEN ON
+                                COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
     set_target_properties(${_target} PROPERTIES UNITY_BUILD OFF)
   endforeach()
 endfunction()
