@@ -158,6 +158,7 @@ Rectangle {
                         delegate: PlaylistDashboardRow {
                             required property int index
                             Layout.fillWidth: true
+                            menuButtonName: "rowMenuButton_" + index
                             onActivateClicked: controller.activateRow(index)
                             onEditClicked: editSheet.openFor(controller.playlistAt(index))
                             onDeleteClicked: deleteSheet.openFor(controller.playlistAt(index))
