@@ -1,5 +1,7 @@
 #include "AppUnderTest.h"
 
+#include "ScriptErrors.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -152,6 +154,11 @@ QByteArray AppUnderTest::outputSince(qint64 offset) const
     if (m_outputPath.isEmpty() || !file.open(QIODevice::ReadOnly) || !file.seek(offset))
         return {};
     return file.readAll();
+}
+
+QStringList AppUnderTest::scriptErrors() const
+{
+    return ScriptErrors::find(outputSince(0));
 }
 
 QJsonObject AppUnderTest::command(const QString &line, int timeoutMs)

@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -59,6 +60,8 @@ public:
     // How much it has printed so far, and what it printed after that much.
     qint64 outputSize() const;
     QByteArray outputSince(qint64 offset) const;
+    // The script errors it printed since its first start (ScriptErrors).
+    QStringList scriptErrors() const;
 
     // One command of the channel; an answer with "ok" false when the
     // channel does not answer in time (its late answer is dropped when it

@@ -64,6 +64,11 @@ protected:
 
     void TearDown() override
     {
+        // A script error fails the run wherever it came from: a screen
+        // that half works may still let every step above pass.
+        const QStringList scriptErrors = app.scriptErrors();
+        EXPECT_TRUE(scriptErrors.isEmpty()) << "the application printed script errors:\n  "
+                                            << scriptErrors.join(QStringLiteral("\n  ")).toStdString();
         if (!HasFailure())
             return;
         // The picture and the named items as they were, for the reader.

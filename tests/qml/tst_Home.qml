@@ -12,7 +12,21 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: addComponent; AddPlaylistSheet {} }
+    // An add sheet whose presenter keeps what it is given (and answers
+    // with `accepts`).
+    Component {
+        id: addComponent
+        AddPlaylistSheet {
+            property int takenCount: 0
+            property var lastTaken: null
+            property bool accepts: true
+            saveAction: playlist => {
+                lastTaken = playlist
+                ++takenCount
+                return accepts
+            }
+        }
+    }
     Component { id: editComponent; EditPlaylistSheet {} }
     Component { id: deleteComponent; PlaylistDeleteSheet {} }
     Component { id: pinComponent; ParentControlSheet {} }
@@ -63,7 +77,6 @@ TestCase {
     // A new account playlist, made through the add sheet.
     function addAccount(name) {
         const sheet = createTemporaryObject(addComponent, testCase)
-        const saved = createTemporaryObject(spyComponent, testCase, { target: sheet, signalName: "saved" })
         sheet.open()
         tryCompare(sheet, "opened", true)
         type(sheet, "addName", name)
@@ -71,21 +84,49 @@ TestCase {
         type(sheet, "addUsername", "demo")
         type(sheet, "addPassword", "secret")
         mouseClick(findObject(sheet.contentItem, "addSave"))
-        compare(saved.count, 1)
+        compare(sheet.takenCount, 1)
         tryCompare(sheet, "visible", false)
-        return saved.signalArguments[0][0]
+        return sheet.lastTaken
+    }
+
+    // A presenter that does not store the playlist, or whose action fails
+    // on the way (a name that no longer leads to it), has not added it: the
+    // sheet stays open with the form as typed and says so.
+    function test_addSheetStaysOpenWhenThePresenterDoesNotStore_data() {
+        return [
+            { tag: "refuses", action: playlist => false, warning: null },
+            { tag: "throws", action: playlist => undefined.addPlaylist(playlist),
+              warning: /tst_Home\.qml:\d+: TypeError: Cannot call method 'addPlaylist' of undefined/ },
+            { tag: "answers nothing", action: playlist => {}, warning: null },
+            { tag: "no action", action: null, warning: /no save action/ },
+        ]
+    }
+    function test_addSheetStaysOpenWhenThePresenterDoesNotStore(data) {
+        const sheet = createTemporaryObject(addComponent, testCase, { saveAction: data.action })
+        sheet.open()
+        tryCompare(sheet, "opened", true)
+        type(sheet, "addName", "Salon")
+        type(sheet, "addServer", "http://panel.example:8080")
+        type(sheet, "addUsername", "demo")
+        type(sheet, "addPassword", "secret")
+        if (data.warning)
+            ignoreWarning(data.warning)
+        mouseClick(findObject(sheet.contentItem, "addSave"))
+        verify(sheet.visible, "the sheet stays open")
+        verify(sheet.controller.hasError)
+        compare(sheet.controller.errorMessage, "Unknown error")
+        compare(findObject(sheet.contentItem, "addNameInput").text, "Salon")
     }
 
     function test_addSheetSavesOnlyACompleteForm() {
         const sheet = createTemporaryObject(addComponent, testCase)
-        const saved = createTemporaryObject(spyComponent, testCase, { target: sheet, signalName: "saved" })
         sheet.open()
         tryCompare(sheet, "opened", true)
         compare(sheet.height, 640)
         const save = findObject(sheet.contentItem, "addSave")
         verify(save.isDisabled)
         mouseClick(save)
-        compare(saved.count, 0)
+        compare(sheet.takenCount, 0)
 
         mouseClick(findObject(sheet.contentItem, "typeM3U"))
         compare(sheet.controller.selectedType, "m3u")
@@ -103,7 +144,7 @@ TestCase {
         type(sheet, "addPassword", "   ")
         verify(!save.isDisabled)
         mouseClick(save)
-        compare(saved.count, 1)
+        compare(sheet.takenCount, 1)
         tryCompare(sheet, "visible", false)
 
         // The next opening starts empty.

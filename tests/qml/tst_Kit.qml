@@ -94,6 +94,19 @@ TestCase {
         compare(icon.text, "\ue836") // neutral, never an empty box
     }
 
+    // A view whose symbol comes with its state (a card that shows only
+    // while something loads or fails) names none meanwhile: no symbol is
+    // drawn and no unknown name reported.
+    function test_symbolIconWithoutANameDrawsNothing() {
+        failOnWarning(/no glyph/)
+        const icon = createTemporaryObject(iconComponent, testCase, { name: "" })
+        compare(icon.text, "")
+        icon.name = "house"
+        compare(icon.text, "\ue88a")
+        icon.name = ""
+        compare(icon.text, "")
+    }
+
     function test_paletteBindingsFollowTheTheme() {
         const user = createTemporaryObject(paletteUser, testCase)
         verify(Qt.colorEqual(user.border.color, "#22B8D4"))

@@ -371,17 +371,17 @@ bool ScreenTour::run(const Visit &visit)
 
     // Home.
     stop(s("home"), s("homeDashboard"), [=, this] { return waitFor("homeDashboard", 30000); });
-    popupStop(s("home-row-menu"), s("rowMenuButton"), s("rowMenu_delete"));
+    popupStop(s("home-row-menu"), s("rowMenuButton_0"), s("rowMenu_delete"));
     popupStop(s("application-menu"), s("applicationMenuButton"), s("checkForUpdatesMenuItem"));
     stop(s("home-add-playlist"), s("addCancel"), clickTo("newPlaylistButton", "addCancel"),
         clickAway("addCancel", "addCancel"));
     stop(
         s("home-edit-playlist"), s("editCancel"),
-        [=, this] { return click("rowMenuButton") && click("rowMenu_edit") && waitFor("editCancel"); },
+        [=, this] { return click("rowMenuButton_0") && click("rowMenu_edit") && waitFor("editCancel"); },
         clickAway("editCancel", "editCancel"));
     stop(
         s("home-delete-playlist"), s("deleteCancel"),
-        [=, this] { return click("rowMenuButton") && click("rowMenu_delete") && waitFor("deleteCancel"); },
+        [=, this] { return click("rowMenuButton_0") && click("rowMenu_delete") && waitFor("deleteCancel"); },
         clickAway("deleteCancel", "deleteCancel"));
 
     // Live TV and the programme guide.

@@ -98,8 +98,6 @@ protected:
 DemoProviderProcess *StyleGuard::s_provider = nullptr;
 std::string StyleGuard::s_providerError;
 
-} // namespace
-
 // One walk; at each stop every look in turn (theme and language changed
 // live, as the settings do), so a control that only one look brings in, or a
 // popup that only the longer Turkish texts push out of the window, is found
@@ -175,6 +173,11 @@ TEST_F(StyleGuard, NoStockControlAndNoPopupOutsideTheWindowOnAnyScreenInAnyLook)
     EXPECT_TRUE(tour.lost().isEmpty()) << "stops that went away while their looks changed:\n"
                                        << tour.lost().join(u'\n').toStdString();
     EXPECT_TRUE(app.stop()) << app.error().toStdString();
+    const QStringList scriptErrors = app.scriptErrors();
+    EXPECT_TRUE(scriptErrors.isEmpty()) << "the application printed script errors on the walk:\n  "
+                                        << scriptErrors.join(QStringLiteral("\n  ")).toStdString();
     if (HasFailure())
         std::cout << "the walk:\n" << tour.log().join(u'\n').toStdString() << "\n";
 }
+
+} // namespace

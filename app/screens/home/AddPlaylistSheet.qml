@@ -4,8 +4,9 @@ import ZumliTV.Kit
 import ZumliTV.Home
 import ZumliTV.Services
 
-// The add-playlist sheet. Presenters open it and take the new playlist:
-//     AddPlaylistSheet { onSaved: playlist => presenter.addPlaylist(playlist) }
+// The add-playlist sheet. Presenters open it and take the new playlist,
+// answering true once they stored it:
+//     AddPlaylistSheet { saveAction: playlist => presenter.addPlaylist(playlist) }
 // Every opening starts from an empty form; Cancel and the close button stop
 // a running import, which then adds nothing.
 PlaylistSheetPopup {
@@ -15,15 +16,15 @@ PlaylistSheetPopup {
     readonly property bool isM3U: controller.selectedType === "m3u"
     readonly property color accent: isM3U ? Colors.playlistModalViolet : Colors.playlistModalCyan
     readonly property bool turkish: LocalizationManager.language === "tr"
-    signal saved(var playlist)
+    // Stores the new playlist; true once it did.
+    property var saveAction: null
 
     width: 560
     height: isM3U ? 548 : 640
-    onAboutToShow: { controller.reset(); shell.isPresented = false; Qt.callLater(() => shell.isPresented = true) }
+    onAboutToShow: { controller.reset(); controller.setSaveFunction(saveAction); shell.isPresented = false; Qt.callLater(() => shell.isPresented = true) }
 
     Connections {
         target: sheet.controller
-        function onSaved(playlist) { sheet.saved(playlist) }
         function onDismissRequested() { sheet.close() }
     }
 

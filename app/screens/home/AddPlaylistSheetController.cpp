@@ -14,6 +14,7 @@
 #include "shared/services/URLError.h"
 
 #include <QFuture>
+#include <QJSEngine>
 #include <QPointer>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -260,11 +261,49 @@ QCoro::Task<> AddPlaylistSheetController::runImport(QString link, quint64 genera
     finish(playlist, AnalyticsPlaylistType::m3u, channelCount, movieCount, seriesCount);
 }
 
+void AddPlaylistSheetController::setSaveFunction(const QJSValue &function)
+{
+    if (!function.isCallable()) {
+        m_saveAction = {};
+        return;
+    }
+    m_saveAction = [this, function](const Playlist &playlist) {
+        QJSEngine *engine = qjsEngine(this);
+        if (!engine)
+            return false;
+        const QJSValue answer
+            = QJSValue(function).call({ engine->toScriptValue(QVariant::fromValue(playlist)) });
+        if (answer.isError()) {
+            // Printed as the engine prints an error it catches itself.
+            qWarning().noquote() << QStringLiteral("%1:%2: %3")
+                                        .arg(answer.property(QStringLiteral("fileName")).toString(),
+                                            answer.property(QStringLiteral("lineNumber")).toString(),
+                                            answer.toString());
+            return false;
+        }
+        return answer.isBool() && answer.toBool();
+    };
+}
+
+bool AddPlaylistSheetController::handOver(const Playlist &playlist)
+{
+    if (!m_saveAction) {
+        qWarning("The add-playlist sheet has no save action: the new playlist is not stored");
+        return false;
+    }
+    return m_saveAction(playlist);
+}
+
 void AddPlaylistSheetController::finish(
     const Playlist &playlist, AnalyticsPlaylistType type, qint64 channels, qint64 movies, qint64 series)
 {
     setLoading(false);
-    emit saved(QVariant::fromValue(playlist));
+    if (!handOver(playlist)) {
+        // Not stored: the form stays as typed, for another try.
+        setError(LocalizationManager::shared().string(LocalizedKey::unknownError));
+        m_analytics.track(AnalyticsEvent::playlistAddFailed(type, AnalyticsAddFailReason::unknown));
+        return;
+    }
     m_analytics.track(AnalyticsEvent::playlistAddSuccess(type, channels, movies, series));
     emit dismissRequested();
 }

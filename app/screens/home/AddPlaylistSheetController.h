@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -27,8 +28,10 @@ class XtreamAPIService;
 // an M3U link is completed with a scheme, tried as a panel account when it
 // is a "get.php" link with credentials, else downloaded and parsed, its
 // channels saved, and handed over as a link playlist. The new playlist
-// leaves through `saved`; the presenter stores it. Every attempt, success
-// and failure is reported as a usage event.
+// goes to the presenter's save action, which stores it and answers whether
+// it did; only then is the success reported and the sheet closed, else the
+// form stays with an error. Every attempt, success and failure is reported
+// as a usage event.
 //
 // The account in a "get.php" link is tried on a client of its own, so the
 // client the active playlist plays through never holds another account.
@@ -54,6 +57,8 @@ public:
     // Makes the client a "get.php" account is tried with.
     using ClientFactory = std::function<std::unique_ptr<XtreamAPIService>()>;
     using Clock = std::function<QDateTime()>;
+    // Stores the new playlist; true once it did.
+    using SaveAction = std::function<bool(const Playlist &playlist)>;
 
     // Over the program's store, M3U service and analytics facade.
     explicit AddPlaylistSheetController(QObject *parent = nullptr);
@@ -89,6 +94,11 @@ public:
     // Save: hands an account over at once or starts the link's import.
     // Nothing while the form is incomplete or an import runs.
     Q_INVOKABLE void save();
+    // Who takes the new playlist. From a view: a script function of one
+    // argument answering true once it stored the playlist; one that throws
+    // or answers anything else has not taken it.
+    void setSaveAction(SaveAction action) { m_saveAction = std::move(action); }
+    Q_INVOKABLE void setSaveFunction(const QJSValue &function);
     // Stops a running import and asks the view to close.
     Q_INVOKABLE void cancel();
     // A fresh form for the next presentation; a running import is stopped.
@@ -103,8 +113,6 @@ signals:
     void validityChanged();
     void isLoadingChanged();
     void errorMessageChanged();
-    // The new playlist (a Playlist in the variant); once per success.
-    void saved(const QVariant &playlist);
     // The sheet has finished and should close.
     void dismissRequested();
 
@@ -120,6 +128,7 @@ private:
     void stopImport();
     void finish(
         const Playlist &playlist, AnalyticsPlaylistType type, qint64 channels, qint64 movies, qint64 series);
+    bool handOver(const Playlist &playlist);
     void setLoading(bool loading);
     void setError(std::optional<QString> message);
     Playlist makePlaylist(PlaylistType type) const;
@@ -130,6 +139,7 @@ private:
     Analytics &m_analytics;
     ClientFactory m_makeProbeClient;
     Clock m_clock;
+    SaveAction m_saveAction;
     std::stop_source m_stop;
     quint64 m_generation = 0;
 

@@ -197,10 +197,12 @@ void HomeDashboardController::activatePlaylist(const Playlist &playlist)
     postRefresh();
 }
 
-void HomeDashboardController::addPlaylist(const QVariant &playlist)
+bool HomeDashboardController::addPlaylist(const QVariant &playlist)
 {
-    if (const std::optional<Playlist> p = playlistFrom(playlist))
+    const std::optional<Playlist> p = playlistFrom(playlist);
+    if (p)
         addPlaylist(*p);
+    return p.has_value();
 }
 
 void HomeDashboardController::updatePlaylist(const QVariant &playlist)

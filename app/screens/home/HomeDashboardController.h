@@ -99,7 +99,9 @@ public:
     void updatePlaylist(const Playlist &playlist);
     void deletePlaylist(const Playlist &playlist);
     void activatePlaylist(const Playlist &playlist);
-    Q_INVOKABLE void addPlaylist(const QVariant &playlist);
+    // The add sheet's save action: true once the playlist is stored
+    // (false for a variant that holds none).
+    Q_INVOKABLE bool addPlaylist(const QVariant &playlist);
     Q_INVOKABLE void updatePlaylist(const QVariant &playlist);
     Q_INVOKABLE void deletePlaylist(const QVariant &playlist);
     Q_INVOKABLE void activateRow(int row);

@@ -158,6 +158,7 @@ Rectangle {
                         delegate: PlaylistDashboardRow {
                             required property int index
                             Layout.fillWidth: true
+                            menuButtonName: "rowMenuButton_" + index
                             onActivateClicked: controller.activateRow(index)
                             onEditClicked: editSheet.openFor(controller.playlistAt(index))
                             onDeleteClicked: deleteSheet.openFor(controller.playlistAt(index))
@@ -184,7 +185,7 @@ Rectangle {
             readonly property alias sheet: sheet
             AddPlaylistSheet {
                 id: sheet
-                onSaved: playlist => controller.addPlaylist(playlist)
+                saveAction: playlist => home.controller.addPlaylist(playlist)
             }
         }
         function open() { active = true; item.sheet.open() }
@@ -196,7 +197,7 @@ Rectangle {
             readonly property alias sheet: sheet
             EditPlaylistSheet {
                 id: sheet
-                onSaved: playlist => controller.updatePlaylist(playlist)
+                onSaved: playlist => home.controller.updatePlaylist(playlist)
             }
         }
         function openFor(playlist) { active = true; item.sheet.openFor(playlist) }
@@ -208,7 +209,7 @@ Rectangle {
             readonly property alias sheet: sheet
             PlaylistDeleteSheet {
                 id: sheet
-                onDeleteConfirmed: playlist => controller.deletePlaylist(playlist)
+                onDeleteConfirmed: playlist => home.controller.deletePlaylist(playlist)
             }
         }
         function openFor(playlist) { active = true; item.sheet.openFor(playlist) }

@@ -20,6 +20,8 @@ Rectangle {
     required property string movieCountText
     required property string seriesCountText
     required property string lastSyncText
+    // The menu button's name: one per row where several rows are driven.
+    property string menuButtonName: "rowMenuButton"
     signal activateClicked()
     signal editClicked()
     signal deleteClicked()
@@ -62,6 +64,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 9
                 Text {
+                    objectName: "playlistRowName"
                     // The name takes what the badge and the type leave.
                     width: Math.min(implicitWidth, firstLine.width - activeBadge.width - typeLabel.width - 18)
                     anchors.verticalCenter: parent.verticalCenter
@@ -174,7 +177,7 @@ Rectangle {
                     }
                 }
                 Rectangle {
-                    objectName: "rowMenuButton"
+                    objectName: row.menuButtonName
                     width: 31
                     height: 31
                     radius: 8

@@ -505,10 +505,12 @@ QVariant SettingsController::playlistToDelete() const
     return m_playlistToDelete ? QVariant::fromValue(*m_playlistToDelete) : QVariant();
 }
 
-void SettingsController::addPlaylistFromSheet(const QVariant &playlist)
+bool SettingsController::addPlaylistFromSheet(const QVariant &playlist)
 {
-    if (const std::optional<Playlist> added = playlistFrom(playlist))
+    const std::optional<Playlist> added = playlistFrom(playlist);
+    if (added)
         addPlaylist(*added);
+    return added.has_value();
 }
 
 void SettingsController::updatePlaylistFromSheet(const QVariant &playlist)

@@ -191,7 +191,9 @@ public:
     Q_INVOKABLE void askDeletePlaylistAt(int row);
     Q_INVOKABLE void openAddPlaylistSheet();
     // The sheets' results (a Playlist inside the variant) and their closing.
-    Q_INVOKABLE void addPlaylistFromSheet(const QVariant &playlist);
+    // true once the added playlist is stored (false for a variant that
+    // holds none).
+    Q_INVOKABLE bool addPlaylistFromSheet(const QVariant &playlist);
     Q_INVOKABLE void updatePlaylistFromSheet(const QVariant &playlist);
     Q_INVOKABLE void deletePlaylistFromSheet();
     Q_INVOKABLE void closePlaylistSheets();

@@ -119,7 +119,7 @@ Item {
     AddPlaylistSheet {
         id: addSheet
         objectName: "settingsAddPlaylistSheet"
-        onSaved: playlist => screen.controller.addPlaylistFromSheet(playlist)
+        saveAction: playlist => screen.controller.addPlaylistFromSheet(playlist)
         onClosed: screen.controller.closePlaylistSheets()
     }
     EditPlaylistSheet {

@@ -32,12 +32,13 @@ Item {
             default: return "LoginView.qml"
             }
         }
-    }
-    Binding {
-        target: content.item
-        property: "version"
-        value: gates.updateVersion
-        when: gates.gate === "forceUpdate" && content.status === Loader.Ready
+        // The force-update screen names the version to install. Given once
+        // that screen is the loaded one: while the gate changes, the loader
+        // may still hold the previous view, which has no version.
+        onLoaded: {
+            if (gates.gate === "forceUpdate")
+                item.version = Qt.binding(() => gates.updateVersion)
+        }
     }
     Connections {
         target: gates.gate === "login" ? content.item : null

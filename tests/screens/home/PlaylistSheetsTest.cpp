@@ -9,7 +9,9 @@
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeXtreamPanel.h"
+#include "tests/support/MessageCapture.h"
 
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -53,8 +55,10 @@ protected:
               [] { return QDateTime(QDate(2026, 5, 1), QTime(9, 0)); })
     {
         server.onGet(QStringLiteral("/list.m3u"), FakeResponse::text(kPlaylist, "audio/x-mpegurl"));
-        QObject::connect(&sheet, &AddPlaylistSheetController::saved,
-            [this](const QVariant &value) { saved.append(value.value<Playlist>()); });
+        sheet.setSaveAction([this](const Playlist &playlist) {
+            saved.append(playlist);
+            return presenterStores;
+        });
         QObject::connect(&sheet, &AddPlaylistSheetController::dismissRequested, [this] { ++dismissals; });
     }
 
@@ -73,7 +77,9 @@ protected:
     FakeXtreamPanel panel { QStringLiteral("demo"), QStringLiteral("secret") };
     M3UParserService parser;
     AddPlaylistSheetController sheet;
+    // What the presenter was given, and whether it stores it.
     QList<Playlist> saved;
+    bool presenterStores = true;
     int dismissals = 0;
 };
 
@@ -364,7 +370,7 @@ TEST_F(AddSheetTest, ControllerGoneMidImportWritesNothing)
     int handedOver = 0;
     {
         AddPlaylistSheetController doomed(*store, parser, analytics);
-        QObject::connect(&doomed, &AddPlaylistSheetController::saved, [&] { ++handedOver; });
+        doomed.setSaveAction([&](const Playlist &) { return ++handedOver > 0; });
         doomed.selectType(PlaylistType::m3u);
         doomed.setName(QStringLiteral("x"));
         doomed.setM3uURL(server.url(QStringLiteral("/slow.m3u")));
@@ -374,6 +380,87 @@ TEST_F(AddSheetTest, ControllerGoneMidImportWritesNothing)
     pumpEvents(500);
     EXPECT_EQ(handedOver, 0);
     EXPECT_EQ(log->events, QStringList({ "playlist_add_attempt type=m3u" }));
+}
+
+// Success is reported only once the presenter stored the playlist; one
+// that did not leaves the form open with an error, on both roads.
+TEST_F(AddSheetTest, APlaylistThePresenterDoesNotStoreIsAFailure)
+{
+    presenterStores = false;
+    sheet.setName(QStringLiteral("Salon"));
+    sheet.setServerURL(QStringLiteral("panel.example:8080"));
+    sheet.setUsername(QStringLiteral("ali"));
+    sheet.setPassword(QStringLiteral("pw"));
+    sheet.save();
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_EQ(dismissals, 0) << "the sheet stays open";
+    EXPECT_EQ(sheet.errorText(), text(LocalizedKey::unknownError));
+    EXPECT_EQ(sheet.name(), QStringLiteral("Salon")) << "the form stays as typed";
+    EXPECT_EQ(log->events,
+        QStringList({ "playlist_add_attempt type=xtream_api", "playlist_add_failed reason=unknown type=xtream_api" }));
+
+    fillLink(server.url(QStringLiteral("/list.m3u")));
+    sheet.save();
+    ASSERT_TRUE(waitUntil([this] { return finished(); }));
+    EXPECT_EQ(saved.size(), 2);
+    EXPECT_EQ(dismissals, 0);
+    EXPECT_TRUE(sheet.hasError());
+    EXPECT_EQ(log->events, QStringList({ "playlist_add_attempt type=m3u", "playlist_add_failed reason=unknown type=m3u" }));
+
+    // Stored on the next try: now it is a success.
+    presenterStores = true;
+    log->events.clear();
+    sheet.save();
+    ASSERT_TRUE(waitUntil([this] { return finished(); }));
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(log->events.value(1),
+        QStringLiteral("playlist_add_success channels=3 movies=1 series=0 size_bucket=0-1k type=m3u"));
+}
+
+// A view's save action: a script function answering true once stored. One
+// that throws (a presenter the view no longer reaches) or answers anything
+// else has not stored it, and the error is printed with its place.
+TEST_F(AddSheetTest, AScriptSaveActionStoresOnlyWhenItAnswersTrue)
+{
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&sheet, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("sheet"), engine.newQObject(&sheet));
+    struct Case
+    {
+        const char *action;
+        bool stored;
+    };
+    const Case cases[] {
+        { "(function (playlist) { return playlist !== undefined && playlist !== null })", true },
+        { "(function (playlist) { return false })", false },
+        { "(function (playlist) { })", false },
+        { "(function (playlist) { return 1 })", false },
+        { "(function (playlist) { return controller.addPlaylist(playlist) })", false },
+        { "42", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        const QJSValue action = engine.evaluate(QString::fromLatin1(c.action), QStringLiteral("HomeView.qml"), 7);
+        ASSERT_FALSE(action.isError()) << action.toString().toStdString();
+        sheet.reset();
+        sheet.setSaveFunction(action);
+        sheet.setName(QStringLiteral("Salon"));
+        sheet.setServerURL(QStringLiteral("panel.example:8080"));
+        sheet.setUsername(QStringLiteral("ali"));
+        sheet.setPassword(QStringLiteral("pw"));
+        log->events.clear();
+        dismissals = 0;
+        MessageCapture console;
+        sheet.save();
+        EXPECT_EQ(dismissals, c.stored ? 1 : 0);
+        EXPECT_EQ(sheet.hasError(), !c.stored);
+        EXPECT_EQ(log->events.value(1).startsWith(QStringLiteral("playlist_add_success")), c.stored)
+            << log->events.join(u'|').toStdString();
+        if (QByteArrayView(c.action).contains("controller.")) {
+            EXPECT_EQ(console.count(QStringLiteral("HomeView.qml:7: ReferenceError: controller is not defined")), 1)
+                << console.messages().join(u'|').toStdString();
+        }
+    }
 }
 
 TEST_F(AddSheetTest, ResetStartsAFreshForm)
