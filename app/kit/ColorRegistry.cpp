@@ -88,6 +88,10 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("pinSheetField", themeColor(ThemeColor::elevatedSurface, ColorScheme::dark)),
         fixed("pinSheetText", themeColor(ThemeColor::textPrimary, ColorScheme::dark)),
         fixed("pinSheetTextMuted", themeColor(ThemeColor::textMuted, ColorScheme::dark)),
+        // The frosted layer under the floating back chips of the film and
+        // series pages: it keeps what scrolls under a chip from showing
+        // through it.
+        fixed("floatingChipMaterial", hex("05070B", 0.72)),
         // Search.
         fixed("searchAccent", hex("22B8D4")),
         fixed("searchBase", hex("05070B")),

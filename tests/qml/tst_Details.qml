@@ -54,6 +54,24 @@ TestCase {
             }
         }
     }
+    // The back chips over a white page: the brightest content that can
+    // scroll under them.
+    Component {
+        id: filmBackOnWhite
+        Rectangle {
+            width: 200; height: 80; color: "white"
+            property alias chip: chip
+            DetailBackButton { id: chip; x: 22; y: 20; text: "Movies" }
+        }
+    }
+    Component {
+        id: seriesBackOnWhite
+        Rectangle {
+            width: 200; height: 80; color: "white"
+            property alias chip: chip
+            SeriesBackButton { id: chip; x: 22; y: 20 }
+        }
+    }
     Component {
         id: greenSwatch
         Rectangle { width: 120; height: 120; color: "#10C040" }
@@ -205,5 +223,24 @@ TestCase {
         }
         const centre = image.pixel(left + size / 2, top + size / 2)
         verify(distance(centre, Qt.color("#10C040")) < 0.1, "the portrait in the middle: " + centre)
+    }
+
+    // What scrolls under a floating back chip stays behind it: beside the
+    // chip's label the white page is all but covered, so page text under
+    // the chip does not mix with its own.
+    function test_theBackChipCoversWhatScrollsUnderIt_data() {
+        return [ { tag: "film page", page: filmBackOnWhite }, { tag: "series page", page: seriesBackOnWhite } ]
+    }
+
+    function test_theBackChipCoversWhatScrollsUnderIt(data) {
+        const page = createTemporaryObject(data.page, testCase)
+        waitForRendering(page)
+        const image = grabImage(page)
+        const chip = page.chip
+        const x = Math.round(chip.x + chip.width - 6), y = Math.round(chip.y + chip.height / 2)
+        const under = image.pixel(x, y)
+        const brightness = Math.max(under.r, under.g, under.b)
+        verify(brightness < 0.2, "the white page through the chip at " + x + "," + y + ": " + under)
+        verify(Math.min(image.pixel(5, 5).r, image.pixel(5, 5).g) > 0.95, "the page around the chip stays white")
     }
 }
