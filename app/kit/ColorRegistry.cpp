@@ -76,6 +76,22 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("settingsCardControl", themeColor(ThemeColor::elevatedSurface, ColorScheme::dark)),
         fixed("settingsCardDivider", themeColor(ThemeColor::divider, ColorScheme::dark)),
         fixed("settingsCardBorder", themeColor(ThemeColor::border, ColorScheme::dark)),
+        // The confirmation capsule is dark in both schemes: its message keeps
+        // the dark scheme's text colour.
+        fixed("settingsToastText", themeColor(ThemeColor::textPrimary, ColorScheme::dark)),
+        // The PIN sheet opens over the settings page, which is dark in both
+        // schemes, and is laid out in bands of surface colours that differ
+        // only in the dark scheme (the light scheme's are all white): it
+        // keeps the dark scheme's colours.
+        fixed("pinSheetBackground", themeColor(ThemeColor::background, ColorScheme::dark)),
+        fixed("pinSheetBand", themeColor(ThemeColor::card, ColorScheme::dark)),
+        fixed("pinSheetField", themeColor(ThemeColor::elevatedSurface, ColorScheme::dark)),
+        fixed("pinSheetText", themeColor(ThemeColor::textPrimary, ColorScheme::dark)),
+        fixed("pinSheetTextMuted", themeColor(ThemeColor::textMuted, ColorScheme::dark)),
+        // The frosted layer under the floating back chips of the film and
+        // series pages: it keeps what scrolls under a chip from showing
+        // through it.
+        fixed("floatingChipMaterial", hex("05070B", 0.72)),
         // Search.
         fixed("searchAccent", hex("22B8D4")),
         fixed("searchBase", hex("05070B")),

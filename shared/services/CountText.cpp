@@ -55,6 +55,11 @@ QString CountText::counted(qint64 count, LocalizedKey word, AppLanguage language
         + LocalizationManager::text(wordKey(count, word, language), language);
 }
 
+QString CountText::plainCounted(qint64 count, LocalizedKey word, AppLanguage language)
+{
+    return QString::number(count) + u' ' + LocalizationManager::text(wordKey(count, word, language), language);
+}
+
 QString CountText::numbered(LocalizedKey word, qint64 number, AppLanguage language)
 {
     const QString text = LocalizationManager::text(word, language);

@@ -30,6 +30,10 @@ public:
     // The grouped count, a blank and the word's text by the count:
     // "1.500 kanal", "1 channel", "2 channels".
     static QString counted(qint64 count, LocalizedKey word, AppLanguage language);
+    // The same with the count in plain digits, whatever its size ("2814
+    // results"): for the screens whose counts are never grouped, so that a
+    // caption reads like the bare counts beside it.
+    static QString plainCounted(qint64 count, LocalizedKey word, AppLanguage language);
     // The word's text and the number: "Season 2" in English, "2. Sezon" in
     // Turkish, where the ordinal number comes first.
     static QString numbered(LocalizedKey word, qint64 number, AppLanguage language);

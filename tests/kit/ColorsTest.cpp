@@ -140,6 +140,48 @@ TEST(ColorsTest, SettingsCardPiecesStayReadableInBothSchemes)
     EXPECT_LT(contrast(colour("themeTextPrimary"), composite(colour("settingsCardFill"), colour("settingsCanvas"))), 2);
 }
 
+// The PIN sheet is three bands (header, body, footer) with fields and a
+// Cancel button on them; the confirmation capsule is dark whatever the
+// theme. In both schemes every text reads on what lies under it and every
+// surface stands apart from the one it lies on.
+TEST(ColorsTest, PinSheetAndSettingsToastStayReadableInBothSchemes)
+{
+    MemoryPreferences preferences;
+    ThemeManager theme(preferences, [] { return true; });
+    Colors palette(theme);
+    const auto colour = [&](const char *name) { return palette.value(QString::fromLatin1(name)).value<QColor>(); };
+    struct Pair
+    {
+        const char *over;
+        const char *under;
+        double least;
+    };
+    const Pair pairs[] = {
+        { "pinSheetText", "pinSheetBand", 7 }, // the title
+        { "pinSheetTextMuted", "pinSheetBand", 3 }, // the close button
+        { "pinSheetTextMuted", "pinSheetBackground", 3 }, // the description
+        { "pinSheetText", "pinSheetField", 7 }, // typed PIN dots
+        { "pinSheetTextMuted", "pinSheetField", 2.5 }, // placeholders and Cancel
+        { "pinSheetBand", "pinSheetBackground", 1.1 }, // header and footer bands
+        { "pinSheetField", "pinSheetBackground", 1.3 }, // the fields' boxes
+        { "pinSheetField", "pinSheetBand", 1.2 }, // Cancel's fill
+    };
+    const QColor capsule = QColor(QStringLiteral("#181A21"));
+    for (const AppThemeMode mode : { AppThemeMode::dark, AppThemeMode::light }) {
+        theme.setThemeMode(mode);
+        for (const Pair &p : pairs) {
+            EXPECT_GE(contrast(colour(p.over), colour(p.under)), p.least)
+                << p.over << " on " << p.under << ", mode " << int(mode);
+        }
+        EXPECT_GE(contrast(colour("settingsToastText"), capsule), 7) << "the toast's message, mode " << int(mode);
+    }
+    // What they used to take in the light theme: white bands, fields and
+    // Cancel on a white sheet, near-black text on the dark capsule.
+    EXPECT_LT(contrast(colour("themeElevatedSurface"), colour("themeBackground")), 1.1);
+    EXPECT_LT(contrast(colour("themeCard"), colour("themeBackground")), 1.1);
+    EXPECT_LT(contrast(colour("themeTextPrimary"), capsule), 2);
+}
+
 TEST(TextsTest, TextsFollowTheLanguageAtOnce)
 {
     MemoryPreferences preferences;

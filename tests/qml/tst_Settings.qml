@@ -184,6 +184,68 @@ TestCase {
         tryCompare(row, "opacity", 1, 5000)
     }
 
+    // The PIN sheet's bands, fields and Cancel stand apart from the sheet,
+    // and its texts and the toast's message read on what lies under them,
+    // in the light theme too (whose surfaces are all white).
+    function test_pinSheetAndToastStayReadableInBothThemes_data() {
+        return [ { tag: "dark", mode: "dark" }, { tag: "light", mode: "light" } ]
+    }
+
+    function test_pinSheetAndToastStayReadableInBothThemes(data) {
+        const mode = ThemeManager.themeMode
+        ThemeManager.themeMode = data.mode
+        try {
+            const page = createTemporaryObject(pageComponent, testCase)
+            openSection(page, "privacy")
+            const toggle = findObject(page, "parentControlToggle")
+            if (page.controller.values.parentControlEnabled)
+                mouseClick(toggle)
+            compare(page.controller.values.parentControlEnabled, false)
+            mouseClick(toggle)
+            const pin = sheetOf(page, "settingsParentControlSheet")
+            tryCompare(pin, "opened", true)
+            const part = name => findObject(pin.contentItem, name)
+            const sheet = pin.background.color
+            const header = part("pinHeader").color
+            const footer = part("pinFooter").color
+            const field = part("pinEntry").background.color
+            const cancel = part("pinCancel")
+            const pairs = [
+                [ "title on the header", part("pinTitle").color, header, 7 ],
+                [ "close button on the header", part("pinClose").color, header, 3 ],
+                [ "description on the sheet", part("pinDescription").color, sheet, 3 ],
+                [ "placeholder on its field", part("pinEntry").placeholderTextColor, field, 2.5 ],
+                [ "typed text on its field", part("pinRepeatEntry").color, field, 7 ],
+                [ "Cancel's label on its fill", cancel.textColor, cancel.color, 2.5 ],
+                [ "header band on the sheet", header, sheet, 1.1 ],
+                [ "footer band on the sheet", footer, sheet, 1.1 ],
+                [ "field on the sheet", field, sheet, 1.3 ],
+                [ "Cancel on the footer", cancel.color, footer, 1.2 ],
+            ]
+            const faint = []
+            for (const [what, ink, under, least] of pairs) {
+                const ratio = contrast(over(ink, ink.a, under), under)
+                if (ratio < least)
+                    faint.push(what + " " + ratio.toFixed(2))
+            }
+            compare(faint.join("; "), "", "parts that vanish")
+            mouseClick(part("pinClose"))
+            tryCompare(pin, "visible", false)
+
+            // A saved switch shows the confirmation toast.
+            openSection(page, "playback")
+            mouseClick(findObject(page, "autoPlayToggle"))
+            tryCompare(page.controller.toast, "visible", true)
+            const message = findObject(page, "toastMessage")
+            tryVerify(() => message.visible && message.text === "Settings saved")
+            const capsule = message.parent.parent
+            compare(contrast(message.color, capsule.color) >= 7, true,
+                    "the message on its capsule: " + contrast(message.color, capsule.color).toFixed(2))
+        } finally {
+            ThemeManager.themeMode = mode
+        }
+    }
+
     function test_opensOnAppearanceAndSwitchesSections() {
         const page = createTemporaryObject(pageComponent, testCase)
         compare(page.controller.selectedSection, "appearance")

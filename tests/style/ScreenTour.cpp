@@ -150,11 +150,46 @@ void ScreenTour::stop(const QString &name, const QString &marker, const std::fun
     settle(name, marker);
     m_visited << name;
     m_visit(name);
-    if (!present(marker))
+    if (!present(marker) && !(m_renew && m_renew()))
         m_lost << name + QStringLiteral(": ") + marker + QStringLiteral(" was gone after the visit");
+    m_renew = {};
     if (close)
         close();
     note("visited");
+}
+
+bool ScreenTour::renew()
+{
+    return !m_renew || m_renew();
+}
+
+void ScreenTour::toastStop(const QString &name, const std::function<bool()> &show,
+    const std::function<bool()> &isOurs, const std::function<void()> &close)
+{
+    const QString marker = QStringLiteral("toastMessage");
+    const auto showOurs = [=, this] {
+        // A toast shown while another is out goes with the earlier one:
+        // wait until none is out.
+        if (!waitGone(marker, 10000) || !show())
+            return false;
+        if (!waitUntil([&] { return present(marker) && isOurs(); }, 60000)) {
+            m_why = QStringLiteral("the toast did not come");
+            return false;
+        }
+        // Fully faded in.
+        return waitUntil(
+            [&] {
+                const std::optional<QJsonObject> item = m_app.item(marker);
+                return item && item->value(QStringLiteral("opacity")).toDouble() >= 0.99;
+            },
+            10000);
+    };
+    stop(name, marker, [=, this] {
+        if (!showOurs())
+            return false;
+        m_renew = showOurs;
+        return true;
+    }, close);
 }
 
 void ScreenTour::popupStop(const QString &name, const QString &button, const QString &shownItem)
@@ -506,6 +541,61 @@ bool ScreenTour::run(const Visit &visit)
     for (const char *section : { "playlists", "account", "privacy", "about" }) {
         stop(QStringLiteral("settings-") + s(section), s("settingsContent"),
             [=, this] { return openSettingsSection(s(section), s("settingsContent")); });
+    }
+
+    // The PIN sheet, opened by switching parental control on; its close
+    // button leaves the switch on without a PIN, which the next opening
+    // switches off first.
+    stop(
+        s("settings-pin-sheet"), s("pinEntry"),
+        [=, this] {
+            if (!openSettingsSection(s("privacy"), s("parentControlToggle")))
+                return false;
+            if (present(s("changePinRow")) && click("parentControlToggle"))
+                waitGone(s("changePinRow"), 5000);
+            return click("parentControlToggle") && waitFor("pinEntry");
+        },
+        clickAway("pinClose", "pinEntry"));
+
+    // The confirmation toast after a saved switch, and the failure toast of
+    // an update of the playlist's data that the provider refuses.
+    const auto toastSays = [this](const char *symbol) {
+        return [=, this] {
+            return m_app.command(QStringLiteral("get toastSymbol name")).value(QStringLiteral("value")).toString()
+                == QLatin1String(symbol);
+        };
+    };
+    toastStop(
+        s("settings-saved-toast"),
+        [=, this] {
+            return (present(s("autoPlayToggle")) || openSettingsSection(s("playback"), s("autoPlayToggle")))
+                && click("autoPlayToggle");
+        },
+        toastSays("checkmark.circle.fill"));
+    if (m_faults) {
+        toastStop(
+            s("settings-failure-toast"),
+            [=, this] {
+                if (!m_faults(QStringLiteral("503")))
+                    return false;
+                if (!present(s("updatePlaylistButton"))
+                    && !openSettingsSection(s("advanced"), s("updatePlaylistButton")))
+                    return false;
+                // Once the update before has finished (the button is dimmed
+                // while one runs).
+                const bool idle = waitUntil(
+                    [this] {
+                        return m_app.command(QStringLiteral("get updatePlaylistButton opacity"))
+                                   .value(QStringLiteral("value"))
+                                   .toDouble()
+                            >= 0.99;
+                    },
+                    60000);
+                return idle && click("updatePlaylistButton");
+            },
+            toastSays("exclamationmark.triangle.fill"), [=, this] { m_faults(QStringLiteral("off")); });
+    } else {
+        m_missed << s("settings-failure-toast (no way to make the provider fail)");
     }
     return true;
 }

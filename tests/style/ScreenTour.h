@@ -25,6 +25,16 @@ public:
     // Runs the whole walk; false when it could not get past the login.
     bool run(const Visit &visit);
 
+    // How the walk makes the provider fail (a rule of the demo provider's,
+    // "off" to heal it); without it the stops that need a failing server
+    // are missed.
+    void setServerFaults(const std::function<bool(const QString &rule)> &faults) { m_faults = faults; }
+
+    // Brings back the stop being visited when it goes by itself (a toast
+    // that hides after a while): `visit` calls it before each new look.
+    // True when the stop is there (or needs nothing).
+    bool renew();
+
     QStringList visited() const { return m_visited; }
     QStringList missed() const { return m_missed; }
     // Stops that did not settle in time, with what was still moving.
@@ -44,6 +54,11 @@ private:
     // One stop marked by `marker` (an item or a popup): `open` reaches it
     // (false: missed), then `visit`, then `close` leaves it.
     void stop(const QString &name, const QString &marker, const std::function<bool()> &open,
+        const std::function<void()> &close = {});
+    // A settings toast stop: `show` makes the toast come; `isOurs` tells
+    // the toast it waits for from another. The toast hides by itself, so
+    // each look shows it again once the last one has gone.
+    void toastStop(const QString &name, const std::function<bool()> &show, const std::function<bool()> &isOurs,
         const std::function<void()> &close = {});
     // A menu or popup opened by clicking `button`, shown once `shownItem`
     // is; closed with Escape.
@@ -78,6 +93,8 @@ private:
     QString m_username;
     QString m_password;
     Visit m_visit;
+    std::function<bool(const QString &rule)> m_faults;
+    std::function<bool()> m_renew;
     QStringList m_visited;
     QStringList m_missed;
     QStringList m_unsettled;

@@ -120,6 +120,7 @@ TEST_F(StyleGuard, NoStockControlAndNoPopupOutsideTheWindowOnAnyScreenInAnyLook)
     QStringList faults;
     int number = 0;
     ScreenTour tour(app, s_provider->baseUrl(), s_provider->username(), s_provider->password());
+    tour.setServerFaults([](const QString &rule) { return s_provider->misbehave(rule); });
     const bool walked = tour.run([&](const QString &stop) {
         ++number;
         for (int step = 0; step < kLookCount; ++step) {
@@ -137,6 +138,10 @@ TEST_F(StyleGuard, NoStockControlAndNoPopupOutsideTheWindowOnAnyScreenInAnyLook)
                     return;
                 }
                 current = next;
+            }
+            if (step > 0 && !tour.renew()) {
+                faults << where + QStringLiteral(": did not come back for this look");
+                continue;
             }
             // A change of language may resize an open popup; it counts
             // where it comes to rest.

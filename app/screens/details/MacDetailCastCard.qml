@@ -11,7 +11,6 @@ Item {
     property string subtitle
     property url imageURL
     property color accent: "#22B8D4"
-    property color surroundColor: "#05070B"
     readonly property bool isHovered: hover.hovered
 
     implicitWidth: 108
@@ -40,11 +39,6 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 44
-                color: card.surroundColor
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: 44
                 color: Qt.rgba(1, 1, 1, 0.065)
                 visible: !image.ready
                 Text {
@@ -55,18 +49,15 @@ Item {
                     color: Qt.rgba(DetailStyle.textPrimary.r, DetailStyle.textPrimary.g, DetailStyle.textPrimary.b, 0.84)
                 }
             }
+            // Cut round with transparent corners: the page shows around it.
             CachedImage {
                 id: image
+                objectName: "castPortrait"
                 anchors.fill: parent
                 source: card.imageURL
                 fillMode: Image.PreserveAspectCrop
+                cornerRadius: 44
                 placeholder: null
-            }
-            RoundedCornerMask {
-                anchors.fill: parent
-                visible: image.ready
-                radius: 44
-                color: card.surroundColor
             }
             Rectangle {
                 anchors.fill: parent

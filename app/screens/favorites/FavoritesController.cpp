@@ -174,7 +174,7 @@ QString FavoritesController::tabEmptyText() const
 
 QString FavoritesController::badgeText() const
 {
-    return CountText::counted(totalCount(), LocalizedKey::favoritesCountCaption, language(m_turkish));
+    return CountText::plainCounted(totalCount(), LocalizedKey::favoritesCountCaption, language(m_turkish));
 }
 
 QVariantMap FavoritesController::statCaptions() const

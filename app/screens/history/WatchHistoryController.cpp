@@ -96,7 +96,7 @@ void WatchHistoryController::dismissOverLimitNotice()
 
 QString WatchHistoryController::badgeText() const
 {
-    return CountText::counted(totalCount(), LocalizedKey::recordsCaption, language());
+    return CountText::plainCounted(totalCount(), LocalizedKey::recordsCaption, language());
 }
 
 bool WatchHistoryController::showsNoMatch() const

@@ -34,7 +34,7 @@ Popup {
         function onDismissRequested() { sheet.close() }
     }
 
-    background: Rectangle { color: Colors.themeBackground }
+    background: Rectangle { objectName: "pinSheetBackground"; color: Colors.pinSheetBackground }
 
     contentItem: ColumnLayout {
         objectName: "parentControlSheet"
@@ -42,23 +42,25 @@ Popup {
 
         Rectangle {
             Layout.fillWidth: true
+            objectName: "pinHeader"
             implicitHeight: 80
-            color: Colors.themeCard
+            color: Colors.pinSheetBand
             RowLayout {
                 anchors.fill: parent
                 anchors.margins: 24
                 Text {
+                    objectName: "pinTitle"
                     text: Texts.parentControlPin
                     font.pixelSize: 24
                     font.weight: Font.DemiBold
-                    color: Colors.themeTextPrimary
+                    color: Colors.pinSheetText
                 }
                 Item { Layout.fillWidth: true }
                 SymbolIcon {
                     objectName: "pinClose"
                     name: "xmark.circle.fill"
                     size: 24
-                    color: Colors.themeTextMuted
+                    color: Colors.pinSheetTextMuted
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
@@ -72,10 +74,11 @@ Popup {
             Layout.margins: 32
             spacing: 24
             Text {
+                objectName: "pinDescription"
                 Layout.fillWidth: true
                 text: Texts.pinDigitDescription
                 font.pixelSize: 14
-                color: Colors.themeTextMuted
+                color: Colors.pinSheetTextMuted
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
@@ -107,8 +110,9 @@ Popup {
         Item { Layout.fillHeight: true }
         Rectangle {
             Layout.fillWidth: true
+            objectName: "pinFooter"
             implicitHeight: 98
-            color: Colors.themeCard
+            color: Colors.pinSheetBand
             RowLayout {
                 anchors.fill: parent
                 anchors.margins: 24
@@ -116,8 +120,8 @@ Popup {
                 PinSheetButton {
                     objectName: "pinCancel"
                     text: Texts.cancel
-                    textColor: Colors.themeTextMuted
-                    fill: Colors.themeElevatedSurface
+                    textColor: Colors.pinSheetTextMuted
+                    fill: Colors.pinSheetField
                     onClicked: sheet.controller.cancel()
                 }
                 PinSheetButton {

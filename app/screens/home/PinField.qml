@@ -3,7 +3,7 @@ import QtQuick.Controls
 import ZumliTV.Kit
 import ZumliTV.Home
 
-// A masked entry of the PIN sheet, 200 wide, in the theme colours.
+// A masked entry of the PIN sheet, 200 wide, in the sheet's colours.
 TextField {
     id: field
 
@@ -17,13 +17,13 @@ TextField {
     implicitWidth: 200
     padding: 16
     placeholderText: placeholder
-    placeholderTextColor: Colors.themeTextMuted
+    placeholderTextColor: Colors.pinSheetTextMuted
     echoMode: TextInput.Password
     font.pixelSize: 14
-    color: Colors.themeTextPrimary
+    color: Colors.pinSheetText
     background: Rectangle {
         radius: 8
-        color: Colors.themeElevatedSurface
+        color: Colors.pinSheetField
     }
     onTextChanged: if (text !== value) edited(text)
 }

@@ -207,7 +207,7 @@ void MacSearchController::setSearching(bool searching)
 
 QString MacSearchController::countText() const
 {
-    return CountText::counted(
+    return CountText::plainCounted(
         total(), LocalizedKey::resultCountSuffix, m_turkish ? AppLanguage::turkish : AppLanguage::english);
 }
 

@@ -11,6 +11,13 @@ MouseArea {
     implicitHeight: 34
     cursorShape: Qt.PointingHandCursor
 
+    // What scrolls under the chip stays behind its frosted layer.
+    Rectangle {
+        objectName: "backChipMaterial"
+        anchors.fill: parent
+        radius: 9
+        color: Colors.floatingChipMaterial
+    }
     Rectangle {
         anchors.fill: parent
         radius: 9

@@ -98,7 +98,6 @@ Column {
                     subtitle: castButton.subtitle
                     imageURL: castButton.imageUrl
                     accent: Colors.seriesAccent
-                    surroundColor: SeriesText.pageSurround
                 }
             }
         }

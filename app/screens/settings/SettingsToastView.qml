@@ -36,7 +36,7 @@ Rectangle {
         Text {
             objectName: "toastMessage"
             text: capsule.toast.message
-            color: Colors.themeTextPrimary
+            color: Colors.settingsToastText
             font.pixelSize: 13
             font.weight: Font.DemiBold
         }

@@ -167,6 +167,12 @@ TEST_F(FavoritesControllerTest, StoredFavouritesArriveFromTheStoresReadAndWhatIs
     FavoritesController again(started);
     EXPECT_FALSE(again.loading());
     EXPECT_EQ(again.totalCount(), StorageService::favoritesLimit + 2);
+    // The badge counts in plain digits, as the tab rows beside it do.
+    const QString total = QString::number(StorageService::favoritesLimit + 2);
+    EXPECT_EQ(again.badgeText(), total + u" FAVORITES"_s);
+    again.setTurkish(true);
+    EXPECT_EQ(again.badgeText(), total + u" FAVORİ"_s);
+    EXPECT_EQ(again.countFor(u"all"_s), StorageService::favoritesLimit + 2);
 }
 
 TEST_F(FavoritesControllerTest, TabsDecideSectionsCardsAndCounts)

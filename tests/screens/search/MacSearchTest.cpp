@@ -331,6 +331,23 @@ TEST_F(MacSearchControllerTest, NoResultsPanelOnlyOnceNothingIsRunning)
     EXPECT_EQ(tracked->events.size(), 3);
 }
 
+// The caption counts in plain digits, as the scope chips beside it do,
+// however many results there are and in both languages.
+TEST_F(MacSearchControllerTest, TheResultCountIsPlainDigitsInBothLanguages)
+{
+    QList<Channel> channels;
+    for (int i = 1; i <= 2814; ++i)
+        channels.append(live(i, u"Zed %1"_s.arg(i)));
+    ChannelIndexStore(*fixture.paths.channels).replaceAll(channels);
+    controller->setQuery(u"zed"_s);
+    waitForPause();
+    runJob(0);
+    ASSERT_EQ(controller->total(), 2814);
+    EXPECT_EQ(controller->countText(), u"2814 results"_s);
+    controller->setTurkish(true);
+    EXPECT_EQ(controller->countText(), u"2814 sonuç"_s);
+}
+
 TEST_F(MacSearchControllerTest, ScopesSectionsAndClearing)
 {
     controller->setTurkish(true);
