@@ -19,8 +19,8 @@ Rectangle {
         id: symbol
         objectName: "aboutTileSymbol"
         anchors.centerIn: parent
-        width: 36
-        height: 36
+        width: 30
+        height: 30
         readonly property string glyph: SymbolGlyphs.glyph("play.fill")
         readonly property string family: SymbolGlyphs.family
         onGlyphChanged: requestPaint()
@@ -28,7 +28,11 @@ Rectangle {
         onPaint: {
             const context = getContext("2d")
             context.reset()
-            const fill = context.createLinearGradient(0, 0, width, height)
+            // Across the play symbol's own outline (which fills the middle
+            // of its 30-point square: from a third across and a fifth down
+            // to four fifths across and down), so that all three colours
+            // show on it.
+            const fill = context.createLinearGradient(width / 3, height / 5, width * 0.8, height * 0.8)
             fill.addColorStop(0, "#7C3AED")
             fill.addColorStop(0.5, "#3B82F6")
             fill.addColorStop(1, "#22D3EE")
