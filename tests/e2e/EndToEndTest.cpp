@@ -5,6 +5,9 @@
 // show, not pixel by pixel.
 #include "EndToEndFixture.h"
 #include "shared/viewmodels/ErrorText.h"
+#include "tests/support/FakeHttpServer.h"
+
+#include <QSemaphore>
 
 #include <iostream>
 
@@ -252,6 +255,42 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
     ASSERT_TRUE(app.waitForItem(QStringLiteral("episodeVideoStage"), 60000)) << why();
     ASSERT_TRUE(keepsGrowing(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth"), 45000));
     cutAndRecover(QStringLiteral("episodeStatusToast"), QStringLiteral("episodeSeekBar"), 0.3);
+}
+
+// A forced update that comes while the main navigation shows replaces it
+// with the update screen, which names the version to install.
+TEST_F(EndToEnd, AForcedUpdateReplacesTheMainNavigationAndNamesTheVersion)
+{
+    logInWithXtream(s_provider->password());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("bottomBarEntry_home"), 60000)) << why();
+    ASSERT_TRUE(waitForTheCatalogue()) << why();
+
+    // The remote configuration asks for a version above this one; its
+    // answer is held until the navigation shows again after a restart.
+    QSemaphore answer;
+    FakeHttpServer config;
+    config.onGet(QStringLiteral("/config.json"), [&answer](const FakeRequest &) {
+        answer.tryAcquire(1, 120000);
+        return FakeResponse::json(R"({"force_update_enabled": true, "minimum_version": "99.0.0",)"
+                                  R"( "latest_version": "99.0.0"})");
+    });
+    auto environment = s_provider->standInEnvironment();
+    environment.append({ QStringLiteral("ZUMLI_REMOTE_CONFIG_URL"), config.url(QStringLiteral("/config.json")) });
+    app.setEnvironment(environment);
+    ASSERT_TRUE(app.restart(display.name())) << why();
+    const bool navigationShown = bool(app.waitForItem(QStringLiteral("bottomBarEntry_home"), 60000));
+    answer.release(1000);
+    ASSERT_TRUE(navigationShown) << why();
+
+    const auto version = app.waitForItem(QStringLiteral("forceUpdateVersion"), 60000);
+    ASSERT_TRUE(version) << why();
+    EXPECT_EQ(version->value(QStringLiteral("text")).toString().toStdString(), "v99.0.0");
+    EXPECT_TRUE(app.waitForItem(QStringLiteral("forceUpdateButton"), 10000)) << why();
+    // Stopped while the server is still there: the application may ask it
+    // again on its way out.
+    EXPECT_TRUE(app.stop()) << why();
 }
 
 TEST_F(EndToEnd, AWrongPasswordIsRefusedOnTheLoginScreen)

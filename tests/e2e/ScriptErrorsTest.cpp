@@ -8,6 +8,7 @@ namespace {
 
 struct Case
 {
+    const char *name; // of the case, for the test's name
     const char *printed;
     const char *listed; // empty: not an error
 };
@@ -22,29 +23,30 @@ TEST_P(ScriptErrorLine, IsListedWithItsFileAndLine)
 
 INSTANTIATE_TEST_SUITE_P(Printed, ScriptErrorLine,
     ::testing::Values(
-        Case { "qrc:/qt/qml/ZumliTV/Home/HomeView.qml:187: TypeError: Property 'addPlaylist' of object "
+        Case { "NotAFunction", "qrc:/qt/qml/ZumliTV/Home/HomeView.qml:187: TypeError: Property 'addPlaylist' of object "
                "AddPlaylistSheetController(0x55d0) is not a function",
             "HomeView.qml:187: TypeError: Property 'addPlaylist' of object AddPlaylistSheetController(0x55d0) "
             "is not a function" },
-        Case { "file:///work/main/app/kit/Card.qml:12:5: ReferenceError: palette is not defined",
+        Case { "ReferenceInAFile", "file:///work/main/app/kit/Card.qml:12:5: ReferenceError: palette is not defined",
             "Card.qml:12: ReferenceError: palette is not defined" },
-        Case { "qrc:/qt/qml/ZumliTV/Series/SeriesRow.qml:40: TypeError: Cannot read property 'title' of null",
+        Case { "CannotReadProperty", "qrc:/qt/qml/ZumliTV/Series/SeriesRow.qml:40: TypeError: Cannot read property 'title' of null",
             "SeriesRow.qml:40: TypeError: Cannot read property 'title' of null" },
-        Case { "qrc:/qt/qml/ZumliTV/Startup/RootContentView.qml:36:5: QML Binding: Property 'version' does not "
+        Case { "BindingToAMissingProperty", "qrc:/qt/qml/ZumliTV/Startup/RootContentView.qml:36:5: QML Binding: Property 'version' does not "
                "exist on MainNavigationView.",
             "RootContentView.qml:36: QML Binding: Property 'version' does not exist on MainNavigationView." },
-        Case { "qrc:/qt/qml/ZumliTV/Kit/Badge.qml:9:5: Unable to assign [undefined] to QString",
+        Case { "UndefinedAssigned", "qrc:/qt/qml/ZumliTV/Kit/Badge.qml:9:5: Unable to assign [undefined] to QString",
             "Badge.qml:9: Unable to assign [undefined] to QString" },
-        Case { "qrc:/qt/qml/ZumliTV/Kit/util.js:3: RangeError: Maximum call stack size exceeded.",
+        Case { "RangeErrorInAScript", "qrc:/qt/qml/ZumliTV/Kit/util.js:3: RangeError: Maximum call stack size exceeded.",
             "util.js:3: RangeError: Maximum call stack size exceeded." },
         // A fault that names no file is listed as printed.
-        Case { "zumli.kit.symbols: no glyph for the symbol name \"\" - add it to SymbolNames.cpp",
+        Case { "UnknownSymbol", "zumli.kit.symbols: no glyph for the symbol name \"\" - add it to SymbolNames.cpp",
             "zumli.kit.symbols: no glyph for the symbol name \"\" - add it to SymbolNames.cpp" },
         // What the application prints in its normal course is no error.
-        Case { "zumli.vlc: main decoder: using hardware decoding", "" },
-        Case { "qrc:/qt/qml/ZumliTV/Kit/Card.qml:12: QML Text: Binding loop detected for property \"width\"",
+        Case { "EngineNote", "zumli.vlc: main decoder: using hardware decoding", "" },
+        Case { "BindingLoop", "qrc:/qt/qml/ZumliTV/Kit/Card.qml:12: QML Text: Binding loop detected for property \"width\"",
             "" },
-        Case { "zumli.playback: engine fallback from vlc to mpv (timeout)", "" }));
+        Case { "Fallback", "zumli.playback: engine fallback from vlc to mpv (timeout)", "" }),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(ScriptErrors, EachFaultIsListedOnceInTheOrderPrinted)
 {

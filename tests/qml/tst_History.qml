@@ -28,6 +28,49 @@ TestCase {
         }
     }
 
+    Component {
+        id: channelTile
+        HistoryChannelTile {
+            x: 20
+            y: 30
+            width: 360
+            entry: ({ title: "Kanal 1", image: "", age: "2 hours ago" })
+        }
+    }
+    Component {
+        id: spy
+        SignalSpy {}
+    }
+
+    function findObject(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findObject(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // The channel card's remove button sits 16 in from its top and trailing
+    // edges, over the arrow, and a click on it removes without opening.
+    function test_theChannelCardsRemoveButtonSits16FromTopAndTrailingEdges() {
+        const tile = createTemporaryObject(channelTile, testCase)
+        const card = findObject(tile, "historyChannelCard")
+        const button = findObject(tile, "historyRemove")
+        const place = button.mapToItem(card, 0, 0)
+        compare(place.y, 16)
+        compare(card.width - (place.x + button.width), 16)
+        compare(button.width, 28)
+        compare(button.height, 28)
+        const removed = createTemporaryObject(spy, testCase, { target: tile, signalName: "remove" })
+        const opened = createTemporaryObject(spy, testCase, { target: tile, signalName: "open" })
+        mouseClick(button)
+        compare(removed.count, 1)
+        compare(opened.count, 0)
+    }
+
     // The poster's bottom corners are round: the pixel in the corner is the
     // page's (with the tile's shadow), like its neighbour just outside the
     // poster, and not the dark shade drawn across the poster's foot.

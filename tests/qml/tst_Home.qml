@@ -34,6 +34,30 @@ TestCase {
         id: personComponent
         PersonDetailView { width: 1280; height: 800; personId: 1; initialProfilePath: "" }
     }
+    // A page that scrolls a long filmography below 600 of other content.
+    Component {
+        id: filmPageComponent
+        Flickable {
+            id: filmPage
+            property alias grid: grid
+            width: 1280
+            height: 800
+            contentHeight: 600 + grid.height
+            ListModel { id: films }
+            PersonFilmGrid {
+                id: grid
+                y: 600
+                viewport: filmPage
+                columns: 6
+                columnWidth: 150
+                model: films
+            }
+            Component.onCompleted: {
+                for (let i = 0; i < 300; ++i)
+                    films.append({ title: "Film " + i, year: "2001", roleLine: "ROLE", artworkUrl: "" })
+            }
+        }
+    }
     Component {
         id: statCardComponent
         PlaylistHeroStatCard { width: 400; icon: "tv"; title: "CHANNELS"; valueText: "12.345" }
@@ -312,6 +336,45 @@ TestCase {
                 + name.lineCount + " lines of " + name.contentHeight + ")")
             verify(name.contentWidth <= name.width + 0.5, tag + ": the name stays in its column: " + name.contentWidth)
         }
+    }
+
+    function madeFilms(grid) {
+        const made = []
+        for (let i = 0; i < grid.contentItem.children.length; ++i) {
+            const child = grid.contentItem.children[i]
+            if (child.objectName.startsWith("personFilm_") && child.visible)
+                made.push(Number(child.objectName.slice("personFilm_".length)))
+        }
+        return made.sort((a, b) => a - b)
+    }
+
+    // The films stand 14 apart in their row and 22 between rows; of a long
+    // filmography only the rows near what the page shows are made, also
+    // once the page has scrolled to its end.
+    function test_personFilmGridIsLazyWithItsSpacing() {
+        const page = createTemporaryObject(filmPageComponent, testCase)
+        const grid = page.grid
+        tryCompare(grid, "count", 300)
+        tryVerify(() => findObject(grid.contentItem, "personFilm_6") !== null, 5000,
+                  "made: " + madeFilms(grid) + " from " + grid.madeFrom + " to " + grid.madeTo + " of " + grid.height)
+        const first = findObject(grid.contentItem, "personFilm_0")
+        const second = findObject(grid.contentItem, "personFilm_1")
+        const below = findObject(grid.contentItem, "personFilm_6")
+        verify(first && second && below, "the first rows are made")
+        compare(second.x - (first.x + first.width), 14)
+        compare(first.height, grid.tileHeight)
+        compare(below.y - (first.y + first.height), 22)
+        compare(grid.height, 50 * (grid.tileHeight + 22) - 22)
+
+        let made = madeFilms(grid)
+        verify(made.length > 0 && made.length < 120, "made at the top: " + made.length)
+        compare(made[0], 0)
+
+        page.contentY = page.contentHeight - page.height
+        tryVerify(() => madeFilms(grid).indexOf(299) >= 0, 5000, "the last film is made at the end")
+        made = madeFilms(grid)
+        verify(made.length < 120, "made at the end: " + made.length)
+        verify(made.indexOf(0) < 0, "the first rows are let go")
     }
 
     function test_pinSheetWritesTheSettings() {

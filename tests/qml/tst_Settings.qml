@@ -22,6 +22,21 @@ TestCase {
         }
     }
 
+    Component {
+        id: toggleRowComponent
+        SettingsToggleRow { width: 480; title: "Bold"; icon: "bold" }
+    }
+    Component {
+        id: aboutTileComponent
+        Rectangle {
+            width: 120
+            height: 120
+            color: "black"
+            property alias tile: tile
+            AboutAppTile { id: tile; x: 22; y: 22 }
+        }
+    }
+
     function init() {
         LocalizationManager.language = "en"
     }
@@ -470,5 +485,53 @@ TestCase {
         page.controller.dismissAlert()
         compare(page.controller.alert, "")
         compare(page.controller.toast.visible, false)
+    }
+
+    // A toggle without a subtitle gives it no line: its title stands level
+    // with its icon; one with a subtitle keeps the line under the title.
+    function test_aToggleWithoutSubtitleCentresItsTitleOnItsIcon() {
+        const row = createTemporaryObject(toggleRowComponent, testCase, { subtitle: "" })
+        const icon = findObject(row, "toggleIcon"), title = findObject(row, "toggleTitle")
+        const iconCentre = icon.mapToItem(row, 0, icon.height / 2).y
+        const titleCentre = title.mapToItem(row, 0, title.height / 2).y
+        verify(Math.abs(iconCentre - titleCentre) <= 1, "title centre " + titleCentre + ", icon centre " + iconCentre)
+        verify(!findObject(row, "toggleSubtitle").visible)
+
+        row.subtitle = "Thicker letters"
+        const subtitle = findObject(row, "toggleSubtitle")
+        tryVerify(() => subtitle.visible && subtitle.mapToItem(row, 0, 0).y >= title.mapToItem(row, 0, title.height).y)
+        verify(title.mapToItem(row, 0, title.height / 2).y < icon.mapToItem(row, 0, icon.height / 2).y - 4,
+               "with a subtitle the title stands above the icon's centre")
+    }
+
+    // The about tile's play symbol is filled with its gradient: violet at
+    // its top-leading end, towards cyan at its trailing tip, never one flat
+    // blue.
+    function test_theAboutTilesSymbolHasItsGradient() {
+        const page = createTemporaryObject(aboutTileComponent, testCase)
+        const symbol = findObject(page.tile, "aboutTileSymbol")
+        tryVerify(() => symbol.available)
+        waitForRendering(page)
+        const image = grabImage(page)
+        const origin = symbol.mapToItem(page, 0, 0)
+        // The symbol's pixels: those far brighter than the tile.
+        let leftmost = null, rightmost = null
+        for (let x = Math.floor(origin.x); x < origin.x + symbol.width; ++x) {
+            for (let y = Math.floor(origin.y); y < origin.y + symbol.height; ++y) {
+                const p = image.pixel(x, y)
+                if (p.r + p.g + p.b < 1.0)
+                    continue
+                if (!leftmost || x < leftmost.x)
+                    leftmost = { x: x, y: y, p: p }
+                if (!rightmost || x > rightmost.x)
+                    rightmost = { x: x, y: y, p: p }
+            }
+        }
+        verify(leftmost && rightmost && rightmost.x - leftmost.x > 10, "the symbol is drawn")
+        // Against the blue of each pixel (the edges are dimmed by their
+        // smoothing): more red at the leading end, more green at the tip.
+        const seen = leftmost.p + " at the leading end, " + rightmost.p + " at the tip"
+        verify(leftmost.p.r / leftmost.p.b > rightmost.p.r / rightmost.p.b + 0.05, "more violet at the leading end: " + seen)
+        verify(rightmost.p.g / rightmost.p.b > leftmost.p.g / leftmost.p.b + 0.05, "more cyan at the tip: " + seen)
     }
 }

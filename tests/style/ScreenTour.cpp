@@ -430,7 +430,13 @@ bool ScreenTour::run(const Visit &visit)
     stop(s("movie-detail"), s("detailTitle"), clickTo("posterTile_0", "detailTitle"));
     stop(s("movie-add-to-list"), s("addToListDone"), clickTo("addToListButton", "addToListDone"),
         clickAway("addToListClose", "addToListDone"));
-    stop(s("person"), s("personName"), clickTo("castCard_0", "personName"),
+    stop(s("person"), s("personName"), clickTo("castCard_0", "personName"));
+    stop(
+        s("person-films"), s("personFilm_5"),
+        [=, this] {
+            return m_app.command(QStringLiteral("reveal personFilm_5")).value(QStringLiteral("ok")).toBool()
+                && waitFor("personFilm_5");
+        },
         clickAway("personBack", "personName"));
     stop(s("film-player"), s("moviePlayerPicture"), [=, this] {
         if (!waitFor("watchNowButton", 30000) || !click("watchNowButton"))
@@ -522,6 +528,10 @@ bool ScreenTour::run(const Visit &visit)
     stop(s("settings-subtitle-opacity"), s("opacitySlider"), [=, this] {
         return m_app.command(QStringLiteral("reveal opacitySlider")).value(QStringLiteral("ok")).toBool()
             && waitFor("opacitySlider");
+    });
+    stop(s("settings-bold-outline"), s("boldToggle"), [=, this] {
+        return m_app.command(QStringLiteral("reveal boldToggle")).value(QStringLiteral("ok")).toBool()
+            && waitFor("boldToggle");
     });
     stop(s("settings-online-subtitles"), s("openSubtitlesLogin"), [=, this] {
         if (!present(s("openSubtitlesLogin"))) {

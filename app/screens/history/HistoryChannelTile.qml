@@ -179,12 +179,14 @@ Item {
         }
     }
 
-    // Beside the arrow rather than over it.
+    // 16 in from the card's top and trailing edges, over the upper part
+    // of the arrow; a click on it removes and does not open.
     HistoryRemoveButton {
         objectName: "historyRemove"
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 16
         anchors.right: parent.right
-        anchors.rightMargin: 10 + 30 + 10
+        anchors.rightMargin: 16
         turkish: tile.turkish
         onClicked: tile.remove()
     }

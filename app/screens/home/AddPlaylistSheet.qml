@@ -21,7 +21,12 @@ PlaylistSheetPopup {
 
     width: 560
     height: isM3U ? 548 : 640
-    onAboutToShow: { controller.reset(); controller.setSaveFunction(saveAction); shell.isPresented = false; Qt.callLater(() => shell.isPresented = true) }
+    onAboutToShow: {
+        controller.reset()
+        controller.setSaveFunction(saveAction)
+        shell.isPresented = false
+        Qt.callLater(() => shell.isPresented = true)
+    }
 
     Connections {
         target: sheet.controller

@@ -213,20 +213,24 @@ Item {
                     ColumnLayout {
                         objectName: "filmsSection"
                         Layout.fillWidth: true
-                        visible: controller.filmography === "titles" && filmRepeater.count > 0
+                        visible: controller.filmography === "titles" && filmGrid.count > 0
                         spacing: 18
-                        PersonSectionHeader { title: Texts.filmography; count: filmRepeater.count }
-                        Flow {
+                        onYChanged: filmGrid.place()
+                        PersonSectionHeader { title: Texts.filmography; count: filmGrid.count }
+                        // The grid's last column keeps its 14 gap on the
+                        // right, which may reach past the column's width.
+                        Item {
                             Layout.fillWidth: true
-                            spacing: 14
-                            Repeater {
-                                id: filmRepeater
+                            implicitHeight: filmGrid.height
+                            onYChanged: filmGrid.place()
+                            PersonFilmGrid {
+                                id: filmGrid
+                                objectName: "personFilmGrid"
+                                viewport: scroller
+                                columns: page.filmColumns
+                                columnWidth: page.filmColumnWidth
                                 model: controller.movies
-                                PersonFilmTile {
-                                    objectName: "personFilm_" + index
-                                    width: page.filmColumnWidth
-                                    onClicked: controller.openMovie(index)
-                                }
+                                onFilmClicked: index => controller.openMovie(index)
                             }
                         }
                     }

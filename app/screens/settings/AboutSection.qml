@@ -30,21 +30,7 @@ ColumnLayout {
             anchors.fill: parent
             anchors.margins: 28
             spacing: 22
-            Rectangle {
-                width: 76
-                height: 76
-                radius: 18
-                gradient: Gradient {
-                    GradientStop { position: 0; color: "#1A1A2E" }
-                    GradientStop { position: 1; color: "#0F1424" }
-                }
-                SymbolIcon {
-                    anchors.centerIn: parent
-                    name: "play.fill"
-                    size: 30
-                    color: "#3B82F6"
-                }
-            }
+            AboutAppTile {}
             // The texts take the rest of the row, so they stand right after
             // the tile.
             ColumnLayout {

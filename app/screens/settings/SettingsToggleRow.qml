@@ -19,6 +19,7 @@ RowLayout {
     spacing: 8
 
     SymbolIcon {
+        objectName: "toggleIcon"
         Layout.preferredWidth: 24
         name: row.icon
         size: 15
@@ -27,11 +28,15 @@ RowLayout {
     ColumnLayout {
         spacing: 2
         Text {
+            objectName: "toggleTitle"
             text: row.title
             color: Colors.settingsCardText
             font.pixelSize: 14
         }
+        // No subtitle, no line: the title then stands level with the icon.
         Text {
+            objectName: "toggleSubtitle"
+            visible: row.subtitle.length > 0
             text: row.subtitle
             color: Colors.settingsCardTextMuted
             font.pixelSize: 12
