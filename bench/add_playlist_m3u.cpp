@@ -88,9 +88,10 @@ int main(int argc, char **argv)
         if (!sheet.isLoading())
             loadingEndedAt = timer.elapsed();
     });
-    QObject::connect(&sheet, &AddPlaylistSheetController::saved, &sheet, [&](const QVariant &playlist) {
+    sheet.setSaveAction([&](const Playlist &playlist) {
         savedAt = timer.elapsed();
-        added = playlist.value<Playlist>();
+        added = playlist;
+        return true;
     });
     sheet.save();
     const bool loadingAtStart = sheet.isLoading();
