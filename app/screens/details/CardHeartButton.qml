@@ -2,8 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Details
 
-// The round heart of the film cards and poster tiles; the caller toggles.
+// The round heart of the film cards and poster tiles; the caller toggles,
+// through FavoriteMarks.change so that a refused add is told here.
 MouseArea {
     id: heart
 
@@ -40,7 +42,8 @@ MouseArea {
         font.weight: Font.Black
         color: heart.isFavorite ? heart.accent : "white"
     }
-    ToolTip.visible: containsMouse
+    ToolTip.visible: containsMouse && !notice.visible
     ToolTip.delay: 600
     ToolTip.text: tooltip
+    FavoritesFullNotice { id: notice }
 }

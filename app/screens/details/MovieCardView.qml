@@ -133,13 +133,7 @@ Item {
             anchors.margins: 10
             accent: card.accent
             isFavorite: card.isFavorite
-            onClicked: card.isFavorite = FavoriteMarks.toggleMovie(card.movie, card.isFavorite)
-            ToolTip {
-                parent: heart
-                visible: FavoriteMarks.favoritesFull && card.isHovered
-                text: Texts.favoritesFull
-                onClosed: FavoriteMarks.dismissFullNotice()
-            }
+            onClicked: card.isFavorite = FavoriteMarks.change(heart, () => FavoriteMarks.toggleMovie(card.movie, card.isFavorite))
         }
         Column {
             anchors.left: parent.left

@@ -180,7 +180,7 @@ QString FavoritesController::badgeText() const
 QVariantMap FavoritesController::statCaptions() const
 {
     QVariantMap captions;
-    for (const QString kind :
+    for (const QString &kind :
         { QStringLiteral("movies"), QStringLiteral("series"), QStringLiteral("channels") })
         captions.insert(kind, statCaption(kind));
     return captions;

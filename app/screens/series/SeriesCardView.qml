@@ -148,6 +148,7 @@ Item {
         onClicked: if (card.navigation) card.navigation.presentedSeries = card.series
     }
     SeriesFavoriteButton {
+        id: heart
         objectName: "seriesCardHeart"
         anchors.top: parent.top
         anchors.right: parent.right
@@ -155,6 +156,6 @@ Item {
         diameter: 30
         glyphSize: 13
         isFavorite: card.isFavorite
-        onClicked: card.isFavorite = SeriesCardFacts.toggleFavorite(card.series, card.isFavorite)
+        onClicked: card.isFavorite = FavoriteMarks.change(heart, () => SeriesCardFacts.toggleFavorite(card.series, card.isFavorite))
     }
 }
