@@ -128,7 +128,7 @@ bool WatchHistoryController::showsKind(HistoryFilter kind) const
 QVariantMap WatchHistoryController::statCaptions() const
 {
     QVariantMap captions;
-    for (const QString kind :
+    for (const QString &kind :
         { QStringLiteral("movies"), QStringLiteral("series"), QStringLiteral("channels") })
         captions.insert(kind, statCaption(kind));
     return captions;

@@ -47,13 +47,13 @@ Item {
         color: Colors.themeCard
 
         SeriesArtworkImage {
+            id: poster
             objectName: "seriesCardPoster"
             anchors.fill: parent
             cornerRadius: 12
             source: card.facts.poster
+            visible: !zoomed.visible
             opacity: card.isHovered ? 1 : 0.9
-            scale: card.isHovered ? 1.02 : 1
-            Behavior on scale { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
             Behavior on opacity { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
             placeholder: Component {
                 Rectangle {
@@ -66,6 +66,18 @@ Item {
                     }
                 }
             }
+        }
+        // On hover the picture grows inside the rounded outline.
+        RoundedZoomImage {
+            id: zoomed
+            objectName: "seriesCardZoom"
+            anchors.fill: parent
+            radius: 12
+            source: poster.picture
+            visible: ready && zoom > 1
+            opacity: poster.opacity
+            zoom: card.isHovered ? 1.02 : 1
+            Behavior on zoom { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
         }
         Rectangle {
             anchors.bottom: parent.bottom
