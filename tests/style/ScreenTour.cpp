@@ -368,6 +368,21 @@ bool ScreenTour::run(const Visit &visit)
         };
     };
     const auto s = [](const char *text) { return QString::fromLatin1(text); };
+    // A page scrolled (at once) until `item` lies inside it, and back to
+    // `other`.
+    const auto revealTo = [=, this](const char *item) {
+        return [=, this] {
+            // A page made again may make its lower sections a moment later.
+            return waitFor(item, 30000)
+                && m_app.command(QStringLiteral("reveal ") + QString::fromLatin1(item))
+                       .value(QStringLiteral("ok"))
+                       .toBool()
+                && waitFor(item);
+        };
+    };
+    const auto revealAway = [=, this](const char *other) {
+        return [=, this] { m_app.command(QStringLiteral("reveal ") + QString::fromLatin1(other)); };
+    };
 
     // From a fresh home to the main navigation, once the splash over the
     // first screen has faded out.
@@ -432,6 +447,9 @@ bool ScreenTour::run(const Visit &visit)
         clickAway("addToListClose", "addToListDone"));
     stop(s("person"), s("personName"), clickTo("castCard_0", "personName"),
         clickAway("personBack", "personName"));
+    // The page scrolled down to its cast: round portraits on the page's
+    // backdrop, the back chip over what scrolled under it.
+    stop(s("movie-detail-cast"), s("castCard_0"), revealTo("castCard_0"), revealAway("watchNowButton"));
     stop(s("film-player"), s("moviePlayerPicture"), [=, this] {
         if (!waitFor("watchNowButton", 30000) || !click("watchNowButton"))
             return false;
@@ -489,6 +507,8 @@ bool ScreenTour::run(const Visit &visit)
     popupStop(s("series-sort-menu"), s("seriesSortButton"), s("seriesSortItem_0"));
     stop(s("series-detail"), s("seasonChip_0"),
         [=, this] { return click("seriesTile_0") && waitFor("seasonChip_0", 30000); });
+    stop(s("series-detail-cast"), s("seriesCastCard_0"), revealTo("seriesCastCard_0"),
+        revealAway("seriesPlayButton"));
     stop(s("episode-player"), s("episodeVideoStage"),
         [=, this] { return click("seriesPlayButton", 30000) && waitFor("episodeVideoStage", 60000); });
     stop(s("episode-side-panel"), s("episodeSidePanel"), [=, this] {
@@ -509,6 +529,30 @@ bool ScreenTour::run(const Visit &visit)
     stop(s("search"), s("searchField"), [=, this] {
         return openSection(s("search"), s("searchField")) && m_app.type(s("searchField"), s("a"));
     });
+    // A series card under the pointer: its poster grown inside the rounded
+    // outline.
+    stop(
+        s("search-series-card-hover"), s("seriesCardZoom"),
+        [=, this] {
+            if (!click("searchScope_series") || !waitFor("seriesCardOpen", 30000))
+                return false;
+            m_app.command(QStringLiteral("hover seriesCardOpen"));
+            if (waitUntil(
+                    [this] {
+                        return m_app.command(QStringLiteral("get seriesCardZoom zoom"))
+                                   .value(QStringLiteral("value"))
+                                   .toDouble()
+                            > 1.019;
+                    },
+                    10000))
+                return true;
+            m_why = s("the hovered card's poster did not grow");
+            return false;
+        },
+        [=, this] {
+            m_app.command(QStringLiteral("hover searchField"));
+            click("searchScope_all");
+        });
 
     // Settings: the page, the pull-down menus and the online subtitles
     // login form of its sections, and a confirmation.
