@@ -442,6 +442,25 @@ bool ScreenTour::run(const Visit &visit)
     // cast member's page, the player and its sheets, the resume prompt.
     stop(s("movies"), s("posterTile_0"), [=, this] { return openSection(s("movies"), s("posterTile_0")); });
     popupStop(s("movies-sort-menu"), s("movieSortButton"), s("movieSortItem_0"));
+    // With the favourite films full, a poster's heart says so.
+    stop(
+        s("movies-favorites-full"), s("tileHeart"),
+        [=, this] {
+            m_app.command(QStringLiteral("hover tileHeart"));
+            if (!click("tileHeart"))
+                return false;
+            if (waitUntil(
+                    [this] {
+                        return m_app.command(QStringLiteral("get tileHeart noticeShown"))
+                            .value(QStringLiteral("value"))
+                            .toBool();
+                    },
+                    10000))
+                return true;
+            m_why = s("the heart said nothing (are the favourite films full?)");
+            return false;
+        },
+        [=, this] { m_app.command(QStringLiteral("key Escape")); });
     stop(s("movie-detail"), s("detailTitle"), clickTo("posterTile_0", "detailTitle"));
     stop(s("movie-add-to-list"), s("addToListDone"), clickTo("addToListButton", "addToListDone"),
         clickAway("addToListClose", "addToListDone"));

@@ -14,6 +14,8 @@ MouseArea {
     property real glyphSize: 13
     property real ringOpacity: 0.12
     readonly property string tooltip: isFavorite ? Texts.removeFromFavoritesTip : Texts.addToFavoritesTip
+    // It says that the favourites are full.
+    readonly property bool noticeShown: notice.visible
 
     width: 30
     height: 30
