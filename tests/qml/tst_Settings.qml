@@ -246,6 +246,10 @@ TestCase {
             compare(faint.join("; "), "", "parts that vanish")
             mouseClick(part("pinClose"))
             tryCompare(pin, "visible", false)
+            // The close button left the switch on: off again, as the other
+            // cases expect to find it.
+            mouseClick(toggle)
+            compare(page.controller.values.parentControlEnabled, false)
 
             // A saved switch shows the confirmation toast.
             openSection(page, "playback")
@@ -256,6 +260,7 @@ TestCase {
             const capsule = message.parent.parent
             compare(contrast(message.color, capsule.color) >= 7, true,
                     "the message on its capsule: " + contrast(message.color, capsule.color).toFixed(2))
+            mouseClick(findObject(page, "autoPlayToggle"))
         } finally {
             ThemeManager.themeMode = mode
         }

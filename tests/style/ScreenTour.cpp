@@ -368,6 +368,21 @@ bool ScreenTour::run(const Visit &visit)
         };
     };
     const auto s = [](const char *text) { return QString::fromLatin1(text); };
+    // A page scrolled (at once) until `item` lies inside it, and back to
+    // `other`.
+    const auto revealTo = [=, this](const char *item) {
+        return [=, this] {
+            // A page made again may make its lower sections a moment later.
+            return waitFor(item, 30000)
+                && m_app.command(QStringLiteral("reveal ") + QString::fromLatin1(item))
+                       .value(QStringLiteral("ok"))
+                       .toBool()
+                && waitFor(item);
+        };
+    };
+    const auto revealAway = [=, this](const char *other) {
+        return [=, this] { m_app.command(QStringLiteral("reveal ") + QString::fromLatin1(other)); };
+    };
 
     // From a fresh home to the main navigation, once the splash over the
     // first screen has faded out.
@@ -427,6 +442,25 @@ bool ScreenTour::run(const Visit &visit)
     // cast member's page, the player and its sheets, the resume prompt.
     stop(s("movies"), s("posterTile_0"), [=, this] { return openSection(s("movies"), s("posterTile_0")); });
     popupStop(s("movies-sort-menu"), s("movieSortButton"), s("movieSortItem_0"));
+    // With the favourite films full, a poster's heart says so.
+    stop(
+        s("movies-favorites-full"), s("tileHeart"),
+        [=, this] {
+            m_app.command(QStringLiteral("hover tileHeart"));
+            if (!click("tileHeart"))
+                return false;
+            if (waitUntil(
+                    [this] {
+                        return m_app.command(QStringLiteral("get tileHeart noticeShown"))
+                            .value(QStringLiteral("value"))
+                            .toBool();
+                    },
+                    10000))
+                return true;
+            m_why = s("the heart said nothing (are the favourite films full?)");
+            return false;
+        },
+        [=, this] { m_app.command(QStringLiteral("key Escape")); });
     stop(s("movie-detail"), s("detailTitle"), clickTo("posterTile_0", "detailTitle"));
     stop(s("movie-add-to-list"), s("addToListDone"), clickTo("addToListButton", "addToListDone"),
         clickAway("addToListClose", "addToListDone"));
@@ -438,6 +472,9 @@ bool ScreenTour::run(const Visit &visit)
                 && waitFor("personFilm_5");
         },
         clickAway("personBack", "personName"));
+    // The page scrolled down to its cast: round portraits on the page's
+    // backdrop, the back chip over what scrolled under it.
+    stop(s("movie-detail-cast"), s("castCard_0"), revealTo("castCard_0"), revealAway("watchNowButton"));
     stop(s("film-player"), s("moviePlayerPicture"), [=, this] {
         if (!waitFor("watchNowButton", 30000) || !click("watchNowButton"))
             return false;
@@ -495,6 +532,8 @@ bool ScreenTour::run(const Visit &visit)
     popupStop(s("series-sort-menu"), s("seriesSortButton"), s("seriesSortItem_0"));
     stop(s("series-detail"), s("seasonChip_0"),
         [=, this] { return click("seriesTile_0") && waitFor("seasonChip_0", 30000); });
+    stop(s("series-detail-cast"), s("seriesCastCard_0"), revealTo("seriesCastCard_0"),
+        revealAway("seriesPlayButton"));
     stop(s("episode-player"), s("episodeVideoStage"),
         [=, this] { return click("seriesPlayButton", 30000) && waitFor("episodeVideoStage", 60000); });
     stop(s("episode-side-panel"), s("episodeSidePanel"), [=, this] {
@@ -515,6 +554,30 @@ bool ScreenTour::run(const Visit &visit)
     stop(s("search"), s("searchField"), [=, this] {
         return openSection(s("search"), s("searchField")) && m_app.type(s("searchField"), s("a"));
     });
+    // A series card under the pointer: its poster grown inside the rounded
+    // outline.
+    stop(
+        s("search-series-card-hover"), s("seriesCardZoom"),
+        [=, this] {
+            if (!click("searchScope_series") || !waitFor("seriesCardOpen", 30000))
+                return false;
+            m_app.command(QStringLiteral("hover seriesCardOpen"));
+            if (waitUntil(
+                    [this] {
+                        return m_app.command(QStringLiteral("get seriesCardZoom zoom"))
+                                   .value(QStringLiteral("value"))
+                                   .toDouble()
+                            > 1.019;
+                    },
+                    10000))
+                return true;
+            m_why = s("the hovered card's poster did not grow");
+            return false;
+        },
+        [=, this] {
+            m_app.command(QStringLiteral("hover searchField"));
+            click("searchScope_all");
+        });
 
     // Settings: the page, the pull-down menus and the online subtitles
     // login form of its sections, and a confirmation.

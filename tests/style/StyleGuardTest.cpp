@@ -8,6 +8,9 @@
 #include "DemoProviderProcess.h"
 #include "ScreenTour.h"
 #include "VirtualDisplay.h"
+#include "shared/model/Movie.h"
+#include "shared/model/Playlist.h"
+#include "shared/persistence/StorageService.h"
 #include "shared/platform/FilePreferences.h"
 
 #include <QDir>
@@ -62,6 +65,22 @@ protected:
         FilePreferences preferences(folder + QStringLiteral("/preferences.json"));
         preferences.setValue(QStringLiteral("app_theme_mode"), QString::fromLatin1(look.theme));
         preferences.setValue(QStringLiteral("app_language"), QString::fromLatin1(look.language));
+        // The demo account's favourite films are full (of films its
+        // catalogue does not hold): a heart's add is refused, and says so.
+        Playlist demo;
+        demo.serverURL = s_provider->baseUrl();
+        demo.username = s_provider->username();
+        demo.playlistType = PlaylistType::xtreamCodes;
+        QJsonArray films;
+        for (qsizetype i = 1; i <= StorageService::favoritesLimit; ++i) {
+            Movie film;
+            film.streamId = 900000 + i;
+            film.id = QString::number(film.streamId);
+            film.name = QStringLiteral("Kept %1").arg(i);
+            films.append(film.toJson());
+        }
+        preferences.setData(QStringLiteral("favoriteMovies_") + StorageService::storageScopeKey(demo),
+            QJsonDocument(films).toJson(QJsonDocument::Compact));
         preferences.flush();
     }
 

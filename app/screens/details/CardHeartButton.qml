@@ -2,8 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import ZumliTV.Kit
 import ZumliTV.Services
+import ZumliTV.Details
 
-// The round heart of the film cards and poster tiles; the caller toggles.
+// The round heart of the film cards and poster tiles; the caller toggles,
+// through FavoriteMarks.change so that a refused add is told here.
 MouseArea {
     id: heart
 
@@ -12,6 +14,8 @@ MouseArea {
     property real glyphSize: 13
     property real ringOpacity: 0.12
     readonly property string tooltip: isFavorite ? Texts.removeFromFavoritesTip : Texts.addToFavoritesTip
+    // It says that the favourites are full.
+    readonly property bool noticeShown: notice.visible
 
     width: 30
     height: 30
@@ -40,7 +44,8 @@ MouseArea {
         font.weight: Font.Black
         color: heart.isFavorite ? heart.accent : "white"
     }
-    ToolTip.visible: containsMouse
+    ToolTip.visible: containsMouse && !notice.visible
     ToolTip.delay: 600
     ToolTip.text: tooltip
+    FavoritesFullNotice { id: notice }
 }

@@ -116,7 +116,7 @@ Rectangle {
                 width: 32
                 height: 32
                 cursorShape: Qt.PointingHandCursor
-                onClicked: card.isFavorite = FavoriteMarks.toggleChannel(card.channel, card.isFavorite)
+                onClicked: card.isFavorite = FavoriteMarks.change(heart, () => FavoriteMarks.toggleChannel(card.channel, card.isFavorite))
                 Rectangle { anchors.fill: parent; radius: 16; color: Qt.rgba(0, 0, 0, 0.35) }
                 SymbolIcon {
                     anchors.centerIn: parent
@@ -124,12 +124,7 @@ Rectangle {
                     size: 16
                     color: card.isFavorite ? card.accent : "white"
                 }
-                ToolTip {
-                    parent: heart
-                    visible: FavoriteMarks.favoritesFull && card.isHovered
-                    text: Texts.favoritesFull
-                    onClosed: FavoriteMarks.dismissFullNotice()
-                }
+                FavoritesFullNotice {}
             }
         }
         Column {

@@ -16,6 +16,42 @@ FavoriteMarks::FavoriteMarks(StorageService &storage, QObject *parent)
 {
     connect(
         &m_storage, &StorageService::favoritesVersionChanged, this, &FavoriteMarks::favoritesVersionChanged);
+    connect(&m_storage, &StorageService::favoritesFull, this, [this] { m_refused = true; });
+}
+
+QVariant FavoriteMarks::change(QObject *heart, const std::function<QVariant()> &toggle)
+{
+    m_refused = false;
+    const QVariant shown = toggle();
+    setNoticeHeart(m_refused ? heart : nullptr);
+    m_refused = false;
+    return shown;
+}
+
+QJSValue FavoriteMarks::change(QObject *heart, QJSValue toggle)
+{
+    if (!toggle.isCallable())
+        return QJSValue();
+    QJSValue shown;
+    change(heart, [&] {
+        shown = toggle.call();
+        return QVariant();
+    });
+    return shown;
+}
+
+void FavoriteMarks::dismissNotice(QObject *heart)
+{
+    if (heart && heart == m_noticeHeart)
+        setNoticeHeart(nullptr);
+}
+
+void FavoriteMarks::setNoticeHeart(QObject *heart)
+{
+    if (heart == m_noticeHeart)
+        return;
+    m_noticeHeart = heart;
+    emit noticeHeartChanged();
 }
 
 int FavoriteMarks::favoritesVersion() const
@@ -40,12 +76,9 @@ bool FavoriteMarks::toggleMovie(const QVariant &value, bool isFavorite)
     const Movie movie = value.value<Movie>();
     if (isFavorite) {
         m_storage.removeFavoriteMovie(movie);
-        setFull(false);
         return false;
     }
-    const bool added = m_storage.addFavoriteMovie(movie);
-    setFull(!added);
-    return added;
+    return m_storage.addFavoriteMovie(movie);
 }
 
 bool FavoriteMarks::toggleChannel(const QVariant &value, bool isFavorite)
@@ -55,20 +88,9 @@ bool FavoriteMarks::toggleChannel(const QVariant &value, bool isFavorite)
     const Channel channel = value.value<Channel>();
     if (isFavorite) {
         m_storage.removeFavoriteChannel(channel);
-        setFull(false);
         return false;
     }
-    const bool added = m_storage.addFavoriteChannel(channel);
-    setFull(!added);
-    return added;
-}
-
-void FavoriteMarks::setFull(bool full)
-{
-    if (full == m_full)
-        return;
-    m_full = full;
-    emit favoritesFullChanged();
+    return m_storage.addFavoriteChannel(channel);
 }
 
 double FavoriteMarks::movieProgress(const QVariant &value) const

@@ -51,10 +51,9 @@ Item {
 
         Rectangle { anchors.fill: parent; radius: 12; color: Colors.themeCard }
         Item {
+            id: artwork
             anchors.fill: parent
             opacity: card.isHovered ? 1 : 0.9
-            scale: card.isHovered ? 1.02 : 1
-            Behavior on scale { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
             Behavior on opacity { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
             Rectangle {
                 anchors.fill: parent
@@ -76,6 +75,18 @@ Item {
                 source: card.facts.poster
                 fillMode: Image.PreserveAspectCrop
                 placeholder: null
+                visible: !zoomed.visible
+            }
+            // On hover the picture grows inside the rounded outline.
+            RoundedZoomImage {
+                id: zoomed
+                objectName: "movieCardZoom"
+                anchors.fill: parent
+                radius: 12
+                source: poster.ready ? poster.image.source : ""
+                visible: ready && zoom > 1
+                zoom: card.isHovered ? 1.02 : 1
+                Behavior on zoom { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
             }
         }
         Rectangle {
@@ -133,13 +144,7 @@ Item {
             anchors.margins: 10
             accent: card.accent
             isFavorite: card.isFavorite
-            onClicked: card.isFavorite = FavoriteMarks.toggleMovie(card.movie, card.isFavorite)
-            ToolTip {
-                parent: heart
-                visible: FavoriteMarks.favoritesFull && card.isHovered
-                text: Texts.favoritesFull
-                onClosed: FavoriteMarks.dismissFullNotice()
-            }
+            onClicked: card.isFavorite = FavoriteMarks.change(heart, () => FavoriteMarks.toggleMovie(card.movie, card.isFavorite))
         }
         Column {
             anchors.left: parent.left

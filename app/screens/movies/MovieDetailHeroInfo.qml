@@ -188,12 +188,11 @@ ColumnLayout {
             isActive: info.controller.isFavorite
             accent: "#FF3B30"
             onClicked: info.controller.toggleFavorite()
-            ToolTip {
+            FavoritesFullNotice {
                 objectName: "detailHeartNotice"
-                parent: heart
-                visible: info.controller.favoriteNotice !== ""
+                shown: info.controller.favoriteNotice !== ""
                 text: info.controller.favoriteNotice
-                onClosed: info.controller.dismissFavoriteNotice()
+                onDismissed: info.controller.dismissFavoriteNotice()
             }
         }
         MacDetailIconButton {

@@ -165,13 +165,14 @@ Item {
                     onClicked: listSheet.openForMovie(hero.facts.streamId ?? 0, hero.facts.name)
                 }
                 MouseArea {
+                    id: heroHeart
                     objectName: "heroHeart"
                     width: 38
                     height: 38
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: hero.controller.toggleFeaturedFavorite()
-                    ToolTip.visible: containsMouse
+                    onClicked: FavoriteMarks.change(heroHeart, () => hero.controller.toggleFeaturedFavorite())
+                    ToolTip.visible: containsMouse && !heroNotice.visible
                     ToolTip.delay: 600
                     ToolTip.text: hero.controller.featuredIsFavorite ? Texts.removeFromFavoritesTip : Texts.addToFavoritesTip
                     Rectangle {
@@ -187,6 +188,7 @@ Item {
                         size: 14
                         color: hero.controller.featuredIsFavorite ? MovieStyle.accent : "white"
                     }
+                    FavoritesFullNotice { id: heroNotice }
                 }
             }
         }

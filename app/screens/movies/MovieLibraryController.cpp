@@ -261,12 +261,13 @@ void MovieLibraryController::toggleFeaturedFavorite()
     if (!m_featured)
         return;
     // The store's change signal may already have set the mark (the store
-    // kept the change); either way the heart shows the inverse now.
-    const bool next = !m_featuredIsFavorite;
+    // kept the change); either way the heart shows what the store holds
+    // now, so an add the full favourites refused leaves it empty.
+    bool next = false;
     if (m_featuredIsFavorite)
         m_storage.removeFavoriteMovie(*m_featured);
     else
-        m_storage.addFavoriteMovie(*m_featured);
+        next = m_storage.addFavoriteMovie(*m_featured);
     if (m_featuredIsFavorite == next)
         return;
     m_featuredIsFavorite = next;

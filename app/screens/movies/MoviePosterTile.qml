@@ -152,6 +152,7 @@ Item {
                 border.color: tile.isHovered ? MovieStyle.accentAt(0.55) : MovieStyle.white(0.06)
             }
             CardHeartButton {
+                id: tileHeart
                 objectName: "tileHeart"
                 anchors.top: parent.top
                 anchors.right: parent.right
@@ -162,7 +163,7 @@ Item {
                 ringOpacity: 0.14
                 accent: MovieStyle.accent
                 isFavorite: tile.isFavorite
-                onClicked: FavoriteMarks.toggleMovie(tile.movie, tile.isFavorite)
+                onClicked: FavoriteMarks.change(tileHeart, () => FavoriteMarks.toggleMovie(tile.movie, tile.isFavorite))
             }
         }
         Column {

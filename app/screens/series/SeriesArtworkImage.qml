@@ -11,6 +11,8 @@ Item {
     // Rounded artwork (the placeholder rounds itself).
     property alias cornerRadius: image.cornerRadius
     property Component placeholder: Component { SeriesPosterPlaceholder {} }
+    // The decoded picture's address once it shows (for a zoomed view of it).
+    readonly property url picture: image.ready ? image.image.source : ""
 
     Loader {
         anchors.fill: parent

@@ -51,9 +51,10 @@ bool SeriesCardFacts::toggleFavorite(const QVariant &value, bool isFavorite)
     const std::optional<Series> series = seriesOf(value);
     if (!series)
         return isFavorite;
-    if (isFavorite)
+    if (isFavorite) {
         m_storage.removeFavoriteSeries(*series);
-    else
-        m_storage.addFavoriteSeries(*series);
-    return !isFavorite;
+        return false;
+    }
+    // False when the full favourites refused it.
+    return m_storage.addFavoriteSeries(*series);
 }

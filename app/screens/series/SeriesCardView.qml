@@ -47,13 +47,13 @@ Item {
         color: Colors.themeCard
 
         SeriesArtworkImage {
+            id: poster
             objectName: "seriesCardPoster"
             anchors.fill: parent
             cornerRadius: 12
             source: card.facts.poster
+            visible: !zoomed.visible
             opacity: card.isHovered ? 1 : 0.9
-            scale: card.isHovered ? 1.02 : 1
-            Behavior on scale { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
             Behavior on opacity { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
             placeholder: Component {
                 Rectangle {
@@ -66,6 +66,18 @@ Item {
                     }
                 }
             }
+        }
+        // On hover the picture grows inside the rounded outline.
+        RoundedZoomImage {
+            id: zoomed
+            objectName: "seriesCardZoom"
+            anchors.fill: parent
+            radius: 12
+            source: poster.picture
+            visible: ready && zoom > 1
+            opacity: poster.opacity
+            zoom: card.isHovered ? 1.02 : 1
+            Behavior on zoom { SpringMotion { response: 0.3; dampingFraction: 0.75 } }
         }
         Rectangle {
             anchors.bottom: parent.bottom
@@ -148,6 +160,7 @@ Item {
         onClicked: if (card.navigation) card.navigation.presentedSeries = card.series
     }
     SeriesFavoriteButton {
+        id: heart
         objectName: "seriesCardHeart"
         anchors.top: parent.top
         anchors.right: parent.right
@@ -155,6 +168,6 @@ Item {
         diameter: 30
         glyphSize: 13
         isFavorite: card.isFavorite
-        onClicked: card.isFavorite = SeriesCardFacts.toggleFavorite(card.series, card.isFavorite)
+        onClicked: card.isFavorite = FavoriteMarks.change(heart, () => SeriesCardFacts.toggleFavorite(card.series, card.isFavorite))
     }
 }

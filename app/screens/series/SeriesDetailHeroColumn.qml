@@ -150,12 +150,11 @@ ColumnLayout {
             isActive: hero.controller.isFavorite
             accent: Colors.seriesAccent
             onClicked: hero.controller.toggleFavorite()
-            ToolTip {
+            FavoritesFullNotice {
                 objectName: "seriesFavoriteNotice"
-                parent: heart
-                visible: hero.controller.favoriteNotice !== ""
+                shown: hero.controller.favoriteNotice !== ""
                 text: hero.controller.favoriteNotice
-                onClosed: hero.controller.dismissFavoriteNotice()
+                onDismissed: hero.controller.dismissFavoriteNotice()
             }
         }
         // Sharing offers nothing yet: the button is shown and does nothing.

@@ -1,8 +1,10 @@
 import QtQuick
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Series
 
-// The round heart of a poster tile: amber and filled for a favourite.
+// The round heart of a poster tile: amber and filled for a favourite. The
+// caller toggles through FavoriteMarks.change, so a refused add is told here.
 MouseArea {
     id: heart
 
@@ -29,8 +31,9 @@ MouseArea {
         font.weight: Font.Black
         color: heart.isFavorite ? Colors.seriesAccent : "white"
     }
+    FavoritesFullNotice { id: notice }
     ToolTipText {
-        visible: heart.containsMouse
+        visible: heart.containsMouse && !notice.visible
         text: heart.isFavorite ? Texts.removeFromFavoritesTip
                                : Texts.addToFavoritesTip
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
 import ZumliTV.Kit
+import ZumliTV.Details
 import ZumliTV.Lists
 import ZumliTV.Services
 import ZumliTV.Series
@@ -194,7 +195,7 @@ Item {
                     width: 38; height: 38
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: hero.isFavorite = hero.controller.toggleFavorite(0, hero.isFavorite)
+                    onClicked: hero.isFavorite = FavoriteMarks.change(heart, () => hero.controller.toggleFavorite(0, hero.isFavorite))
                     Rectangle {
                         anchors.fill: parent
                         radius: 10
@@ -208,8 +209,9 @@ Item {
                         size: 14; font.bold: true
                         color: hero.isFavorite ? Colors.seriesAccent : "white"
                     }
+                    FavoritesFullNotice { id: heroNotice }
                     ToolTipText {
-                        visible: heart.containsMouse
+                        visible: heart.containsMouse && !heroNotice.visible
                         text: hero.isFavorite ? Texts.removeFromFavoritesTip
                                               : Texts.addToFavoritesTip
                     }

@@ -373,5 +373,7 @@ bool SeriesLibraryController::toggleFavorite(int row, bool current)
         m_feed->removeFavorite(*series);
     else
         m_feed->addFavorite(*series);
-    return !current;
+    // What the store holds: an add the full favourites refused leaves the
+    // heart empty.
+    return m_feed->isFavorite(*series);
 }

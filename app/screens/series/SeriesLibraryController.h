@@ -134,7 +134,8 @@ public:
     Q_INVOKABLE void seriesShown(int row);
     // Favourites of the series at `row`.
     Q_INVOKABLE bool isFavorite(int row) const;
-    // Adds or removes as `current` says and returns the new state.
+    // Adds or removes as `current` says and returns what the store holds
+    // then (a refused add leaves it false).
     Q_INVOKABLE bool toggleFavorite(int row, bool current);
 
 signals:

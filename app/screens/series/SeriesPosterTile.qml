@@ -128,9 +128,10 @@ Item {
                     }
                 }
                 SeriesFavoriteButton {
+                    id: tileHeart
                     anchors.right: parent.right
                     isFavorite: tile.isFavorite
-                    onClicked: tile.isFavorite = tile.controller.toggleFavorite(tile.index, tile.isFavorite)
+                    onClicked: tile.isFavorite = FavoriteMarks.change(tileHeart, () => tile.controller.toggleFavorite(tile.index, tile.isFavorite))
                 }
             }
         }

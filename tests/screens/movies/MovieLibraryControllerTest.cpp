@@ -354,6 +354,20 @@ TEST_F(MovieLibraryControllerTest, AFavouriteChangeReachesEveryTileAndTheBanner)
     EXPECT_FALSE(store->isFavoriteMovie(controller->viewModel().visibleItems().at(0)));
     EXPECT_FALSE(favorite(0));
 
+    // With full favourites the banner's add is refused: its heart stays
+    // empty.
+    QList<Movie> others;
+    for (qsizetype i = 1; i <= StorageService::favoritesLimit; ++i) {
+        Movie other;
+        other.id = QString::number(100000 + i);
+        other.streamId = 100000 + i;
+        others.append(other);
+    }
+    store->saveFavoriteMovies(others);
+    controller->toggleFeaturedFavorite();
+    EXPECT_FALSE(controller->featuredIsFavorite());
+    EXPECT_FALSE(store->isFavoriteMovie(controller->viewModel().visibleItems().at(0)));
+
     controller->openFeatured();
     ASSERT_TRUE(navigation.presentedMovie().has_value());
     EXPECT_EQ(navigation.presentedMovie()->id, u"1"_s);

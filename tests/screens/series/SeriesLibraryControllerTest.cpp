@@ -38,6 +38,7 @@ public:
     QList<Query> queries;
     QList<QString> moreAskedFor;
     QList<QString> favourites;
+    bool full = false; // the favourites refuse every add
 
     void publish(QList<Series> series)
     {
@@ -72,7 +73,7 @@ public:
     bool isFavorite(const Series &series) override { return favourites.contains(series.id); }
     void addFavorite(const Series &series) override
     {
-        if (!favourites.contains(series.id))
+        if (!favourites.contains(series.id) && !full)
             favourites.append(series.id);
     }
     void removeFavorite(const Series &series) override { favourites.removeAll(series.id); }
@@ -435,6 +436,10 @@ TEST_F(SeriesLibraryTest, TilesOpenPageAndToggleFavouritesOfTheirSeries)
     EXPECT_EQ(feed->favourites, QList<QString> { first.id });
     EXPECT_FALSE(controller.toggleFavorite(0, true));
     EXPECT_TRUE(feed->favourites.isEmpty());
+    // An add the full favourites refuse leaves the heart empty.
+    feed->full = true;
+    EXPECT_FALSE(controller.toggleFavorite(0, false));
+    EXPECT_FALSE(controller.isFavorite(0));
 }
 
 TEST(SeriesGridLayout, FitsColumnsOfAtLeastTheMinimumAndWidensThemUpToTheMaximum)
