@@ -99,7 +99,8 @@ FloatingMiniPlayerWindow::FloatingMiniPlayerWindow(QQuickItem *parent)
 
 FloatingMiniPlayerWindow::~FloatingMiniPlayerWindow()
 {
-    close();
+    // The calling window may be going too: it is not asked for anything.
+    closeWindow(false);
 }
 
 void FloatingMiniPlayerWindow::registerQmlTypes()
@@ -204,16 +205,28 @@ void FloatingMiniPlayerWindow::present()
 
 void FloatingMiniPlayerWindow::close()
 {
+    closeWindow(true);
+}
+
+void FloatingMiniPlayerWindow::closeWindow(bool handBackKeyboard)
+{
     if (m_keyMonitorInstalled) {
         qApp->removeEventFilter(this);
         m_keyMonitorInstalled = false;
     }
     if (m_window) {
         FloatingMiniPlayerNSWindow *window = m_window;
+        const bool hadKeyboard = handBackKeyboard && QGuiApplication::focusWindow() == window;
         m_window = nullptr;
         window->onCancel = nullptr;
         WindowContent::dismantle(window, m_contentItem);
         emit floatingWindowChanged();
+        // The keyboard goes back to the calling window at once, not after
+        // a click into it.
+        if (QQuickWindow *home = this->window(); home && hadKeyboard && home->isVisible()) {
+            home->raise();
+            home->requestActivate();
+        }
     }
     m_contentItem = nullptr;
 }

@@ -19,7 +19,8 @@
 // corner of its screen's available area, 24 from the right and bottom edges,
 // at `preferredSize`), and it closes it when `isPresented` turns false or the
 // item goes. Escape closes it from any window of the program and sets
-// `isPresented` to false itself; that Escape reaches nothing else.
+// `isPresented` to false itself; that Escape reaches nothing else. A window
+// that had the keyboard when it closed hands it back to the calling window.
 //
 // The content is built from `content` when the window opens, in the
 // component's own context, so it follows the calling screen's state. A
@@ -114,6 +115,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void closeWindow(bool handBackKeyboard);
+
     bool m_isPresented = false;
     QSizeF m_preferredSize { 460, 259 };
     QPointer<QQmlComponent> m_content;

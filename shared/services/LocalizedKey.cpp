@@ -959,6 +959,7 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "statusInProduction",
     "statusPostProduction",
     "statusReleased",
+    "trackLabel",
 } };
 
 const QHash<QString, LocalizedKey> &keysByName()

@@ -963,9 +963,10 @@ enum class LocalizedKey : unsigned short {
     statusInProduction,
     statusPostProduction,
     statusReleased,
+    trackLabel,
 };
 
-inline constexpr int LocalizedKeyCount = 952;
+inline constexpr int LocalizedKeyCount = 953;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

@@ -744,7 +744,7 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::onAirNowCaption, "ŞİMDİ YAYINDA" },
     { K::movieBadge, "FİLM" },
     { K::detailPanelTip, "Detay paneli" },
-    { K::closeMiniPlayerTip, "Küçük pencereyi kapat" },
+    { K::closeMiniPlayerTip, "PiP'i kapat" },
     { K::similarMoviesCaption, "BENZER FİLMLER" },
     { K::similarSeriesCaption, "BENZER DİZİLER" },
     { K::seriesDetails, "Dizi Detayları" },
@@ -969,6 +969,7 @@ constexpr LocalizedTextRow kTurkish[] = {
     { K::statusInProduction, "Yapım Aşamasında" },
     { K::statusPostProduction, "Yapım Sonrası" },
     { K::statusReleased, "Yayınlandı" },
+    { K::trackLabel, "Parça" },
 };
 
 constexpr LocalizedTextRow kEnglish[] = {
@@ -1933,6 +1934,7 @@ constexpr LocalizedTextRow kEnglish[] = {
     { K::statusInProduction, "In Production" },
     { K::statusPostProduction, "Post Production" },
     { K::statusReleased, "Released" },
+    { K::trackLabel, "Track" },
 };
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(VLCEngineStateTest, CreationBuildsTheLibraryFromTheStoredStyleAndAPlayerO
     engine = makeEngine();
     ASSERT_EQ(vlc.libraries.size(), 1);
     EXPECT_EQ(vlc.libraries[0]->options, VLCPlaybackService::libraryOptions(settings.subtitleSettings));
-    EXPECT_TRUE(vlc.libraries[0]->options.contains(QStringLiteral("--freetype-rel-fontsize=28")));
+    EXPECT_TRUE(vlc.libraries[0]->options.contains(QStringLiteral("--freetype-rel-fontsize=12")));
     EXPECT_EQ(vlc.libraries[0]->players.size(), 1);
     EXPECT_EQ(engine->currentBufferLevel(), AppSettings::BufferLevel::high);
     EXPECT_EQ(engine->kind(), PlayerKind::vlc);

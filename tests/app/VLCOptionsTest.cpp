@@ -35,7 +35,7 @@ TEST(VLCOptionsTest, TheHlsExampleGetsItsTwentyOneOptionsInOrder)
     EXPECT_EQ(options,
         list({ ":network-caching=3000", ":http-reconnect=true", ":live-caching=3000", ":clock-jitter=0",
             ":clock-synchro=0", ":avcodec-hw=any", ":avcodec-fast", ":rtsp-caching=3000", ":udp-timeout=3000",
-            ":freetype-rel-fontsize=20", ":sub-text-scale=120", ":freetype-color=16777215",
+            ":freetype-rel-fontsize=15", ":sub-text-scale=100", ":freetype-color=16777215",
             ":freetype-outline-thickness=3", ":freetype-outline-color=0", ":freetype-background-opacity=178",
             ":freetype-background-color=0", ":freetype-shadow-opacity=180", ":freetype-shadow-color=0",
             ":http-reconnect=true", ":network-caching=3000", ":live-caching=3000" }));
@@ -78,47 +78,47 @@ TEST(VLCOptionsTest, LibraryAndSubtitleOptionsFollowTheStyle)
 
     const Case cases[] = {
         { "extra large", extraLarge,
-            list({ "--freetype-rel-fontsize=40", "--freetype-color=16777215",
+            list({ "--freetype-rel-fontsize=10", "--freetype-color=16777215",
                 "--freetype-outline-thickness=3", "--freetype-outline-color=0",
                 "--freetype-background-opacity=178", "--freetype-background-color=0",
                 "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
-            list({ ":freetype-rel-fontsize=40", ":sub-text-scale=240", ":freetype-color=16777215",
+            list({ ":freetype-rel-fontsize=10", ":sub-text-scale=100", ":freetype-color=16777215",
                 ":freetype-outline-thickness=3", ":freetype-outline-color=0",
                 ":freetype-background-opacity=178", ":freetype-background-color=0",
                 ":freetype-shadow-opacity=180", ":freetype-shadow-color=0" }) },
         { "transparent background ignores the opacity", transparent,
             list(
-                { "--freetype-rel-fontsize=20", "--freetype-color=16777215", "--freetype-outline-thickness=3",
+                { "--freetype-rel-fontsize=15", "--freetype-color=16777215", "--freetype-outline-thickness=3",
                     "--freetype-outline-color=0", "--freetype-background-opacity=0",
                     "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
-            list({ ":freetype-rel-fontsize=20", ":sub-text-scale=120", ":freetype-color=16777215",
+            list({ ":freetype-rel-fontsize=15", ":sub-text-scale=100", ":freetype-color=16777215",
                 ":freetype-outline-thickness=3", ":freetype-outline-color=0",
                 ":freetype-background-opacity=0", ":freetype-shadow-opacity=180",
                 ":freetype-shadow-color=0" }) },
         { "transparent black at full opacity", opaqueBlack,
-            list({ "--freetype-rel-fontsize=20", "--freetype-color=16777215",
+            list({ "--freetype-rel-fontsize=15", "--freetype-color=16777215",
                 "--freetype-outline-thickness=3", "--freetype-outline-color=0",
                 "--freetype-background-opacity=255", "--freetype-background-color=0",
                 "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
-            list({ ":freetype-rel-fontsize=20", ":sub-text-scale=120", ":freetype-color=16777215",
+            list({ ":freetype-rel-fontsize=15", ":sub-text-scale=100", ":freetype-color=16777215",
                 ":freetype-outline-thickness=3", ":freetype-outline-color=0",
                 ":freetype-background-opacity=255", ":freetype-background-color=0",
                 ":freetype-shadow-opacity=180", ":freetype-shadow-color=0" }) },
         { "no outline, bold, yellow on cyan", plain,
             list(
-                { "--freetype-rel-fontsize=14", "--freetype-color=16776960", "--freetype-outline-thickness=0",
+                { "--freetype-rel-fontsize=20", "--freetype-color=16776960", "--freetype-outline-thickness=0",
                     "--freetype-background-opacity=127", "--freetype-background-color=65535",
                     "--freetype-bold", "--freetype-shadow-opacity=128", "--freetype-shadow-color=0" }),
-            list({ ":freetype-rel-fontsize=14", ":sub-text-scale=84", ":freetype-color=16776960",
+            list({ ":freetype-rel-fontsize=20", ":sub-text-scale=100", ":freetype-color=16776960",
                 ":freetype-outline-thickness=0", ":freetype-background-opacity=127",
                 ":freetype-background-color=65535", ":freetype-bold", ":freetype-shadow-opacity=180",
                 ":freetype-shadow-color=0" }) },
         { "large green with a white outline on black", green,
-            list({ "--freetype-rel-fontsize=28", "--freetype-color=65280", "--freetype-outline-thickness=3",
+            list({ "--freetype-rel-fontsize=12", "--freetype-color=65280", "--freetype-outline-thickness=3",
                 "--freetype-outline-color=16777215", "--freetype-background-opacity=0",
                 "--freetype-background-color=0", "--freetype-shadow-opacity=128",
                 "--freetype-shadow-color=0" }),
-            list({ ":freetype-rel-fontsize=28", ":sub-text-scale=168", ":freetype-color=65280",
+            list({ ":freetype-rel-fontsize=12", ":sub-text-scale=100", ":freetype-color=65280",
                 ":freetype-outline-thickness=3", ":freetype-outline-color=16777215",
                 ":freetype-background-opacity=0", ":freetype-background-color=0",
                 ":freetype-shadow-opacity=180", ":freetype-shadow-color=0" }) },
@@ -136,7 +136,7 @@ TEST(VLCOptionsTest, LibraryAndSubtitleOptionsFollowTheStyle)
 TEST(VLCOptionsTest, SizeAndColourTables)
 {
     const std::pair<Size, int> sizes[]
-        = { { Size::small, 14 }, { Size::medium, 20 }, { Size::large, 28 }, { Size::extraLarge, 40 } };
+        = { { Size::small, 20 }, { Size::medium, 15 }, { Size::large, 12 }, { Size::extraLarge, 10 } };
     for (const auto &[size, number] : sizes)
         EXPECT_EQ(VLCPlaybackService::subtitleSizeNumber(size), number) << toRaw(size).toStdString();
     const std::pair<Color, int> colors[] = { { Color::white, 16777215 }, { Color::yellow, 16776960 },

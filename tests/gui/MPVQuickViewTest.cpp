@@ -13,8 +13,10 @@
 #include "app/playback/mpv/MPVOpenGLView.h"
 #include "app/playback/mpv/MPVPlaybackService.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/BrightRows.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/SubtitledFilm.h"
 #include "tests/support/TestDirectories.h"
 
 #include <QCoreApplication>
@@ -27,9 +29,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
 #include <cmath>
 #include "TestPaths.h"
 
@@ -182,6 +186,64 @@ TEST(MPVQuickView, DrawsRealFramesOnAVirtualDisplay)
 TEST(MPVQuickView, KeepsTheRenderContextWithItsWindowWhileTheViewIsAway)
 {
     runOnDisplay(QStringLiteral("DISABLED_KeepsTheRenderContextWithItsWindow"));
+}
+
+TEST(MPVQuickView, ALargerSubtitleSizeDrawsTallerLetters)
+{
+    runOnDisplay(QStringLiteral("DISABLED_SubtitleSizes"));
+}
+
+// Runs only in the child process started above: a black film with capital
+// cues, drawn by libmpv in a window at each stored size; the letters are
+// measured in the window's picture.
+TEST(MPVQuickViewOnDisplay, DISABLED_SubtitleSizes)
+{
+    if (!isChildOnDisplay())
+        GTEST_SKIP() << "runs as the child of MPVQuickView.ALargerSubtitleSizeDrawsTallerLetters";
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    std::setlocale(LC_NUMERIC, "C");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString film = SubtitledFilm::make(dir.path(), 240);
+    ASSERT_FALSE(film.isEmpty());
+    MPVPlaybackService::registerQmlTypes();
+    QQmlEngine qml;
+
+    using Size = SubtitleSettings::SubtitleFontSize;
+    std::map<Size, int> heights;
+    for (Size size : SubtitleSettings::allFontSizes) {
+        AppSettings settings;
+        settings.subtitleSettings.fontSize = size;
+        MPVPlaybackService engine([&] { return settings; }, [] { return QStringLiteral("Off"); },
+            PlaybackClock::system(), { { QStringLiteral("ao"), QStringLiteral("null") } });
+        auto window = std::make_unique<PlayerWindow>(qml, engine, QPoint(0, 0));
+        ASSERT_TRUE(waitUntil([&] { return window->window.isExposed(); }, 10000));
+        engine.load(QUrl::fromLocalFile(film).toString());
+        ASSERT_TRUE(waitUntil([&] { return engine.hasProducedPlaybackOutput(); }, 20000))
+            << engine.errorMessage().toStdString();
+        int tallest = 0;
+        // The tallest letters of the pictures over a few seconds of cues.
+        waitUntil(
+            [&] {
+                tallest = std::max(tallest, brightRowsHeight(window->window.grabWindow()));
+                return engine.currentTime() > 4;
+            },
+            20000);
+        heights[size] = tallest;
+        engine.stop();
+        window.reset();
+        pumpEvents(100);
+    }
+    const std::string shown = QStringLiteral("small %1, medium %2, large %3, extra large %4")
+                                  .arg(heights[Size::small])
+                                  .arg(heights[Size::medium])
+                                  .arg(heights[Size::large])
+                                  .arg(heights[Size::extraLarge])
+                                  .toStdString();
+    EXPECT_GT(heights[Size::small], 0) << shown;
+    EXPECT_LT(heights[Size::small], heights[Size::medium]) << shown;
+    EXPECT_LT(heights[Size::medium], heights[Size::large]) << shown;
+    EXPECT_LT(heights[Size::large], heights[Size::extraLarge]) << shown;
 }
 
 // Runs only in the child process started above.

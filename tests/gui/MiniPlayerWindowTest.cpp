@@ -81,4 +81,8 @@ TEST(MiniPlayerWindowOnX11, OpensFramelessOnTopAtTheBottomRightResizesByItsHandl
     EXPECT_EQ(parseRect(facts.value(QStringLiteral("reopened"))), expected);
     EXPECT_EQ(parseRect(facts.value(QStringLiteral("x11.reopened"))), expected);
     EXPECT_EQ(facts.value(QStringLiteral("closedByBinding")), QStringLiteral("yes"));
+    // The keyboard goes to the mini-player when it opens and back to the
+    // calling window when it closes, with no click in between.
+    EXPECT_EQ(facts.value(QStringLiteral("activeWhenOpened")), QStringLiteral("yes"));
+    EXPECT_EQ(facts.value(QStringLiteral("hostActiveAfterClose")), QStringLiteral("yes"));
 }

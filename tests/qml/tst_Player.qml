@@ -3,6 +3,10 @@ import QtTest
 import ZumliTV.Services
 import ZumliTV.Shell
 import ZumliTV.Player
+import ZumliTV.Kit
+import ZumliTV.Movies
+import ZumliTV.Details
+import ZumliTV.Playback
 
 // The film player's wiring: its layers come up, keys reach the controller,
 // and the sheets follow the controller's state.
@@ -52,6 +56,39 @@ TestCase {
                 }
             }
         }
+    }
+
+    // The track sheet as the episode player opens it (amber).
+    Component {
+        id: amberSheetComponent
+        TrackSelectorSheet {
+            accent: Colors.episodeAccent
+            controller: QtObject {
+                property bool showTrackSelector: true
+                readonly property TrackSelectorController tracks: TrackSelectorController {}
+                function openOnlineSubtitleSearch() {}
+            }
+        }
+    }
+    Component {
+        id: trackRowComponent
+        TrackRow {
+            width: 300
+            current: true
+            track: ({ name: "Parça 1", language: "İngilizce", index: 1 })
+        }
+    }
+    Component {
+        id: languageChipComponent
+        SubtitleLanguageChip { label: "Türkçe"; selected: true }
+    }
+    Component {
+        id: onlineSheetComponent
+        OnlineSubtitleSearchSheet { accent: Colors.episodeAccent }
+    }
+    Component {
+        id: resumeComponent
+        MovieResumeDialog { controller: MovieDetailController {} }
     }
 
     function findObject(item, name) {
@@ -138,6 +175,79 @@ TestCase {
         tryCompare(player.controller, "showTrackSelector", false)
         keyClick(Qt.Key_I)
         compare(player.controller.showVideoInfo, true)
+    }
+
+    // Equal to within a step of 8 bits per channel.
+    function sameColor(actual, expected, what) {
+        const a = Qt.color(actual)
+        const e = Qt.color(expected)
+        const close = Math.abs(a.r - e.r) < 0.004 && Math.abs(a.g - e.g) < 0.004
+                      && Math.abs(a.b - e.b) < 0.004
+        verify(close, what + ": " + actual + " instead of " + expected)
+    }
+
+    // One accent per screen: the film player's cyan on its failure card and
+    // track sheet, not the palette's violet.
+    function test_theFilmPlayerUsesItsOwnAccentThroughout() {
+        verify(!Qt.colorEqual(Colors.playerAccent, Colors.accent500), "the test needs two accents")
+        const player = createTemporaryObject(playerComponent, testCase)
+        const retry = findObject(findObject(player, "filmPlaybackFailure"), "playbackRetryButton")
+        sameColor(retry.tint, Colors.playerAccent, "Retry")
+
+        player.forceActiveFocus()
+        keyClick(Qt.Key_T)
+        let sheet = null
+        for (let i = 0; i < player.children.length; ++i) {
+            const item = player.children[i].item
+            if (item && item.objectName === "trackSelectorSheet")
+                sheet = item
+        }
+        verify(sheet !== null)
+        tryCompare(sheet, "opened", true)
+        sheet.tracks.selectedTab = "subtitle"
+        const chip = findObject(sheet.contentItem, "subtitleSize_" + sheet.tracks.subtitleSize)
+        verify(chip !== null)
+        sameColor(chip.color, Colors.playerAccent, "chosen size")
+        sheet.close()
+    }
+
+    // The same pieces take the amber of the episode player when it gives it.
+    function test_sheetsAndRowsTakeTheScreensAccent() {
+        const sheet = createTemporaryObject(amberSheetComponent, testCase)
+        sheet.open()
+        tryCompare(sheet, "opened", true)
+        sheet.tracks.selectedTab = "subtitle"
+        const chip = findObject(sheet.contentItem, "subtitleSize_" + sheet.tracks.subtitleSize)
+        sameColor(chip.color, Colors.episodeAccent, "chosen size")
+        compare(findObject(sheet.contentItem, "onlineSubtitleSearchRow").accent, Colors.episodeAccent)
+        sheet.close()
+
+        const row = createTemporaryObject(trackRowComponent, testCase, { accent: Colors.episodeAccent })
+        sameColor(findObject(row, "trackRowTick").color, Colors.episodeAccent, "tick")
+        sameColor(Qt.rgba(row.color.r, row.color.g, row.color.b, 1), Colors.episodeAccent, "tint")
+        fuzzyCompare(row.color.a, 0.2, 0.01)
+
+        const chipLanguage = createTemporaryObject(languageChipComponent, testCase,
+                                                   { accent: Colors.episodeAccent })
+        sameColor(chipLanguage.color, Colors.episodeAccent, "language chip")
+        const online = createTemporaryObject(onlineSheetComponent, testCase)
+        online.open()
+        tryCompare(online, "opened", true)
+        verify(online.controller.languages.length > 0)
+        const first = findObject(online.contentItem, "subtitleLanguageChip_" + online.controller.languages[0].code)
+        verify(first !== null)
+        compare(first.accent, Colors.episodeAccent)
+        online.close()
+    }
+
+    // The resume prompt of the cyan film page: its main button in the page's
+    // cyan.
+    function test_theResumePromptsMainButtonIsTheFilmPagesCyan() {
+        const dialog = createTemporaryObject(resumeComponent, testCase)
+        const main = findObject(dialog.footer, "resumeContinue")
+        verify(main !== null)
+        sameColor(main.tint, DetailStyle.accent, "continue")
+        verify(!Qt.colorEqual(main.tint, Colors.accent500))
     }
 
     function test_controlsShowTheTexts() {

@@ -219,7 +219,7 @@ public:
     static std::optional<QString> detectLanguage(const QString &name);
     static QString cleanTrackName(const QString &name);
     static QString codecName(std::uint32_t code);
-    // 14, 20, 28, 40.
+    // The divisor of the picture height: 20, 15, 12, 10 (small to extra large).
     static int subtitleSizeNumber(SubtitleSettings::SubtitleFontSize size);
     // The decimal value of the colour's RGB text.
     static int subtitleColorValue(SubtitleSettings::SubtitleColor color);

@@ -16,19 +16,22 @@ using Color = SubtitleSettings::SubtitleColor;
 
 // ---- options ----
 
+// libvlc draws a subtitle line at the picture height divided by this
+// number, so a larger size has a smaller number. The lines come out as tall
+// as libmpv's 36, 48, 60 and 72 points on a 720-line picture.
 int VLCPlaybackService::subtitleSizeNumber(FontSize size)
 {
     switch (size) {
     case FontSize::small:
-        return 14;
-    case FontSize::medium:
         return 20;
+    case FontSize::medium:
+        return 15;
     case FontSize::large:
-        return 28;
+        return 12;
     case FontSize::extraLarge:
-        return 40;
+        return 10;
     }
-    return 20;
+    return 15;
 }
 
 int VLCPlaybackService::subtitleColorValue(Color color)
@@ -84,8 +87,9 @@ QStringList styleOptions(
     const int size = VLCPlaybackService::subtitleSizeNumber(s.fontSize);
     QStringList options;
     options << prefix + QStringLiteral("freetype-rel-fontsize=") + QString::number(size);
+    // The relative size alone sets the size: no second scale on top of it.
     if (withTextScale)
-        options << prefix + QStringLiteral("sub-text-scale=") + QString::number(6 * size);
+        options << prefix + QStringLiteral("sub-text-scale=100");
     options << prefix + QStringLiteral("freetype-color=")
             + QString::number(VLCPlaybackService::subtitleColorValue(s.textColor));
     if (s.outline) {

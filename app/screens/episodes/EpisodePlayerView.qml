@@ -91,6 +91,7 @@ FocusScope {
         }
         sourceComponent: TrackSelectorSheet {
             controller: view.controller
+            accent: Colors.episodeAccent
             onClosed: view.forceActiveFocus()
         }
     }
@@ -118,6 +119,7 @@ FocusScope {
                 item.close()
         }
         sourceComponent: OnlineSubtitleSearchSheet {
+            accent: Colors.episodeAccent
             onSubtitleDownloaded: (file, label) => view.controller.loadDownloadedSubtitle(file, label)
             onClosed: {
                 view.controller.showOnlineSubtitleSheet = false

@@ -81,6 +81,7 @@ Item {
         objectName: "episodePlaybackFailure"
         anchors.fill: parent
         retryText: Texts.retry
+        accent: Colors.episodeAccent
     }
 
     PlaybackStatusToastView {

@@ -61,6 +61,15 @@ Item {
                 height: 32
                 radius: 9
                 color: rail.accent
+                SoftShadow {
+                    objectName: "calendarButtonShadow"
+                    z: -1
+                    color: rail.accent
+                    strength: 0.35
+                    blur: 12
+                    offsetY: 6
+                    cornerRadius: 9
+                }
                 SymbolIcon { anchors.centerIn: parent; name: "calendar"; size: 13; color: "white" }
                 ToolTip.visible: calendarHover.hovered
                 ToolTip.text: Texts.programGuideTitle

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import ZumliTV.Kit
 import ZumliTV.Playback
 import ZumliTV.Services
@@ -45,12 +46,18 @@ Item {
         }
         Rectangle {
             objectName: "closePiPButton"
+            readonly property string tooltip: Texts.closeMiniPlayerTip
             anchors.right: parent.right
             width: 26
             height: 26
             radius: 13
             color: Qt.rgba(0, 0, 0, 0.45)
+            Accessible.role: Accessible.Button
+            Accessible.name: tooltip
             SymbolIcon { anchors.centerIn: parent; name: "xmark"; size: 11; color: "white" }
+            ToolTip.visible: closeHover.hovered
+            ToolTip.text: tooltip
+            HoverHandler { id: closeHover }
             TapHandler { onTapped: mini.player.closePictureInPicture() }
         }
         Column {

@@ -67,7 +67,11 @@ Item {
     }
 
     LiveTVPlayerChrome {
+        objectName: "liveChrome"
         anchors.fill: parent
+        // Without controls (the mini player draws its own) the layer is not
+        // there at all: none of its buttons or tooltips answers the pointer.
+        visible: content.showControls
         opacity: content.showControls && content.chromeShown ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.InOutQuad } }
         player: content.player
@@ -78,9 +82,14 @@ Item {
     }
 
     PlaybackFailureView {
+        id: failure
         objectName: "livePlaybackFailure"
         anchors.fill: parent
         retryText: Texts.retry
+        // Above the previous / play / next circles (the play circle is 74
+        // tall and centred), clear of the top bar: a second click on Retry
+        // never lands on play/pause once the card has gone.
+        cardCenterY: Math.max(failure.cardHeight / 2 + 56, height / 2 - 37 - 16 - failure.cardHeight / 2)
     }
 
     PlaybackStatusToastView {

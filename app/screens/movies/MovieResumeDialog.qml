@@ -48,6 +48,7 @@ Dialog {
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             highlighted: true
+            tint: DetailStyle.accent
             text: Texts.continueWatching
             onClicked: dialog.controller.continueWatching()
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import ZumliTV.Kit
 import ZumliTV.Playback
 import ZumliTV.Player
 
@@ -82,6 +83,7 @@ Item {
         }
         sourceComponent: TrackSelectorSheet {
             controller: screen.controller
+            accent: Colors.playerAccent
             onClosed: screen.forceActiveFocus()
         }
     }
@@ -108,6 +110,7 @@ Item {
                 item.close()
         }
         sourceComponent: OnlineSubtitleSearchSheet {
+            accent: Colors.playerAccent
             onClosed: {
                 screen.controller.showOnlineSubtitleSheet = false
                 screen.forceActiveFocus()

@@ -5,6 +5,7 @@ import ZumliTV.Kit
 Rectangle {
     id: row
 
+    property color accent: Colors.accent500
     signal clicked()
 
     objectName: "onlineSubtitleSearchRow"
@@ -18,12 +19,12 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
-        SymbolIcon { name: "globe"; size: 13; color: Colors.accent500 }
+        SymbolIcon { name: "globe"; size: 13; color: row.accent }
         Text {
             text: Texts.searchOnlineSubtitles
             font.pixelSize: 13
             font.weight: Font.Medium
-            color: Colors.accent500
+            color: row.accent
         }
     }
     TapHandler { onTapped: row.clicked() }

@@ -18,6 +18,10 @@ Popup {
         onIsOpenChanged: if (!isOpen) sheet.close()
     }
 
+    // The calling screen's accent: the chosen language, the results' badges
+    // and download marks.
+    property color accent: Colors.accent500
+
     signal subtitleDownloaded(url file, string label)
 
     function openForMovie(movie, rememberedTmdbId) {
@@ -88,7 +92,9 @@ Popup {
                     model: sheet.controller.languages
                     SubtitleLanguageChip {
                         required property var modelData
+                        objectName: "subtitleLanguageChip_" + modelData.code
                         label: modelData.label
+                        accent: sheet.accent
                         selected: modelData.code === sheet.controller.selectedLanguageCode
                         onClicked: sheet.controller.selectLanguage(modelData.code)
                     }
@@ -134,6 +140,7 @@ Popup {
                     objectName: "subtitleResult_" + index
                     width: ListView.view.width
                     downloading: entryId === sheet.controller.downloadingEntryId
+                    accent: sheet.accent
                     onClicked: sheet.controller.download(index)
                 }
             }

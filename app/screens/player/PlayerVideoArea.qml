@@ -101,6 +101,7 @@ Item {
         objectName: "filmPlaybackFailure"
         anchors.fill: parent
         retryText: Texts.retry
+        accent: Colors.playerAccent
     }
 
     PlaybackStatusToastView {

@@ -14,6 +14,7 @@ Item {
     required property bool hearingImpaired
     required property string downloadCount
     property bool downloading: false
+    property color accent: Colors.accent500
     signal clicked()
 
     implicitHeight: content.implicitHeight + 20 + 1
@@ -41,7 +42,7 @@ Item {
             }
             Row {
                 spacing: 6
-                SubtitleBadge { visible: row.language !== ""; text: row.language; fill: Colors.accent500 }
+                SubtitleBadge { visible: row.language !== ""; text: row.language; fill: row.accent }
                 SubtitleBadge { visible: row.hd; text: "HD"; fill: "blue" }
                 SubtitleBadge { visible: row.hearingImpaired; text: "CC"; fill: "grey" }
                 Row {
@@ -64,7 +65,7 @@ Item {
                 visible: !row.downloading
                 name: "arrow.down.circle"
                 size: 18
-                color: Colors.accent500
+                color: row.accent
             }
         }
     }

@@ -8,6 +8,7 @@ ColumnLayout {
     id: section
 
     required property TrackSelectorController tracks
+    property color accent: Colors.accent500
 
     spacing: 12
 
@@ -27,7 +28,7 @@ ColumnLayout {
                 width: label.implicitWidth + 28
                 height: label.implicitHeight + 16
                 radius: 8
-                color: modelData.selected ? Colors.accent500 : Qt.rgba(1, 1, 1, 0.1)
+                color: modelData.selected ? section.accent : Qt.rgba(1, 1, 1, 0.1)
                 Text {
                     id: label
                     anchors.centerIn: parent

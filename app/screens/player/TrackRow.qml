@@ -9,11 +9,12 @@ Rectangle {
     // {name, language, index, textKey (the "off" entry: the localised word)}
     property var track
     property bool current: false
+    property color accent: Colors.accent500
     signal clicked()
 
     implicitHeight: titles.implicitHeight + 24
     radius: 8
-    color: current ? Qt.rgba(Colors.accent500.r, Colors.accent500.g, Colors.accent500.b, 0.2)
+    color: current ? Qt.rgba(accent.r, accent.g, accent.b, 0.2)
                    : Qt.rgba(1, 1, 1, 0.05)
 
     TrackRowTitles {
@@ -28,10 +29,11 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
+        objectName: "trackRowTick"
         visible: row.current
         name: "checkmark.circle.fill"
         size: 18
-        color: Colors.accent500
+        color: row.accent
     }
     TapHandler { onTapped: row.clicked() }
 }

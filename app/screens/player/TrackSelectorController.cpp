@@ -2,7 +2,9 @@
 
 #include "app/playback/vlc/VLCPlaybackService.h"
 #include "app/services/HexColor.h"
+#include "app/screens/player/TrackDisplayName.h"
 #include "shared/persistence/StorageService.h"
+#include "shared/services/LocalizationManager.h"
 #include "shared/services/LocalizedKey.h"
 
 #include <QVariantMap>
@@ -35,14 +37,20 @@ QColor sampleColor(SubtitleColor color)
 
 // The rows of a track list. The engine's own "off" entry (no track, index
 // -1: libvlc's "Disable", our "Kapalı" for subtitles) is shown by the
-// localised word, named by "textKey"; its index stays the engine's.
-QVariantList trackList(const QList<VLCPlaybackService::TrackInfo> &tracks)
+// localised word, named by "textKey"; its index stays the engine's. The
+// other rows' names and languages are in the interface language.
+QVariantList trackList(const QList<VLCPlaybackService::TrackInfo> &tracks, AppLanguage language)
 {
     QVariantList list;
     for (const auto &track : tracks) {
         QVariantMap row = track.toVariantMap();
-        if (track.id < 0)
+        if (track.id < 0) {
             row.insert(QStringLiteral("textKey"), toRaw(LocalizedKey::subtitleOff));
+        } else {
+            row.insert(QStringLiteral("name"), TrackDisplayName::name(track.name, language));
+            const std::optional<QString> spoken = TrackDisplayName::language(track.language, language);
+            row.insert(QStringLiteral("language"), spoken ? QVariant(*spoken) : QVariant());
+        }
         list.append(row);
     }
     return list;
@@ -59,17 +67,24 @@ QVariantMap infoRow(const QString &symbol, const QString &label, const QString &
 TrackSelectorController::TrackSelectorController(QObject *parent)
     : TrackSelectorController([] { return VLCPlaybackService::sharedIfMade(); },
         [] { return StorageService::shared().loadSettings(); },
-        [](const AppSettings &settings) { StorageService::shared().saveSettings(settings); }, parent)
+        [](const AppSettings &settings) { StorageService::shared().saveSettings(settings); }, {}, parent)
 { }
 
 TrackSelectorController::TrackSelectorController(
-    EngineSource engine, SettingsLoad load, SettingsSave save, QObject *parent)
+    EngineSource engine, SettingsLoad load, SettingsSave save, LanguageSource language, QObject *parent)
     : QObject(parent)
     , m_engine(std::move(engine))
     , m_load(std::move(load))
     , m_save(std::move(save))
+    , m_language(std::move(language))
     , m_settings(m_load())
-{ }
+{
+    if (!m_language) {
+        m_language = [] { return LocalizationManager::shared().currentLanguage(); };
+        connect(&LocalizationManager::shared(), &LocalizationManager::currentLanguageChanged, this,
+            &TrackSelectorController::tracksChanged);
+    }
+}
 
 void TrackSelectorController::setSelectedTab(const QString &tab)
 {
@@ -82,13 +97,13 @@ void TrackSelectorController::setSelectedTab(const QString &tab)
 QVariantList TrackSelectorController::audioTracks() const
 {
     const VLCPlaybackService *vlc = engine();
-    return vlc ? trackList(vlc->audioTracks()) : QVariantList();
+    return vlc ? trackList(vlc->audioTracks(), m_language()) : QVariantList();
 }
 
 QVariantList TrackSelectorController::subtitleTracks() const
 {
     const VLCPlaybackService *vlc = engine();
-    return vlc ? trackList(vlc->subtitleTracks()) : QVariantList();
+    return vlc ? trackList(vlc->subtitleTracks(), m_language()) : QVariantList();
 }
 
 int TrackSelectorController::currentAudioTrackIndex() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/persistence/AppSettings.h"
+#include "shared/services/AppLanguage.h"
 
 #include <QColor>
 #include <QObject>
@@ -46,11 +47,15 @@ public:
     using EngineSource = std::function<VLCPlaybackService *()>;
     using SettingsLoad = std::function<AppSettings()>;
     using SettingsSave = std::function<void(const AppSettings &)>;
+    using LanguageSource = std::function<AppLanguage()>;
 
-    // Over the shared libvlc engine (when made) and the shared store.
+    // Over the shared libvlc engine (when made), the shared store and the
+    // interface language (the lists are named anew when it changes).
     explicit TrackSelectorController(QObject *parent = nullptr);
-    TrackSelectorController(
-        EngineSource engine, SettingsLoad load, SettingsSave save, QObject *parent = nullptr);
+    // Track names in `language`; without one, in the shared interface
+    // language, named anew when it changes.
+    TrackSelectorController(EngineSource engine, SettingsLoad load, SettingsSave save,
+        LanguageSource language = {}, QObject *parent = nullptr);
 
     QString selectedTab() const { return m_selectedTab; }
     void setSelectedTab(const QString &tab);
@@ -94,6 +99,7 @@ private:
     EngineSource m_engine;
     SettingsLoad m_load;
     SettingsSave m_save;
+    LanguageSource m_language;
     AppSettings m_settings;
     QString m_selectedTab = QStringLiteral("audio");
     QPointer<VLCPlaybackService> m_followed;

@@ -13,6 +13,9 @@ Popup {
     // track sheet, openOnlineSubtitleSearch() (film and episode players).
     required property QtObject controller
     readonly property TrackSelectorController tracks: controller.tracks
+    // The calling screen's accent: the tick and tint of the current track,
+    // the chosen size and the online search row.
+    property color accent: Colors.accent500
 
     objectName: "trackSelectorSheet"
     parent: Overlay.overlay
@@ -70,6 +73,7 @@ Popup {
                         required property var modelData
                         Layout.fillWidth: true
                         track: modelData
+                        accent: sheet.accent
                         current: modelData.index === sheet.tracks.currentAudioTrackIndex
                         onClicked: sheet.tracks.selectAudioTrack(modelData.index)
                     }
@@ -87,6 +91,7 @@ Popup {
                         required property var modelData
                         Layout.fillWidth: true
                         track: modelData
+                        accent: sheet.accent
                         current: modelData.index === sheet.tracks.currentSubtitleTrackIndex
                         onClicked: sheet.tracks.selectSubtitleTrack(modelData.index)
                     }
@@ -100,6 +105,7 @@ Popup {
                     OnlineSearchRow {
                         Layout.fillWidth: true
                         visible: sheet.tracks.onlineSearchEnabled
+                        accent: sheet.accent
                         onClicked: sheet.controller.openOnlineSubtitleSearch()
                     }
                     Rectangle {
@@ -114,6 +120,7 @@ Popup {
                         Layout.leftMargin: 16
                         Layout.rightMargin: 16
                         tracks: sheet.tracks
+                        accent: sheet.accent
                     }
                 }
             }

@@ -280,11 +280,19 @@ int main(int argc, char **argv)
     report(QStringLiteral("reopened"), rect(again->geometry()));
     report(QStringLiteral("x11.reopened"), rect(x.geometry(id2)));
     report(QStringLiteral("newWindow"), id2 != id ? QStringLiteral("yes") : QStringLiteral("no"));
+    // It takes the keyboard when it opens.
+    report(QStringLiteral("activeWhenOpened"),
+        waitFor([&] { return again->isActive(); }, 5000) ? QStringLiteral("yes") : QStringLiteral("no"));
 
-    // The calling screen turns it off.
+    // The calling screen turns it off: the calling window has the keyboard
+    // again without a click.
     mini->setIsPresented(false);
     report(QStringLiteral("closedByBinding"),
         mini->floatingWindow() ? QStringLiteral("no") : QStringLiteral("yes"));
+    report(QStringLiteral("hostActiveAfterClose"),
+        waitFor([&] { return host.isActive() && QGuiApplication::focusWindow() == &host; }, 5000)
+            ? QStringLiteral("yes")
+            : QStringLiteral("no"));
     delete mini;
     return 0;
 }

@@ -15,6 +15,7 @@ namespace {
 struct TrackSelectorTest : ::testing::Test
 {
     AppSettings settings;
+    AppLanguage language = AppLanguage::turkish;
     int saves = 0;
     ManualPlaybackClock clock;
     FakeVLCBackend vlc;
@@ -25,7 +26,8 @@ struct TrackSelectorTest : ::testing::Test
         [this](const AppSettings &stored) {
             settings = stored;
             ++saves;
-        } };
+        },
+        [this] { return language; } };
 
     FakeVLCMediaPlayer &player() const { return *static_cast<FakeVLCMediaPlayer *>(engine->mediaPlayer()); }
 
@@ -82,6 +84,46 @@ TEST_F(TrackSelectorTest, OpeningListsTheTracksAndAChoiceMovesTheMarkAtOnce)
     tracks.setSelectedTab(QStringLiteral("subtitle"));
     tracks.setSelectedTab(QStringLiteral("video"));
     EXPECT_EQ(tracks.selectedTab(), QStringLiteral("subtitle"));
+}
+
+// libvlc names an untitled track in English ("Track 1 - [English]"); the
+// sheet names it in the interface language, and a titled track keeps its
+// title with its language translated.
+TEST_F(TrackSelectorTest, TrackNamesAndLanguagesAreInTheInterfaceLanguage)
+{
+    playFilm();
+    tracks.refresh();
+    const auto rows = [this] {
+        QStringList shown;
+        for (const QVariantList &list : { tracks.audioTracks(), tracks.subtitleTracks() }) {
+            for (const QVariant &row : list.mid(1)) {
+                const QVariantMap map = row.toMap();
+                shown.append(map.value("name").toString() + " | "
+                    + (map.value("language").isNull() ? QStringLiteral("-") : map.value("language").toString()));
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(rows(),
+        QStringList({ "English - [İngilizce] | İngilizce", "Türkçe - [Türkçe] | Türkçe",
+            "Parça 1 - [İngilizce] | İngilizce" }));
+
+    language = AppLanguage::english;
+    EXPECT_EQ(rows(),
+        QStringList({ "English - [English] | English", "Türkçe - [Turkish] | Turkish",
+            "Track 1 - [English] | English" }));
+
+    // A track with neither title nor a known language.
+    player().subtitleNames = QStringList { "Disable", "Track 4", "Track 5 - [Klingon]" };
+    player().subtitleIndexes = QList<int> { -1, 4, 5 };
+    language = AppLanguage::turkish;
+    tracks.refresh();
+    const QVariantList subtitles = tracks.subtitleTracks();
+    ASSERT_EQ(subtitles.size(), 3);
+    EXPECT_EQ(subtitles.at(1).toMap().value("name").toString(), QStringLiteral("Parça 4"));
+    EXPECT_TRUE(subtitles.at(1).toMap().value("language").isNull());
+    EXPECT_EQ(subtitles.at(2).toMap().value("name").toString(), QStringLiteral("Parça 5 - [Klingon]"));
+    EXPECT_EQ(subtitles.at(2).toMap().value("textKey"), QVariant());
 }
 
 TEST_F(TrackSelectorTest, ASizeChangeIsStoredAndKeepsTheFilmWhereItWas)
