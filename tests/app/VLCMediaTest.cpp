@@ -37,6 +37,7 @@ struct FrameCounter
     QVideoSink sink;
     int frames = 0;
     QSize lastSize;
+    QVideoFrame last;
     FrameCounter()
     {
         QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [this](const QVideoFrame &frame) {
@@ -44,6 +45,7 @@ struct FrameCounter
                 return;
             ++frames;
             lastSize = frame.size();
+            last = frame;
         });
     }
 };
@@ -282,6 +284,48 @@ TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
     const double resumed = engine->currentTime();
     EXPECT_TRUE(playsOnPast(resumed + 0.5)) << "at " << engine->currentTime() << " s from " << resumed << " s";
     EXPECT_EQ(withoutLibvlcClockMessages(messages.messages()), QStringList());
+}
+
+// A film that has played to its end stays ended through subtitle size
+// changes (each rebuilds libvlc), with its length; Play then plays it again
+// from its beginning, and stays so through more changes.
+TEST_F(VLCMediaTest, AFilmAtItsEndStaysEndedThroughStyleChangesAndPlayStartsItAgain)
+{
+    load(mediaUrl(MediaFixtures::mp4()), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying() && engine->duration() > 0; },
+        startLimitMs(ContentKind::movie)));
+    engine->seek(8.5);
+    ASSERT_TRUE(waitUntil([&] { return engine->playbackEnded() && !engine->isPlaying(); }, 15000))
+        << "not ended: at " << engine->currentTime() << " s";
+
+    using Size = SubtitleSettings::SubtitleFontSize;
+    for (const Size size : { Size::extraLarge, Size::small }) {
+        settings.subtitleSettings.fontSize = size;
+        engine->reloadSettings();
+        engine->restartWithCurrentSettings();
+        pumpEvents(500);
+        EXPECT_TRUE(engine->playbackEnded()) << "the end was forgotten";
+        EXPECT_FALSE(engine->isPlaying());
+        EXPECT_FALSE(engine->isRestartingItself());
+    }
+
+    engine->play();
+    EXPECT_TRUE(waitUntil([&] { return engine->isActivelyPlaying() && engine->currentTime() > 1.0; },
+        startLimitMs(ContentKind::movie)))
+        << "Play left it standing: playing " << engine->isPlaying() << ", at " << engine->currentTime()
+        << " s, libvlc state " << int(engine->mediaPlayer()->state());
+    EXPECT_FALSE(engine->playbackEnded());
+    EXPECT_NEAR(engine->duration(), 10.0, 0.3);
+
+    // Playing again, a change keeps it playing on.
+    settings.subtitleSettings.fontSize = Size::large;
+    engine->reloadSettings();
+    engine->restartWithCurrentSettings();
+    const double before = engine->currentTime();
+    EXPECT_TRUE(waitUntil([&] {
+        return !engine->isRestartingItself() && engine->isActivelyPlaying() && engine->currentTime() > before + 0.5;
+    }, startLimitMs(ContentKind::movie)))
+        << "at " << engine->currentTime() << " s from " << before << " s";
 }
 
 // ---- channel changes never wait for libvlc ----
