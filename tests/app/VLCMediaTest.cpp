@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -284,6 +287,87 @@ TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
     const double resumed = engine->currentTime();
     EXPECT_TRUE(playsOnPast(resumed + 0.5)) << "at " << engine->currentTime() << " s from " << resumed << " s";
     EXPECT_EQ(withoutLibvlcClockMessages(messages.messages()), QStringList());
+}
+
+// The picture of `path` at `seconds`, decoded by ffmpeg; null when it
+// cannot be made.
+QImage referencePicture(const QString &path, double seconds)
+{
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("reference-XXXXXX.png")));
+    if (!file.open())
+        return {};
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-ss"),
+            QString::number(seconds, 'f', 3), QStringLiteral("-i"), path, QStringLiteral("-frames:v"),
+            QStringLiteral("1"), file.fileName() });
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    return QImage(file.fileName()).convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean difference of two pictures' channels (0 to 255), the first
+// scaled to the second's size.
+double pictureDistance(const QImage &shown, const QImage &reference)
+{
+    const QImage a = shown.convertToFormat(QImage::Format_RGB32)
+                         .scaled(reference.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x]))
+                + std::abs(qBlue(p[x]) - qBlue(q[x]));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// Paused, a seek shows the picture of the new place, forward and back, and
+// the film stays paused there. The test pattern moves from frame to frame
+// and shows its second: the picture shown is told by which of ffmpeg's
+// pictures of the two places it is nearer to.
+TEST_F(VLCMediaTest, ASeekWhilePausedShowsThePictureOfTheNewPlace)
+{
+    const QString path = MediaFixtures::mp4();
+    load(mediaUrl(path), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying() && engine->duration() > 0; },
+        startLimitMs(ContentKind::movie)));
+    engine->seek(5.0);
+    ASSERT_TRUE(waitUntil([&] { return engine->currentTime() >= 5.2; }, 10000))
+        << "at " << engine->currentTime() << " s";
+    engine->pause();
+    ASSERT_TRUE(waitUntil([&] { return engine->mediaPlayer()->state() == VLCPlayerState::paused; }));
+    for (const double target : { 8.0, 2.0 }) {
+        SCOPED_TRACE(target);
+        // The paused picture has settled: no frame comes for a while.
+        int settled = counter.frames;
+        for (int look = 0; look < 20; ++look) {
+            pumpEvents(300);
+            if (counter.frames == settled)
+                break;
+            settled = counter.frames;
+        }
+        ASSERT_EQ(counter.frames, settled) << "frames keep coming while paused";
+        const double pausedAt = engine->currentTime();
+        const QImage before = referencePicture(path, pausedAt);
+        const QImage after = referencePicture(path, target);
+        ASSERT_FALSE(before.isNull() || after.isNull()) << "ffmpeg made no reference pictures";
+        ASSERT_GT(pictureDistance(before, after), 0.3) << "the two places look alike";
+
+        engine->seek(target);
+        const auto showsTheNewPlace = [&] {
+            const QImage shown = QVideoFrame(counter.last).toImage();
+            return !shown.isNull() && pictureDistance(shown, after) < pictureDistance(shown, before);
+        };
+        EXPECT_TRUE(waitUntil(showsTheNewPlace, 10000)) << "the picture of " << pausedAt << " s stays";
+        // It stays paused there.
+        pumpEvents(1000);
+        EXPECT_EQ(engine->mediaPlayer()->state(), VLCPlayerState::paused);
+        EXPECT_FALSE(engine->isPlaying());
+        EXPECT_NEAR(engine->currentTime(), target, 0.6);
+    }
 }
 
 // A film that has played to its end stays ended through subtitle size
