@@ -13,13 +13,11 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/LibvlcClockMessages.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/ReferencePicture.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QProcess>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -289,41 +287,6 @@ TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
     EXPECT_EQ(withoutLibvlcClockMessages(messages.messages()), QStringList());
 }
 
-// The picture of `path` at `seconds`, decoded by ffmpeg; null when it
-// cannot be made.
-QImage referencePicture(const QString &path, double seconds)
-{
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("reference-XXXXXX.png")));
-    if (!file.open())
-        return {};
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-ss"),
-            QString::number(seconds, 'f', 3), QStringLiteral("-i"), path, QStringLiteral("-frames:v"),
-            QStringLiteral("1"), file.fileName() });
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        return {};
-    return QImage(file.fileName()).convertToFormat(QImage::Format_RGB32);
-}
-
-// The mean difference of two pictures' channels (0 to 255), the first
-// scaled to the second's size.
-double pictureDistance(const QImage &shown, const QImage &reference)
-{
-    const QImage a = shown.convertToFormat(QImage::Format_RGB32)
-                         .scaled(reference.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *q = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x]))
-                + std::abs(qBlue(p[x]) - qBlue(q[x]));
-        }
-    }
-    return sum / (3.0 * a.width() * a.height());
-}
-
 // Paused, a seek shows the picture of the new place, forward and back, and
 // the film stays paused there. The test pattern moves from frame to frame
 // and shows its second: the picture shown is told by which of ffmpeg's
@@ -357,10 +320,8 @@ TEST_F(VLCMediaTest, ASeekWhilePausedShowsThePictureOfTheNewPlace)
         ASSERT_GT(pictureDistance(before, after), 0.3) << "the two places look alike";
 
         engine->seek(target);
-        const auto showsTheNewPlace = [&] {
-            const QImage shown = QVideoFrame(counter.last).toImage();
-            return !shown.isNull() && pictureDistance(shown, after) < pictureDistance(shown, before);
-        };
+        const auto showsTheNewPlace
+            = [&] { return showsRatherThan(QVideoFrame(counter.last).toImage(), after, before); };
         EXPECT_TRUE(waitUntil(showsTheNewPlace, 10000)) << "the picture of " << pausedAt << " s stays";
         // It stays paused there.
         pumpEvents(1000);
