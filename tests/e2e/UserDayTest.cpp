@@ -425,6 +425,91 @@ TEST_F(UserDay, AFilmCutForGoodPastAMinuteKeepsItsPlaceThroughTheFailure)
     ASSERT_TRUE(closeTheFilmPlayer()) << "the film player did not close\n" << why();
 }
 
+// A film played to its end, then subtitle sizes changed in the track sheet
+// (each rebuilds libvlc) and Play: it plays again from its beginning, and
+// again after more changes. An episode played to its end shows its
+// controls with the back button without the pointer's help. Neither ends
+// on a still picture with nothing to press.
+TEST_F(UserDay, AFilmOrEpisodeAtItsEndNeverFreezes)
+{
+    ASSERT_TRUE(logInAndOpen(QStringLiteral("movies"), QStringLiteral("posterTile_0")));
+    ASSERT_FALSE(openTheFirstFilm().isEmpty());
+    ASSERT_TRUE(app.click(QStringLiteral("watchNowButton"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("moviePlayerPicture"), 60000)) << why();
+    ASSERT_TRUE(positionPassesTheStart(QStringLiteral("playerElapsed"), 45000));
+    const auto elapsed = [this] { return seconds(textOf(QStringLiteral("playerElapsed"))); };
+    const auto length = [this] { return seconds(textOf(QStringLiteral("playerDuration"))); };
+    // Moving: the shown position grows within a few seconds.
+    const auto moving = [&] {
+        const int from = elapsed();
+        return waitUntil([&] { return elapsed() > from; }, 4000);
+    };
+    // Near the end with the arrow key, then on to the end, where it stands.
+    for (QDeadlineTimer deadline(90000); elapsed() < 165 && !deadline.hasExpired(); QThread::msleep(700))
+        app.command(QStringLiteral("key Right"));
+    ASSERT_TRUE(waitUntil([&] { return length() > 170 && elapsed() >= length() - 2 && !moving(); }, 60000))
+        << "not at its end: " << elapsed() << " of " << length() << "\n"
+        << why();
+    app.grab(QStringLiteral("film-ended"));
+    EXPECT_TRUE(shownAndEnabled(app.item(QStringLiteral("playerBack")))) << "no back button at the end";
+
+    // Sizes changed in the track sheet, then Play (twice over).
+    const auto playsAgain = [&] {
+        return waitUntil([&] { return elapsed() < 60 && moving(); }, 45000);
+    };
+    const QStringList rounds[] = { { QStringLiteral("extraLarge"), QStringLiteral("small") },
+        { QStringLiteral("large"), QStringLiteral("medium"), QStringLiteral("extraLarge") } };
+    for (const QStringList &sizes : rounds) {
+        const auto sheetOpen = [this] { return shownAndEnabled(app.item(QStringLiteral("subtitleTab"))); };
+        for (QDeadlineTimer deadline(30000); !sheetOpen() && !deadline.hasExpired(); QThread::msleep(500))
+            app.command(QStringLiteral("key t"));
+        ASSERT_TRUE(sheetOpen()) << "no track sheet\n" << why();
+        ASSERT_TRUE(app.click(QStringLiteral("subtitleTab"))) << why();
+        for (const QString &size : sizes) {
+            ASSERT_TRUE(clickRevealed(QStringLiteral("subtitleSize_") + size)) << why();
+            QThread::msleep(700);
+        }
+        ASSERT_TRUE(app.click(QStringLiteral("sheetClose"))) << why();
+        ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); }, 10000)) << "the sheet stays open\n" << why();
+        // Play: from the end, the film starts again; playing, it plays on.
+        if (!moving())
+            ASSERT_TRUE(app.command(QStringLiteral("key Space")).value(QStringLiteral("ok")).toBool()) << why();
+        EXPECT_TRUE(playsAgain()) << "frozen at " << textOf(QStringLiteral("playerElapsed")).toStdString() << " / "
+                                  << textOf(QStringLiteral("playerDuration")).toStdString() << "\n"
+                                  << why();
+        app.grab(QStringLiteral("film-after-sizes"));
+        if (HasFailure())
+            return;
+    }
+    ASSERT_TRUE(closeTheFilmPlayer()) << "the film player did not close\n" << why();
+
+    // An episode (90 s) to its end; the pointer stays away.
+    for (QDeadlineTimer deadline(30000);
+         !shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_series"))) && !deadline.hasExpired();
+         QThread::msleep(200)) {
+        if (shownAndEnabled(app.item(QStringLiteral("detailBack"))))
+            app.command(QStringLiteral("click detailBack"));
+    }
+    ASSERT_TRUE(open(QStringLiteral("series"), QStringLiteral("seriesTile_0")));
+    ASSERT_TRUE(app.click(QStringLiteral("seriesTile_0"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("seasonChip_0"), 30000)) << why();
+    ASSERT_TRUE(app.click(QStringLiteral("seriesPlayButton"), 30000)) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("episodeVideoStage"), 60000)) << why();
+    ASSERT_TRUE(keepsGrowing(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth"), 45000));
+    const auto playedShare = [this] {
+        const double width = property(QStringLiteral("episodeSeekBar"), QStringLiteral("width")).toDouble();
+        const double played = property(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth")).toDouble();
+        return width > 0 ? played / width : -1;
+    };
+    for (QDeadlineTimer deadline(60000); playedShare() < 0.8 && !deadline.hasExpired(); QThread::msleep(700))
+        app.command(QStringLiteral("key Right"));
+    ASSERT_GE(playedShare(), 0.8) << why();
+    const auto backShown = [this] { return shownAndEnabled(app.item(QStringLiteral("episodeBackButton"))); };
+    ASSERT_TRUE(waitUntil([&] { return playedShare() > 0.97; }, 60000)) << "not at its end\n" << why();
+    EXPECT_TRUE(waitUntil(backShown, 20000)) << "the ended episode shows no back button\n" << why();
+    app.grab(QStringLiteral("episode-ended"));
+}
+
 TEST_F(UserDay, LoggingInWithAnM3ULinkReachesTheChannels)
 {
     ASSERT_TRUE(app.click(QStringLiteral("onboardingContinueButton"), 30000)) << why();
