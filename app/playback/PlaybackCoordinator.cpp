@@ -470,7 +470,8 @@ void PlaybackCoordinator::retry()
 
 std::optional<PlaybackCoordinator::StoppedProgress> PlaybackCoordinator::stoppedProgress() const
 {
-    if (m_state.kind() != CoordinatorState::Kind::failed || !m_currentRequest || !isFilmOrEpisode(*m_currentRequest))
+    if (m_state.kind() != CoordinatorState::Kind::failed || !m_currentRequest
+        || !isFilmOrEpisode(*m_currentRequest))
         return std::nullopt;
     const std::optional<double> position = m_resumePosition ? m_resumePosition : m_lastSeenPosition;
     if (!position || *position <= 0)

@@ -465,7 +465,8 @@ namespace {
 // took over a reopened stream is not remembered as the one that plays it.
 TEST_F(CoordinatorStallTest, RetryAndTheNextPlayStartOnTheFirstEngineNotTheOneThatTookOver)
 {
-    const PlaybackRequest episode = request(ContentKind::episode, QStringLiteral("http://127.0.0.1/series/u/p/9.mkv"));
+    const PlaybackRequest episode
+        = request(ContentKind::episode, QStringLiteral("http://127.0.0.1/series/u/p/9.mkv"));
     coordinator.play(episode);
     playsOnVlcFor(40, 90, 4);
     // Cut: every reopen fails at once until libmpv gets it going.
@@ -484,7 +485,8 @@ TEST_F(CoordinatorStallTest, RetryAndTheNextPlayStartOnTheFirstEngineNotTheOneTh
         clock.advance(1s);
     }
     // libmpv loses it too, and nothing brings it back.
-    for (int step = 0; step < 200 && coordinator.state().kind() != PlaybackCoordinator::CoordinatorState::Kind::failed;
+    for (int step = 0;
+         step < 200 && coordinator.state().kind() != PlaybackCoordinator::CoordinatorState::Kind::failed;
          ++step) {
         for (StallingEngine *engine : { &avplayer, &vlc, &mpv })
             engine->failed = engine->loads.size() > 0;

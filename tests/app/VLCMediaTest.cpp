@@ -367,9 +367,12 @@ TEST_F(VLCMediaTest, AFilmAtItsEndStaysEndedThroughStyleChangesAndPlayStartsItAg
     engine->reloadSettings();
     engine->restartWithCurrentSettings();
     const double before = engine->currentTime();
-    EXPECT_TRUE(waitUntil([&] {
-        return !engine->isRestartingItself() && engine->isActivelyPlaying() && engine->currentTime() > before + 0.5;
-    }, startLimitMs(ContentKind::movie)))
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !engine->isRestartingItself() && engine->isActivelyPlaying()
+                && engine->currentTime() > before + 0.5;
+        },
+        startLimitMs(ContentKind::movie)))
         << "at " << engine->currentTime() << " s from " << before << " s";
 }
 

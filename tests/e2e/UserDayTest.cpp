@@ -399,7 +399,8 @@ TEST_F(UserDay, AFilmCutForGoodPastAMinuteKeepsItsPlaceThroughTheFailure)
     }
     ASSERT_TRUE(closed()) << "the film player did not close\n" << why();
     EXPECT_FALSE(app.outputSince(outputAtFailure).contains("playback_start"))
-        << "something played the film again before it was closed\n" << why();
+        << "something played the film again before it was closed\n"
+        << why();
     ASSERT_TRUE(s_provider->misbehave(QStringLiteral("off")));
 
     // The film's page offers to go on where it stopped.
@@ -454,9 +455,7 @@ TEST_F(UserDay, AFilmOrEpisodeAtItsEndNeverFreezes)
     EXPECT_TRUE(shownAndEnabled(app.item(QStringLiteral("playerBack")))) << "no back button at the end";
 
     // Sizes changed in the track sheet, then Play (twice over).
-    const auto playsAgain = [&] {
-        return waitUntil([&] { return elapsed() < 60 && moving(); }, 45000);
-    };
+    const auto playsAgain = [&] { return waitUntil([&] { return elapsed() < 60 && moving(); }, 45000); };
     const QStringList rounds[] = { { QStringLiteral("extraLarge"), QStringLiteral("small") },
         { QStringLiteral("large"), QStringLiteral("medium"), QStringLiteral("extraLarge") } };
     for (const QStringList &sizes : rounds) {
@@ -473,9 +472,10 @@ TEST_F(UserDay, AFilmOrEpisodeAtItsEndNeverFreezes)
         ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); }, 10000)) << "the sheet stays open\n" << why();
         // Play: from the end, the film starts again; playing, it plays on.
         if (!moving())
-            ASSERT_TRUE(app.command(QStringLiteral("key Space")).value(QStringLiteral("ok")).toBool()) << why();
-        EXPECT_TRUE(playsAgain()) << "frozen at " << textOf(QStringLiteral("playerElapsed")).toStdString() << " / "
-                                  << textOf(QStringLiteral("playerDuration")).toStdString() << "\n"
+            ASSERT_TRUE(app.command(QStringLiteral("key Space")).value(QStringLiteral("ok")).toBool())
+                << why();
+        EXPECT_TRUE(playsAgain()) << "frozen at " << textOf(QStringLiteral("playerElapsed")).toStdString()
+                                  << " / " << textOf(QStringLiteral("playerDuration")).toStdString() << "\n"
                                   << why();
         app.grab(QStringLiteral("film-after-sizes"));
         if (HasFailure())
@@ -498,7 +498,8 @@ TEST_F(UserDay, AFilmOrEpisodeAtItsEndNeverFreezes)
     ASSERT_TRUE(keepsGrowing(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth"), 45000));
     const auto playedShare = [this] {
         const double width = property(QStringLiteral("episodeSeekBar"), QStringLiteral("width")).toDouble();
-        const double played = property(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth")).toDouble();
+        const double played
+            = property(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth")).toDouble();
         return width > 0 ? played / width : -1;
     };
     for (QDeadlineTimer deadline(60000); playedShare() < 0.8 && !deadline.hasExpired(); QThread::msleep(700))

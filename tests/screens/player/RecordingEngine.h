@@ -94,7 +94,9 @@ private:
 // halt and says when its stream failed; stopped, it reads 0 of 0. While
 // `cut` is set every stream it is given fails at once, as one the server
 // keeps closing.
-class CuttableEngine : public RecordingEngine, public PlaybackPauseReporting, public PlaybackLoadFailureReporting
+class CuttableEngine : public RecordingEngine,
+                       public PlaybackPauseReporting,
+                       public PlaybackLoadFailureReporting
 {
 public:
     using RecordingEngine::RecordingEngine;
