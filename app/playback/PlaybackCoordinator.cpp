@@ -394,6 +394,23 @@ struct PlaybackCoordinator::Attempt
 void PlaybackCoordinator::play(const PlaybackRequest &request, std::optional<PlayerKind> preferred)
 {
     assertMainThread();
+    const QList<PlayerKind> base = baseOrder(request);
+    QList<PlayerKind> order;
+    if (preferred == PlayerKind::vlc && isFilmOrEpisode(request)) {
+        m_streamEngineCache.insert(request.id, PlayerKind::vlc);
+        order = {PlayerKind::vlc};
+    } else if (preferred) {
+        order = applyFallbackFilter(leading(*preferred, base), request);
+    } else {
+        order = applyFallbackFilter(base, request);
+    }
+    m_lastSeenPosition.reset();
+    m_lastDuration = 0;
+    start(request, order);
+}
+
+void PlaybackCoordinator::start(const PlaybackRequest &request, QList<PlayerKind> order)
+{
     cancelLoad();
     cancelStallWatch();
     stopAllEngines();
@@ -407,21 +424,10 @@ void PlaybackCoordinator::play(const PlaybackRequest &request, std::optional<Pla
 
     startMilestoneTracking(request);
 
-    const QList<PlayerKind> base = baseOrder(request);
-    QList<PlayerKind> order;
-    if (preferred == PlayerKind::vlc && isFilmOrEpisode(request)) {
-        m_streamEngineCache.insert(request.id, PlayerKind::vlc);
-        order = {PlayerKind::vlc};
-    } else if (preferred) {
-        order = applyFallbackFilter(leading(*preferred, base), request);
-    } else {
-        order = applyFallbackFilter(base, request);
-    }
-
     m_order = order;
     auto attempt = std::make_shared<Attempt>();
     attempt->generation = m_loadGeneration;
-    attempt->order = order;
+    attempt->order = std::move(order);
     attempt->request = request;
     QPointer<PlaybackCoordinator> self(this);
     m_loadCall = m_clock.schedule(0ms, [self, attempt] {
@@ -451,9 +457,26 @@ void PlaybackCoordinator::retry()
     if (!m_currentRequest || m_state.kind() != CoordinatorState::Kind::failed)
         return;
     PlaybackRequest request = *m_currentRequest;
-    if (m_resumePosition)
-        request.startPosition = m_resumePosition;
-    play(request);
+    const std::optional<StoppedProgress> stopped = stoppedProgress();
+    if (stopped)
+        request.startPosition = stopped->position;
+    // The user asks again: the order the request was played in, its first
+    // engine first, as when it was started; the others only if that fails.
+    start(request, m_order.isEmpty() ? applyFallbackFilter(baseOrder(request), request) : m_order);
+    // Until the retried stream plays, it still stands where it stopped.
+    if (stopped)
+        m_resumePosition = stopped->position;
+}
+
+std::optional<PlaybackCoordinator::StoppedProgress> PlaybackCoordinator::stoppedProgress() const
+{
+    if (m_state.kind() != CoordinatorState::Kind::failed || !m_currentRequest
+        || !isFilmOrEpisode(*m_currentRequest))
+        return std::nullopt;
+    const std::optional<double> position = m_resumePosition ? m_resumePosition : m_lastSeenPosition;
+    if (!position || *position <= 0)
+        return std::nullopt;
+    return StoppedProgress{*position, m_lastDuration};
 }
 
 void PlaybackCoordinator::cancelLoad()
@@ -540,7 +563,7 @@ void PlaybackCoordinator::finishAttempt(std::shared_ptr<Attempt> attempt, bool c
     }
 
     if (started) {
-        markPlaying(current, request);
+        markPlaying(current, request, attempt->reopening);
         return;
     }
     if (attempt->index + 1 >= attempt->order.size()) {
@@ -551,13 +574,16 @@ void PlaybackCoordinator::finishAttempt(std::shared_ptr<Attempt> attempt, bool c
     runAttempt(attempt);
 }
 
-void PlaybackCoordinator::markPlaying(PlayerKind engineKind, const PlaybackRequest &request)
+void PlaybackCoordinator::markPlaying(PlayerKind engineKind, const PlaybackRequest &request, bool reopened)
 {
     m_startTarget.reset();
     if (isFilmOrEpisode(request) && request.startPosition && *request.startPosition > 0)
         m_startTarget = request.startPosition;
     m_startReached = !m_startTarget;
-    m_streamEngineCache.insert(request.id, engineKind);
+    // An engine that only brought back a stream the server cut is not the
+    // one this request starts on next time.
+    if (!reopened)
+        m_streamEngineCache.insert(request.id, engineKind);
     setState(CoordinatorState::playing(engineKind));
     setFallbackInProgress(false);
     startStallWatch();
@@ -635,6 +661,10 @@ void PlaybackCoordinator::stallTick(quint64 generation)
         stalled = m_stallDetector.update(reading);
         if (!m_startReached && reading.position >= *m_startTarget - StartPositionHold::reachedMargin)
             m_startReached = true;
+        if (m_startReached && reading.position > 0)
+            m_lastSeenPosition = reading.position;
+        if (reading.duration > 0)
+            m_lastDuration = reading.duration;
     }
     // An engine that says its stream failed (the server closed it) needs
     // no wait to tell.

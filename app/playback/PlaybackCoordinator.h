@@ -166,8 +166,23 @@ public:
     // Cancels the request's work, stops all three engines and returns to idle.
     Q_INVOKABLE void stop();
     // After a failure: plays the current request again, a film or episode
-    // from where it stopped. Nothing in any other state.
+    // from where it stopped, in the engine order the request was first
+    // played in (an engine that only took over a reopened stream does not
+    // lead). Nothing in any other state.
     Q_INVOKABLE void retry();
+
+    // Where a film or episode stood when it stopped for good, and its
+    // length: the last place it was seen playing (or where a reopen or a
+    // retry was to take it on), kept through the failure so that the time
+    // line still shows it and a closing screen saves it.
+    struct StoppedProgress
+    {
+        double position = 0;
+        double duration = 0;
+    };
+    // Set in the failed state of a film or episode that had a place to
+    // play on from; none otherwise.
+    std::optional<StoppedProgress> stoppedProgress() const;
 
     // The engine of activeKind; none while activeKind is none. Names the
     // engine being tried as soon as its attempt begins.
@@ -232,10 +247,11 @@ private:
     void stopAllEngines();
     void stopAllEnginesExcept(PlayerKind kept);
 
+    void start(const PlaybackRequest &request, QList<PlayerKind> order);
     void runAttempt(std::shared_ptr<Attempt> attempt);
     void pollStart(std::shared_ptr<Attempt> attempt);
     void finishAttempt(std::shared_ptr<Attempt> attempt, bool confirmed);
-    void markPlaying(PlayerKind engine, const PlaybackRequest &request);
+    void markPlaying(PlayerKind engine, const PlaybackRequest &request, bool reopened);
     void markFailed(PlayerKind lastEngine, const PlaybackRequest &request, const QString &message);
     // The engine of `kind` says the stream it was last given failed.
     bool reportsLoadFailure(PlayerKind kind) const;
@@ -298,6 +314,10 @@ private:
     // place to reopen at.
     std::optional<double> m_startTarget;
     bool m_startReached = true;
+    // The last place the film or episode was seen playing at (past its
+    // start) and the last length its engine told, for this request.
+    std::optional<double> m_lastSeenPosition;
+    double m_lastDuration = 0;
     quint64 m_stallGeneration = 0;
     ScheduledCall m_stallCall;
 };

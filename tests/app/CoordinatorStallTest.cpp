@@ -454,3 +454,67 @@ TEST_F(CoordinatorStallTest, AFilmCutBeforeItsEngineReachedItsStartReopensAtThat
 }
 
 } // namespace
+
+namespace {
+
+// An episode whose cut stream only libmpv (next in line for a Matroska
+// file) brought back, then lost too: the
+// user's retry starts on the first engine of the order it was played in
+// (libvlc here), keeping the position, and falls back only when that fails
+// again. Opened afresh later, it also starts there: an engine that only
+// took over a reopened stream is not remembered as the one that plays it.
+TEST_F(CoordinatorStallTest, RetryAndTheNextPlayStartOnTheFirstEngineNotTheOneThatTookOver)
+{
+    const PlaybackRequest episode
+        = request(ContentKind::episode, QStringLiteral("http://127.0.0.1/series/u/p/9.mkv"));
+    coordinator.play(episode);
+    playsOnVlcFor(40, 90, 4);
+    // Cut: every reopen fails at once until libmpv gets it going.
+    vlc.playing = false;
+    vlc.failed = true;
+    clock.advance(500ms);
+    ASSERT_EQ(vlc.loads.size(), 2);
+    vlc.failed = true;
+    clock.advance(200ms);
+    ASSERT_EQ(coordinator.activeKind(), PlayerKind::mpv) << "next for a Matroska file";
+    mpv.playsAt(44.2, 90);
+    clock.advance(200ms);
+    ASSERT_TRUE(isPlaying());
+    for (int second = 1; second <= 4; ++second) {
+        mpv.position = 44.2 + second;
+        clock.advance(1s);
+    }
+    // libmpv loses it too, and nothing brings it back.
+    for (int step = 0;
+         step < 200 && coordinator.state().kind() != PlaybackCoordinator::CoordinatorState::Kind::failed;
+         ++step) {
+        for (StallingEngine *engine : { &avplayer, &vlc, &mpv })
+            engine->failed = engine->loads.size() > 0;
+        mpv.playing = false;
+        clock.advance(200ms);
+    }
+    ASSERT_EQ(coordinator.state().kind(), PlaybackCoordinator::CoordinatorState::Kind::failed);
+
+    const qsizetype vlcLoads = vlc.loads.size();
+    const qsizetype mpvLoads = mpv.loads.size();
+    coordinator.retry();
+    clock.runDue();
+    EXPECT_EQ(coordinator.activeKind(), PlayerKind::vlc) << "the first engine of the order";
+    ASSERT_EQ(vlc.loads.size(), vlcLoads + 1);
+    EXPECT_EQ(mpv.loads.size(), mpvLoads);
+    EXPECT_EQ(vlc.loads.last().startPosition, 48.2) << "from where it stopped";
+    vlc.playsAt(48.5, 90);
+    clock.advance(200ms);
+    EXPECT_TRUE(isPlaying());
+    EXPECT_EQ(coordinator.state().engine(), PlayerKind::vlc);
+
+    // Closed and opened again later.
+    vlc.failed = false;
+    coordinator.stop();
+    coordinator.play(episode);
+    clock.runDue();
+    EXPECT_EQ(coordinator.activeKind(), PlayerKind::vlc) << "opened afresh: not on libmpv";
+    coordinator.stop();
+}
+
+} // namespace

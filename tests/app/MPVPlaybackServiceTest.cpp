@@ -13,6 +13,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/ReferencePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,42 @@ TEST_F(MPVEngineTest, PlaysAStreamOverLoopbackWithTimeDurationAndPictures)
     EXPECT_FLOAT_EQ(engine->playbackRate(), 1.0f);
     EXPECT_FALSE(engine->error().has_value());
     EXPECT_FALSE(engine->hasFailedToLoad());
+}
+
+// Paused, a seek shows the picture of the new place, forward and back
+// (told against ffmpeg's pictures of both places), and stays paused.
+TEST_F(MPVEngineTest, ASeekWhilePausedShowsThePictureOfTheNewPlace)
+{
+    makeEngine();
+    engine->attachView(&renderer);
+    const QString path = MediaFixtures::mp4();
+    engine->load(mediaUrl(path));
+    ASSERT_TRUE(waitPlayingPast(0.5)) << engine->errorMessage().toStdString();
+    engine->seek(5.0);
+    ASSERT_TRUE(waitPlayingPast(5.2));
+    engine->setPaused(true);
+    for (const double target : { 8.0, 2.0 }) {
+        SCOPED_TRACE(target);
+        int settled = renderer.frameCount();
+        for (int look = 0; look < 20; ++look) {
+            pumpEvents(300);
+            if (renderer.frameCount() == settled)
+                break;
+            settled = renderer.frameCount();
+        }
+        ASSERT_EQ(renderer.frameCount(), settled) << "frames keep coming while paused";
+        const double pausedAt = engine->currentTime();
+        const QImage before = referencePicture(path, pausedAt);
+        const QImage after = referencePicture(path, target);
+        ASSERT_GT(pictureDistance(before, after), 0.3) << "the two places look alike";
+
+        engine->seek(target);
+        EXPECT_TRUE(waitUntil([&] { return showsRatherThan(renderer.lastFrame(), after, before); }, 10000))
+            << "the picture of " << pausedAt << " s stays";
+        pumpEvents(1000);
+        EXPECT_FALSE(engine->isPlaying());
+        EXPECT_NEAR(engine->currentTime(), target, 0.3);
+    }
 }
 
 TEST_F(MPVEngineTest, NaturalEndStopsWithoutAnError)

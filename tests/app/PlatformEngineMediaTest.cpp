@@ -11,6 +11,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/OwnGapMeter.h"
+#include "tests/support/ReferencePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,14 @@ struct FrameCounter
 {
     QVideoSink sink;
     int frames = 0;
+    QVideoFrame last;
     FrameCounter()
     {
         QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [this](const QVideoFrame &frame) {
-            if (frame.isValid())
+            if (frame.isValid()) {
                 ++frames;
+                last = frame;
+            }
         });
     }
 };
@@ -172,6 +176,43 @@ TEST_F(PlatformEngineMediaTest, FilmsPlaySeekPauseAndResume)
         stopping.look();
         EXPECT_LT(stopping.longestOwnMs(), 100) << stopping.describe().toStdString();
         EXPECT_EQ(engine.player(), nullptr);
+    }
+}
+
+// Paused, a seek shows the picture of the new place, forward and back
+// (told against ffmpeg's pictures of both places), and stays paused.
+TEST_F(PlatformEngineMediaTest, ASeekWhilePausedShowsThePictureOfTheNewPlace)
+{
+    const QString path = MediaFixtures::mp4();
+    load(mediaUrl(path), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine.isActivelyPlaying() && engine.duration() > 0; }, 8000));
+    engine.seek(5.0);
+    ASSERT_TRUE(playsOnPast(5.2));
+    engine.pause();
+    double pausedAt = 0;
+    ASSERT_TRUE(comesToAStop(pausedAt));
+    for (const double target : { 8.0, 2.0 }) {
+        SCOPED_TRACE(target);
+        int settled = counter.frames;
+        for (int look = 0; look < 20; ++look) {
+            pumpEvents(300);
+            if (counter.frames == settled)
+                break;
+            settled = counter.frames;
+        }
+        ASSERT_EQ(counter.frames, settled) << "frames keep coming while paused";
+        pausedAt = engine.currentTime();
+        const QImage before = referencePicture(path, pausedAt);
+        const QImage after = referencePicture(path, target);
+        ASSERT_GT(pictureDistance(before, after), 0.3) << "the two places look alike";
+
+        engine.seek(target);
+        EXPECT_TRUE(waitUntil(
+            [&] { return showsRatherThan(QVideoFrame(counter.last).toImage(), after, before); }, 10000))
+            << "the picture of " << pausedAt << " s stays";
+        pumpEvents(1000);
+        EXPECT_FALSE(engine.isPlaying());
+        EXPECT_NEAR(engine.currentTime(), target, 0.6);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/LibvlcClockMessages.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/ReferencePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ struct FrameCounter
     QVideoSink sink;
     int frames = 0;
     QSize lastSize;
+    QVideoFrame last;
     FrameCounter()
     {
         QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [this](const QVideoFrame &frame) {
@@ -44,6 +46,7 @@ struct FrameCounter
                 return;
             ++frames;
             lastSize = frame.size();
+            last = frame;
         });
     }
 };
@@ -282,6 +285,95 @@ TEST_F(VLCMediaTest, ANewSubtitleStyleKeepsTheFilmsPositionAndPause)
     const double resumed = engine->currentTime();
     EXPECT_TRUE(playsOnPast(resumed + 0.5)) << "at " << engine->currentTime() << " s from " << resumed << " s";
     EXPECT_EQ(withoutLibvlcClockMessages(messages.messages()), QStringList());
+}
+
+// Paused, a seek shows the picture of the new place, forward and back, and
+// the film stays paused there. The test pattern moves from frame to frame
+// and shows its second: the picture shown is told by which of ffmpeg's
+// pictures of the two places it is nearer to.
+TEST_F(VLCMediaTest, ASeekWhilePausedShowsThePictureOfTheNewPlace)
+{
+    const QString path = MediaFixtures::mp4();
+    load(mediaUrl(path), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying() && engine->duration() > 0; },
+        startLimitMs(ContentKind::movie)));
+    engine->seek(5.0);
+    ASSERT_TRUE(waitUntil([&] { return engine->currentTime() >= 5.2; }, 10000))
+        << "at " << engine->currentTime() << " s";
+    engine->pause();
+    ASSERT_TRUE(waitUntil([&] { return engine->mediaPlayer()->state() == VLCPlayerState::paused; }));
+    for (const double target : { 8.0, 2.0 }) {
+        SCOPED_TRACE(target);
+        // The paused picture has settled: no frame comes for a while.
+        int settled = counter.frames;
+        for (int look = 0; look < 20; ++look) {
+            pumpEvents(300);
+            if (counter.frames == settled)
+                break;
+            settled = counter.frames;
+        }
+        ASSERT_EQ(counter.frames, settled) << "frames keep coming while paused";
+        const double pausedAt = engine->currentTime();
+        const QImage before = referencePicture(path, pausedAt);
+        const QImage after = referencePicture(path, target);
+        ASSERT_FALSE(before.isNull() || after.isNull()) << "ffmpeg made no reference pictures";
+        ASSERT_GT(pictureDistance(before, after), 0.3) << "the two places look alike";
+
+        engine->seek(target);
+        const auto showsTheNewPlace
+            = [&] { return showsRatherThan(QVideoFrame(counter.last).toImage(), after, before); };
+        EXPECT_TRUE(waitUntil(showsTheNewPlace, 10000)) << "the picture of " << pausedAt << " s stays";
+        // It stays paused there.
+        pumpEvents(1000);
+        EXPECT_EQ(engine->mediaPlayer()->state(), VLCPlayerState::paused);
+        EXPECT_FALSE(engine->isPlaying());
+        EXPECT_NEAR(engine->currentTime(), target, 0.6);
+    }
+}
+
+// A film that has played to its end stays ended through subtitle size
+// changes (each rebuilds libvlc), with its length; Play then plays it again
+// from its beginning, and stays so through more changes.
+TEST_F(VLCMediaTest, AFilmAtItsEndStaysEndedThroughStyleChangesAndPlayStartsItAgain)
+{
+    load(mediaUrl(MediaFixtures::mp4()), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying() && engine->duration() > 0; },
+        startLimitMs(ContentKind::movie)));
+    engine->seek(8.5);
+    ASSERT_TRUE(waitUntil([&] { return engine->playbackEnded() && !engine->isPlaying(); }, 15000))
+        << "not ended: at " << engine->currentTime() << " s";
+
+    using Size = SubtitleSettings::SubtitleFontSize;
+    for (const Size size : { Size::extraLarge, Size::small }) {
+        settings.subtitleSettings.fontSize = size;
+        engine->reloadSettings();
+        engine->restartWithCurrentSettings();
+        pumpEvents(500);
+        EXPECT_TRUE(engine->playbackEnded()) << "the end was forgotten";
+        EXPECT_FALSE(engine->isPlaying());
+        EXPECT_FALSE(engine->isRestartingItself());
+    }
+
+    engine->play();
+    EXPECT_TRUE(waitUntil([&] { return engine->isActivelyPlaying() && engine->currentTime() > 1.0; },
+        startLimitMs(ContentKind::movie)))
+        << "Play left it standing: playing " << engine->isPlaying() << ", at " << engine->currentTime()
+        << " s, libvlc state " << int(engine->mediaPlayer()->state());
+    EXPECT_FALSE(engine->playbackEnded());
+    EXPECT_NEAR(engine->duration(), 10.0, 0.3);
+
+    // Playing again, a change keeps it playing on.
+    settings.subtitleSettings.fontSize = Size::large;
+    engine->reloadSettings();
+    engine->restartWithCurrentSettings();
+    const double before = engine->currentTime();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !engine->isRestartingItself() && engine->isActivelyPlaying()
+                && engine->currentTime() > before + 0.5;
+        },
+        startLimitMs(ContentKind::movie)))
+        << "at " << engine->currentTime() << " s from " << before << " s";
 }
 
 // ---- channel changes never wait for libvlc ----

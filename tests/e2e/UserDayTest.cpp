@@ -347,6 +347,170 @@ TEST_F(UserDay, AFilmWithAnOnlineSubtitleResumesFromHistoryAndAnEpisodeCountsDow
     app.grab(QStringLiteral("next-episode"));
 }
 
+// A film the server cuts past its first minute, and keeps cutting, ends in
+// the failure card: the time line still shows where it stopped and its
+// length, and closing the player keeps that place: the next "Watch Now"
+// offers to go on there, and does.
+TEST_F(UserDay, AFilmCutForGoodPastAMinuteKeepsItsPlaceThroughTheFailure)
+{
+    ASSERT_TRUE(logInAndOpen(QStringLiteral("movies"), QStringLiteral("posterTile_0")));
+    ASSERT_FALSE(openTheFirstFilm().isEmpty());
+    // The server sends each film answer up to the middle of the file (about
+    // 1:30 into the film), then closes it.
+    ASSERT_TRUE(s_provider->misbehave(QStringLiteral("drop@streams")));
+    ASSERT_TRUE(app.click(QStringLiteral("watchNowButton"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("moviePlayerPicture"), 60000)) << why();
+    ASSERT_TRUE(positionPassesTheStart(QStringLiteral("playerElapsed"), 45000));
+    // Moved on with the arrow key to past a minute, short of the cut.
+    int at = seconds(textOf(QStringLiteral("playerElapsed")));
+    for (QDeadlineTimer deadline(60000); at < 62 && !deadline.hasExpired(); QThread::msleep(1500)) {
+        ASSERT_TRUE(app.command(QStringLiteral("key Right")).value(QStringLiteral("ok")).toBool()) << why();
+        at = seconds(textOf(QStringLiteral("playerElapsed")));
+    }
+    ASSERT_GE(at, 62) << why();
+    ASSERT_LT(at, 88) << "moved on past the cut\n" << why();
+
+    // It plays up to the cut; no reopen brings it back.
+    const auto failureShown = [this] {
+        const auto card = app.item(QStringLiteral("filmPlaybackFailure"));
+        return card && card->value(QStringLiteral("visible")).toBool();
+    };
+    int lastSeen = at;
+    for (QDeadlineTimer deadline(180000); !failureShown() && !deadline.hasExpired(); QThread::msleep(300))
+        lastSeen = std::max(lastSeen, seconds(textOf(QStringLiteral("playerElapsed"))));
+    ASSERT_TRUE(failureShown()) << "no failure card\n" << why();
+    const qint64 outputAtFailure = app.outputSize();
+    app.grab(QStringLiteral("failure-card"));
+    const int shownAtFailure = seconds(textOf(QStringLiteral("playerElapsed")));
+    EXPECT_GT(shownAtFailure, 60) << "the time line lost the place";
+    EXPECT_GE(shownAtFailure, lastSeen - 6) << "last seen at " << lastSeen;
+    EXPECT_GE(seconds(textOf(QStringLiteral("playerDuration"))), 170) << "the time line lost the length";
+    // It stays so while the card shows.
+    QThread::msleep(3000);
+    EXPECT_EQ(seconds(textOf(QStringLiteral("playerElapsed"))), shownAtFailure);
+
+    // Closed with the back button, which the pointer brings out (a click
+    // on the picture would meet the card's Retry in its middle).
+    const auto closed = [this] { return !shownAndEnabled(app.item(QStringLiteral("moviePlayerPicture"))); };
+    for (QDeadlineTimer deadline(30000); !closed() && !deadline.hasExpired(); QThread::msleep(300)) {
+        app.command(QStringLiteral("hover moviePlayerPicture"));
+        if (shownAndEnabled(app.item(QStringLiteral("playerBack"))))
+            app.command(QStringLiteral("click playerBack"));
+    }
+    ASSERT_TRUE(closed()) << "the film player did not close\n" << why();
+    EXPECT_FALSE(app.outputSince(outputAtFailure).contains("playback_start"))
+        << "something played the film again before it was closed\n"
+        << why();
+    ASSERT_TRUE(s_provider->misbehave(QStringLiteral("off")));
+
+    // The film's page offers to go on where it stopped.
+    if (!shownAndEnabled(app.item(QStringLiteral("watchNowButton"))))
+        ASSERT_FALSE(openTheFirstFilm().isEmpty());
+    ASSERT_TRUE(app.click(QStringLiteral("watchNowButton"))) << why();
+    const auto prompt = waitForText(
+        QStringLiteral("resumeMessage"), [](const QString &text) { return text.contains(u'%'); }, 30000);
+    ASSERT_TRUE(prompt) << "no offer to resume";
+    app.grab(QStringLiteral("resume-prompt"));
+    static const QRegularExpression percent(QStringLiteral("(\\d+)\\s*%|%\\s*(\\d+)"));
+    const auto share = percent.match(*prompt);
+    ASSERT_TRUE(share.hasMatch()) << prompt->toStdString();
+    const int offered = (share.captured(1).isEmpty() ? share.captured(2) : share.captured(1)).toInt();
+    EXPECT_NEAR(offered, shownAtFailure * 100 / 181, 6) << prompt->toStdString();
+
+    ASSERT_TRUE(app.click(QStringLiteral("resumeContinue"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("moviePlayerPicture"), 60000)) << why();
+    ASSERT_TRUE(positionPassesTheStart(QStringLiteral("playerElapsed"), 45000));
+    const int resumedAt = seconds(textOf(QStringLiteral("playerElapsed")));
+    EXPECT_GE(resumedAt, shownAtFailure - 5) << "stopped at " << shownAtFailure << " s";
+    EXPECT_LE(resumedAt, shownAtFailure + 30) << "stopped at " << shownAtFailure << " s";
+    ASSERT_TRUE(closeTheFilmPlayer()) << "the film player did not close\n" << why();
+}
+
+// A film played to its end, then subtitle sizes changed in the track sheet
+// (each rebuilds libvlc) and Play: it plays again from its beginning, and
+// again after more changes. An episode played to its end shows its
+// controls with the back button without the pointer's help. Neither ends
+// on a still picture with nothing to press.
+TEST_F(UserDay, AFilmOrEpisodeAtItsEndNeverFreezes)
+{
+    ASSERT_TRUE(logInAndOpen(QStringLiteral("movies"), QStringLiteral("posterTile_0")));
+    ASSERT_FALSE(openTheFirstFilm().isEmpty());
+    ASSERT_TRUE(app.click(QStringLiteral("watchNowButton"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("moviePlayerPicture"), 60000)) << why();
+    ASSERT_TRUE(positionPassesTheStart(QStringLiteral("playerElapsed"), 45000));
+    const auto elapsed = [this] { return seconds(textOf(QStringLiteral("playerElapsed"))); };
+    const auto length = [this] { return seconds(textOf(QStringLiteral("playerDuration"))); };
+    // Moving: the shown position grows within a few seconds.
+    const auto moving = [&] {
+        const int from = elapsed();
+        return waitUntil([&] { return elapsed() > from; }, 4000);
+    };
+    // Near the end with the arrow key, then on to the end, where it stands.
+    for (QDeadlineTimer deadline(90000); elapsed() < 165 && !deadline.hasExpired(); QThread::msleep(700))
+        app.command(QStringLiteral("key Right"));
+    ASSERT_TRUE(waitUntil([&] { return length() > 170 && elapsed() >= length() - 2 && !moving(); }, 60000))
+        << "not at its end: " << elapsed() << " of " << length() << "\n"
+        << why();
+    app.grab(QStringLiteral("film-ended"));
+    EXPECT_TRUE(shownAndEnabled(app.item(QStringLiteral("playerBack")))) << "no back button at the end";
+
+    // Sizes changed in the track sheet, then Play (twice over).
+    const auto playsAgain = [&] { return waitUntil([&] { return elapsed() < 60 && moving(); }, 45000); };
+    const QStringList rounds[] = { { QStringLiteral("extraLarge"), QStringLiteral("small") },
+        { QStringLiteral("large"), QStringLiteral("medium"), QStringLiteral("extraLarge") } };
+    for (const QStringList &sizes : rounds) {
+        const auto sheetOpen = [this] { return shownAndEnabled(app.item(QStringLiteral("subtitleTab"))); };
+        for (QDeadlineTimer deadline(30000); !sheetOpen() && !deadline.hasExpired(); QThread::msleep(500))
+            app.command(QStringLiteral("key t"));
+        ASSERT_TRUE(sheetOpen()) << "no track sheet\n" << why();
+        ASSERT_TRUE(app.click(QStringLiteral("subtitleTab"))) << why();
+        for (const QString &size : sizes) {
+            ASSERT_TRUE(clickRevealed(QStringLiteral("subtitleSize_") + size)) << why();
+            QThread::msleep(700);
+        }
+        ASSERT_TRUE(app.click(QStringLiteral("sheetClose"))) << why();
+        ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); }, 10000)) << "the sheet stays open\n" << why();
+        // Play: from the end, the film starts again; playing, it plays on.
+        if (!moving())
+            ASSERT_TRUE(app.command(QStringLiteral("key Space")).value(QStringLiteral("ok")).toBool())
+                << why();
+        EXPECT_TRUE(playsAgain()) << "frozen at " << textOf(QStringLiteral("playerElapsed")).toStdString()
+                                  << " / " << textOf(QStringLiteral("playerDuration")).toStdString() << "\n"
+                                  << why();
+        app.grab(QStringLiteral("film-after-sizes"));
+        if (HasFailure())
+            return;
+    }
+    ASSERT_TRUE(closeTheFilmPlayer()) << "the film player did not close\n" << why();
+
+    // An episode (90 s) to its end; the pointer stays away.
+    for (QDeadlineTimer deadline(30000);
+         !shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_series"))) && !deadline.hasExpired();
+         QThread::msleep(200)) {
+        if (shownAndEnabled(app.item(QStringLiteral("detailBack"))))
+            app.command(QStringLiteral("click detailBack"));
+    }
+    ASSERT_TRUE(open(QStringLiteral("series"), QStringLiteral("seriesTile_0")));
+    ASSERT_TRUE(app.click(QStringLiteral("seriesTile_0"))) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("seasonChip_0"), 30000)) << why();
+    ASSERT_TRUE(app.click(QStringLiteral("seriesPlayButton"), 30000)) << why();
+    ASSERT_TRUE(app.waitForItem(QStringLiteral("episodeVideoStage"), 60000)) << why();
+    ASSERT_TRUE(keepsGrowing(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth"), 45000));
+    const auto playedShare = [this] {
+        const double width = property(QStringLiteral("episodeSeekBar"), QStringLiteral("width")).toDouble();
+        const double played
+            = property(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth")).toDouble();
+        return width > 0 ? played / width : -1;
+    };
+    for (QDeadlineTimer deadline(60000); playedShare() < 0.8 && !deadline.hasExpired(); QThread::msleep(700))
+        app.command(QStringLiteral("key Right"));
+    ASSERT_GE(playedShare(), 0.8) << why();
+    const auto backShown = [this] { return shownAndEnabled(app.item(QStringLiteral("episodeBackButton"))); };
+    ASSERT_TRUE(waitUntil([&] { return playedShare() > 0.97; }, 60000)) << "not at its end\n" << why();
+    EXPECT_TRUE(waitUntil(backShown, 20000)) << "the ended episode shows no back button\n" << why();
+    app.grab(QStringLiteral("episode-ended"));
+}
+
 TEST_F(UserDay, LoggingInWithAnM3ULinkReachesTheChannels)
 {
     ASSERT_TRUE(app.click(QStringLiteral("onboardingContinueButton"), 30000)) << why();

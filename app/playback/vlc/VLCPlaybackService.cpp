@@ -180,6 +180,12 @@ void VLCPlaybackService::play()
 {
     m_pauseWhenStarted = false;
     m_pauseRequested = false;
+    if (m_atEnd && m_mediaPlayer && !m_media && m_currentStreamURL) {
+        // Ended, then rebuilt (a new subtitle style): the item is opened
+        // again from its beginning.
+        startStream(*m_currentStreamURL, std::nullopt);
+        return;
+    }
     if (m_atEnd && m_mediaPlayer && m_media) {
         // An item that has ended plays again from its beginning, and its
         // next end is a new end.
@@ -333,8 +339,9 @@ void VLCPlaybackService::forgetParkedStream()
     m_pendingStreamStartPosition.reset();
 }
 
-void VLCPlaybackService::stopPlayback()
+void VLCPlaybackService::stopPlayback(KeepEnd keepEnd)
 {
+    const bool keep = keepEnd == KeepEnd::yes && m_atEnd;
     m_timeUpdateTimer.cancel();
     ++m_tickGeneration;
     m_bufferingStabilizationTimer.cancel();
@@ -347,8 +354,10 @@ void VLCPlaybackService::stopPlayback()
     m_mediaSubtitleSettings.reset();
     ++m_streamGeneration;
     setIsPlaying(false);
-    setCurrentTime(0);
-    setDuration(0);
+    if (!keep) {
+        setCurrentTime(0);
+        setDuration(0);
+    }
     setIsBuffering(false);
     m_hasStartedPlaying = false;
     m_consecutivePlayingCount = 0;
@@ -358,8 +367,10 @@ void VLCPlaybackService::stopPlayback()
     m_restartPosition.reset();
     m_playerTime = 0;
     m_streamFailed = false;
-    m_atEnd = false;
-    setPlaybackEnded(false);
+    if (!keep) {
+        m_atEnd = false;
+        setPlaybackEnded(false);
+    }
 }
 
 // ---- the poll ----
@@ -671,7 +682,12 @@ void VLCPlaybackService::rebuildKeepingStream()
         subtitle.index.reset();
     const QPointer<VLCActualDrawableView> drawable = m_mediaPlayer ? m_mediaPlayer->drawable() : nullptr;
 
-    stopPlayback();
+    // An item that has ended (or is marked ended in its last seconds, and
+    // is not resumed) stays ended, where it ended; play() opens it again
+    // from its beginning.
+    if (m_playbackEnded && m_currentStreamURL)
+        m_atEnd = true;
+    stopPlayback(KeepEnd::yes);
     m_subtitlesToRestore.clear();
     m_subtitleTrackToRestore.reset();
     m_pauseWhenStarted = false;

@@ -310,7 +310,11 @@ private:
     void releaseRestartPosition(VLCPlayerState state);
     // Stops the player and resets the playback values (the parked stream
     // and a pending restart are left alone).
-    void stopPlayback();
+    // Stops libvlc and forgets the stream's state; an ended item may keep
+    // its end (its place, length and the ended mark) when it is only
+    // rebuilt.
+    enum class KeepEnd { no, yes };
+    void stopPlayback(KeepEnd keepEnd = KeepEnd::no);
     // Makes a new libvlc instance and player from the current settings and
     // starts the loaded stream again where it was.
     void rebuildKeepingStream();

@@ -48,12 +48,18 @@ PlaybackEngine *ActiveEngineReadings::engine() const
 
 double ActiveEngineReadings::currentTime() const
 {
+    // A film or episode that stopped for good still stands where it was
+    // seen playing: its engine, stopped, reads 0.
+    if (const auto stopped = m_coordinator.stoppedProgress())
+        return stopped->position;
     const PlaybackEngine *read = engine();
     return read ? read->currentTime() : 0;
 }
 
 double ActiveEngineReadings::duration() const
 {
+    if (const auto stopped = m_coordinator.stoppedProgress(); stopped && stopped->duration > 0)
+        return stopped->duration;
     const PlaybackEngine *read = engine();
     return read ? read->duration() : 0;
 }

@@ -14,7 +14,8 @@ class PlaybackEngine;
 
 // What a player screen reads of the engine that plays: the coordinator's
 // active engine, or the libvlc engine (when it exists) while none is
-// active. `changed` tells of every new position, duration, play, buffering
+// active. A film or episode that failed reads where it stopped (its
+// engine, stopped, no longer tells). `changed` tells of every new position, duration, play, buffering
 // or buffered reading and of a change of engine or coordinator state.
 //
 // Main thread only.

@@ -31,6 +31,9 @@ PlayerCore::PlayerCore(Services services, QObject *parent)
         m_volume.apply();
     });
     connect(&m_readings, &ActiveEngineReadings::changed, this, &PlayerCore::readingsChanged);
+    // An item that ends or fails while its controls are hidden brings them
+    // back: a still picture always has its back button and time line.
+    connect(&m_readings, &ActiveEngineReadings::changed, this, &PlayerCore::showControlsOnceStopped);
     connect(&m_seek, &SeekAccumulator::ready, this, &PlayerCore::applyAccumulatedSeek);
     m_services.notifications->observe(
         NotificationNames::windowDidEnterFullScreen, this, [this](const QVariant &) { fullScreenEntered(); });
@@ -156,6 +159,23 @@ void PlayerCore::changeViewState(bool &field, bool value)
 void PlayerCore::setShowControls(bool show)
 {
     changeViewState(m_showControls, show);
+}
+
+bool PlayerCore::standsStopped() const
+{
+    if (m_services.coordinator->state().kind() == PlaybackCoordinator::CoordinatorState::Kind::failed)
+        return true;
+    const double total = duration();
+    return !isPlaying() && !isBuffering() && !isStarting() && PlayerSteps::isKnownDuration(total)
+        && position() >= total - PlayerSteps::endMargin;
+}
+
+void PlayerCore::showControlsOnceStopped()
+{
+    const bool stopped = standsStopped();
+    if (stopped && !m_shownForStop)
+        setShowControls(true);
+    m_shownForStop = stopped;
 }
 
 void PlayerCore::setPiPPresented(bool presented)

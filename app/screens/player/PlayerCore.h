@@ -157,6 +157,10 @@ private:
     void fullScreenExited();
     void setShowControls(bool show);
     void changeViewState(bool &field, bool value);
+    // The item has come to a stop the user must act on: played to its end,
+    // or failed for good.
+    bool standsStopped() const;
+    void showControlsOnceStopped();
 
     Services m_services;
     ActiveEngineReadings m_readings;
@@ -177,6 +181,9 @@ private:
     bool m_isSeeking = false;
     double m_seekTime = 0;
     bool m_autoHideEnabled = true;
+    // The controls were brought out for the stop that still holds (the
+    // user may hide them again).
+    bool m_shownForStop = false;
 
     ScheduledCall m_hideControls;
     ScheduledCall m_openSubtitleSheet;

@@ -14,6 +14,8 @@ public:
     static constexpr float volumeStep = 0.1f;
     // Unmuting while the volume is 0 brings it back to this.
     static constexpr float unmuteVolume = 0.6f;
+    // An item standing this close to its length has played to its end.
+    static constexpr double endMargin = 1.5;
     // The controls hide this long after the last activity while playing.
     static constexpr std::chrono::milliseconds autoHideDelay { 3000 };
 

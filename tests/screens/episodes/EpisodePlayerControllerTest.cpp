@@ -302,6 +302,49 @@ TEST_F(EpisodePlayerTest, LeavingSavesPositionPast30sAndHistoryPast60s)
     }
 }
 
+// An episode the server cuts for good ends in the failure: its stopped
+// engine reads 0 of 0, yet the seek bar keeps where it was seen playing and
+// its length, and closing saves that place.
+TEST_F(EpisodePlayerTest, AnEpisodeThatEndsInTheFailureKeepsItsPlaceAndClosingSavesIt)
+{
+    CuttableEngine cutAvplayer { PlayerKind::avplayer };
+    CuttableEngine cutVlc { PlayerKind::vlc };
+    CuttableEngine cutMpv { PlayerKind::mpv };
+    PlaybackCoordinator cutting { PlaybackCoordinator::Engines { &cutAvplayer, &cutVlc, &cutMpv },
+        [this] { return settings; }, analytics, clock };
+    EpisodePlayerServices made = services();
+    made.coordinator = &cutting;
+    player = std::make_unique<EpisodePlayerController>(made);
+    player->setNavigation(&navigation);
+    const Season &first = show.seasons->at(0);
+    navigation.setPlayingEpisode(NavigationManager::PlayingEpisode { episode(1, 2), first, show });
+    player->open(episode(1, 2), first, show);
+    player->start();
+    clock.runDue();
+    ASSERT_EQ(cutting.activeKind(), PlayerKind::vlc);
+    for (int second = 40; second <= 75; ++second) {
+        cutVlc.report(second, 1200, true);
+        clock.advance(1s);
+    }
+    ASSERT_EQ(cutting.stateName(), QStringLiteral("playing"));
+
+    cutVlc.cutByTheServer();
+    cutAvplayer.cut = cutMpv.cut = true;
+    for (int step = 0; step < 40 && cutting.stateName() != QLatin1String("failed"); ++step)
+        clock.advance(500ms);
+    ASSERT_EQ(cutting.stateName(), QStringLiteral("failed"));
+    EXPECT_EQ(player->currentTime(), 75.0);
+    EXPECT_EQ(player->duration(), 1200.0);
+    EXPECT_EQ(player->elapsedText(), QStringLiteral("1:15"));
+
+    player->close();
+    EXPECT_EQ(storage.episodePosition(kSeriesId, 1, 2), 75.0);
+    const QList<WatchHistoryItem> history = storage.getWatchHistory();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().duration, 75.0);
+    EXPECT_EQ(history.first().totalDuration, 1200.0);
+}
+
 // The seek rules are the player core's (PlayerCoreTest): the screen's keys
 // reach them.
 TEST_F(EpisodePlayerTest, ArrowPressesReachTheSharedSeek)

@@ -333,6 +333,65 @@ TEST_F(MoviePlayerTest, ClosingSavesPositionAndHistoryByTheRules)
     }
 }
 
+// A film the server cuts for good ends in the failure: its engine, stopped,
+// reads 0 of 0, yet the time line keeps where the film was seen playing and
+// its length, and closing saves that place by the rules of any close. A
+// retry that fails again keeps it too.
+TEST_F(MoviePlayerTest, AFilmThatEndsInTheFailureKeepsItsTimeLineAndClosingSavesIt)
+{
+    CuttableEngine cutAvplayer { PlayerKind::avplayer };
+    CuttableEngine cutVlc { PlayerKind::vlc };
+    CuttableEngine cutMpv { PlayerKind::mpv };
+    PlaybackCoordinator cutting { PlaybackCoordinator::Engines { &cutAvplayer, &cutVlc, &cutMpv },
+        [this] { return settings; }, analytics, clock };
+    MoviePlayerServices made = services();
+    made.coordinator = &cutting;
+    player = std::make_unique<MoviePlayerController>(made);
+    player->setNavigation(&navigation);
+    navigation.setPlayingMovie(film());
+    player->setMovie(film());
+    player->start();
+    clock.runDue();
+    ASSERT_EQ(cutting.activeKind(), PlayerKind::vlc);
+    cutVlc.report(60, 180, true);
+    clock.advance(200ms);
+    ASSERT_EQ(cutting.stateName(), QStringLiteral("playing"));
+    for (int second = 61; second <= 83; ++second) {
+        cutVlc.report(second, 180, true);
+        clock.advance(1s);
+    }
+    ASSERT_EQ(player->elapsedText(), QStringLiteral("1:23"));
+
+    cutVlc.cutByTheServer();
+    cutAvplayer.cut = cutMpv.cut = true;
+    for (int step = 0; step < 40 && cutting.stateName() != QLatin1String("failed"); ++step)
+        clock.advance(500ms);
+    ASSERT_EQ(cutting.stateName(), QStringLiteral("failed"));
+    EXPECT_EQ(cutVlc.position + cutAvplayer.position + cutMpv.position, 0) << "every engine stopped";
+    EXPECT_EQ(player->elapsedText(), QStringLiteral("1:23"));
+    EXPECT_EQ(player->durationText(), QStringLiteral("3:00"));
+    EXPECT_DOUBLE_EQ(player->progressFraction(), 83.0 / 180.0);
+
+    // Retry plays it on from there; cut again, it still stands there.
+    cutting.retry();
+    clock.runDue();
+    ASSERT_FALSE(cutVlc.loaded.isEmpty());
+    EXPECT_EQ(cutVlc.loaded.last().startPosition, 83.0);
+    for (int step = 0; step < 400 && cutting.stateName() != QLatin1String("failed"); ++step)
+        clock.advance(500ms);
+    ASSERT_EQ(cutting.stateName(), QStringLiteral("failed"));
+    EXPECT_EQ(player->elapsedText(), QStringLiteral("1:23"));
+    EXPECT_EQ(player->durationText(), QStringLiteral("3:00"));
+
+    player->close();
+    EXPECT_EQ(storage.moviePosition(film()), 83.0);
+    const QList<WatchHistoryItem> history = storage.getWatchHistory();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].duration, 83.0);
+    EXPECT_EQ(history[0].totalDuration, 180.0);
+    EXPECT_EQ(cutting.stateName(), QStringLiteral("idle"));
+}
+
 TEST_F(MoviePlayerTest, EscapeClosesAndLeavingSaves)
 {
     navigation.setPlayingMovie(film());

@@ -160,6 +160,46 @@ TEST_F(PlayerCoreTest, ControlsHideWhilePlayingButNotWhileTheMiniPlayerIsOpen)
     EXPECT_FALSE(core.showControls()) << "back in the window, they hide again";
 }
 
+// An item that plays to its end, or fails for good, while its controls are
+// hidden brings them back once (the user may hide them again); a pause or
+// a buffering spell half way does not.
+TEST_F(PlayerCoreTest, ControlsComeBackWhenTheItemEndsOrFails)
+{
+    play();
+    playingAt(50, 600);
+    core.handleHover(true);
+    clock.advance(3s);
+    ASSERT_FALSE(core.showControls());
+
+    vlc.report(300, 600, false, true);
+    EXPECT_FALSE(core.showControls()) << "buffering half way";
+    vlc.report(300, 600, false);
+    EXPECT_FALSE(core.showControls()) << "standing half way (a pause)";
+    vlc.report(599.5, 600, true);
+    EXPECT_FALSE(core.showControls()) << "still playing its last second";
+    vlc.report(599.8, 600, false);
+    EXPECT_TRUE(core.showControls()) << "ended";
+    core.toggleControls();
+    vlc.report(599.8, 600, false);
+    EXPECT_FALSE(core.showControls()) << "hidden again by the user, they stay so";
+
+    // Played again, then a request that no engine starts.
+    playingAt(1, 600);
+    PlaybackRequest request;
+    request.id = QStringLiteral("4712");
+    request.title = QStringLiteral("Kara Film 2");
+    request.streamURL = QStringLiteral("http://127.0.0.1:18080/movie/demo/demo/4712.mkv");
+    request.contentKind = ContentKind::movie;
+    coordinator.play(request);
+    clock.runDue();
+    if (core.showControls())
+        core.toggleControls();
+    for (int step = 0; step < 200 && coordinator.stateName() != QLatin1String("failed"); ++step)
+        clock.advance(500ms);
+    ASSERT_EQ(coordinator.stateName(), QStringLiteral("failed"));
+    EXPECT_TRUE(core.showControls()) << "failed";
+}
+
 // Pinned off (as tests that read the controls do), the auto-hide hides
 // nothing, also a hide already pending.
 TEST_F(PlayerCoreTest, AnAutoHidePinnedOffHidesNothing)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/playback/PlaybackLoadFailureReporting.h"
+#include "app/playback/PlaybackPauseReporting.h"
 #include "shared/model/PlaybackEngine.h"
 
 #include <QObject>
@@ -86,4 +88,54 @@ signals:
 
 private:
     PlayerKind m_kind;
+};
+
+// A recording engine that, as the real ones, tells a requested pause from a
+// halt and says when its stream failed; stopped, it reads 0 of 0. While
+// `cut` is set every stream it is given fails at once, as one the server
+// keeps closing.
+class CuttableEngine : public RecordingEngine,
+                       public PlaybackPauseReporting,
+                       public PlaybackLoadFailureReporting
+{
+public:
+    using RecordingEngine::RecordingEngine;
+
+    void load(const PlaybackRequest &request) override
+    {
+        RecordingEngine::load(request);
+        paused = false;
+        failed = cut;
+        position = 0;
+        playing = false;
+    }
+    void pause() override
+    {
+        RecordingEngine::pause();
+        paused = true;
+    }
+    void play() override
+    {
+        RecordingEngine::play();
+        paused = false;
+    }
+    void stop() override
+    {
+        RecordingEngine::stop();
+        paused = failed = false;
+        report(0, 0, false);
+    }
+    bool isPausedOnRequest() const override { return paused; }
+    bool hasFailedToLoad() const override { return failed; }
+
+    // The server closes the stream now and every one after it.
+    void cutByTheServer()
+    {
+        cut = failed = true;
+        report(position, length, false);
+    }
+
+    bool cut = false;
+    bool failed = false;
+    bool paused = false;
 };
