@@ -889,6 +889,13 @@ enum class LocalizedKey : unsigned short {
     errorUnreadableData,
     errorInvalidResponse,
     errorDownloadTooLarge,
+    networkRefused,
+    networkHostNotFound,
+    networkSecureFailed,
+    networkServerStatus,
+    networkClosedEarly,
+    networkUnpackFailed,
+    networkUnpackTooLarge,
     bytesUnit,
     errorInvalidM3UAddress,
     errorM3UEncoding,
@@ -965,7 +972,7 @@ enum class LocalizedKey : unsigned short {
     statusReleased,
 };
 
-inline constexpr int LocalizedKeyCount = 952;
+inline constexpr int LocalizedKeyCount = 959;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);
