@@ -7,7 +7,11 @@
 // - lists: 100,000 personal lists of three entries each;
 // - favourites: 100,000 favourite channels of the active playlist;
 // - history: 100,000 watch-history entries of the active playlist, then the
-//   history hub.
+//   history hub;
+// - long history title: a watch-history entry whose title is 5,000,000
+//   characters long, among a few ordinary ones;
+// - long favourite name: a favourite film whose name is 5,000,000
+//   characters long, beside a favourite channel.
 // With favourites or history, the start-up read (the store reading both on a
 // worker as the home screen asks for the history) is measured first.
 // A screen is made as an event of its own (as the navigation makes it) and
@@ -51,7 +55,10 @@ namespace {
 
 constexpr double kTargetMs = 100;
 
-const char *const kCases[] = { "list-name", "lists", "favourites", "history" };
+const char *const kCases[]
+    = { "list-name", "lists", "favourites", "history", "long-history-title", "long-favourite-name" };
+
+constexpr qsizetype kLongText = 5'000'000;
 
 struct Opening
 {
@@ -108,7 +115,7 @@ void storeFavourites(const Playlist &account, int count)
     storeRaw(account, QStringLiteral("favoriteChannels"), channels);
 }
 
-void storeHistory(const Playlist &account, int count)
+void storeHistory(const Playlist &account, int count, qsizetype longTitle = 0)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QJsonArray items;
@@ -119,7 +126,8 @@ void storeHistory(const Playlist &account, int count)
             : kind == 1           ? WatchHistoryItem::ItemType::movie
                                   : WatchHistoryItem::ItemType::series;
         item.id = QStringLiteral("entry_%1").arg(i);
-        item.title = QStringLiteral("Watched %1").arg(i);
+        item.title = i == 1 && longTitle > 0 ? QString(longTitle, QLatin1Char('t'))
+                                             : QStringLiteral("Watched %1").arg(i);
         item.watchedAt = now.addSecs(-60 * i);
         item.duration = 600;
         item.totalDuration = 2400;
@@ -127,6 +135,19 @@ void storeHistory(const Playlist &account, int count)
         items.append(item.toJson());
     }
     storeRaw(account, QStringLiteral("watchHistory"), items);
+}
+
+void storeLongFavourite(const Playlist &account, qsizetype nameLength)
+{
+    Movie film;
+    film.id = QStringLiteral("m1");
+    film.num = 1;
+    film.name = QString(nameLength, QLatin1Char('f'));
+    film.streamType = QStringLiteral("movie");
+    film.streamId = 1;
+    film.streamIcon = QStringLiteral("http://127.0.0.1:9/m1.png");
+    storeRaw(account, QStringLiteral("favoriteMovies"), QJsonArray { film.toJson() });
+    storeFavourites(account, 1);
 }
 
 class Meter
@@ -218,6 +239,25 @@ int runCase(const QByteArray &name, bool smoke, int argc, char **argv)
             return controller && controller->property("totalCount").toInt() > 0;
         };
         what = QStringLiteral("%1 favourite channels").arg(scale);
+    } else if (name == "long-history-title") {
+        const qsizetype length = smoke ? kLongText / 100 : kLongText;
+        storeHistory(account, 12, length);
+        file = QStringLiteral("History/WatchHistoryView");
+        shown = [](QObject *root) {
+            QObject *controller = root->property("controller").value<QObject *>();
+            return controller && controller->property("totalCount").toInt() > 0;
+        };
+        what = QStringLiteral("12 watch-history entries, one titled with %1 characters").arg(length);
+    } else if (name == "long-favourite-name") {
+        const qsizetype length = smoke ? kLongText / 100 : kLongText;
+        storeLongFavourite(account, length);
+        file = QStringLiteral("Favorites/FavoritesMainView");
+        shown = [](QObject *root) {
+            QObject *controller = root->property("controller").value<QObject *>();
+            return controller && controller->property("totalCount").toInt() > 0;
+        };
+        what = QStringLiteral("a favourite film named with %1 characters, and a favourite channel")
+                   .arg(length);
     } else if (name == "history") {
         storeHistory(account, scale);
         file = QStringLiteral("History/WatchHistoryView");
@@ -245,7 +285,7 @@ int runCase(const QByteArray &name, bool smoke, int argc, char **argv)
 
     out << name << ": " << what << Qt::endl;
     bool met = true;
-    if (name == "favourites" || name == "history") {
+    if (name == "favourites" || name == "history" || name.startsWith("long-")) {
         // At start-up the home screen asks for the history: the store reads
         // favourites and history on a worker and installs them; the home
         // screen takes the history then.

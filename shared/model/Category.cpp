@@ -2,6 +2,7 @@
 
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/model/TextBounds.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,7 @@ Category Category::fromJson(const QJsonObject &object)
     category.categoryName = r.requiredString("categoryName"_L1);
     category.parentId = r.optionalInt("parentId"_L1);
     category.categoryType = r.requiredEnum<CategoryType>("categoryType"_L1);
+    TextBounds::bound(category);
     return category;
 }
 

@@ -3,6 +3,7 @@
 #include "shared/model/JsonBytesWriter.h"
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/model/TextBounds.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +27,7 @@ Channel Channel::fromJson(const QJsonObject &object)
     c.directSource = r.optionalString("directSource"_L1);
     c.tvArchiveDuration = r.optionalInt("tvArchiveDuration"_L1);
     c.streamURL = r.optionalString("streamURL"_L1);
+    TextBounds::bound(c);
     return c;
 }
 

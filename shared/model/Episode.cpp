@@ -2,6 +2,7 @@
 
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/model/TextBounds.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,7 @@ EpisodeInfo EpisodeInfo::fromJson(const QJsonObject &object)
     i.audioChannels = r.optionalString("audioChannels"_L1);
     i.rating = r.optionalString("rating"_L1);
     i.rating5based = r.optionalDouble("rating5based"_L1);
+    TextBounds::bound(i);
     return i;
 }
 
@@ -50,6 +52,7 @@ Episode Episode::fromJson(const QJsonObject &object)
     e.season = r.optionalInt("season"_L1);
     e.cover = r.optionalString("cover"_L1);
     e.streamURL = r.optionalString("streamURL"_L1);
+    TextBounds::bound(e);
     return e;
 }
 

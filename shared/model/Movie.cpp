@@ -3,6 +3,7 @@
 #include "shared/model/JsonBytesWriter.h"
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/model/TextBounds.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +36,7 @@ Movie Movie::fromJson(const QJsonObject &object)
     m.backdropPath = r.optionalStringList("backdropPath"_L1);
     m.tmdbId = r.optionalInt("tmdbId"_L1);
     m.streamURL = r.optionalString("streamURL"_L1);
+    TextBounds::bound(m);
     return m;
 }
 

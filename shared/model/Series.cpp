@@ -3,6 +3,7 @@
 #include "shared/model/JsonBytesWriter.h"
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/model/TextBounds.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +37,7 @@ Series Series::fromJson(const QJsonObject &object)
     s.backdropPath = r.optionalStringList("backdropPath"_L1);
     s.tmdbId = r.optionalInt("tmdbId"_L1);
     s.seasons = r.optionalRecordList<Season>("seasons"_L1);
+    TextBounds::bound(s);
     return s;
 }
 

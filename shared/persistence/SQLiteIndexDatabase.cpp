@@ -37,10 +37,18 @@ sqlite3 *SQLiteIndexDatabase::open() const
 {
     sqlite3 *connection = nullptr;
     const QByteArray path = QFile::encodeName(m_databaseURL);
+    const QFileInfo file(m_databaseURL);
     // A folder in the file's place can never be opened: only the next build
     // (which moves it aside) repairs that.
-    if (QFileInfo(m_databaseURL).isDir())
+    if (file.isDir())
         throw StoreError(m_openErrorMessage, true);
+    // A missing file is made whole elsewhere and put in place, so no reader
+    // ever meets an index file without a header: an empty one is what a
+    // crash or a full disk left, and reads as 0 records until replaced.
+    if (!file.exists())
+        createMissing();
+    else if (file.size() == 0)
+        throw StoreError(u"%1: the file is empty, not an index database"_s.arg(m_databaseURL), true);
     const int result = sqlite3_open(path.constData(), &connection);
     if (result != SQLITE_OK || !connection) {
         sqlite3_close_v2(connection);
@@ -55,6 +63,31 @@ sqlite3 *SQLiteIndexDatabase::open() const
     execute("PRAGMA page_size=16384", connection);
     guard.handle = nullptr;
     return connection;
+}
+
+void SQLiteIndexDatabase::createMissing() const
+{
+    const QByteArray path = QFile::encodeName(m_databaseURL);
+    const QByteArray made = buildPath();
+    const auto removeMade = qScopeGuard([&] { removeBuilt(made); });
+    {
+        sqlite3 *connection = nullptr;
+        const int result = sqlite3_open(made.constData(), &connection);
+        Connection guard(connection);
+        if (result != SQLITE_OK || !connection)
+            throw StoreError(m_openErrorMessage);
+        // Pages of 16 KiB (see open()); the version write puts the header
+        // in the file.
+        execute("PRAGMA page_size=16384", connection);
+        execute("PRAGMA user_version=0", connection);
+    }
+    // Another reader may have put its own in place first: either serves.
+    if (::link(made.constData(), path.constData()) == 0 || errno == EEXIST)
+        return;
+    // A file system without hard links: renamed over, which at worst
+    // replaces another reader's equally empty file.
+    if (::rename(made.constData(), path.constData()) != 0)
+        throw StoreError(m_openErrorMessage);
 }
 
 sqlite3 *SQLiteIndexDatabase::openForBuild(const QByteArray &path)
@@ -135,7 +168,7 @@ bool SQLiteIndexDatabase::prepareSwap() const
         header = file.read(100);
     file.close();
     if (header.size() == 0)
-        return false; // an empty file: made by an open, nothing lost
+        return true; // opens never leave an empty file: it was cut short
     if (header.size() < 100 || !header.startsWith("SQLite format 3"))
         return true;
     const bool walFile = header.at(18) == 2 || QFile::exists(m_databaseURL + u"-wal"_s);

@@ -291,8 +291,11 @@ private:
     QByteArray buildPath() const;
     static void removeBuilt(const QByteArray &builtPath);
 
-    // Opens and configures a connection (busy timeout).
+    // Opens and configures a connection (busy timeout). A missing file is
+    // made first; an empty one throws a damaged StoreError.
     sqlite3 *open() const;
+    // Puts an empty database with its header in the missing file's place.
+    void createMissing() const;
     // Opens `path` for writing a new file (no journal, no syncs).
     static sqlite3 *openForBuild(const QByteArray &path);
     // Before the rename: a file left in WAL mode by an older version is

@@ -2,6 +2,7 @@
 
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/model/TextBounds.h"
 #include "shared/persistence/SQLiteIndexDatabase.h"
 #include "shared/persistence/SQLiteIndexRebuilder.h"
 #include "shared/platform/Keychain.h"
@@ -1000,19 +1001,19 @@ bool StorageService::catalogueBelongsToActive()
 void StorageService::saveLiveData(const QList<Channel> &channels, const QList<Category> &categories,
     const Playlist &playlist, bool rebuildIndex)
 {
-    saveCatalogue(channels, categories, playlist, rebuildIndex);
+    saveCatalogue(TextBounds::bounded(channels), TextBounds::bounded(categories), playlist, rebuildIndex);
 }
 
 void StorageService::saveMovieData(const QList<Movie> &movies, const QList<Category> &categories,
     const Playlist &playlist, bool rebuildIndex)
 {
-    saveCatalogue(movies, categories, playlist, rebuildIndex);
+    saveCatalogue(TextBounds::bounded(movies), TextBounds::bounded(categories), playlist, rebuildIndex);
 }
 
 void StorageService::saveSeriesData(const QList<Series> &series, const QList<Category> &categories,
     const Playlist &playlist, bool rebuildIndex)
 {
-    saveCatalogue(series, categories, playlist, rebuildIndex);
+    saveCatalogue(TextBounds::bounded(series), TextBounds::bounded(categories), playlist, rebuildIndex);
 }
 
 std::optional<QList<Category>> StorageService::loadCachedLiveCategories()
@@ -1715,8 +1716,9 @@ template<typename T> void StorageService::writeFavoritesLocked(const QString &ke
     favoritesCache<T>() = std::move(cache);
 }
 
-template<typename T> void StorageService::saveFavorites(const char *baseKey, const QList<T> &items)
+template<typename T> void StorageService::saveFavorites(const char *baseKey, const QList<T> &given)
 {
+    const QList<T> items = TextBounds::bounded(given);
     settlePersonalData();
     {
         QMutexLocker lock(&m_mutex);
@@ -1735,8 +1737,10 @@ template<typename T> void StorageService::saveFavorites(const char *baseKey, con
 }
 
 template<typename T>
-bool StorageService::addFavorite(const char *baseKey, const T &item, AnalyticsContentType content)
+bool StorageService::addFavorite(const char *baseKey, const T &given, AnalyticsContentType content)
 {
+    T item = given;
+    TextBounds::bound(item);
     settlePersonalData();
     bool saved = false;
     {
@@ -1909,6 +1913,8 @@ void StorageService::saveWatchHistory(const QList<WatchHistoryItem> &items)
             return;
         QList<WatchHistoryItem> writable = items;
         writable.removeIf([](const WatchHistoryItem &item) { return !acceptable(item); });
+        for (WatchHistoryItem &item : writable)
+            TextBounds::bound(item.title, TextBounds::nameLength);
         if (writable.size() > historyLimit) {
             sortNewestFirst(writable);
             if (const auto whole = encodeList(writable, *key); whole && keepOverLimit(*key, *whole))
@@ -1944,6 +1950,7 @@ void StorageService::addToWatchHistory(const WatchHistoryItem &item)
         QList<WatchHistoryItem> items = readHistoryLocked(*key);
         items.removeIf([&](const WatchHistoryItem &other) { return other.id == item.id; });
         items.prepend(item);
+        TextBounds::bound(items.first().title, TextBounds::nameLength);
         if (items.size() > historyLimit)
             items.resize(historyLimit);
         if (!writeHistoryLocked(*key, std::move(items)))

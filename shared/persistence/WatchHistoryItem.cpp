@@ -2,6 +2,7 @@
 
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/model/TextBounds.h"
 
 #include <cmath>
 
@@ -48,6 +49,7 @@ WatchHistoryItem WatchHistoryItem::fromJson(const QJsonObject &object)
     item.totalDuration = r.optionalDouble("totalDuration"_L1);
     item.imageURL = r.optionalString("imageURL"_L1);
     item.itemId = r.optionalString("itemId"_L1);
+    TextBounds::bound(item.title, TextBounds::nameLength);
     return item;
 }
 

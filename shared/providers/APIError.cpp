@@ -1,10 +1,36 @@
 #include "shared/providers/APIError.h"
 
+#include "shared/platform/DownloadTooLargeError.h"
+
 APIError::APIError(Kind kind, QString detail)
     : ZumliError(describe(kind, detail))
     , m_kind(kind)
     , m_detail(std::move(detail))
 { }
+
+APIError APIError::transferFailed(QNetworkReply::NetworkError code, const QString &description)
+{
+    APIError error(Kind::networkError, description);
+    error.m_transferCode = code;
+    return error;
+}
+
+APIError APIError::httpStatus(int status, const std::optional<QString> &serverText)
+{
+    QString detail = QStringLiteral("HTTP ") + QString::number(status);
+    if (serverText)
+        detail += QStringLiteral(": ") + *serverText;
+    APIError error(Kind::networkError, detail);
+    error.m_statusCode = status;
+    return error;
+}
+
+APIError APIError::tooLarge(qint64 limitBytes)
+{
+    APIError error(Kind::networkError, DownloadTooLargeError(limitBytes).message());
+    error.m_limitBytes = limitBytes;
+    return error;
+}
 
 QString APIError::describe(Kind kind, const QString &detail)
 {

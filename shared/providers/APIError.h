@@ -2,7 +2,10 @@
 
 #include "shared/model/ZumliError.h"
 
+#include <QNetworkReply>
 #include <QString>
+
+#include <optional>
 
 // The error of the Xtream Codes client. Its message (the text screens show)
 // is Turkish:
@@ -25,6 +28,17 @@ public:
     };
 
     static APIError networkError(const QString &detail) { return APIError(Kind::networkError, detail); }
+    // Network errors that also keep what the failure was, so it can be
+    // worded in any language (the detail stays as below):
+    // a transfer the network layer failed, with its code; the detail is
+    // its own description;
+    static APIError transferFailed(QNetworkReply::NetworkError code, const QString &description);
+    // an answer with another status than 200; the detail is "HTTP <status>",
+    // with ": " and the server's text when given (even empty);
+    static APIError httpStatus(int status, const std::optional<QString> &serverText = std::nullopt);
+    // an answer that grew past the download bound; the detail is
+    // DownloadTooLargeError's message.
+    static APIError tooLarge(qint64 limitBytes);
     static APIError invalidURL() { return APIError(Kind::invalidURL); }
     static APIError noData() { return APIError(Kind::noData); }
     static APIError decodingError() { return APIError(Kind::decodingError); }
@@ -34,6 +48,12 @@ public:
     Kind kind() const { return m_kind; }
     // The payload of networkError; empty for the other kinds.
     QString detail() const { return m_detail; }
+    // NoError unless made by transferFailed.
+    QNetworkReply::NetworkError transferCode() const { return m_transferCode; }
+    // 0 unless made by httpStatus.
+    int statusCode() const { return m_statusCode; }
+    // 0 unless made by tooLarge.
+    qint64 limitBytes() const { return m_limitBytes; }
     // The same text as message().
     QString errorDescription() const { return message(); }
 
@@ -49,4 +69,7 @@ private:
 
     Kind m_kind;
     QString m_detail;
+    QNetworkReply::NetworkError m_transferCode = QNetworkReply::NoError;
+    int m_statusCode = 0;
+    qint64 m_limitBytes = 0;
 };

@@ -42,6 +42,8 @@ struct XtreamAPIService::Transfer
     int status = 0;
     QByteArray body;
     QString error;
+    // Failed: the network layer's code for `error`.
+    QNetworkReply::NetworkError code = QNetworkReply::NoError;
 };
 
 namespace {
@@ -156,7 +158,7 @@ private:
         if (handle.tooLarge && !handle.cancelled)
             return Transfer { Transfer::Kind::TooLarge, 0, {}, DownloadTooLargeError(maxBytes).message() };
         if (handle.timedOut)
-            return Transfer { Transfer::Kind::Failed, 0, {}, timeoutDescription() };
+            return Transfer { Transfer::Kind::Failed, 0, {}, timeoutDescription(), QNetworkReply::TimeoutError };
         if (handle.cancelled || reply->error() == QNetworkReply::OperationCanceledError)
             return Transfer { Transfer::Kind::Cancelled, 0, {}, {} };
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -166,10 +168,10 @@ private:
                 handle.body.take(*reply);
                 return Transfer { Transfer::Kind::Response, code, handle.body.release(), {} };
             }
-            return Transfer { Transfer::Kind::Failed, code, {}, reply->errorString() };
+            return Transfer { Transfer::Kind::Failed, code, {}, reply->errorString(), reply->error() };
         }
         if (reply->error() != QNetworkReply::NoError)
-            return Transfer { Transfer::Kind::Failed, 0, {}, reply->errorString() };
+            return Transfer { Transfer::Kind::Failed, 0, {}, reply->errorString(), reply->error() };
         return Transfer { Transfer::Kind::NotHttp, 0, {}, {} };
     }
 
@@ -398,16 +400,16 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(
         case Transfer::Kind::Cancelled:
             throw APIError::networkError(APIError::cancellationDetail());
         case Transfer::Kind::TooLarge:
-            throw APIError::networkError(t.error); // another attempt would bring as much again
+            throw APIError::tooLarge(m_options.maxBytes); // another attempt would bring as much again
         case Transfer::Kind::Failed:
-            description = t.error;
+            apiFailure = APIError::transferFailed(t.code, t.error);
             break;
         case Transfer::Kind::NotHttp:
             apiFailure = APIError::invalidResponse();
             break;
         case Transfer::Kind::Response:
             if (t.status != 200) {
-                apiFailure = APIError::networkError(QStringLiteral("HTTP ") + QString::number(t.status));
+                apiFailure = APIError::httpStatus(t.status);
                 break;
             }
             {
@@ -448,6 +450,9 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(
             co_await sleeping;
             continue;
         }
+        // A network error is passed on whole: what it was, not only its words.
+        if (apiFailure && apiFailure->kind() == APIError::Kind::networkError)
+            throw *apiFailure;
         throw APIError::networkError(description);
     }
 }
@@ -630,8 +635,9 @@ QCoro::Task<AccountInfo> XtreamAPIService::authenticate(std::stop_token stop)
     case Transfer::Kind::Cancelled:
         throw APIError::networkError(APIError::cancellationDetail());
     case Transfer::Kind::Failed:
+        throw APIError::transferFailed(t.code, t.error);
     case Transfer::Kind::TooLarge:
-        throw APIError::networkError(t.error);
+        throw APIError::tooLarge(m_options.maxBytes);
     case Transfer::Kind::NotHttp:
         throw APIError::invalidResponse();
     case Transfer::Kind::Response:
@@ -642,8 +648,7 @@ QCoro::Task<AccountInfo> XtreamAPIService::authenticate(std::stop_token stop)
         const QString text = decoder(t.body);
         if (decoder.hasError())
             throw APIError::authenticationFailed();
-        throw APIError::networkError(
-            QStringLiteral("HTTP ") + QString::number(t.status) + QStringLiteral(": ") + text);
+        throw APIError::httpStatus(t.status, text);
     }
     const QByteArray body = t.body;
     // The answer is small; decoding it inline keeps the call to one hop.

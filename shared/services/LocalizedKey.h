@@ -889,6 +889,13 @@ enum class LocalizedKey : unsigned short {
     errorUnreadableData,
     errorInvalidResponse,
     errorDownloadTooLarge,
+    networkRefused,
+    networkHostNotFound,
+    networkSecureFailed,
+    networkServerStatus,
+    networkClosedEarly,
+    networkUnpackFailed,
+    networkUnpackTooLarge,
     bytesUnit,
     errorInvalidM3UAddress,
     errorM3UEncoding,
@@ -966,7 +973,7 @@ enum class LocalizedKey : unsigned short {
     trackLabel,
 };
 
-inline constexpr int LocalizedKeyCount = 953;
+inline constexpr int LocalizedKeyCount = 960;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

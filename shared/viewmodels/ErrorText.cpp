@@ -11,6 +11,7 @@
 #include "shared/providers/XMLTVDecompressionError.h"
 #include "shared/providers/XMLTVError.h"
 #include "shared/services/LocalizationManager.h"
+#include "shared/services/NetworkFailure.h"
 #include "shared/services/URLError.h"
 
 #include <QNetworkReply>
@@ -46,21 +47,53 @@ QString limitText(qint64 bytes, AppLanguage language)
     return QString::number(bytes) + u' ' + text(K::bytesUnit, language);
 }
 
-bool isTimeout(QNetworkReply::NetworkError code)
+QString downloadTooLarge(qint64 limitBytes, AppLanguage language)
 {
-    return code == QNetworkReply::TimeoutError;
+    return text(K::errorDownloadTooLarge, language) + u" ("_s + limitText(limitBytes, language) + u")."_s;
 }
 
-QString transferFailure(
-    QNetworkReply::NetworkError code, const QString &detail, AppLanguage language, ErrorText::Context context)
+// What the failure was, in the interface language; the network layer's own
+// words for a failure without an entry.
+QString failureWords(const NetworkFailure &failure, const QString &detail, AppLanguage language)
 {
-    if (isTimeout(code))
+    switch (failure.kind()) {
+    case NetworkFailure::Kind::refused:
+        return text(K::networkRefused, language);
+    case NetworkFailure::Kind::hostNotFound:
+        return failure.host().isEmpty() ? text(K::networkHostNotFound, language)
+                                        : text(K::networkHostNotFound, language) + u" ("_s + failure.host() + u')';
+    case NetworkFailure::Kind::secureConnection:
+        return text(K::networkSecureFailed, language);
+    case NetworkFailure::Kind::serverStatus:
+        return failure.httpStatus() > 0
+            ? text(K::networkServerStatus, language) + u' ' + httpStatus(failure.httpStatus())
+            : text(K::networkServerStatus, language);
+    case NetworkFailure::Kind::closedEarly:
+        return text(K::networkClosedEarly, language);
+    case NetworkFailure::Kind::unpackFailed:
+        return text(K::networkUnpackFailed, language);
+    case NetworkFailure::Kind::unpackTooLarge:
+        return text(K::networkUnpackTooLarge, language);
+    case NetworkFailure::Kind::timedOut:
+    case NetworkFailure::Kind::cancelled:
+    case NetworkFailure::Kind::other:
+        break;
+    }
+    return detail;
+}
+
+QString transferFailure(QNetworkReply::NetworkError code, const QString &detail, AppLanguage language,
+    ErrorText::Context context, int status = 0)
+{
+    const NetworkFailure failure = NetworkFailure::of(code, detail, status);
+    if (failure.kind() == NetworkFailure::Kind::timedOut)
         return ErrorText::timedOut(language);
-    if (code == QNetworkReply::OperationCanceledError)
+    if (failure.kind() == NetworkFailure::Kind::cancelled)
         return text(K::errorCancelled, language);
+    const QString words = failureWords(failure, detail, language);
     if (context == ErrorText::Context::tmdb)
-        return text(K::tmdbUnreachable, language) + u": "_s + detail;
-    return ErrorText::networkError(detail, language);
+        return text(K::tmdbUnreachable, language) + u": "_s + words;
+    return ErrorText::networkError(words, language);
 }
 
 QString describeAPIError(const APIError &error, AppLanguage language)
@@ -69,6 +102,12 @@ QString describeAPIError(const APIError &error, AppLanguage language)
     case APIError::Kind::networkError:
         if (error.detail() == APIError::cancellationDetail())
             return text(K::errorCancelled, language);
+        if (error.limitBytes() > 0)
+            return downloadTooLarge(error.limitBytes(), language);
+        if (error.transferCode() != QNetworkReply::NoError || error.statusCode() > 0) {
+            return transferFailure(
+                error.transferCode(), error.detail(), language, ErrorText::Context::provider, error.statusCode());
+        }
         return ErrorText::networkError(error.detail(), language);
     case APIError::Kind::invalidURL:
         return text(LocalizedKey::invalidUrl, language);
@@ -237,8 +276,7 @@ QString ErrorText::describe(const std::exception &error, AppLanguage language, C
     if (const auto *inflating = dynamic_cast<const XMLTVDecompressionError *>(&error))
         return describeDecompressionError(*inflating, language);
     if (const auto *tooLarge = dynamic_cast<const DownloadTooLargeError *>(&error))
-        return text(K::errorDownloadTooLarge, language) + u" ("_s + limitText(tooLarge->limitBytes(), language)
-            + u")."_s;
+        return downloadTooLarge(tooLarge->limitBytes(), language);
     if (const auto *zumli = dynamic_cast<const ZumliError *>(&error)) {
         if (!zumli->message().isEmpty())
             return zumli->message();

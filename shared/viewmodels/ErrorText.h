@@ -7,8 +7,10 @@
 #include <exception>
 
 // The text a screen shows for a failure, in the interface language. Typed
-// errors are worded by their kind; a failed transfer shows the network
-// layer's own description after one "network error" prefix. What helps only
+// errors are worded by their kind; a failed transfer by what it was (refused,
+// host not found, timed out, TLS, HTTP status, closed early, an answer that
+// does not unpack) after one "network error" prefix, and by the network
+// layer's own description when it is none of those. What helps only
 // a developer (file paths, SQLite messages) is left out: callers log the
 // error's own message.
 class ErrorText

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/model/TextBounds.h"
+
 #include <QFile>
 #include <QLatin1StringView>
 #include <QList>
@@ -18,8 +20,9 @@ inline void discard(const QString &file)
         QFile::remove(file + QLatin1StringView(suffix));
 }
 
-template<typename Store, typename Record> void replaceAll(const QString &file, const QList<Record> &records)
+template<typename Store, typename Record> void replaceAll(const QString &file, const QList<Record> &given)
 {
+    const QList<Record> records = TextBounds::bounded(given);
     const Store store(file);
     try {
         store.replaceAll(records);

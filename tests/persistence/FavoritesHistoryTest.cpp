@@ -1,5 +1,7 @@
 #include "StorageTestSupport.h"
 
+#include "shared/model/TextBounds.h"
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -202,3 +204,42 @@ TEST_F(FavoritesHistoryTest, RemovingOrClearingHistoryAlsoForgetsResumePositions
 }
 
 } // namespace
+
+TEST_F(FavoritesHistoryTest, TitlesOfAnyLengthAreKeptAndReadBackWithinTheirBound)
+{
+    const QString endless(5'000'000, u'x');
+    const QString bounded(TextBounds::nameLength, u'x');
+
+    // Entering storage: a favourite and a history entry with a provider's
+    // overlong name.
+    store->addFavoriteMovie(movie(u"m1"_s, 1, endless));
+    store->addFavoriteChannel(channel(u"c1"_s, 7, endless));
+    WatchHistoryItem watched = historyItem(u"movie_1"_s, now);
+    watched.title = endless;
+    store->addToWatchHistory(watched);
+    EXPECT_EQ(store->getFavoriteMovies().value(0).name, bounded);
+    EXPECT_EQ(store->getFavoriteChannels().value(0).name, bounded);
+    EXPECT_EQ(store->getWatchHistory().value(0).title, bounded);
+    EXPECT_EQ(
+        stored(scoped(u"favoriteMovies"_s, playlist)).array().at(0).toObject().value(u"name"_s).toString(),
+        bounded);
+    EXPECT_EQ(
+        stored(scoped(u"watchHistory"_s, playlist)).array().at(0).toObject().value(u"title"_s).toString(),
+        bounded);
+
+    // Read back: values an earlier version stored whole come back cut.
+    Movie film = movie(u"m2"_s, 2, endless);
+    film.plot = QString(TextBounds::descriptionLength * 3, u'p');
+    watched.title = endless;
+    prefs.setData(scoped(u"favoriteMovies"_s, playlist),
+        QJsonDocument(QJsonArray { film.toJson() }).toJson(QJsonDocument::Compact));
+    prefs.setData(scoped(u"watchHistory"_s, playlist),
+        QJsonDocument(QJsonArray { watched.toJson() }).toJson(QJsonDocument::Compact));
+    const auto restarted = makeStore();
+    restarted->setCurrentPlaylist(playlist);
+    const QList<Movie> films = restarted->getFavoriteMovies();
+    ASSERT_EQ(films.size(), 1);
+    EXPECT_EQ(films.first().name, bounded);
+    EXPECT_EQ(films.first().plot->size(), TextBounds::descriptionLength);
+    EXPECT_EQ(restarted->getWatchHistory().value(0).title, bounded);
+}

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -86,8 +87,8 @@ void writeForeignDatabase(const QString &path, const QByteArray &table)
     ASSERT_EQ(result, SQLITE_OK);
 }
 
-// Ways a file gets damaged: replaced by other bytes, cut short, its header
-// overwritten.
+// Ways a file gets damaged: replaced by other bytes, cut short (to nothing
+// at all), its header overwritten.
 struct Damage
 {
     const char *name;
@@ -104,6 +105,7 @@ const QList<Damage> &damages()
                 file.write(QByteArray(40000, 'x'));
             } },
         { "truncated", [](const QString &path) { ASSERT_TRUE(QFile::resize(path, 16384 + 1000)); } },
+        { "emptied", [](const QString &path) { ASSERT_TRUE(QFile::resize(path, 0)); } },
         { "header overwritten",
             [](const QString &path) {
                 QFile file(path);
@@ -293,4 +295,31 @@ TEST_F(IndexFileReplacementTest, ABuildRemovesWhatAnInterruptedBuildLeftLongAgo)
     EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({ u"*.build-*"_s }),
         QStringList { u"movie_index.sqlite.build-running"_s });
     EXPECT_EQ(MovieIndexStore(file).count(std::nullopt, QString()), 5);
+}
+
+TEST_F(IndexFileReplacementTest, ReadersMeetingAMissingFileTogetherAllFindItEmpty)
+{
+    // Each reader that finds no file makes one; none may meet another's
+    // half-made file and take it for an emptied one.
+    for (int round = 0; round < 20; ++round) {
+        const ChannelIndexStore live(path("channel_index.sqlite"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(live.database().databaseURL()).absolutePath()));
+        std::vector<std::thread> readers;
+        std::atomic<int> failures { 0 };
+        for (int i = 0; i < 6; ++i) {
+            readers.emplace_back([&] {
+                try {
+                    if (live.count(std::nullopt, QString()) != 0)
+                        ++failures;
+                } catch (const SQLiteIndexDatabase::StoreError &) {
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread &reader : readers)
+            reader.join();
+        EXPECT_EQ(failures.load(), 0) << "round " << round;
+        EXPECT_GT(QFileInfo(live.database().databaseURL()).size(), 0);
+        QDir(directory.path()).removeRecursively();
+    }
 }

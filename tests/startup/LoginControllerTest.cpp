@@ -264,7 +264,7 @@ TEST(Login, EveryFailureShowsItsTextAndStoresNothing)
                 l.panel.setMode(QString(), FakeXtreamPanel::Mode::Status401);
                 l.fillAccount(l.panel.baseUrl(), "ayse", "gizli parola");
             },
-            "Ağ hatası: HTTP 401: <html><body>Error 401</body></html>", true },
+            "Ağ hatası: sunucu hata ile yanıt verdi (HTTP 401)", true },
         { "server answers an HTML page", account,
             [](Login &l) {
                 l.panel.setMode(QString(), FakeXtreamPanel::Mode::LoginPage);
@@ -277,7 +277,7 @@ TEST(Login, EveryFailureShowsItsTextAndStoresNothing)
                 l.panel.setSlowDelayMs(3000);
                 l.fillAccount(l.panel.baseUrl(), "ayse", "gizli parola");
             },
-            "Ağ hatası: ", true },
+            "İstek çok uzun sürdü: sunucu süresi içinde yanıt vermedi.", true },
         { "playlist without entries", link, [](Login &l) { l.fillLink(l.files.url("/lists/empty.m3u")); },
             "Çalma listesinde kanal bulunamadı", true },
         { "playlist link answers a web page", link,
@@ -285,10 +285,10 @@ TEST(Login, EveryFailureShowsItsTextAndStoresNothing)
             true },
         { "playlist missing", link, [](Login &l) { l.fillLink(l.files.url("/lists/gone.m3u")); },
             "Adres bulunamadı (HTTP 404)", true },
-        // A transfer failure reads as on the account road: one prefix, in
-        // the interface's language.
+        // A transfer failure reads as on the account road: one prefix, and
+        // what happened, in the interface's language.
         { "playlist server refuses", link, [](Login &l) { l.fillLink("http://127.0.0.1:1/list.m3u"); },
-            "Ağ hatası: ", false },
+            "Ağ hatası: sunucu bağlantıyı reddetti", false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.scenario);

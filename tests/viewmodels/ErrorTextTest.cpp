@@ -44,10 +44,11 @@ std::vector<Case> cases()
 {
     return {
         // Network and provider: one prefix, in the interface's language.
-        { "account road, refused", thrown<APIError>([] { return APIError::networkError(u"Connection refused"_s); }),
-            Context::provider, "Ağ hatası: Connection refused", "Network error: Connection refused" },
-        { "retried server error", thrown<APIError>([] { return APIError::networkError(u"Ağ hatası: HTTP 503"_s); }),
-            Context::provider, "Ağ hatası: HTTP 503", "Network error: HTTP 503" },
+        { "the provider's own words", thrown<APIError>([] { return APIError::networkError(u"Account disabled"_s); }),
+            Context::provider, "Ağ hatası: Account disabled", "Network error: Account disabled" },
+        { "a detail that carries the prefix",
+            thrown<APIError>([] { return APIError::networkError(u"Ağ hatası: Account disabled"_s); }), Context::provider,
+            "Ağ hatası: Account disabled", "Network error: Account disabled" },
         { "cancelled account call",
             thrown<APIError>([] { return APIError::networkError(APIError::cancellationDetail()); }), Context::provider,
             "İstek iptal edildi.", "The request was cancelled." },
@@ -59,7 +60,7 @@ std::vector<Case> cases()
             thrown<M3UTransferError>([] {
                 return M3UTransferError(QNetworkReply::ConnectionRefusedError, u"Connection refused"_s);
             }),
-            Context::provider, "Ağ hatası: Connection refused", "Network error: Connection refused" },
+            Context::provider, "Ağ hatası: sunucu bağlantıyı reddetti", "Network error: the server refused the connection" },
         { "M3U road, time limit",
             thrown<M3UTransferError>(
                 [] { return M3UTransferError(QNetworkReply::TimeoutError, u"The request timed out."_s); }),
@@ -93,7 +94,8 @@ std::vector<Case> cases()
             thrown<URLError>([] {
                 return URLError(URLError::Code::other, u"Connection refused"_s, QNetworkReply::ConnectionRefusedError);
             }),
-            Context::tmdb, "TMDB'ye ulaşılamadı: Connection refused", "TMDB could not be reached: Connection refused" },
+            Context::tmdb, "TMDB'ye ulaşılamadı: sunucu bağlantıyı reddetti",
+            "TMDB could not be reached: the server refused the connection" },
         // OpenSubtitles.
         { "OpenSubtitles without a key", thrown<OpenSubtitlesError>([] { return OpenSubtitlesError::notConfigured(); }),
             Context::openSubtitles,
@@ -109,7 +111,7 @@ std::vector<Case> cases()
             thrown<OpenSubtitlesTransportError>([] {
                 return OpenSubtitlesTransportError(QNetworkReply::HostNotFoundError, u"Host not found"_s);
             }),
-            Context::openSubtitles, "Ağ hatası: Host not found", "Network error: Host not found" },
+            Context::openSubtitles, "Ağ hatası: sunucu bulunamadı", "Network error: the server could not be found" },
         // Index: the store's own words, no path.
         { "channel index is a directory",
             thrown<SQLiteIndexDatabase::StoreError>([] { return SQLiteIndexDatabase::StoreError(storeDetail); }),
@@ -185,4 +187,74 @@ TEST(ErrorText, TheNetworkPrefixStandsOnce)
         // Without a detail, the bare words and no dangling colon.
         EXPECT_EQ(ErrorText::networkError(u"Ağ hatası: "_s, language), prefix.chopped(2));
     }
+}
+
+// The failures a transfer commonly meets, on every road (account client,
+// playlist download, other downloads), worded wholly in the interface
+// language: no English of the network layer in the Turkish text.
+TEST(ErrorText, CommonNetworkFailuresReadWhollyInTheInterfaceLanguage)
+{
+    using E = QNetworkReply::NetworkError;
+    auto account = [](E code, const QString &words) { return thrown<APIError>([=] { return APIError::transferFailed(code, words); }); };
+    auto playlist = [](E code, const QString &words) { return thrown<M3UTransferError>([=] { return M3UTransferError(code, words); }); };
+    auto download = [](E code, const QString &words) {
+        return thrown<URLError>([=] { return URLError(URLError::codeFor(code), words, code); });
+    };
+    const QString bomb = u"Decompression failed: "_s;
+    const QString pastBound = u"Decompression failed: The decompressed output exceeds the limits specified by "
+                              "QNetworkRequest::decompressedSafetyCheckThreshold()"_s;
+    const std::vector<Case> table {
+        { "account, refused", account(E::ConnectionRefusedError, u"Connection refused"_s), Context::provider,
+            "Ağ hatası: sunucu bağlantıyı reddetti", "Network error: the server refused the connection" },
+        { "playlist, host not found", playlist(E::HostNotFoundError, u"Host panel.example not found"_s),
+            Context::provider, "Ağ hatası: sunucu bulunamadı (panel.example)",
+            "Network error: the server could not be found (panel.example)" },
+        { "account, time limit", account(E::TimeoutError, u"The request timed out."_s), Context::provider,
+            "İstek çok uzun sürdü: sunucu süresi içinde yanıt vermedi.",
+            "The request took too long: the server did not answer in time." },
+        { "account, socket time limit", account(E::TimeoutError, u"Socket operation timed out"_s),
+            Context::provider, "İstek çok uzun sürdü: sunucu süresi içinde yanıt vermedi.",
+            "The request took too long: the server did not answer in time." },
+        { "playlist, TLS", playlist(E::SslHandshakeFailedError, u"SSL handshake failed: The certificate has expired"_s),
+            Context::provider, "Ağ hatası: güvenli bağlantı (TLS) kurulamadı",
+            "Network error: a secure (TLS) connection could not be made" },
+        { "account, HTTP status", thrown<APIError>([] { return APIError::httpStatus(503); }), Context::provider,
+            "Ağ hatası: sunucu hata ile yanıt verdi (HTTP 503)",
+            "Network error: the server answered with an error (HTTP 503)" },
+        { "login, HTTP status with a page",
+            thrown<APIError>([] { return APIError::httpStatus(401, u"<html><body>Unauthorized</body></html>"_s); }),
+            Context::provider, "Ağ hatası: sunucu hata ile yanıt verdi (HTTP 401)",
+            "Network error: the server answered with an error (HTTP 401)" },
+        { "download, HTTP status without its number",
+            download(E::ContentNotFoundError, u"Error transferring http://h/x - server replied: Not Found"_s),
+            Context::provider, "Ağ hatası: sunucu hata ile yanıt verdi", "Network error: the server answered with an error" },
+        { "account, closed early", account(E::RemoteHostClosedError, u"Connection closed"_s), Context::provider,
+            "Ağ hatası: sunucu bağlantıyı yanıt bitmeden kapattı",
+            "Network error: the server closed the connection before the answer was complete" },
+        { "account, compression bomb", account(E::UnknownContentError, bomb), Context::provider,
+            "Ağ hatası: yanıtın sıkıştırması açılamadı", "Network error: the answer could not be unpacked" },
+        { "playlist, compression bomb", playlist(E::UnknownContentError, bomb), Context::provider,
+            "Ağ hatası: yanıtın sıkıştırması açılamadı", "Network error: the answer could not be unpacked" },
+        { "download, unpacked past its bound", download(E::UnknownContentError, pastBound), Context::guide,
+            "Ağ hatası: yanıt açılırken boyut sınırını aştı",
+            "Network error: the answer grew past its size limit as it was unpacked" },
+        { "account, answer over the download bound", thrown<APIError>([] { return APIError::tooLarge(50 << 20); }),
+            Context::provider, "İndirme durduruldu: indirilen veri sınırı aşıyor (50 MiB).",
+            "The download was stopped: it is larger than its limit (50 MiB)." },
+    };
+    for (const Case &c : table) {
+        SCOPED_TRACE(c.what);
+        const std::exception_ptr error = c.make();
+        const QString turkish = ErrorText::describe(error, AppLanguage::turkish, c.context);
+        const QString english = ErrorText::describe(error, AppLanguage::english, c.context);
+        EXPECT_EQ(turkish, QString::fromUtf8(c.turkish));
+        EXPECT_EQ(english, QString::fromUtf8(c.english));
+        EXPECT_TRUE(InterfaceLanguageCheck::englishIn(turkish).isEmpty()) << turkish.toStdString();
+        EXPECT_TRUE(InterfaceLanguageCheck::turkishIn(english).isEmpty()) << english.toStdString();
+    }
+    // What has no entry keeps the network layer's words.
+    const QString unreachable = ErrorText::describe(
+        std::make_exception_ptr(APIError::transferFailed(E::NetworkSessionFailedError, u"Network unreachable"_s)),
+        AppLanguage::turkish);
+    EXPECT_EQ(unreachable, u"Ağ hatası: Network unreachable"_s);
 }

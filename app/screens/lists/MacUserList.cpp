@@ -2,6 +2,7 @@
 
 #include "shared/model/JsonReader.h"
 #include "shared/model/JsonWriter.h"
+#include "shared/model/TextBounds.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,11 +48,7 @@ MacUserList MacUserList::makeNew(const QDateTime &now)
 
 QString MacUserList::bounded(const QString &text, qsizetype length)
 {
-    if (text.size() <= length)
-        return text;
-    if (length > 0 && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
+    return TextBounds::cut(text, length);
 }
 
 bool MacUserList::contains(const MacListContentRef &item) const
