@@ -5,7 +5,9 @@
 #include <QTextStream>
 #include <clocale>
 
+#include "app/platform/CommandLine.h"
 #include "app/platform/QuitOnSignals.h"
+#include "app/platform/SingleInstance.h"
 #include "app/shell/ApplicationQmlTypes.h"
 #include "app/shell/startup/AppDelegate.h"
 #include "app/shell/startup/FirstFrame.h"
@@ -25,12 +27,17 @@
 
 int main(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--version") == 0) {
-            QTextStream(stdout) << "ZumliTV " << ApplicationInfo::version() << " ("
-                                << ApplicationInfo::buildNumber() << ")\n";
-            return 0;
-        }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Outcome command = CommandLine::parse(arguments);
+    if (command.action == CommandLine::Action::error) {
+        QTextStream(stderr) << command.text;
+        return command.exitCode;
+    }
+    if (command.action != CommandLine::Action::run) {
+        QTextStream(stdout) << command.text;
+        return command.exitCode;
     }
 
     // Before any thread starts.
@@ -50,6 +57,20 @@ int main(int argc, char *argv[])
     GraphicsDriverWarmUp::prepare();
 
     QGuiApplication app(argc, argv);
+    // One program per set of preferences and databases: a second start
+    // brings the running one's window to the front and ends.
+    SingleInstance instance(SingleInstance::defaultBasePath());
+    switch (instance.claim(std::chrono::seconds(10))) {
+    case SingleInstance::Role::primary:
+        break;
+    case SingleInstance::Role::handedOver:
+        QTextStream(stdout) << "zumlitv: ZumliTV is already running; its window was brought to the front\n";
+        return 0;
+    case SingleInstance::Role::unreachable:
+        QTextStream(stderr) << "zumlitv: ZumliTV is already running (process " << instance.holder()
+                            << ") but does not answer; not starting a second one\n";
+        return 1;
+    }
     // The OpenGL driver loads while the views are set up.
     GraphicsDriverWarmUp::start();
     // The session bus is connected while the views are set up (the window's
@@ -81,6 +102,12 @@ int main(int argc, char *argv[])
     // The launch steps run once the window has shown its first frame.
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     AppDelegate::shared().attach(window);
+    QObject::connect(&instance, &SingleInstance::activationRequested, window, [window] {
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->requestActivate();
+    });
     // The platform player's media framework sets itself up beside the first
     // screens, not when Live TV first makes a video surface.
     FirstFrame::then(window, &app, [] { MediaBackendWarmUp::start(); });

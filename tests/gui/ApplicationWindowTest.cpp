@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,18 @@ bool showsTheShell(const ShellContent &c)
     return c.shellBackgroundPixels > 150000 && c.accentPixels > 800 && c.barTextPixels > 100;
 }
 
+// Pixels of the window's place that a light appearance paints.
+int brightPixels(const QImage &image)
+{
+    int bright = 0;
+    for (int y = 0; y < qMin(image.height(), 800); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < qMin(image.width(), 1280); ++x)
+            bright += qGray(line[x]) > 180 ? 1 : 0;
+    }
+    return bright;
+}
+
 // Leaves an active playlist and a finished onboarding in the preferences of
 // the private folders, as after a first login.
 void storeActivePlaylist(const TestDirectories &dirs)
@@ -99,9 +112,9 @@ struct RunningApp
     ShellContent content;
     QImage image;
 
-    bool start(const VirtualDisplay &display, const QString &png, const QStringList &arguments = {})
+    bool start(const VirtualDisplay &display, const QString &png, const QStringList &arguments = {},
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display.name());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -155,6 +168,44 @@ TEST(ApplicationWindow, VersionIsPrintedWithoutADisplay)
     EXPECT_FALSE(ApplicationInfo::version().isEmpty());
 }
 
+// The command line answers without a display and starts nothing else.
+TEST(ApplicationWindow, HelpAndUnknownOptionsAnswerWithoutStartingTheProgram)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        QString out;
+        QString err;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("--help") }, 0, QStringLiteral("Usage: zumlitv [options]\n"), QString() },
+        { { QStringLiteral("--frobnicate") }, 2, QString(),
+            QStringLiteral("zumlitv: unknown option '--frobnicate'; 'zumlitv --help' shows the usage\n") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        app.setProcessEnvironment(env);
+        app.start(kApp, c.arguments);
+        ASSERT_TRUE(app.waitForFinished(20000));
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), c.exitCode);
+        const QString out = QString::fromUtf8(app.readAllStandardOutput());
+        const QString err = QString::fromUtf8(app.readAllStandardError());
+        EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
+        if (c.out.isEmpty())
+            EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        else
+            EXPECT_TRUE(out.contains(QStringLiteral("ZUMLI_TMDB_API_BASE"))) << out.toStdString();
+        EXPECT_EQ(err, c.err);
+    }
+}
+
 TEST(ApplicationWindow, StartsIntoTheShellWithItsFloatingBarAndQuitsCleanly)
 {
     VirtualDisplay display;
@@ -206,4 +257,89 @@ TEST(ApplicationWindow, ShellScreenshotsInDarkAndLight)
         app.image.copy(0, 0, 1280, 800).save(png);
         app.stop();
     }
+}
+
+// A second start with the same preferences brings the running window to the
+// front and ends with 0; a start with other folders runs beside it, and a
+// start after a crash runs. The two homes are told apart by their look: the
+// first is dark, the other light, and both windows fill the same place.
+TEST(ApplicationWindow, ASecondStartRaisesTheRunningWindowAndEnds)
+{
+    VirtualDisplay display;
+    ASSERT_TRUE(display.isValid()) << display.error().toStdString();
+    QTemporaryDir runtime; // where the running program waits for others
+    ASSERT_TRUE(runtime.isValid());
+    auto environmentOf = [&](const TestDirectories &dirs) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dirs.config());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dirs.data());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), dirs.cache());
+        return env;
+    };
+    const QString png = QStringLiteral(ZUMLI_GUI_OUTPUT_DIR) + QStringLiteral("/second-start.png");
+    // Waits until the screen shows the dark shell, or a light window over
+    // most of its place; the last grab stays in `png`.
+    auto waitForDark = [&](bool dark) {
+        QDeadlineTimer deadline(120000);
+        while (!deadline.hasExpired()) {
+            QImage image;
+            if (display.grab(png) && image.load(png)) {
+                image = image.convertToFormat(QImage::Format_RGB32);
+                if (dark ? showsTheShell(analyse(image)) : brightPixels(image) > 1280 * 800 / 2)
+                    return true;
+            }
+            QThread::msleep(250);
+        }
+        return false;
+    };
+
+    TestDirectories darkHome;
+    storeActivePlaylist(darkHome);
+    TestDirectories lightHome;
+    storeActivePlaylist(lightHome);
+    {
+        FilePreferences preferences(lightHome.config() + QStringLiteral("/zumlitv/preferences.json"));
+        preferences.setString(QStringLiteral("app_theme_mode"), QStringLiteral("light"));
+    }
+
+    RunningApp first;
+    ASSERT_TRUE(first.start(display, png, {}, environmentOf(darkHome))) << "see " << png.toStdString();
+    // Another home: a program of its own, whose window covers the first.
+    QProcess other;
+    other.setProcessEnvironment([&] {
+        QProcessEnvironment env = environmentOf(lightHome);
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }());
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start(kApp, {});
+    ASSERT_TRUE(waitForDark(false)) << "the light window did not cover the dark one (state " << other.state()
+                                    << ", said: " << other.readAll().toStdString() << "); see " << png.toStdString();
+    ASSERT_EQ(other.state(), QProcess::Running) << other.readAll().toStdString();
+
+    // The dark home again: its running window comes to the front.
+    QProcess second;
+    QProcessEnvironment env = environmentOf(darkHome);
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    second.setProcessEnvironment(env);
+    second.start(kApp, {});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
+    EXPECT_TRUE(waitForDark(true)) << "the first window was not raised; see " << png.toStdString();
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+    EXPECT_EQ(other.state(), QProcess::Running);
+
+    // A crash leaves the lock and the socket behind; the next start runs.
+    first.process.kill();
+    first.process.waitForFinished(15000);
+    RunningApp afterCrash;
+    EXPECT_TRUE(afterCrash.start(display, png, {}, environmentOf(darkHome)))
+        << afterCrash.process.readAll().toStdString() << "; see " << png.toStdString();
+    afterCrash.stop();
+    ::kill(pid_t(other.processId()), SIGTERM);
+    other.waitForFinished(15000);
 }
