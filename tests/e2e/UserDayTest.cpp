@@ -404,8 +404,9 @@ TEST_F(UserDay, AFilmCutForGoodPastAMinuteKeepsItsPlaceThroughTheFailure)
     ASSERT_TRUE(s_provider->misbehave(QStringLiteral("off")));
 
     // The film's page offers to go on where it stopped.
-    if (!shownAndEnabled(app.item(QStringLiteral("watchNowButton"))))
+    if (!shownAndEnabled(app.item(QStringLiteral("watchNowButton")))) {
         ASSERT_FALSE(openTheFirstFilm().isEmpty());
+    }
     ASSERT_TRUE(app.click(QStringLiteral("watchNowButton"))) << why();
     const auto prompt = waitForText(
         QStringLiteral("resumeMessage"), [](const QString &text) { return text.contains(u'%'); }, 30000);
@@ -471,9 +472,10 @@ TEST_F(UserDay, AFilmOrEpisodeAtItsEndNeverFreezes)
         ASSERT_TRUE(app.click(QStringLiteral("sheetClose"))) << why();
         ASSERT_TRUE(waitUntil([&] { return !sheetOpen(); }, 10000)) << "the sheet stays open\n" << why();
         // Play: from the end, the film starts again; playing, it plays on.
-        if (!moving())
+        if (!moving()) {
             ASSERT_TRUE(app.command(QStringLiteral("key Space")).value(QStringLiteral("ok")).toBool())
                 << why();
+        }
         EXPECT_TRUE(playsAgain()) << "frozen at " << textOf(QStringLiteral("playerElapsed")).toStdString()
                                   << " / " << textOf(QStringLiteral("playerDuration")).toStdString() << "\n"
                                   << why();
