@@ -208,8 +208,8 @@ TEST(PlatformEngineStateTest, StartIsConfirmedByTwoReportsOrOneThatHolds)
         }
         if (c.reports.size() == 2 && c.reports.at(1) == TCS::playing) {
             EXPECT_TRUE(h.engine.hasStartedPlaying()); // at once, not after 0.2 s
-        h.clock.advanceTo(300ms);
         }
+        h.clock.advanceTo(300ms);
         EXPECT_EQ(h.engine.hasStartedPlaying(), c.startedAfter300ms);
         EXPECT_EQ(h.engine.isBuffering(), c.bufferingAfter300ms);
         EXPECT_EQ(h.engine.isPlaying(), !c.bufferingAfter300ms);
