@@ -160,7 +160,10 @@ int main(int argc, char **argv)
         return 1;
     }
     AppUnderTest app;
-    app.setOutputFolder(QDir::tempPath());
+    // The pictures of the screens at rest go to ZUMLI_BENCH_PICTURES (default:
+    // the temporary folder).
+    app.setOutputFolder(qEnvironmentVariableIsSet("ZUMLI_BENCH_PICTURES") ? qEnvironmentVariable("ZUMLI_BENCH_PICTURES")
+                                                                          : QDir::tempPath());
     // Software rendering, as on any machine without a GPU driver.
     app.setEnvironment({ { QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1") } });
     if (!app.start(display)) {
@@ -218,6 +221,8 @@ int main(int argc, char **argv)
     const auto atRest = [&](const QString &screen) {
         pump(settleMs);
         report(screen, measure(app, pid, measureMs), true);
+        // The still frame it rests on, for the reader.
+        app.grab(QStringLiteral("at-rest-") + screen);
     };
 
     // The onboarding, as on a first start.
