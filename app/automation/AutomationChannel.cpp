@@ -213,9 +213,41 @@ QJsonObject AutomationChannel::describe(const QQuickItem *item)
     return out;
 }
 
+void AutomationChannel::countFrames()
+{
+    for (QQuickWindow *window : windows()) {
+        if (m_counted.contains(window))
+            continue;
+        m_counted.append(window);
+        // Swapped on the render thread: the count is atomic.
+        connect(window, &QQuickWindow::frameSwapped, this, [this] { ++m_frames; }, Qt::DirectConnection);
+    }
+}
+
 QJsonObject AutomationChannel::run(const AutomationCommand &command)
 {
     using Verb = AutomationCommand::Verb;
+    countFrames();
+    if (command.verb == Verb::Frames) {
+        QJsonArray windowList;
+        for (QQuickWindow *window : windows()) {
+            windowList.append(QJsonObject {
+                { QStringLiteral("title"), window->title() },
+                { QStringLiteral("visible"), window->isVisible() },
+                { QStringLiteral("active"), window->isActive() },
+                { QStringLiteral("exposed"), window->isExposed() },
+            });
+        }
+        return success({ { QStringLiteral("frames"), double(m_frames.load()) },
+            { QStringLiteral("windows"), windowList } });
+    }
+    if (command.verb == Verb::Activate) {
+        const auto all = windows();
+        if (all.isEmpty())
+            return failure(QStringLiteral("no window"));
+        all.first()->requestActivate();
+        return success();
+    }
     if (command.verb == Verb::State) {
         QJsonArray windowList;
         QJsonArray items;
@@ -342,6 +374,8 @@ QJsonObject AutomationChannel::run(const AutomationCommand &command)
     case Verb::Set:
     case Verb::Audit:
     case Verb::Key:
+    case Verb::Frames:
+    case Verb::Activate:
         break;
     }
     return failure(QStringLiteral("unhandled command"));

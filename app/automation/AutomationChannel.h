@@ -5,9 +5,13 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
+
+#include <atomic>
 
 class QLocalServer;
 class QQuickItem;
+class QQuickWindow;
 
 // A control channel for end-to-end tests, built only into test builds
 // (ZUMLI_AUTOMATION) and opened only when ZUMLI_AUTOMATION_SOCKET names a
@@ -40,6 +44,13 @@ class QQuickItem;
 //                    exposed (e.g. "theme", "localization")
 //   hover NAME       the pointer moved over the centre of the visible item
 //                    NAME, no button held (what shows on hover comes out)
+//   frames           {"ok":true,"frames":N,"windows":[...]}: the frames
+//                    every window has drawn since the channel first saw it
+//                    (windows are seen at each command), and each window's
+//                    visible, active and exposed
+//   activate         the first window asks to be the active one (a
+//                    virtual display without a window manager activates
+//                    none by itself)
 // Commands run on the main thread, between events.
 //
 // To give tests more to read, add a property to describe() (state) or a
@@ -68,5 +79,10 @@ private:
     static QQuickItem *find(const QString &objectName);
     static QObject *findObject(const QString &objectName);
 
+    // Counts the frames of windows not counted yet.
+    void countFrames();
+
     QLocalServer *m_server = nullptr;
+    QList<QPointer<QQuickWindow>> m_counted;
+    std::atomic<quint64> m_frames { 0 };
 };

@@ -21,6 +21,8 @@ const VerbForm kVerbs[] {
     { "reveal", AutomationCommand::Verb::Reveal, 1, false },
     { "set", AutomationCommand::Verb::Set, 3, true },
     { "hover", AutomationCommand::Verb::Hover, 1, false },
+    { "frames", AutomationCommand::Verb::Frames, 0, false },
+    { "activate", AutomationCommand::Verb::Activate, 0, false },
 };
 
 // Without the blanks in front; the ones at the end stay (they may be text).
@@ -83,5 +85,5 @@ std::optional<AutomationCommand> AutomationCommand::parse(const QString &line, Q
             return failed(error, QStringLiteral("\"%1\" takes %2 argument(s)").arg(name).arg(form.arguments));
         return command;
     }
-    return failed(error, QStringLiteral("unknown command \"%1\" (state, click, type, get, grab, audit, key, reveal, set, hover)").arg(name));
+    return failed(error, QStringLiteral("unknown command \"%1\" (state, click, type, get, grab, audit, key, reveal, set, hover, frames, activate)").arg(name));
 }

@@ -21,6 +21,8 @@ struct AutomationCommand
         Reveal, // reveal OBJECTNAME
         Set, // set OBJECTNAME PROPERTY VALUE
         Hover, // hover OBJECTNAME
+        Frames, // frames
+        Activate, // activate
     };
 
     Verb verb = Verb::State;

@@ -42,7 +42,12 @@ Item {
     }
     FontMetrics {
         id: metrics
-        readonly property real digitWidth: Math.max(...[0, 1, 2, 3, 4, 5, 6, 7, 8, 9].map(d => advanceWidth(String(d))))
+        // advanceWidth() is a call that no binding follows: naming the font
+        // measures again at each new size.
+        readonly property real digitWidth: {
+            font.pixelSize
+            return Math.max(...[0, 1, 2, 3, 4, 5, 6, 7, 8, 9].map(d => advanceWidth(String(d))))
+        }
         font.pixelSize: number.pixelSize * number.fontScale
         font.weight: number.weight
     }
@@ -63,7 +68,7 @@ Item {
                 readonly property int digit: RollingDigits.digitAt(number.text, index)
                 objectName: "rollingPlace"
                 visible: character.length > 0
-                width: digit >= 0 ? metrics.digitWidth : metrics.advanceWidth(character)
+                width: digit >= 0 ? metrics.digitWidth : (metrics.font.pixelSize, metrics.advanceWidth(character))
                 height: metrics.height
                 clip: true
                 Column {

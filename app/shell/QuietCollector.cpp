@@ -1,35 +1,12 @@
 #include "QuietCollector.h"
 
+#include "app/kit/UserInput.h"
+
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QQmlEngine>
 
 #include <algorithm>
-
-namespace {
-
-bool isUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletMove:
-    case QEvent::NativeGesture:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 QuietCollector::QuietCollector(QObject *parent)
     : QuietCollector(Collect(), [] { return QDeadlineTimer::current().deadline(); }, parent)

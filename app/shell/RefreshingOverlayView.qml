@@ -51,7 +51,7 @@ Item {
                 property real pulse: 1.0
 
                 SequentialAnimation on pulse {
-                    running: overlay.shown
+                    running: overlay.shown && logoGroup.EndlessMotion.lookedAt
                     loops: Animation.Infinite
                     NumberAnimation { from: 1.0; to: 1.1; duration: 1400; easing.type: Easing.InOutQuad }
                     NumberAnimation { from: 1.1; to: 1.0; duration: 1400; easing.type: Easing.InOutQuad }
@@ -124,7 +124,7 @@ Item {
                         GradientStop { position: 1.0; color: "transparent" }
                     }
                     NumberAnimation on x {
-                        running: overlay.shown
+                        running: overlay.shown && logoGroup.EndlessMotion.lookedAt
                         from: -200
                         to: 200
                         duration: 1200

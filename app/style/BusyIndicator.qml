@@ -45,7 +45,7 @@ T.BusyIndicator {
                 ctx.stroke()
             }
             RotationAnimator on rotation {
-                running: control.visible && control.running
+                running: control.running && control.EndlessMotion.lookedAt
                 from: 0
                 to: 360
                 duration: 900

@@ -24,7 +24,7 @@ T.ProgressBar {
             color: control.tint
 
             XAnimator on x {
-                running: control.indeterminate && control.visible
+                running: control.indeterminate && control.EndlessMotion.lookedAt
                 from: -control.width * 0.3
                 to: control.width
                 duration: 1100

@@ -195,11 +195,13 @@ QString HomeViewModel::m3uDownloadText(AppLanguage language)
 std::optional<LibraryTarget> HomeViewModel::beginLoad()
 {
     ++m_generation;
-    setLoading(true);
+    // The loading view is made when loading starts and draws what it reads
+    // then: the bar, stage and message of this load, not the last one's.
     setProgress(0);
     setStage(HomeLoadingStage::connecting);
     setOverride(std::nullopt);
     setError(std::nullopt);
+    setLoading(true);
     // A long stored history is decoded off the main thread at start-up.
     m_recentPending = !m_context.storage->isPersonalDataLoaded();
     if (m_recentPending) {

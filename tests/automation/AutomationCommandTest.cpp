@@ -33,6 +33,8 @@ TEST(AutomationCommand, LinesBecomeVerbsWithTheirArguments)
         { "set notice message two  words", Verb::Set,
             { QStringLiteral("notice"), QStringLiteral("message"), QStringLiteral("two  words") } },
         { "hover channelCard", Verb::Hover, { QStringLiteral("channelCard") } },
+        { "frames", Verb::Frames, {} },
+        { "activate", Verb::Activate, {} },
     };
     for (const Case &c : cases) {
         QString error;

@@ -53,6 +53,7 @@ public:
     // Ends it with SIGTERM; false when it does not end cleanly.
     bool stop();
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    qint64 processId() const { return m_process.processId(); }
 
     QString home() const { return m_home.path(); }
     QString error() const { return m_error; }

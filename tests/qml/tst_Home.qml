@@ -305,6 +305,29 @@ TestCase {
         compare(collect(value, "rollingPlace", []).filter(p => p.visible).length, 6)
     }
 
+    // A number too wide for its card shrinks (down to 0.65) and stays clear
+    // of the bars beside it: a third of the dashboard at 1280 is 380 wide.
+    function test_statCardNumberShrinksBesideItsBars_data() {
+        return [
+            { tag: "150,000 films", text: "150,000", width: 380, shrinks: true },
+            { tag: "room enough", text: "45,000", width: 420, shrinks: false }
+        ]
+    }
+    function test_statCardNumberShrinksBesideItsBars(data) {
+        const card = createTemporaryObject(statCardComponent, testCase,
+                                           { width: data.width, valueText: data.text, barStagger: 0 })
+        const bars = collect(card, "statBar", [])
+        tryCompare(bars[3], "width", 48, 5000)
+        const value = findObject(card, "statValue")
+        const places = findObject(value, "rollingNumberPlaces")
+        tryVerify(() => places.width > 0)
+        const numberRight = places.mapToItem(card, places.width, 0).x
+        const barsLeft = bars[3].mapToItem(card, 0, 0).x
+        verify(numberRight <= barsLeft, "the number ends at " + numberRight + ", the bars start at " + barsLeft)
+        verify(value.fontScale >= 0.65, "scale " + value.fontScale)
+        compare(value.fontScale < 1, data.shrinks, "scale " + value.fontScale)
+    }
+
     // The page's content fades in and rises 14 into place when it comes.
     function test_personPageRisesIntoPlace() {
         const page = createTemporaryObject(personComponent, testCase, { initialName: "Ada Lovelace" })

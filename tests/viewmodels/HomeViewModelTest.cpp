@@ -137,6 +137,33 @@ TEST_F(HomeTest, DownloadRunsItsStagesSavesAndSummarises)
     EXPECT_EQ(MovieIndexStore(indexFile(QStringLiteral("movie_index.sqlite"))).count(std::nullopt, {}), 30);
 }
 
+TEST_F(HomeTest, ALoadShowsFromItsStartWithAnEmptyBarAndItsFirstStage)
+{
+    // The loading view is made when the load starts: what it reads then is
+    // its first frame, so the previous load's full bar and finished stage
+    // must already be gone.
+    const Playlist playlist = xtream(QStringLiteral("http://a.example"));
+    activate(playlist);
+    auto model = makeModel();
+    model->loadData();
+    answerWholeCatalogue(7, 5, 3);
+    ASSERT_TRUE(store->waitForIndexRebuilds(10000));
+    ASSERT_EQ(model->loadingProgress(), 1.0);
+
+    QList<std::pair<double, QString>> atStart;
+    QObject::connect(model.get(), &HomeViewModel::isLoadingChanged, model.get(), [&] {
+        if (model->isLoading())
+            atStart.append({ model->loadingProgress(), toRaw(model->loadingStage()) });
+    });
+    model->refresh();
+    ASSERT_EQ(atStart.size(), 1);
+    EXPECT_EQ(atStart[0].first, 0.0);
+    EXPECT_EQ(atStart[0].second, QStringLiteral("Sunucuya bağlanılıyor..."));
+    answerWholeCatalogue(7, 5, 3);
+    ASSERT_TRUE(store->waitForIndexRebuilds(10000));
+    EXPECT_FALSE(model->isLoading());
+}
+
 TEST_F(HomeTest, RefreshThatFailsKeepsTheCatalogueAndReportsTheError)
 {
     const Playlist playlist = xtream(QStringLiteral("http://a.example"));

@@ -41,7 +41,7 @@ Item {
         width: parent.width
         height: parent.height - bottomPadding
         opacity: screen.didReveal ? 1 : 0
-        transform: Translate { y: screen.didReveal ? 0 : 14 }
+        transform: EntranceRise { objectName: "guideRise"; revealed: screen.didReveal }
         Behavior on opacity { SpringMotion { response: 0.55; dampingFraction: 0.88 } }
         Behavior on bottomPadding { SpringMotion { response: 0.34; dampingFraction: 0.86 } }
 

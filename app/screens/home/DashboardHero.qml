@@ -13,7 +13,7 @@ Item {
 
     implicitHeight: column.implicitHeight
     opacity: presented ? 1 : 0
-    transform: Translate { y: hero.presented ? 0 : 18 }
+    transform: EntranceRise { objectName: "heroRise"; revealed: hero.presented; distance: 18; response: 0.72; dampingFraction: 0.86 }
     Behavior on opacity { SpringMotion { response: 0.72; dampingFraction: 0.86 } }
 
     ColumnLayout {

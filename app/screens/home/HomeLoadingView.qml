@@ -54,6 +54,7 @@ Rectangle {
                     PathAngleArc { centerX: 50; centerY: 50; radiusX: 46; radiusY: 46; startAngle: 0; sweepAngle: 360 }
                 }
                 RotationAnimation on rotation {
+                    running: ring.EndlessMotion.running
                     from: 0; to: 360; duration: 2000
                     loops: Animation.Infinite
                 }
@@ -65,11 +66,19 @@ Rectangle {
                 radius: 40
                 color: Colors.themeCard
                 SymbolIcon {
+                    id: stageSymbol
                     objectName: "stageSymbol"
                     anchors.centerIn: parent
                     name: card.controller.loadingSymbol
                     size: 32
                     color: Colors.accent500
+                    // The symbol's pulse: it dims and comes back, again and again.
+                    SequentialAnimation on opacity {
+                        running: stageSymbol.EndlessMotion.running
+                        loops: Animation.Infinite
+                        NumberAnimation { to: 0.35; duration: 600; easing.type: Easing.InOutQuad }
+                        NumberAnimation { to: 1; duration: 600; easing.type: Easing.InOutQuad }
+                    }
                 }
             }
         }
@@ -85,10 +94,19 @@ Rectangle {
                 color: Colors.themeTextPrimary
             }
             Text {
+                id: message
                 objectName: "loadingMessage"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: 420
                 text: card.viewModel.loadingMessage
+                // A new message fades in over the old one's place (0.3 s in all).
+                Behavior on text {
+                    SequentialAnimation {
+                        NumberAnimation { target: message; property: "opacity"; to: 0; duration: 150; easing.type: Easing.InOutQuad }
+                        PropertyAction {}
+                        NumberAnimation { target: message; property: "opacity"; to: 1; duration: 150; easing.type: Easing.InOutQuad }
+                    }
+                }
                 font.pixelSize: 16
                 font.weight: Font.Medium
                 color: Colors.themeTextMuted
@@ -117,6 +135,7 @@ Rectangle {
                     clip: true
                     Behavior on width { SpringMotion { response: 0.4; dampingFraction: 0.8 } }
                     Rectangle {
+                        id: shimmer
                         visible: card.progress > 0 && card.progress < 1
                         width: 60
                         height: 8
@@ -127,7 +146,11 @@ Rectangle {
                             GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.3) }
                             GradientStop { position: 1; color: "transparent" }
                         }
-                        NumberAnimation on x { from: -60; to: 300; duration: 1500; loops: Animation.Infinite }
+                        NumberAnimation on x {
+                            running: shimmer.EndlessMotion.running
+                            from: -60; to: 300; duration: 1500
+                            loops: Animation.Infinite
+                        }
                     }
                 }
             }
@@ -143,9 +166,21 @@ Rectangle {
         }
 
         Row {
+            objectName: "loadingCounts"
             Layout.alignment: Qt.AlignHCenter
             visible: card.viewModel.channelCount > 0 || card.viewModel.movieCount > 0 || card.viewModel.seriesCount > 0
             spacing: 24
+            // An item that comes grows from its centre while it fades in;
+            // the others move aside with a spring.
+            add: Transition {
+                ParallelAnimation {
+                    NumberAnimation { property: "scale"; from: 0.00001; to: 1; duration: Motion.springDuration(0.5, 0.7); easing.type: Motion.springEasing(0.7); easing.overshoot: Motion.springBackAmount(0.7) }
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.springDuration(0.5, 0.7) }
+                }
+            }
+            move: Transition {
+                SpringMotion { properties: "x"; response: 0.5; dampingFraction: 0.7 }
+            }
             LoadingStatItem { visible: card.viewModel.channelCount > 0; icon: "tv"; count: card.viewModel.channelCount; label: Texts.channels }
             LoadingStatItem { visible: card.viewModel.movieCount > 0; icon: "film"; count: card.viewModel.movieCount; label: Texts.movies }
             LoadingStatItem { visible: card.viewModel.seriesCount > 0; icon: "play.rectangle.on.rectangle"; count: card.viewModel.seriesCount; label: Texts.series }

@@ -34,7 +34,7 @@ Rectangle {
                 radius: 1.5
                 color: Qt.rgba(Colors.dashboardCyan.r, Colors.dashboardCyan.g, Colors.dashboardCyan.b, 0.18 + 0.08 * index)
                 SequentialAnimation on height {
-                    running: signal.isVisible && signal.visible
+                    running: signal.isVisible && signal.EndlessMotion.running
                     loops: Animation.Infinite
                     PauseAnimation { duration: 80 * bar.index }
                     SequentialAnimation {

@@ -19,7 +19,7 @@ Item {
         border.color: Colors.dashboardCyan
         opacity: 0.75
         ParallelAnimation {
-            running: ring.visible // not while the screen is kept hidden
+            running: ring.EndlessMotion.running
             loops: Animation.Infinite
             NumberAnimation { target: ring; property: "width"; from: 7; to: 18; duration: 1700; easing.type: Easing.OutQuad }
             NumberAnimation { target: ring; property: "opacity"; from: 0.75; to: 0; duration: 1700; easing.type: Easing.OutQuad }

@@ -16,9 +16,9 @@ Item {
     property real glowAlpha: 0.12
     property real logoScale: 1.0
 
-    // The pulse: 2.2 s each way for as long as the screen is shown.
+    // The pulse: 2.2 s each way while the screen is looked at.
     SequentialAnimation {
-        running: screen.logoPulse
+        running: screen.logoPulse && screen.EndlessMotion.running
         loops: Animation.Infinite
         ParallelAnimation {
             NumberAnimation { target: screen; property: "glowAlpha"; to: 0.32; duration: 2200; easing.type: Easing.InOutQuad }
