@@ -15,7 +15,8 @@
 // application's inactive window.
 //
 // Targets: at rest, at most 3 % of one core and 0 frames per second on
-// every screen (none of them shows video); inactive, 0 frames per second.
+// every screen without video (Live TV plays its channel: printed, not
+// judged); inactive, 0 frames per second.
 //
 //   bench_screens_at_rest [--smoke] [--scale F]
 //
@@ -194,7 +195,7 @@ int main(int argc, char **argv)
     out << "screen at rest (" << settleMs / 1000 << " s after the last input, measured over " << measureMs / 1000
         << " s)\n";
     out << QStringLiteral("%1 %2 %3 %4\n")
-               .arg(QStringLiteral("screen"), -14)
+               .arg(QStringLiteral("screen"), -20)
                .arg(QStringLiteral("process %"), 10)
                .arg(QStringLiteral("main %"), 8)
                .arg(QStringLiteral("frames/s"), 9);
@@ -202,6 +203,7 @@ int main(int argc, char **argv)
     // judgeCores: the processor target applies; frames are judged unless
     // `moving` (the motions run while the user acts).
     const auto report = [&](const QString &screen, const Cost &cost, bool judgeCores, bool moving = false) {
+        const int nameWidth = 20;
         if (!cost.ok) {
             out << screen << ": could not be measured\n";
             failed = true;
@@ -211,16 +213,20 @@ int main(int argc, char **argv)
             || (!moving && cost.framesPerSecond > kFramesTarget);
         missed = missed || over;
         out << QStringLiteral("%1 %2 %3 %4%5\n")
-                   .arg(screen, -14)
+                   .arg(screen, -nameWidth)
                    .arg(cost.processPercent, 10, 'f', 1)
                    .arg(cost.mainPercent, 8, 'f', 1)
                    .arg(cost.framesPerSecond, 9, 'f', 1)
                    .arg(over ? QStringLiteral("  over the target") : QString());
         out.flush();
     };
+    // Live TV plays the selected channel's picture beside the list: a
+    // screen with video, printed but outside the targets.
+    const QStringList withVideo { QStringLiteral("liveTV") };
     const auto atRest = [&](const QString &screen) {
         pump(settleMs);
-        report(screen, measure(app, pid, measureMs), true);
+        const bool video = withVideo.contains(screen);
+        report(video ? screen + QStringLiteral(" (video)") : screen, measure(app, pid, measureMs), !video, video);
         // The still frame it rests on, for the reader.
         app.grab(QStringLiteral("at-rest-") + screen);
     };
