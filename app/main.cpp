@@ -123,6 +123,8 @@ int main(int argc, char *argv[])
     AutomationChannel::startFromEnvironment();
 #endif
     const int status = app.exec();
+    // A start from now on waits until this one has stored its files.
+    instance.stopAnswering();
     // Changes are stored in the background: store what is still on its way
     // (the keychain gives up on a Secret Service that does not answer).
     Preferences::shared().flush();
