@@ -110,7 +110,12 @@ int main(int argc, char *argv[])
     });
     // The platform player's media framework sets itself up beside the first
     // screens, not when Live TV first makes a video surface.
-    FirstFrame::then(window, &app, [] { MediaBackendWarmUp::start(); });
+    // The keychain chooses its store now and says which, rather than in the
+    // middle of the first login.
+    FirstFrame::then(window, &app, [] {
+        MediaBackendWarmUp::start();
+        Keychain::decideShared();
+    });
 #ifdef ZUMLI_AUTOMATION
     // Tests change the look as the settings would.
     AutomationChannel::expose(QStringLiteral("theme"), &ThemeManager::shared());
@@ -118,6 +123,8 @@ int main(int argc, char *argv[])
     AutomationChannel::startFromEnvironment();
 #endif
     const int status = app.exec();
+    // A start from now on waits until this one has stored its files.
+    instance.stopAnswering();
     // Changes are stored in the background: store what is still on its way
     // (the keychain gives up on a Secret Service that does not answer).
     Preferences::shared().flush();

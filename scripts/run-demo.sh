@@ -13,12 +13,21 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
-cmake --preset release -DZUMLI_BUILD_TESTS=ON -DZUMLI_BUILD_BENCH=OFF >/dev/null
-cmake --build --preset release --target zumlitv zumli-demo-provider
+# The application is the one scripts/run-app.sh builds (build/release); the
+# provider, which uses the tests' helpers, builds in build/demo (the "demo"
+# preset, shared with scripts/speed-figures.sh). Neither folder is ever
+# configured with other options, so no script undoes another's build.
+if [ ! -f build/release/app/zumlitv ]; then
+  echo "run-demo: the first build compiles the whole program (see the README for how long it takes)"
+fi
+cmake --preset release >/dev/null
+cmake --build --preset release --target zumlitv
+cmake --preset demo >/dev/null
+cmake --build --preset demo --target zumli-demo-provider
 
 port=${ZUMLI_DEMO_PORT:-18080}
 log=$(mktemp "${TMPDIR:-/tmp}/zumli-demo.XXXXXX")
-./build/release/tools/demo-provider/zumli-demo-provider --port "$port" "$@" >"$log" 2>&1 &
+./build/demo/tools/demo-provider/zumli-demo-provider --port "$port" "$@" >"$log" 2>&1 &
 provider=$!
 cleanup() {
   kill "$provider" 2>/dev/null || true

@@ -16,7 +16,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${RUNS:-3}
-build=build/release
+# Its own folder (the "demo" preset, which scripts/run-demo.sh shares with
+# the same options).
+build=build/demo
 data=bench-data
 pin=()
 if [ -n "${CPUS:-}" ]; then
@@ -24,7 +26,7 @@ if [ -n "${CPUS:-}" ]; then
 fi
 
 if [ -z "${NO_BUILD:-}" ]; then
-  cmake --preset release >/dev/null
+  cmake --preset demo >/dev/null
   cmake --build "$build" -j "${JOBS:-3}" --target \
     bench_xmltv_parse bench_m3u_parse bench_index_stores bench_startup zumlitv >/dev/null
 fi

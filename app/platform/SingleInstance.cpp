@@ -87,6 +87,12 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience)
     }
 }
 
+void SingleInstance::stopAnswering()
+{
+    if (m_server)
+        m_server->close();
+}
+
 qint64 SingleInstance::holder() const
 {
     qint64 pid = 0;

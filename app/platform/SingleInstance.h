@@ -37,6 +37,9 @@ public:
     // Takes the lock and listens, or hands over to the holder, waiting at
     // most `patience` for it to answer.
     Role claim(std::chrono::milliseconds patience);
+    // Stops taking requests but keeps the lock (the program is ending and
+    // still writing its files): a later start waits for the lock instead.
+    void stopAnswering();
     // The process that holds the lock (0 when unknown).
     qint64 holder() const;
     QString socketPath() const { return m_basePath + QStringLiteral(".socket"); }

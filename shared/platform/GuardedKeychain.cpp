@@ -13,8 +13,8 @@ QString itemKey(const QString &service, const QString &account)
 
 struct GuardedKeychain::Operation
 {
-    enum class Kind { save, load, remove };
-    Kind kind;
+    enum class Kind { save, load, remove, decide };
+    Kind kind = Kind::decide;
     QString service;
     QString account;
     QString secret;
@@ -31,12 +31,13 @@ struct GuardedKeychain::Primary
     PrimaryFactory factory;
     std::shared_ptr<Keychain> instance;
     bool made = false;
+    QString whyNot; // when there is no instance
 
     Keychain *get()
     {
         if (!made) {
             made = true;
-            instance = factory ? factory() : nullptr;
+            instance = factory ? factory(whyNot) : nullptr;
         }
         return instance.get();
     }
@@ -44,7 +45,7 @@ struct GuardedKeychain::Primary
 
 GuardedKeychain::GuardedKeychain(PrimaryFactory primary, std::shared_ptr<Keychain> fallback,
     QString fallbackDescription, std::chrono::milliseconds timeLimit)
-    : m_primary(std::make_shared<Primary>(Primary { std::move(primary), nullptr, false }))
+    : m_primary(std::make_shared<Primary>(Primary { std::move(primary), nullptr, false, {} }))
     , m_fallback(std::move(fallback))
     , m_fallbackDescription(std::move(fallbackDescription))
     , m_timeLimit(timeLimit)
@@ -97,6 +98,13 @@ std::shared_ptr<GuardedKeychain::Operation> GuardedKeychain::loadingLocked(
     m_queue.push_back(operation);
     m_wake.notify_all();
     return operation;
+}
+
+void GuardedKeychain::decide()
+{
+    auto operation = std::make_shared<Operation>();
+    operation->kind = Operation::Kind::decide;
+    enqueue(std::move(operation));
 }
 
 void GuardedKeychain::prefetch(const QString &service, const QString &account)
@@ -183,6 +191,7 @@ GuardedKeychain::Outcome GuardedKeychain::onPrimary(const std::function<void(Key
         std::condition_variable finished;
         bool done = false;
         bool present = false;
+        QString whyNot;
     };
     auto state = std::make_shared<State>();
     // The thread owns what it uses: it may outlive this keychain when its
@@ -194,6 +203,7 @@ GuardedKeychain::Outcome GuardedKeychain::onPrimary(const std::function<void(Key
         std::lock_guard lock(state->mutex);
         state->done = true;
         state->present = keychain != nullptr;
+        state->whyNot = primary->whyNot;
         state->finished.notify_all();
     }).detach();
 
@@ -204,17 +214,25 @@ GuardedKeychain::Outcome GuardedKeychain::onPrimary(const std::function<void(Key
         return Outcome::stuck;
     }
     if (!state->present) {
+        const QString whyNot = state->whyNot;
         lock.unlock();
-        useFallback(Outcome::missing);
+        useFallback(Outcome::missing, whyNot);
         return Outcome::missing;
     }
-    std::lock_guard storeLock(m_mutex);
-    if (m_store == Store::undecided)
-        m_store = Store::primary;
+    lock.unlock();
+    bool decided = false;
+    {
+        std::lock_guard storeLock(m_mutex);
+        decided = m_store == Store::undecided;
+        if (decided)
+            m_store = Store::primary;
+    }
+    if (decided)
+        qInfo().noquote() << "keychain: secrets are kept by the Secret Service";
     return Outcome::done;
 }
 
-void GuardedKeychain::useFallback(Outcome reason)
+void GuardedKeychain::useFallback(Outcome reason, const QString &whyNot)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -228,7 +246,8 @@ void GuardedKeychain::useFallback(Outcome reason)
                              << "secrets are kept in" << m_fallbackDescription
                              << "(readable only by you) until the program restarts";
     } else {
-        qWarning().noquote() << "keychain: no Secret Service answers; secrets are kept in"
+        const QString why = whyNot.isEmpty() ? QStringLiteral("no Secret Service answers") : whyNot;
+        qWarning().noquote() << "keychain:" << why + QStringLiteral("; secrets are kept in")
                              << m_fallbackDescription << "(readable only by you)";
     }
 }
@@ -238,6 +257,9 @@ void GuardedKeychain::carryOut(Operation &operation)
     const QString &service = operation.service;
     const QString &account = operation.account;
     switch (operation.kind) {
+    case Operation::Kind::decide:
+        onPrimary([](Keychain &) {});
+        return;
     case Operation::Kind::save: {
         auto saved = std::make_shared<bool>(false);
         const QString secret = operation.secret;

@@ -21,10 +21,11 @@
 // - Saves and deletes are queued and return at once; one worker carries them
 //   out in order. Loads answer from what this process saved, deleted or read
 //   before, else wait for the worker (never much longer than the limit).
-// - The primary store (the Secret Service) is made on first use, on a worker
-//   thread. When it is missing, or one of its calls does not finish within
-//   the limit, the process uses the fallback store (the 0600 file) from then
-//   on, said once on the console. A call that is given up on is left to
+// - The primary store (the Secret Service) is made once, by decide() or the
+//   first call that needs it, on a worker thread. The choice is said once on
+//   the console. When it is missing or unusable, or one of its calls does
+//   not finish within the limit, the process uses the fallback store (the
+//   0600 file) from then on. A call that is given up on is left to
 //   finish on its own thread; the primary is never used again by this
 //   process.
 // - An item that the primary could not take is kept in the fallback. The
@@ -33,9 +34,10 @@
 class GuardedKeychain : public Keychain
 {
 public:
-    // Makes the primary store; nullptr when there is none. Runs on a worker
-    // thread, within the time limit.
-    using PrimaryFactory = std::function<std::shared_ptr<Keychain>()>;
+    // Makes the primary store; nullptr when there is none or when it cannot
+    // be used without asking the user (then `whyNot` says why, for the
+    // console). Runs on a worker thread, within the time limit.
+    using PrimaryFactory = std::function<std::shared_ptr<Keychain>(QString &whyNot)>;
 
     // Where an operation was carried out.
     enum class Store { undecided, primary, fallback };
@@ -51,6 +53,9 @@ public:
     bool remove(const QString &service, const QString &account) override;
     // Queues a load whose answer a later load takes.
     void prefetch(const QString &service, const QString &account) override;
+    // Queues the choice of the store, so that it is made (and said) now
+    // rather than at the first save or load.
+    void decide();
     bool flush(std::chrono::milliseconds timeout) override;
 
     // The store used since the primary was tried (undecided before that).
@@ -68,7 +73,7 @@ private:
     void run();
     void carryOut(Operation &operation);
     Outcome onPrimary(const std::function<void(Keychain &)> &call);
-    void useFallback(Outcome reason);
+    void useFallback(Outcome reason, const QString &whyNot = {});
 
     const std::shared_ptr<Primary> m_primary;
     const std::shared_ptr<Keychain> m_fallback;

@@ -30,10 +30,13 @@ std::unique_ptr<Keychain> Keychain::createDefault(std::chrono::milliseconds time
 {
     const QString path = fallbackFilePath();
     return std::make_unique<GuardedKeychain>(
-        []() -> std::shared_ptr<Keychain> {
-            // The probe runs on the keychain's worker, within the time limit.
-            if (SecretServiceKeychain::isAvailable())
+        [](QString &whyNot) -> std::shared_ptr<Keychain> {
+            // The probe runs on the keychain's worker, within the time limit,
+            // and never prompts.
+            const SecretServiceKeychain::Readiness readiness = SecretServiceKeychain::readiness();
+            if (readiness == SecretServiceKeychain::Readiness::ready)
                 return std::make_shared<SecretServiceKeychain>();
+            whyNot = SecretServiceKeychain::describe(readiness);
             return nullptr;
         },
         std::make_shared<FileKeychain>(path), path, timeLimit);
@@ -46,6 +49,12 @@ bool Keychain::flushShared(std::chrono::milliseconds timeout)
     if (Keychain *k = g_default.loadAcquire())
         return k->flush(timeout);
     return true;
+}
+
+void Keychain::decideShared()
+{
+    if (auto *guarded = dynamic_cast<GuardedKeychain *>(&shared()))
+        guarded->decide();
 }
 
 void Keychain::setShared(Keychain *keychain)

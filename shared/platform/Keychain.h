@@ -15,7 +15,8 @@ public:
     virtual ~Keychain() = default;
 
     // The keychain of the running program: the Secret Service when one
-    // answers in time, else a file readable only by the user. Its calls never
+    // answers in time with an open default keyring, else a file readable
+    // only by the user. Its calls never
     // wait on the Secret Service for much longer than `sharedTimeLimit`.
     static Keychain &shared();
     static constexpr std::chrono::milliseconds sharedTimeLimit { 3000 };
@@ -25,6 +26,9 @@ public:
     // Waits until the shared keychain has stored the changes made so far,
     // within `timeout` (when it was never used, returns at once). At quit.
     static bool flushShared(std::chrono::milliseconds timeout);
+    // Has the shared keychain choose its store now (in the background) and
+    // say on the console which one it uses. At start.
+    static void decideShared();
     // Replaces the shared keychain (tests). The caller keeps ownership;
     // nullptr returns to the default.
     static void setShared(Keychain *keychain);

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -69,16 +70,17 @@ bool showsTheShell(const ShellContent &c)
     return c.shellBackgroundPixels > 150000 && c.accentPixels > 800 && c.barTextPixels > 100;
 }
 
-// Pixels of the window's place that a light appearance paints.
-int brightPixels(const QImage &image)
+// Pixels of the window's place that a window has painted (the screen's
+// own background, and a window before its first frame, are pure black).
+int paintedPixels(const QImage &image)
 {
-    int bright = 0;
+    int painted = 0;
     for (int y = 0; y < qMin(image.height(), 800); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < qMin(image.width(), 1280); ++x)
-            bright += qGray(line[x]) > 180 ? 1 : 0;
+            painted += (line[x] & 0xFFFFFF) != 0 ? 1 : 0;
     }
-    return bright;
+    return painted;
 }
 
 // Leaves an active playlist and a finished onboarding in the preferences of
@@ -261,8 +263,9 @@ TEST(ApplicationWindow, ShellScreenshotsInDarkAndLight)
 
 // A second start with the same preferences brings the running window to the
 // front and ends with 0; a start with other folders runs beside it, and a
-// start after a crash runs. The two homes are told apart by their look: the
-// first is dark, the other light, and both windows fill the same place.
+// start after a crash runs. The two homes are told apart by what they show:
+// the first the shell with its bar, the other (a first run) the welcome
+// page; both windows fill the same place.
 TEST(ApplicationWindow, ASecondStartRaisesTheRunningWindowAndEnds)
 {
     VirtualDisplay display;
@@ -278,15 +281,16 @@ TEST(ApplicationWindow, ASecondStartRaisesTheRunningWindowAndEnds)
         return env;
     };
     const QString png = QStringLiteral(ZUMLI_GUI_OUTPUT_DIR) + QStringLiteral("/second-start.png");
-    // Waits until the screen shows the dark shell, or a light window over
-    // most of its place; the last grab stays in `png`.
-    auto waitForDark = [&](bool dark) {
+    // Waits until the screen shows the shell, or a window without it over
+    // most of the place; the last grab stays in `png`.
+    auto waitForShell = [&](bool shell) {
         QDeadlineTimer deadline(120000);
         while (!deadline.hasExpired()) {
             QImage image;
             if (display.grab(png) && image.load(png)) {
                 image = image.convertToFormat(QImage::Format_RGB32);
-                if (dark ? showsTheShell(analyse(image)) : brightPixels(image) > 1280 * 800 / 2)
+                if (shell ? showsTheShell(analyse(image))
+                          : !showsTheShell(analyse(image)) && paintedPixels(image) > 1280 * 800 / 2)
                     return true;
             }
             QThread::msleep(250);
@@ -294,42 +298,46 @@ TEST(ApplicationWindow, ASecondStartRaisesTheRunningWindowAndEnds)
         return false;
     };
 
-    TestDirectories darkHome;
-    storeActivePlaylist(darkHome);
-    TestDirectories lightHome;
-    storeActivePlaylist(lightHome);
-    {
-        FilePreferences preferences(lightHome.config() + QStringLiteral("/zumlitv/preferences.json"));
-        preferences.setString(QStringLiteral("app_theme_mode"), QStringLiteral("light"));
-    }
+    TestDirectories welcomeHome;
+    TestDirectories shellHome;
+    storeActivePlaylist(shellHome);
 
     RunningApp first;
-    ASSERT_TRUE(first.start(display, png, {}, environmentOf(darkHome))) << "see " << png.toStdString();
+    ASSERT_TRUE(first.start(display, png, {}, environmentOf(shellHome))) << "see " << png.toStdString();
     // Another home: a program of its own, whose window covers the first.
     QProcess other;
     other.setProcessEnvironment([&] {
-        QProcessEnvironment env = environmentOf(lightHome);
+        QProcessEnvironment env = environmentOf(welcomeHome);
         env.insert(QStringLiteral("DISPLAY"), display.name());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         return env;
     }());
+    // Into a file: a pipe that nobody reads would stop the program.
+    const QString otherLog = welcomeHome.root() + QStringLiteral("/output.log");
     other.setProcessChannelMode(QProcess::MergedChannels);
+    other.setStandardOutputFile(otherLog);
     other.start(kApp, {});
-    ASSERT_TRUE(waitForDark(false)) << "the light window did not cover the dark one (state " << other.state()
-                                    << ", said: " << other.readAll().toStdString() << "); see " << png.toStdString();
-    ASSERT_EQ(other.state(), QProcess::Running) << other.readAll().toStdString();
+    ASSERT_TRUE(other.waitForStarted(10000));
+    auto said = [&] {
+        QFile log(otherLog);
+        return log.open(QIODevice::ReadOnly) ? log.readAll().right(3000).toStdString() : std::string();
+    };
+    ASSERT_TRUE(waitForShell(false)) << "the welcome page did not cover the shell (" << said() << "); see "
+                                     << png.toStdString();
+    ASSERT_EQ(other.state(), QProcess::Running) << said();
 
-    // The dark home again: its running window comes to the front.
+    // The first home again: its running window comes to the front.
     QProcess second;
-    QProcessEnvironment env = environmentOf(darkHome);
+    QProcessEnvironment env = environmentOf(shellHome);
     env.insert(QStringLiteral("DISPLAY"), display.name());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::MergedChannels);
     second.start(kApp, {});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
-    EXPECT_TRUE(waitForDark(true)) << "the first window was not raised; see " << png.toStdString();
+    EXPECT_TRUE(waitForShell(true)) << "the first window was not raised; see " << png.toStdString();
     EXPECT_EQ(first.process.state(), QProcess::Running);
     EXPECT_EQ(other.state(), QProcess::Running);
 
@@ -337,7 +345,7 @@ TEST(ApplicationWindow, ASecondStartRaisesTheRunningWindowAndEnds)
     first.process.kill();
     first.process.waitForFinished(15000);
     RunningApp afterCrash;
-    EXPECT_TRUE(afterCrash.start(display, png, {}, environmentOf(darkHome)))
+    EXPECT_TRUE(afterCrash.start(display, png, {}, environmentOf(shellHome)))
         << afterCrash.process.readAll().toStdString() << "; see " << png.toStdString();
     afterCrash.stop();
     ::kill(pid_t(other.processId()), SIGTERM);

@@ -91,7 +91,7 @@ protected:
 
     std::unique_ptr<GuardedKeychain> make(std::shared_ptr<Keychain> primaryStore)
     {
-        return std::make_unique<GuardedKeychain>([primaryStore] { return primaryStore; },
+        return std::make_unique<GuardedKeychain>([primaryStore](QString &) { return primaryStore; },
             std::make_shared<FileKeychain>(filePath()), filePath(), kLimit);
     }
 
@@ -160,21 +160,29 @@ TEST_F(GuardedKeychainTest, EachPrimaryFailureKeepsTheItemInTheFile)
         const char *name;
         // Called on the keychain's worker thread. The store it returns must
         // share ownership: a call given up on finishes after the case ends.
-        std::function<std::shared_ptr<Keychain>(const std::shared_ptr<ControlledKeychain> &)> primary;
+        std::function<std::shared_ptr<Keychain>(const std::shared_ptr<ControlledKeychain> &, QString &whyNot)>
+            primary;
         const char *message;
         GuardedKeychain::Store store;
     };
     const Case cases[] = {
-        { "no Secret Service", [](const auto &) { return std::shared_ptr<Keychain>(); },
-            "no Secret Service answers", GuardedKeychain::Store::fallback },
+        { "no Secret Service", [](const auto &, QString &) { return std::shared_ptr<Keychain>(); },
+            "keychain: no Secret Service answers; secrets are kept in", GuardedKeychain::Store::fallback },
+        // One that would ask the user for a password is not used at all.
+        { "would prompt",
+            [](const auto &, QString &whyNot) {
+                whyNot = QStringLiteral("the default keyring is locked");
+                return std::shared_ptr<Keychain>();
+            },
+            "keychain: the default keyring is locked; secrets are kept in", GuardedKeychain::Store::fallback },
         { "stuck",
-            [](const auto &c) {
+            [](const auto &c, QString &) {
                 c->hold();
                 return std::shared_ptr<Keychain>(c);
             },
             "did not answer within", GuardedKeychain::Store::fallback },
         { "refuses the item",
-            [](const auto &c) {
+            [](const auto &c, QString &) {
                 c->refuseSaves();
                 return std::shared_ptr<Keychain>(c);
             },
@@ -188,7 +196,8 @@ TEST_F(GuardedKeychainTest, EachPrimaryFailureKeepsTheItemInTheFile)
         MessageCapture messages;
         {
             GuardedKeychain keychain(
-                [&c, store] { return c.primary(store); }, std::make_shared<FileKeychain>(path), path, kLimit);
+                [&c, store](QString &whyNot) { return c.primary(store, whyNot); },
+                std::make_shared<FileKeychain>(path), path, kLimit);
             keychain.save(kService, kAccount, QStringLiteral("pw"));
             ASSERT_TRUE(keychain.flush(2 * kLimit + 1s));
             EXPECT_EQ(keychain.store(), c.store);
@@ -197,6 +206,57 @@ TEST_F(GuardedKeychainTest, EachPrimaryFailureKeepsTheItemInTheFile)
         EXPECT_EQ(FileKeychain(path).load(kService, kAccount), QStringLiteral("pw"));
         EXPECT_EQ(messages.count(QString::fromLatin1(c.message)), 1)
             << messages.messages().join('\n').toStdString();
+    }
+}
+
+// The store is chosen once, when asked at start, and said on the console;
+// what follows goes where the console said, and the choice is not made again.
+TEST_F(GuardedKeychainTest, TheStoreIsChosenOnceAtStartAndSaid)
+{
+    struct Case
+    {
+        const char *name;
+        bool usable;
+        const char *message;
+        GuardedKeychain::Store store;
+    };
+    const Case cases[] = {
+        { "usable", true, "keychain: secrets are kept by the Secret Service", GuardedKeychain::Store::primary },
+        { "would prompt", false, "keychain: the default keyring is locked; secrets are kept in",
+            GuardedKeychain::Store::fallback },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirectories caseDirs;
+        const QString path = caseDirs.config() + QStringLiteral("/zumlitv/keychain.json");
+        auto store = std::make_shared<ControlledKeychain>();
+        auto made = std::make_shared<std::atomic_int>(0);
+        MessageCapture messages;
+        GuardedKeychain keychain(
+            [&c, store, made](QString &whyNot) -> std::shared_ptr<Keychain> {
+                ++*made;
+                if (c.usable)
+                    return store;
+                whyNot = QStringLiteral("the default keyring is locked");
+                return nullptr;
+            },
+            std::make_shared<FileKeychain>(path), path, 10s);
+        EXPECT_EQ(keychain.store(), GuardedKeychain::Store::undecided);
+        keychain.decide();
+        ASSERT_TRUE(keychain.flush(20s));
+        EXPECT_EQ(keychain.store(), c.store);
+        EXPECT_EQ(*made, 1);
+        EXPECT_EQ(store->calls(), 0) << "choosing touches no item";
+        EXPECT_EQ(messages.count(QString::fromLatin1(c.message)), 1)
+            << messages.messages().join('\n').toStdString();
+
+        keychain.save(kService, kAccount, QStringLiteral("pw"));
+        EXPECT_FALSE(keychain.load(kService, QStringLiteral("other")).has_value());
+        ASSERT_TRUE(keychain.flush(20s));
+        EXPECT_EQ(*made, 1);
+        EXPECT_EQ(store->items().load(kService, kAccount).has_value(), c.usable);
+        EXPECT_EQ(FileKeychain(path).load(kService, kAccount).has_value(), !c.usable);
+        EXPECT_EQ(messages.messages().size(), 1) << messages.messages().join('\n').toStdString();
     }
 }
 

@@ -7,11 +7,16 @@
 #include "tests/support/TestDirectories.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -278,4 +283,173 @@ TEST(Keychain, ASecretServiceThatNeverAnswersHoldsNoCallerBeyondTheLimit)
     EXPECT_LT(probe.ms(QStringLiteral("flush-ms")), kLimitMs * 2 + 1000);
     expectItemsInFile(dirs.config() + QStringLiteral("/zumlitv/keychain.json"));
     EXPECT_EQ(probe.err.count(QStringLiteral("did not answer within")), 1) << probe.err.toStdString();
+}
+
+namespace {
+
+// A session bus of its own with a gnome-keyring on it, whose keyrings live
+// in `keyrings` (its XDG_DATA_HOME). Nothing on it can show a dialog: no
+// display is given.
+class PrivateKeyring
+{
+public:
+    explicit PrivateKeyring(const QString &root)
+        : m_root(root)
+    {
+        QDir().mkpath(keyrings());
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_bus.start(QStringLiteral("dbus-daemon"),
+            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                QStringLiteral("--address=unix:path=") + root + QStringLiteral("/bus") });
+        if (m_bus.waitForReadyRead(20000))
+            m_address = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
+    }
+    ~PrivateKeyring()
+    {
+        stopDaemon();
+        m_bus.kill();
+        m_bus.waitForFinished(10000);
+    }
+
+    QString address() const { return m_address; }
+    QString keyrings() const { return m_root + QStringLiteral("/keyrings"); }
+    QString runtime() const { return m_root + QStringLiteral("/runtime"); }
+
+    // Starts the daemon; with a password it opens (and first makes) the
+    // login keyring with it. True once the Secret Service is on the bus.
+    bool startDaemon(const QByteArray &password = {})
+    {
+        QProcessEnvironment env = environment();
+        m_daemon.setProcessEnvironment(env);
+        QStringList arguments { QStringLiteral("--foreground"), QStringLiteral("--components=secrets") };
+        if (!password.isNull())
+            arguments << QStringLiteral("--unlock");
+        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_daemon.start(QStringLiteral("gnome-keyring-daemon"), arguments);
+        if (!m_daemon.waitForStarted(20000))
+            return false;
+        if (!password.isNull()) {
+            m_daemon.write(password);
+            m_daemon.waitForBytesWritten(10000);
+            m_daemon.closeWriteChannel();
+        }
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("keyring-watch"));
+        QDeadlineTimer deadline(30000);
+        bool up = false;
+        while (!(up = bus.interface() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
+            && !deadline.hasExpired())
+            QThread::msleep(50);
+        QDBusConnection::disconnectFromBus(QStringLiteral("keyring-watch"));
+        return up;
+    }
+    void stopDaemon()
+    {
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(10000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(10000);
+        }
+    }
+    QStringList keyringFiles() const
+    {
+        return QDir(keyrings() + QStringLiteral("/keyrings")).entryList({ QStringLiteral("*.keyring") }, QDir::Files);
+    }
+
+private:
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), keyrings());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return env;
+    }
+
+    QString m_root;
+    QProcess m_bus;
+    QProcess m_daemon;
+    QString m_address;
+};
+
+} // namespace
+
+// A Secret Service whose default keyring is missing or locked would answer
+// the first save with a password dialog. The program asks it nothing that
+// prompts: the console says at once that the file is used, every item goes
+// there, and a later run finds them.
+TEST(Keychain, AKeyringThatWouldAskForAPasswordIsNotUsed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
+        GTEST_SKIP() << "no gnome-keyring-daemon";
+    struct Case
+    {
+        const char *name;
+        bool locked; // else there is no keyring at all
+        const char *message;
+    };
+    const Case cases[] = {
+        { "no keyring yet", false,
+            "the Secret Service has no default keyring (making one would ask for a password); "
+            "secrets are kept in" },
+        { "locked keyring", true,
+            "the Secret Service's default keyring is locked (opening it would ask for its password); "
+            "secrets are kept in" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirectories dirs;
+        PrivateKeyring keyring(dirs.root() + QStringLiteral("/session"));
+        ASSERT_FALSE(keyring.address().isEmpty()) << "dbus-daemon did not start";
+        if (c.locked) {
+            // A login keyring with a password, then a daemon that has not
+            // been given it.
+            ASSERT_TRUE(keyring.startDaemon("zumli-password"));
+            keyring.stopDaemon();
+            ASSERT_EQ(keyring.keyringFiles(), QStringList { QStringLiteral("login.keyring") });
+        }
+        ASSERT_TRUE(keyring.startDaemon());
+        const QStringList keyringsBefore = keyring.keyringFiles();
+
+        const ProbeResult probe = runProbe(keyring.address(), dirs.config(), {});
+        ASSERT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
+        EXPECT_TRUE(probe.out.endsWith(QStringLiteral("\nfile\n"))) << probe.out.toStdString();
+        EXPECT_EQ(probe.err.count(QString::fromLatin1(c.message)), 1) << probe.err.toStdString();
+        // Nothing was tried on the keyring: no failed save, no wait for an
+        // answer that a dialog holds up, no keyring made.
+        for (const char *attempt : { "failed", "did not answer", "did not take", "not done" })
+            EXPECT_FALSE(probe.err.contains(QLatin1String(attempt))) << attempt << ": " << probe.err.toStdString();
+        EXPECT_EQ(keyring.keyringFiles(), keyringsBefore);
+        expectItemsInFile(dirs.config() + QStringLiteral("/zumlitv/keychain.json"));
+
+        // The next run, with the same keyring, finds the password.
+        const ProbeResult again = runProbe(keyring.address(), dirs.config(), { QStringLiteral("load") });
+        EXPECT_EQ(again.out, QStringLiteral("found one\nfile\n")) << again.out.toStdString() << again.err.toStdString();
+    }
+}
+
+// With an open default keyring (the test session's), the items go there and
+// a later run finds them there.
+TEST(Keychain, AnOpenKeyringKeepsTheItemsForTheNextRun)
+{
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty())
+        GTEST_SKIP() << "no D-Bus session (run the tests through scripts/run-tests.sh)";
+    TestDirectories dirs;
+    const ProbeResult probe = runProbe(address, dirs.config(), {});
+    ASSERT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
+    EXPECT_TRUE(probe.out.endsWith(QStringLiteral("\nsecret-service\n"))) << probe.out.toStdString();
+    EXPECT_EQ(probe.err.count(QStringLiteral("keychain: secrets are kept by the Secret Service")), 1)
+        << probe.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dirs.config() + QStringLiteral("/zumlitv/keychain.json")));
+
+    const ProbeResult again = runProbe(address, dirs.config(), { QStringLiteral("load") });
+    EXPECT_EQ(again.out, QStringLiteral("found one\nsecret-service\n")) << again.err.toStdString();
+    SecretServiceKeychain keychain;
+    EXPECT_TRUE(keychain.remove(QStringLiteral("svc"), QStringLiteral("acc")));
+    EXPECT_TRUE(keychain.remove(QStringLiteral("svc"), QStringLiteral("acc2")));
 }

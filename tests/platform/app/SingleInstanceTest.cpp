@@ -165,3 +165,26 @@ TEST(SingleInstance, AHolderThatDoesNotAnswerIsNotJoined)
     SingleInstance next(base);
     EXPECT_EQ(next.claim(10s), Role::primary);
 }
+
+// A program that is ending stops answering but keeps the lock while it
+// stores its files; a start meanwhile waits for the lock and then runs.
+TEST(SingleInstance, AStartWhileTheHolderEndsWaitsForItsLock)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString base = runtime.filePath(QStringLiteral("zumlitv-test"));
+    auto ending = std::make_unique<SingleInstance>(base);
+    ASSERT_EQ(ending->claim(10s), Role::primary);
+    ending->stopAnswering();
+    EXPECT_FALSE(QFileInfo::exists(ending->socketPath()));
+
+    std::atomic<int> role { -1 };
+    std::unique_ptr<QThread> later(QThread::create([&] {
+        SingleInstance instance(base);
+        role = int(instance.claim(60s));
+    }));
+    later->start();
+    ending.reset(); // the lock is let go, whether the later start waits already or not
+    ASSERT_TRUE(later->wait(90000));
+    EXPECT_EQ(Role(role.load()), Role::primary);
+}

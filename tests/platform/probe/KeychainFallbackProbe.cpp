@@ -3,8 +3,9 @@
 // went and how long its calls took.
 //
 //   zumli_keychain_probe [TIME_LIMIT_MS]
+//   zumli_keychain_probe load      a later run: reads back what a run saved
 //
-// Without an argument the shared keychain is used (default time limit).
+// Without a time limit the shared keychain is used (default time limit).
 #include "shared/platform/GuardedKeychain.h"
 #include "shared/platform/Keychain.h"
 
@@ -18,6 +19,22 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     std::unique_ptr<Keychain> own;
     Keychain *keychain = &Keychain::shared();
+    auto storeName = [&] {
+        auto *guarded = dynamic_cast<GuardedKeychain *>(keychain);
+        if (!guarded || guarded->store() == GuardedKeychain::Store::undecided)
+            return "undecided";
+        return guarded->store() == GuardedKeychain::Store::fallback ? "file" : "secret-service";
+    };
+    if (argc == 1 || QByteArray(argv[1]) == "load") {
+        // As the program does at start.
+        Keychain::decideShared();
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "load") {
+        keychain->flush(std::chrono::seconds(30));
+        const std::optional<QString> one = keychain->load(QStringLiteral("svc"), QStringLiteral("acc"));
+        out << "found " << one.value_or(QStringLiteral("nothing")) << '\n' << storeName() << '\n';
+        return 0;
+    }
     if (argc > 1) {
         own = Keychain::createDefault(std::chrono::milliseconds(QByteArray(argv[1]).toInt()));
         keychain = own.get();
@@ -37,8 +54,7 @@ int main(int argc, char **argv)
     timer.restart();
     const bool flushed = keychain->flush(std::chrono::seconds(30));
     out << "flush-ms " << timer.elapsed() << '\n';
-    if (auto *guarded = dynamic_cast<GuardedKeychain *>(keychain))
-        out << (guarded->store() == GuardedKeychain::Store::fallback ? "file" : "other") << '\n';
+    out << storeName() << '\n';
     if (!saved || !flushed || unknown
         || keychain->load(QStringLiteral("svc"), QStringLiteral("acc")) != QStringLiteral("one")) {
         out << "save or load failed\n";
