@@ -35,6 +35,22 @@ bool bound(Category &category)
     return bound(category.categoryName, nameLength);
 }
 
+namespace {
+
+// Films and series carry the same texts: a title, genre and director of a
+// name's length, and cast and plot of a description's.
+template<typename Record> bool boundTitleAndCredits(Record &record)
+{
+    bool cutAny = bound(record.name, nameLength);
+    cutAny |= bound(record.genre, nameLength);
+    cutAny |= bound(record.director, nameLength);
+    cutAny |= bound(record.cast, descriptionLength);
+    cutAny |= bound(record.plot, descriptionLength);
+    return cutAny;
+}
+
+} // namespace
+
 bool bound(Channel &channel)
 {
     bool cutAny = bound(channel.name, nameLength);
@@ -44,22 +60,12 @@ bool bound(Channel &channel)
 
 bool bound(Movie &movie)
 {
-    bool cutAny = bound(movie.name, nameLength);
-    cutAny |= bound(movie.genre, nameLength);
-    cutAny |= bound(movie.director, nameLength);
-    cutAny |= bound(movie.cast, descriptionLength);
-    cutAny |= bound(movie.plot, descriptionLength);
-    return cutAny;
+    return boundTitleAndCredits(movie);
 }
 
 bool bound(Series &series)
 {
-    bool cutAny = bound(series.name, nameLength);
-    cutAny |= bound(series.genre, nameLength);
-    cutAny |= bound(series.director, nameLength);
-    cutAny |= bound(series.cast, descriptionLength);
-    cutAny |= bound(series.plot, descriptionLength);
-    return cutAny;
+    return boundTitleAndCredits(series);
 }
 
 bool bound(EpisodeInfo &info)

@@ -52,6 +52,25 @@ protected:
         return textOf(QStringLiteral("detailTitle"));
     }
 
+    // From wherever the player left the window (a film page, say): back to
+    // the bottom bar, then the first series' page with its seasons.
+    bool openTheFirstSeries()
+    {
+        for (QDeadlineTimer deadline(30000);
+             !shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_series"))) && !deadline.hasExpired();
+             QThread::msleep(200)) {
+            if (shownAndEnabled(app.item(QStringLiteral("detailBack"))))
+                app.command(QStringLiteral("click detailBack"));
+        }
+        if (!open(QStringLiteral("series"), QStringLiteral("seriesTile_0")))
+            return false;
+        if (!app.click(QStringLiteral("seriesTile_0")) || !app.waitForItem(QStringLiteral("seasonChip_0"), 30000)) {
+            ADD_FAILURE() << "no series page\n" << why();
+            return false;
+        }
+        return true;
+    }
+
     // Leaves the film player (its controls hide while it plays).
     bool closeTheFilmPlayer()
     {
@@ -291,15 +310,7 @@ TEST_F(UserDay, AFilmWithAnOnlineSubtitleResumesFromHistoryAndAnEpisodeCountsDow
     // An episode near its end (the middle of the seek bar, then the arrow
     // key's steps forward): at its end the countdown runs down, and the
     // next episode starts by itself.
-    for (QDeadlineTimer deadline(30000);
-         !shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_series"))) && !deadline.hasExpired();
-         QThread::msleep(200)) {
-        if (shownAndEnabled(app.item(QStringLiteral("detailBack"))))
-            app.command(QStringLiteral("click detailBack"));
-    }
-    ASSERT_TRUE(open(QStringLiteral("series"), QStringLiteral("seriesTile_0")));
-    ASSERT_TRUE(app.click(QStringLiteral("seriesTile_0"))) << why();
-    ASSERT_TRUE(app.waitForItem(QStringLiteral("seasonChip_0"), 30000)) << why();
+    ASSERT_TRUE(openTheFirstSeries());
     // The title TMDB gives the series (the page shows it once TMDB answered).
     ASSERT_TRUE(app.waitForItem(QStringLiteral("seriesCastCard_0"), 30000)) << "no cast from TMDB\n" << why();
     const QString series = textOf(QStringLiteral("seriesDetailTitle"));
@@ -486,15 +497,7 @@ TEST_F(UserDay, AFilmOrEpisodeAtItsEndNeverFreezes)
     ASSERT_TRUE(closeTheFilmPlayer()) << "the film player did not close\n" << why();
 
     // An episode (90 s) to its end; the pointer stays away.
-    for (QDeadlineTimer deadline(30000);
-         !shownAndEnabled(app.item(QStringLiteral("bottomBarEntry_series"))) && !deadline.hasExpired();
-         QThread::msleep(200)) {
-        if (shownAndEnabled(app.item(QStringLiteral("detailBack"))))
-            app.command(QStringLiteral("click detailBack"));
-    }
-    ASSERT_TRUE(open(QStringLiteral("series"), QStringLiteral("seriesTile_0")));
-    ASSERT_TRUE(app.click(QStringLiteral("seriesTile_0"))) << why();
-    ASSERT_TRUE(app.waitForItem(QStringLiteral("seasonChip_0"), 30000)) << why();
+    ASSERT_TRUE(openTheFirstSeries());
     ASSERT_TRUE(app.click(QStringLiteral("seriesPlayButton"), 30000)) << why();
     ASSERT_TRUE(app.waitForItem(QStringLiteral("episodeVideoStage"), 60000)) << why();
     ASSERT_TRUE(keepsGrowing(QStringLiteral("episodeSeekBar"), QStringLiteral("progressWidth"), 45000));
