@@ -48,15 +48,17 @@ TEST(RepeatedPictureFilter, HoldsBackOnlyPicturesThatRepeatTheLastOneLetThrough)
         { "the first picture goes through", { { picture(size, 10), false } } },
         { "a paused player's picture drawn again and again",
             { { picture(size, 10), false }, { picture(size, 10), true }, { picture(size, 10), true } } },
-        { "the same picture object again", [&] {
-             const QVideoFrame same = picture(size, 10);
-             return std::vector<Step> { { same, false }, { same, true } };
-         }() },
+        { "the same picture object again",
+            [&] {
+                const QVideoFrame same = picture(size, 10);
+                return std::vector<Step> { { same, false }, { same, true } };
+            }() },
         { "playing: each picture differs",
             { { picture(size, 10), false }, { picture(size, 11), false }, { picture(size, 12), false } } },
         { "a change in the last byte only",
             { { picture(size, 10), false }, { picture(size, 10, lastByte), false } } },
-        { "a change in the first byte only", { { picture(size, 10), false }, { picture(size, 10, 0), false } } },
+        { "a change in the first byte only",
+            { { picture(size, 10), false }, { picture(size, 10, 0), false } } },
         { "a seek while paused lands on another picture, then rests on it",
             { { picture(size, 10), false }, { picture(size, 10), true }, { picture(size, 20), false },
                 { picture(size, 20), true } } },
