@@ -4,7 +4,8 @@
 // films, 20,000 series) and the built application on a 1280 x 800 virtual
 // display of its own (Xvfb, Mesa's software renderer), with fresh user
 // folders, and drives it through its automation channel: the onboarding,
-// then a login to the provider, then each section of the bottom bar. On
+// then a login to the provider, then each section of the bottom bar, then
+// a film from the Movies tab, played until its controls hide and paused. On
 // each screen it waits until the user has left the window alone for longer
 // than the endless motions' quiet time, then measures over a few seconds:
 //   - the processor time per second of the whole process and of its main
@@ -16,7 +17,7 @@
 //
 // Targets: at rest, at most 3 % of one core and 0 frames per second on
 // every screen without video (Live TV plays its channel: printed, not
-// judged); inactive, 0 frames per second.
+// judged) and on the paused film; inactive, 0 frames per second.
 //
 //   bench_screens_at_rest [--smoke] [--scale F]
 //
@@ -267,6 +268,60 @@ int main(int argc, char **argv)
             continue;
         }
         atRest(section);
+    }
+
+    // A film from the Movies tab, playing until its controls hide (after a
+    // pause and a play), then paused with the space key: a still picture
+    // with nothing over it.
+    const auto shown = [](const QJsonObject &item) { return item.value(QStringLiteral("visible")).toBool(); };
+    const auto elapsedSeconds = [&] {
+        const auto item = app.item(QStringLiteral("playerElapsed"));
+        const QStringList parts = item ? item->value(QStringLiteral("text")).toString().split(QLatin1Char(':'))
+                                       : QStringList();
+        int seconds = 0;
+        for (const QString &part : parts)
+            seconds = seconds * 60 + part.toInt();
+        return seconds;
+    };
+    const auto filmPlays = [&] {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            if (elapsedSeconds() > 0)
+                return true;
+            pump(200);
+        }
+        return false;
+    };
+    // Pauses or plays; a pause and a play let the controls hide again.
+    const auto space = [&] { return app.command(QStringLiteral("key Space")).value(QStringLiteral("ok")).toBool(); };
+    const bool filmOpen = app.click(QStringLiteral("bottomBarEntry_movies"), 30000)
+        && app.click(QStringLiteral("posterTile_0"), 30000) && app.click(QStringLiteral("watchNowButton"), 30000)
+        && app.waitForItem(QStringLiteral("moviePlayerPicture"), 60000, shown) && filmPlays() && space()
+        && space() && app.waitForItem(QStringLiteral("playerControls"), 60000, hidden) && space();
+    if (!filmOpen) {
+        out << "film: could not be opened, played and paused: " << app.error() << '\n';
+        failed = true;
+    } else {
+        pump(2000);
+        const int pausedAt = elapsedSeconds();
+        pump(settleMs);
+        const auto controls = app.item(QStringLiteral("playerControls"));
+        if (elapsedSeconds() != pausedAt || !controls || shown(*controls)) {
+            out << "film: did not stay paused with its controls hidden\n";
+            failed = true;
+        } else {
+            out << "paused film, its controls hidden\n";
+            report(QStringLiteral("film paused"), measure(app, pid, measureMs), true);
+            app.grab(QStringLiteral("at-rest-film-paused"));
+        }
+    }
+    // Back from the player (its controls come up under the pointer).
+    const auto playerClosed = [&] { return !shownAndEnabled(app.item(QStringLiteral("moviePlayerPicture"))); };
+    if (app.item(QStringLiteral("moviePlayerPicture"))
+        && !app.clickAmongControls(QStringLiteral("playerBack"), QStringLiteral("moviePlayerPicture"),
+            QStringLiteral("playerBigPlay"), 30000, playerClosed)) {
+        out << "film: the player did not close: " << app.error() << '\n';
+        return 1;
     }
 
     // Home again, its motions woken by the click; then another window takes

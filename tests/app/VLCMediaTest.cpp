@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -374,6 +375,49 @@ TEST_F(VLCMediaTest, AFilmAtItsEndStaysEndedThroughStyleChangesAndPlayStartsItAg
         },
         startLimitMs(ContentKind::movie)))
         << "at " << engine->currentTime() << " s from " << before << " s";
+}
+
+// A paused film hands the window no picture until something changes: libvlc
+// shows the paused picture again several times a second, and each would be
+// a frame drawn. A seek while paused and playing again bring new pictures.
+TEST_F(VLCMediaTest, APausedFilmSendsNoPictureUntilASeekOrPlay)
+{
+    load(mediaUrl(MediaFixtures::mp4()), ContentKind::movie);
+    ASSERT_TRUE(waitUntil([&] { return engine->isActivelyPlaying() && counter.frames > 0; },
+        startLimitMs(ContentKind::movie)));
+    engine->seek(3.0);
+    ASSERT_TRUE(waitUntil([&] { return engine->currentTime() >= 3.2; }, 10000))
+        << "at " << engine->currentTime() << " s";
+    engine->pause();
+    ASSERT_TRUE(waitUntil([&] { return engine->mediaPlayer()->state() == VLCPlayerState::paused; }));
+
+    // The pictures on their way when it paused arrive; then none for a
+    // whole second (libvlc would have shown its picture again a dozen
+    // times in it).
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    int seen = counter.frames;
+    const bool quiet = waitUntil(
+        [&] {
+            if (counter.frames != seen) {
+                seen = counter.frames;
+                sinceLast.restart();
+            }
+            return sinceLast.elapsed() >= 1000;
+        },
+        20000);
+    EXPECT_TRUE(quiet) << "pictures kept coming while paused: " << counter.frames << " so far";
+
+    // A seek while paused shows the picture it lands on.
+    const int beforeSeek = counter.frames;
+    engine->seek(7.0);
+    EXPECT_TRUE(waitUntil([&] { return counter.frames > beforeSeek; }, 10000)) << "no picture after the seek";
+
+    // Playing again, pictures keep coming.
+    const int beforePlay = counter.frames;
+    engine->play();
+    EXPECT_TRUE(waitUntil([&] { return counter.frames > beforePlay + 10; }, 10000))
+        << counter.frames - beforePlay << " new pictures";
 }
 
 // ---- channel changes never wait for libvlc ----

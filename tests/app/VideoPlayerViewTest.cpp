@@ -163,27 +163,33 @@ TEST(VideoPlayerViewTest, TheSharedDrawableShowsWhereItWasEmbeddedLastAndGoesBac
     EXPECT_EQ(drawable.framesShown(), shownBefore + 1);
     EXPECT_EQ(inline_.counter.frames, 2);
 
-    // The full-screen container attaches: the picture moves there.
+    // The full-screen container attaches: the picture moves there, starting
+    // with the one shown last (a paused player sends no other).
     fullScreen.container->attachMediaPlayer(&player);
     EXPECT_TRUE(fullScreen.container->holdsDrawable());
     EXPECT_FALSE(inline_.container->holdsDrawable());
-    pushFrame();
     EXPECT_EQ(fullScreen.counter.frames, 1);
+    pushFrame();
+    EXPECT_EQ(fullScreen.counter.frames, 2);
     EXPECT_EQ(inline_.counter.frames, 2);
 
     // A layout pass of the inline container takes it back.
     inline_.container->setSize(QSizeF(330, 186));
     EXPECT_TRUE(inline_.container->holdsDrawable());
-    pushFrame();
     EXPECT_EQ(inline_.counter.frames, 3);
-
-    // The full-screen window takes it again and then closes: back inline.
-    fullScreen.container->attachMediaPlayer(&player);
-    fullScreen.window.hide();
-    EXPECT_TRUE(inline_.container->holdsDrawable());
     pushFrame();
     EXPECT_EQ(inline_.counter.frames, 4);
-    EXPECT_EQ(fullScreen.counter.frames, 1);
+
+    // The full-screen window takes it again and then closes: back inline,
+    // which still shows the picture it had.
+    fullScreen.container->attachMediaPlayer(&player);
+    EXPECT_EQ(fullScreen.counter.frames, 3);
+    fullScreen.window.hide();
+    EXPECT_TRUE(inline_.container->holdsDrawable());
+    EXPECT_EQ(inline_.counter.frames, 4);
+    pushFrame();
+    EXPECT_EQ(inline_.counter.frames, 5);
+    EXPECT_EQ(fullScreen.counter.frames, 3);
 
     // The player keeps the shared drawable throughout; it was bound once.
     EXPECT_EQ(player.count(QStringLiteral("drawable")), 1);

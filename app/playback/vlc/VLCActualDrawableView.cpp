@@ -65,6 +65,10 @@ void VLCActualDrawableView::embedInto(VLCDrawableContainerView *container)
     m_history.append(container);
     if (m_container != container) {
         m_container = container;
+        // The player sends no picture again while paused: the new container
+        // starts with the one shown last.
+        if (QVideoSink *sink = currentSink(); sink && m_lastFrame.isValid())
+            sink->setVideoFrame(m_lastFrame);
         emit containerChanged();
     }
 }
@@ -105,6 +109,8 @@ QVideoSink *VLCActualDrawableView::currentSink() const
 
 void VLCActualDrawableView::attachMediaPlayer(VLCMediaPlayer *player)
 {
+    if (m_mediaPlayer != player)
+        m_lastFrame = QVideoFrame();
     m_mediaPlayer = player;
     bindDrawable();
     QTimer::singleShot(0, this, [this] { bindDrawable(); });
@@ -122,6 +128,7 @@ void VLCActualDrawableView::bindDrawable()
 void VLCActualDrawableView::show(const QVideoFrame &frame)
 {
     ++m_framesShown;
+    m_lastFrame = frame;
     if (QVideoSink *sink = currentSink())
         sink->setVideoFrame(frame);
     emit frameShown(frame);

@@ -101,4 +101,6 @@ private:
     QPointer<QVideoSink> m_directSink;
     QPointer<VLCMediaPlayer> m_mediaPlayer;
     qint64 m_framesShown = 0;
+    // The picture shown last, for a container the view moves into.
+    QVideoFrame m_lastFrame;
 };

@@ -1,5 +1,6 @@
 #include "app/playback/vlc/VLCNativeMediaPlayer.h"
 
+#include "app/playback/vlc/RepeatedPictureFilter.h"
 #include "app/playback/vlc/VLCActualDrawableView.h"
 #include "app/playback/vlc/VLCCommandQueue.h"
 #include "app/playback/vlc/VLCNativeLibrary.h"
@@ -43,6 +44,9 @@ struct VLCNativeMediaPlayer::FrameBridge
     bool shownSinceSetup = false;
 
     static constexpr size_t maxPending = 32;
+
+    // Read and written on libvlc's video output thread only.
+    RepeatedPictureFilter repeats;
 
     // The frame size of the playing stream's video track at square pixels;
     // when the track does not tell yet (an MPEG-TS), the smallest size
@@ -107,6 +111,7 @@ struct VLCNativeMediaPlayer::FrameBridge
         bridge->format = format;
         bridge->pictures.clear();
         bridge->shownSinceSetup = false;
+        bridge->repeats.reset();
         return 1;
     }
 
@@ -174,7 +179,9 @@ struct VLCNativeMediaPlayer::FrameBridge
         }
         if (shown.isMapped())
             shown.unmap();
-        if (inbox && shown.isValid())
+        // A paused player shows its picture again and again: only new
+        // pictures make the window draw.
+        if (inbox && shown.isValid() && !bridge->repeats.isRepeat(shown))
             inbox->push(shown);
     }
 };
