@@ -75,10 +75,17 @@ protected:
             10000));
         if (engine.subtitleTracks().size() == 2)
             engine.selectSubtitleTrack(engine.subtitleTracks().last().index);
-        // Letters at their full height in a few pictures.
+        // Letters at their full height: the film plays on a second and a
+        // half past the first picture with letters (a picture that repeats
+        // the one before it is not handed on, so they come in few frames).
+        double lettersFrom = -1;
         const auto seen = [&] {
             QMutexLocker lock(&mutex);
-            return tallest > 0 && frames > 15;
+            if (tallest == 0)
+                return false;
+            if (lettersFrom < 0)
+                lettersFrom = engine.currentTime();
+            return engine.currentTime() >= lettersFrom + 1.5;
         };
         EXPECT_TRUE(waitUntil(seen, 20000)) << frames << " frames, letters " << tallest;
         engine.stop();
