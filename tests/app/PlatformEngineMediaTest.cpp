@@ -193,14 +193,8 @@ TEST_F(PlatformEngineMediaTest, ASeekWhilePausedShowsThePictureOfTheNewPlace)
     ASSERT_TRUE(comesToAStop(pausedAt));
     for (const double target : { 8.0, 2.0 }) {
         SCOPED_TRACE(target);
-        int settled = counter.frames;
-        for (int look = 0; look < 20; ++look) {
-            pumpEvents(300);
-            if (counter.frames == settled)
-                break;
-            settled = counter.frames;
-        }
-        ASSERT_EQ(counter.frames, settled) << "frames keep coming while paused";
+        ASSERT_TRUE(framesSettle(counter.frames, pumpEvents))
+            << "frames keep coming while paused";
         pausedAt = engine.currentTime();
         const QImage before = referencePicture(path, pausedAt);
         const QImage after = referencePicture(path, target);

@@ -305,15 +305,8 @@ TEST_F(VLCMediaTest, ASeekWhilePausedShowsThePictureOfTheNewPlace)
     ASSERT_TRUE(waitUntil([&] { return engine->mediaPlayer()->state() == VLCPlayerState::paused; }));
     for (const double target : { 8.0, 2.0 }) {
         SCOPED_TRACE(target);
-        // The paused picture has settled: no frame comes for a while.
-        int settled = counter.frames;
-        for (int look = 0; look < 20; ++look) {
-            pumpEvents(300);
-            if (counter.frames == settled)
-                break;
-            settled = counter.frames;
-        }
-        ASSERT_EQ(counter.frames, settled) << "frames keep coming while paused";
+        ASSERT_TRUE(framesSettle(counter.frames, pumpEvents))
+            << "frames keep coming while paused";
         const double pausedAt = engine->currentTime();
         const QImage before = referencePicture(path, pausedAt);
         const QImage after = referencePicture(path, target);

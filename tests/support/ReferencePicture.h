@@ -54,3 +54,18 @@ inline bool showsRatherThan(const QImage &shown, const QImage &wanted, const QIm
 {
     return !shown.isNull() && pictureDistance(shown, wanted) < pictureDistance(shown, other);
 }
+
+// Lets `pump` run the events in looks of 300 ms until a look brings no new
+// frame (at most twenty looks): whether the count of `frames` settled, as a
+// paused picture does once the pictures on their way have arrived.
+template<typename Pump> bool framesSettle(const int &frames, Pump pump)
+{
+    int settled = frames;
+    for (int look = 0; look < 20; ++look) {
+        pump(300);
+        if (frames == settled)
+            return true;
+        settled = frames;
+    }
+    return false;
+}
