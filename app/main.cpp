@@ -59,18 +59,9 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     // One program per set of preferences and databases: a second start
     // brings the running one's window to the front and ends.
-    SingleInstance instance(SingleInstance::defaultBasePath());
-    switch (instance.claim(std::chrono::seconds(10))) {
-    case SingleInstance::Role::primary:
-        break;
-    case SingleInstance::Role::handedOver:
-        QTextStream(stdout) << "zumlitv: ZumliTV is already running; its window was brought to the front\n";
-        return 0;
-    case SingleInstance::Role::unreachable:
-        QTextStream(stderr) << "zumlitv: ZumliTV is already running (process " << instance.holder()
-                            << ") but does not answer; not starting a second one\n";
-        return 1;
-    }
+    SingleInstance instance(SingleInstance::defaultGuardedFolders(), SingleInstance::defaultSocketFolders());
+    if (const std::optional<int> status = instance.claimForStart(std::chrono::seconds(10)))
+        return *status;
     // The OpenGL driver loads while the views are set up.
     GraphicsDriverWarmUp::start();
     // The session bus is connected while the views are set up (the window's

@@ -1,19 +1,25 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
-// One running program per set of preferences and databases. The first start
-// holds a lock file and listens on a local socket beside it; a later start
-// with the same configuration and data folders asks that one to show its
-// window and then ends. Starts with other folders (other users, test homes)
-// never meet. A lock or socket left by a program that crashed is taken over.
+class QDeadlineTimer;
+
+// One running program per set of preferences and data. Each folder it
+// guards holds a lock file, "instance.lock", that the running program keeps
+// locked while it lives. The lock belongs to the open file, not to what the
+// file says: the system lets go of it when the process ends, however it
+// ends, so nothing a killed run leaves behind stops a start, and the same
+// folder reached by another path is the same lock. The lock file names the
+// holder and the socket it listens on, where a later start asks it to show
+// its window and then ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -22,27 +28,40 @@ public:
         primary, // this process runs the program
         handedOver, // the running one showed its window; this one ends
         unreachable, // one runs but did not answer in time
+        failed, // no lock could be taken; errorString() says why
     };
 
-    // `basePath`: the lock is basePath + ".lock", the socket basePath + ".socket".
-    explicit SingleInstance(QString basePath, QObject *parent = nullptr);
+    // `guardedFolders`: the folders only one program at a time may use,
+    // made when missing. `socketFolders`: where the socket may go, the
+    // first that takes one.
+    SingleInstance(QStringList guardedFolders, QStringList socketFolders, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // In $XDG_RUNTIME_DIR (else the temporary folder), named after the user
-    // and a hash of the configuration and data folders.
-    static QString defaultBasePath();
-    static QString basePathFor(
-        const QString &runtimeFolder, uint userId, const QString &configFolder, const QString &dataFolder);
+    // The program's preferences and data folders.
+    static QStringList defaultGuardedFolders();
+    // $XDG_RUNTIME_DIR, then the temporary folder.
+    static QStringList defaultSocketFolders();
+    // The lock file in a guarded folder.
+    static QString lockPathIn(const QString &folder);
+    // Named after the user and a hash of the guarded folders' canonical
+    // paths: starts with other folders never share a name.
+    static QString socketNameFor(uint userId, const QStringList &canonicalFolders);
 
     // Takes the lock and listens, or hands over to the holder, waiting at
     // most `patience` for it to answer.
     Role claim(std::chrono::milliseconds patience);
+    // Claims for a start of the program. When this start is to end, says
+    // why on the console and gives the exit status.
+    std::optional<int> claimForStart(std::chrono::milliseconds patience);
     // Stops taking requests but keeps the lock (the program is ending and
     // still writing its files): a later start waits for the lock instead.
     void stopAnswering();
-    // The process that holds the lock (0 when unknown).
-    qint64 holder() const;
-    QString socketPath() const { return m_basePath + QStringLiteral(".socket"); }
+    // The process that holds the lock as far as its lock file says (0 when
+    // unknown).
+    qint64 holder() const { return m_holder; }
+    // Where this program listens (empty when it does not).
+    QString socketPath() const { return m_socketPath; }
+    QString errorString() const { return m_error; }
 
 signals:
     // A later start asked for the window (primary only). Handlers run before
@@ -51,12 +70,21 @@ signals:
 
 private:
     enum class Answer { activated, silent, notListening };
+    enum class Taken { all, heldElsewhere, failed };
 
-    void listen();
+    std::optional<QStringList> canonicalFolders();
+    Taken takeLocks(const QStringList &folders, QString *heldLock);
+    void releaseLocks();
+    void listen(const QStringList &folders);
+    void writeHolder();
     void onConnection();
-    Answer askHolder(const QDeadlineTimer &deadline);
+    static Answer askHolder(const QString &socketPath, const QDeadlineTimer &deadline);
 
-    const QString m_basePath;
-    QLockFile m_lock;
+    const QStringList m_guardedFolders;
+    const QStringList m_socketFolders;
+    std::vector<int> m_lockFiles; // open, locked
     std::unique_ptr<QLocalServer> m_server;
+    QString m_socketPath;
+    qint64 m_holder = 0;
+    QString m_error;
 };
