@@ -7,6 +7,7 @@ import ZumliTV.Kit
 import ZumliTV.Movies
 import ZumliTV.Details
 import ZumliTV.Playback
+import ZumliTV.Episodes
 
 // The film player's wiring: its layers come up, keys reach the controller,
 // and the sheets follow the controller's state.
@@ -89,6 +90,15 @@ TestCase {
     Component {
         id: resumeComponent
         MovieResumeDialog { controller: MovieDetailController {} }
+    }
+
+    Component {
+        id: countdownComponent
+        EpisodeAutoPlayOverlay {
+            width: 960
+            height: 540
+            controller: EpisodePlayerController {}
+        }
     }
 
     function findObject(item, name) {
@@ -175,6 +185,20 @@ TestCase {
         tryCompare(player.controller, "showTrackSelector", false)
         keyClick(Qt.Key_I)
         compare(player.controller.showVideoInfo, true)
+    }
+
+    function luminance(c) {
+        const ch = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b)
+    }
+    // `c` at its own opacity over the opaque `beneath`.
+    function over(c, beneath) {
+        const a = c.a
+        return Qt.rgba(c.r * a + beneath.r * (1 - a), c.g * a + beneath.g * (1 - a), c.b * a + beneath.b * (1 - a), 1)
+    }
+    function contrast(ink, under) {
+        const la = luminance(over(ink, under)), lb = luminance(under)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
     }
 
     // Equal to within a step of 8 bits per channel.
@@ -293,5 +317,51 @@ TestCase {
             verify(untouched(image.pixel(x, y)), "corner " + x + "," + y + " is " + image.pixel(x, y))
         verify(!untouched(image.pixel(150, 0)), "the band's fill reaches its top between the corners")
         verify(!untouched(image.pixel(0, host.height - 1)), "its bottom corners stay square")
+    }
+
+    // The next-episode countdown is black at 85 % over the picture in both
+    // themes: Cancel's label and symbol read on its fill, the texts on the
+    // backdrop (over a black picture and over a white one), and the amber
+    // arc stands out on the ring's track.
+    function test_theCountdownStaysReadableInBothThemes_data() {
+        return [ { tag: "dark", mode: "dark" }, { tag: "light", mode: "light" } ]
+    }
+
+    function test_theCountdownStaysReadableInBothThemes(data) {
+        const mode = ThemeManager.themeMode
+        ThemeManager.themeMode = data.mode
+        try {
+            const overlay = createTemporaryObject(countdownComponent, testCase)
+            const cancel = findObject(overlay, "episodeCancelAutoPlay")
+            const fill = cancel.color
+            const ring = findObject(overlay, "episodeCountdownRing")
+            const path = name => {
+                for (let i = 0; i < ring.data.length; ++i) {
+                    if (ring.data[i].objectName === name)
+                        return ring.data[i]
+                }
+                return null
+            }
+            const faint = []
+            const check = (what, ink, under, least) => {
+                const ratio = contrast(ink, under)
+                if (ratio < least)
+                    faint.push(what + " " + ratio.toFixed(2))
+            }
+            check("Cancel's label on its fill", findObject(cancel, "countdownButtonLabel").color, fill, 4.5)
+            check("Cancel's symbol on its fill", findObject(cancel, "countdownButtonSymbol").color, fill, 4.5)
+            check("the arc on the ring's track", path("episodeCountdownArc").strokeColor,
+                  path("episodeCountdownTrack").strokeColor, 3)
+            for (const picture of [ Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1) ]) {
+                const backdrop = over(overlay.color, picture)
+                const on = " on the backdrop over " + picture
+                check("\"Next Episode\"" + on, findObject(overlay, "nextEpisodeLabel").color, backdrop, 3)
+                check("the episode's number" + on, findObject(overlay, "nextEpisodeHeading").color, backdrop, 7)
+                check("the episode's title" + on, findObject(overlay, "nextEpisodeTitle").color, backdrop, 4.5)
+            }
+            compare(faint.join("; "), "", "parts that vanish")
+        } finally {
+            ThemeManager.themeMode = mode
+        }
     }
 }
