@@ -92,12 +92,34 @@ TestCase {
         MovieResumeDialog { controller: MovieDetailController {} }
     }
 
+    // The episode player's picture area on its own controller.
+    Component {
+        id: episodeStageComponent
+        EpisodeVideoStage {
+            width: testCase.width
+            height: testCase.height
+            controller: EpisodePlayerController {}
+        }
+    }
     Component {
         id: countdownComponent
         EpisodeAutoPlayOverlay {
             width: 960
             height: 540
             controller: EpisodePlayerController {}
+        }
+    }
+    // A failed stream whose retry starts it again: the card goes at once.
+    Component {
+        id: failureStandIn
+        QtObject {
+            property bool shown: true
+            property string text: "No engine could play this stream"
+            property int retries: 0
+            function retry() {
+                ++retries
+                shown = false
+            }
         }
     }
 
@@ -199,6 +221,9 @@ TestCase {
     function contrast(ink, under) {
         const la = luminance(over(ink, under)), lb = luminance(under)
         return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+    function rectIn(item, root) {
+        return item.mapToItem(root, 0, 0, item.width, item.height)
     }
 
     // Equal to within a step of 8 bits per channel.
@@ -363,5 +388,68 @@ TestCase {
         } finally {
             ThemeManager.themeMode = mode
         }
+    }
+
+    // The film's and the episode's failure card stand above the back /
+    // play / forward circles and clear of the top bar, hide what is under
+    // them and take every click on them: Retry is away from play/pause, so
+    // the second click of a double click on it, once the card has gone,
+    // cannot land on play/pause.
+    function test_theFailureCardStandsAboveTheCirclesAndTakesItsClicks_data() {
+        const film = { screen: playerComponent, failure: "filmPlaybackFailure", play: "playerBigPlay",
+                       back: "playerBack" }
+        const episode = { screen: episodeStageComponent, failure: "episodePlaybackFailure",
+                          play: "episodePlayPause", back: "episodeBackButton" }
+        return [
+            Object.assign({ tag: "film", size: { width: 1280, height: 800 } }, film),
+            Object.assign({ tag: "film, smallest window", size: { width: 900, height: 600 } }, film),
+            Object.assign({ tag: "episode", size: { width: 1280, height: 800 } }, episode),
+            Object.assign({ tag: "episode, smallest window", size: { width: 900, height: 600 } }, episode),
+        ]
+    }
+
+    function test_theFailureCardStandsAboveTheCirclesAndTakesItsClicks(data) {
+        const screen = createTemporaryObject(data.screen, testCase)
+        screen.width = data.size.width
+        screen.height = data.size.height
+        const failure = findObject(screen, data.failure)
+        const model = createTemporaryObject(failureStandIn, testCase)
+        failure.model = model
+        verify(failure.visible)
+        const card = findObject(failure, "playbackFailureCard")
+        const retry = findObject(failure, "playbackRetryButton")
+        const play = findObject(screen, data.play)
+        // Back 10 s, play/pause, forward 10 s.
+        const circles = play.parent
+        const back = findObject(screen, data.back)
+        const text = findObject(failure, "playbackFailureText")
+        compare(text.text, model.text)
+        // Laid out: the text over Retry, the card around both.
+        tryVerify(() => back.height > 0 && circles.height > 0 && retry.y >= text.y + text.height
+                  && card.height >= retry.y + retry.height)
+        const cardRect = rectIn(card, screen)
+        const circlesRect = rectIn(circles, screen)
+        const playRect = rectIn(play, screen)
+        const retryRect = rectIn(retry, screen)
+        const backRect = rectIn(back, screen)
+        verify(cardRect.y + cardRect.height <= circlesRect.y,
+               "card " + JSON.stringify(cardRect) + " over the circles " + JSON.stringify(circlesRect))
+        verify(retryRect.y + retryRect.height < playRect.y,
+               "Retry " + JSON.stringify(retryRect) + " over play " + JSON.stringify(playRect))
+        verify(cardRect.y >= backRect.y + backRect.height,
+               "card " + JSON.stringify(cardRect) + " over the top bar " + JSON.stringify(backRect))
+        verify(card.color.a >= 0.9, "the card hides the picture under it: " + card.color.a)
+
+        // Clicks on the card's edges do not reach the picture (which would
+        // toggle the controls).
+        const controller = screen.controller
+        const controls = controller.showControls
+        mouseClick(card, 4, 4)
+        mouseClick(card, card.width - 4, card.height - 4)
+        compare(controller.showControls, controls, "a click went through the card")
+
+        mouseClick(retry)
+        compare(model.retries, 1)
+        verify(!failure.visible)
     }
 }
