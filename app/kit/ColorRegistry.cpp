@@ -118,6 +118,13 @@ QList<ColorRegistry::Entry> makeEntries()
         fixed("playerSlate", QColor::fromRgbF(0.16f, 0.28f, 0.36f)),
         fixed("playerSheet", QColor::fromRgbF(0.15f, 0.15f, 0.15f)),
         fixed("episodeAccent", QColor::fromRgbF(1.0f, 0.72f, 0.16f)),
+        // The next-episode countdown lies on black at 85 % over the picture
+        // in both schemes: its Cancel fill, ring track and grey texts keep
+        // the dark scheme's colours (the light scheme's white fill would
+        // carry the button's white label, its dark greys sink into the black).
+        fixed("episodeCountdownControl", themeColor(ThemeColor::elevatedSurface, ColorScheme::dark)),
+        fixed("episodeCountdownTextMuted", themeColor(ThemeColor::textMuted, ColorScheme::dark)),
+        fixed("episodeCountdownTextSecondary", themeColor(ThemeColor::textSecondary, ColorScheme::dark)),
         // Series library and series page.
         fixed("seriesAccent", hex("FBBF24")),
         fixed("seriesBackground", hex("05070B")),

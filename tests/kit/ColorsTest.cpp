@@ -182,6 +182,40 @@ TEST(ColorsTest, PinSheetAndSettingsToastStayReadableInBothSchemes)
     EXPECT_LT(contrast(colour("themeTextPrimary"), capsule), 2);
 }
 
+// The next-episode countdown lies on black at 85 % over the picture in
+// both schemes: Cancel's white label reads on its fill, the grey texts on
+// the backdrop, and the amber arc stands out on the ring's track.
+TEST(ColorsTest, EpisodeCountdownStaysReadableInBothSchemes)
+{
+    MemoryPreferences preferences;
+    ThemeManager theme(preferences, [] { return true; });
+    Colors palette(theme);
+    const auto colour
+        = [&](const char *name) { return palette.value(QString::fromLatin1(name)).value<QColor>(); };
+    const QColor white = Qt::white;
+    // The backdrop over a black picture and over a white one.
+    const QColor backdrops[] = { composite(QColor::fromRgbF(0, 0, 0, 0.85f), Qt::black),
+        composite(QColor::fromRgbF(0, 0, 0, 0.85f), Qt::white) };
+    for (const AppThemeMode mode : { AppThemeMode::dark, AppThemeMode::light }) {
+        theme.setThemeMode(mode);
+        const QColor fill = colour("episodeCountdownControl");
+        EXPECT_GE(contrast(white, fill), 4.5) << "Cancel's label on its fill, mode " << int(mode);
+        EXPECT_GE(contrast(colour("episodeAccent"), fill), 3)
+            << "the arc on the ring's track, mode " << int(mode);
+        for (const QColor &backdrop : backdrops) {
+            EXPECT_GE(contrast(colour("episodeCountdownTextSecondary"), backdrop), 4.5)
+                << "the episode's title on " << backdrop.name().toStdString() << ", mode " << int(mode);
+            EXPECT_GE(contrast(colour("episodeCountdownTextMuted"), backdrop), 3)
+                << "\"Next Episode\" on " << backdrop.name().toStdString() << ", mode " << int(mode);
+        }
+        // The dark scheme's look, whatever the scheme.
+        EXPECT_EQ(fill, themeColor(ThemeColor::elevatedSurface, ColorScheme::dark));
+    }
+    // What Cancel used to take in the light theme: white on white.
+    theme.setThemeMode(AppThemeMode::light);
+    EXPECT_LT(contrast(white, colour("themeElevatedSurface")), 1.1);
+}
+
 TEST(TextsTest, TextsFollowTheLanguageAtOnce)
 {
     MemoryPreferences preferences;

@@ -7,6 +7,7 @@ import ZumliTV.Kit
 import ZumliTV.Movies
 import ZumliTV.Details
 import ZumliTV.Playback
+import ZumliTV.Episodes
 
 // The film player's wiring: its layers come up, keys reach the controller,
 // and the sheets follow the controller's state.
@@ -89,6 +90,37 @@ TestCase {
     Component {
         id: resumeComponent
         MovieResumeDialog { controller: MovieDetailController {} }
+    }
+
+    // The episode player's picture area on its own controller.
+    Component {
+        id: episodeStageComponent
+        EpisodeVideoStage {
+            width: testCase.width
+            height: testCase.height
+            controller: EpisodePlayerController {}
+        }
+    }
+    Component {
+        id: countdownComponent
+        EpisodeAutoPlayOverlay {
+            width: 960
+            height: 540
+            controller: EpisodePlayerController {}
+        }
+    }
+    // A failed stream whose retry starts it again: the card goes at once.
+    Component {
+        id: failureStandIn
+        QtObject {
+            property bool shown: true
+            property string text: "No engine could play this stream"
+            property int retries: 0
+            function retry() {
+                ++retries
+                shown = false
+            }
+        }
     }
 
     function findObject(item, name) {
@@ -175,6 +207,23 @@ TestCase {
         tryCompare(player.controller, "showTrackSelector", false)
         keyClick(Qt.Key_I)
         compare(player.controller.showVideoInfo, true)
+    }
+
+    function luminance(c) {
+        const ch = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b)
+    }
+    // `c` at its own opacity over the opaque `beneath`.
+    function over(c, beneath) {
+        const a = c.a
+        return Qt.rgba(c.r * a + beneath.r * (1 - a), c.g * a + beneath.g * (1 - a), c.b * a + beneath.b * (1 - a), 1)
+    }
+    function contrast(ink, under) {
+        const la = luminance(over(ink, under)), lb = luminance(under)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+    function rectIn(item, root) {
+        return item.mapToItem(root, 0, 0, item.width, item.height)
     }
 
     // Equal to within a step of 8 bits per channel.
@@ -293,5 +342,114 @@ TestCase {
             verify(untouched(image.pixel(x, y)), "corner " + x + "," + y + " is " + image.pixel(x, y))
         verify(!untouched(image.pixel(150, 0)), "the band's fill reaches its top between the corners")
         verify(!untouched(image.pixel(0, host.height - 1)), "its bottom corners stay square")
+    }
+
+    // The next-episode countdown is black at 85 % over the picture in both
+    // themes: Cancel's label and symbol read on its fill, the texts on the
+    // backdrop (over a black picture and over a white one), and the amber
+    // arc stands out on the ring's track.
+    function test_theCountdownStaysReadableInBothThemes_data() {
+        return [ { tag: "dark", mode: "dark" }, { tag: "light", mode: "light" } ]
+    }
+
+    function test_theCountdownStaysReadableInBothThemes(data) {
+        const mode = ThemeManager.themeMode
+        ThemeManager.themeMode = data.mode
+        try {
+            const overlay = createTemporaryObject(countdownComponent, testCase)
+            const cancel = findObject(overlay, "episodeCancelAutoPlay")
+            const fill = cancel.color
+            const ring = findObject(overlay, "episodeCountdownRing")
+            const path = name => {
+                for (let i = 0; i < ring.data.length; ++i) {
+                    if (ring.data[i].objectName === name)
+                        return ring.data[i]
+                }
+                return null
+            }
+            const faint = []
+            const check = (what, ink, under, least) => {
+                const ratio = contrast(ink, under)
+                if (ratio < least)
+                    faint.push(what + " " + ratio.toFixed(2))
+            }
+            check("Cancel's label on its fill", findObject(cancel, "countdownButtonLabel").color, fill, 4.5)
+            check("Cancel's symbol on its fill", findObject(cancel, "countdownButtonSymbol").color, fill, 4.5)
+            check("the arc on the ring's track", path("episodeCountdownArc").strokeColor,
+                  path("episodeCountdownTrack").strokeColor, 3)
+            for (const picture of [ Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1) ]) {
+                const backdrop = over(overlay.color, picture)
+                const on = " on the backdrop over " + picture
+                check("\"Next Episode\"" + on, findObject(overlay, "nextEpisodeLabel").color, backdrop, 3)
+                check("the episode's number" + on, findObject(overlay, "nextEpisodeHeading").color, backdrop, 7)
+                check("the episode's title" + on, findObject(overlay, "nextEpisodeTitle").color, backdrop, 4.5)
+            }
+            compare(faint.join("; "), "", "parts that vanish")
+        } finally {
+            ThemeManager.themeMode = mode
+        }
+    }
+
+    // The film's and the episode's failure card stand above the back /
+    // play / forward circles and clear of the top bar, hide what is under
+    // them and take every click on them: Retry is away from play/pause, so
+    // the second click of a double click on it, once the card has gone,
+    // cannot land on play/pause.
+    function test_theFailureCardStandsAboveTheCirclesAndTakesItsClicks_data() {
+        const film = { screen: playerComponent, failure: "filmPlaybackFailure", play: "playerBigPlay",
+                       back: "playerBack" }
+        const episode = { screen: episodeStageComponent, failure: "episodePlaybackFailure",
+                          play: "episodePlayPause", back: "episodeBackButton" }
+        return [
+            Object.assign({ tag: "film", size: { width: 1280, height: 800 } }, film),
+            Object.assign({ tag: "film, smallest window", size: { width: 900, height: 600 } }, film),
+            Object.assign({ tag: "episode", size: { width: 1280, height: 800 } }, episode),
+            Object.assign({ tag: "episode, smallest window", size: { width: 900, height: 600 } }, episode),
+        ]
+    }
+
+    function test_theFailureCardStandsAboveTheCirclesAndTakesItsClicks(data) {
+        const screen = createTemporaryObject(data.screen, testCase)
+        screen.width = data.size.width
+        screen.height = data.size.height
+        const failure = findObject(screen, data.failure)
+        const model = createTemporaryObject(failureStandIn, testCase)
+        failure.model = model
+        verify(failure.visible)
+        const card = findObject(failure, "playbackFailureCard")
+        const retry = findObject(failure, "playbackRetryButton")
+        const play = findObject(screen, data.play)
+        // Back 10 s, play/pause, forward 10 s.
+        const circles = play.parent
+        const back = findObject(screen, data.back)
+        const text = findObject(failure, "playbackFailureText")
+        compare(text.text, model.text)
+        // Laid out: the text over Retry, the card around both.
+        tryVerify(() => back.height > 0 && circles.height > 0 && retry.y >= text.y + text.height
+                  && card.height >= retry.y + retry.height)
+        const cardRect = rectIn(card, screen)
+        const circlesRect = rectIn(circles, screen)
+        const playRect = rectIn(play, screen)
+        const retryRect = rectIn(retry, screen)
+        const backRect = rectIn(back, screen)
+        verify(cardRect.y + cardRect.height <= circlesRect.y,
+               "card " + JSON.stringify(cardRect) + " over the circles " + JSON.stringify(circlesRect))
+        verify(retryRect.y + retryRect.height < playRect.y,
+               "Retry " + JSON.stringify(retryRect) + " over play " + JSON.stringify(playRect))
+        verify(cardRect.y >= backRect.y + backRect.height,
+               "card " + JSON.stringify(cardRect) + " over the top bar " + JSON.stringify(backRect))
+        verify(card.color.a >= 0.9, "the card hides the picture under it: " + card.color.a)
+
+        // Clicks on the card's edges do not reach the picture (which would
+        // toggle the controls).
+        const controller = screen.controller
+        const controls = controller.showControls
+        mouseClick(card, 4, 4)
+        mouseClick(card, card.width - 4, card.height - 4)
+        compare(controller.showControls, controls, "a click went through the card")
+
+        mouseClick(retry)
+        compare(model.retries, 1)
+        verify(!failure.visible)
     }
 }

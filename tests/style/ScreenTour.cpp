@@ -343,6 +343,49 @@ bool ScreenTour::playPast(int seconds, int timeoutMs)
     return false;
 }
 
+bool ScreenTour::reachCountdown(int timeoutMs)
+{
+    const QString countdown = QStringLiteral("episodeAutoPlay");
+    const auto secondsLeft = [this] {
+        return m_app.command(QStringLiteral("get episodeCountdown text"))
+            .value(QStringLiteral("value"))
+            .toVariant()
+            .toInt();
+    };
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired();) {
+        if (present(countdown)) {
+            if (secondsLeft() >= 6)
+                return true;
+            waitGone(countdown, 15000);
+            continue;
+        }
+        if (!clickAmongControls(QStringLiteral("episodeSkipForward"), QStringLiteral("episodeVideoStage"),
+                int(qMax<qint64>(deadline.remainingTime(), 0)))) {
+            m_why = QStringLiteral("no skip button");
+            return false;
+        }
+        // The countdown, or the next skip.
+        waitPresent(countdown, 1500);
+    }
+    m_why = QStringLiteral("no countdown came");
+    return false;
+}
+
+bool ScreenTour::failPlayback(const QString &failure, const std::function<bool()> &start)
+{
+    if (!m_faults) {
+        m_why = QStringLiteral("no way to make the provider fail");
+        return false;
+    }
+    if (!m_faults(QStringLiteral("503@streams")) || !start())
+        return false;
+    // Each engine is given its time to start before the next is tried.
+    if (waitPresent(failure, 180000))
+        return true;
+    m_why = QStringLiteral("no failure card came");
+    return false;
+}
+
 bool ScreenTour::run(const Visit &visit)
 {
     m_visit = visit;
@@ -525,6 +568,22 @@ bool ScreenTour::run(const Visit &visit)
             return false;
         },
         clickAway("resumeCancel", "movieResumeDialog"));
+    // A film that no engine can play: the failure card above the circles.
+    stop(
+        s("film-failure-card"), s("filmPlaybackFailure"),
+        [=, this] {
+            return failPlayback(s("filmPlaybackFailure"), [=, this] {
+                if (!waitFor("watchNowButton", 30000) || !click("watchNowButton"))
+                    return false;
+                if (waitFor("resumeFromStart"))
+                    click("resumeFromStart");
+                return true;
+            });
+        },
+        [=, this] {
+            if (m_faults)
+                m_faults(s("off"));
+        });
 
     // Series: the library, its sort menu, a series' page, the episode
     // player.
@@ -539,6 +598,26 @@ bool ScreenTour::run(const Visit &visit)
     stop(s("episode-side-panel"), s("episodeSidePanel"), [=, this] {
         return showPanel(s("episodePanelButton"), s("shown"), s("episodeVideoStage"), s("episodeSidePanel"));
     });
+    // The end of the episode: the next one's countdown, shown again for
+    // each look while it lasts.
+    stop(s("episode-countdown"), s("episodeAutoPlay"), [=, this] {
+        if (!reachCountdown(120000))
+            return false;
+        m_renew = [=, this] { return reachCountdown(120000); };
+        return true;
+    });
+    // The next episode started from the countdown while no engine can
+    // play it: the failure card above the circles.
+    stop(
+        s("episode-failure-card"), s("episodePlaybackFailure"),
+        [=, this] {
+            return reachCountdown(120000)
+                && failPlayback(s("episodePlaybackFailure"), [=, this] { return click("episodePlayNow"); });
+        },
+        [=, this] {
+            if (m_faults)
+                m_faults(s("off"));
+        });
 
     // Lists, favourites, history (with the film watched above), search.
     stop(s("lists"), s("listsHeaderNewList"),

@@ -78,6 +78,14 @@ private:
     bool showPanel(const QString &toggle, const QString &shownProperty, const QString &picture, const QString &panel);
     // Skips the film forward until its elapsed time passes `seconds`.
     bool playPast(int seconds, int timeoutMs);
+    // Skips the playing episode to its end until the next-episode
+    // countdown shows with a few seconds still to go (a countdown nearly
+    // run out plays the next episode first, which is then skipped too).
+    bool reachCountdown(int timeoutMs);
+    // Starts playback with `start` while the provider refuses every stream
+    // and waits until every engine has failed: the failure card (`failure`)
+    // shows.
+    bool failPlayback(const QString &failure, const std::function<bool()> &start);
     // An item shown, or a popup open.
     bool present(const QString &name);
     // Polls `condition` until it holds (true) or the time is up (false).

@@ -10,6 +10,7 @@
 #include "VirtualDisplay.h"
 #include "shared/model/Movie.h"
 #include "shared/model/Playlist.h"
+#include "shared/persistence/AppSettings.h"
 #include "shared/persistence/StorageService.h"
 #include "shared/platform/FilePreferences.h"
 
@@ -81,6 +82,11 @@ protected:
         }
         preferences.setData(QStringLiteral("favoriteMovies_") + StorageService::storageScopeKey(demo),
             QJsonDocument(films).toJson(QJsonDocument::Compact));
+        // Episodes play on into the next one: the walk meets the countdown.
+        AppSettings settings;
+        settings.autoPlay = true;
+        preferences.setData(
+            QStringLiteral("settings"), QJsonDocument(settings.toJson()).toJson(QJsonDocument::Compact));
         preferences.flush();
     }
 

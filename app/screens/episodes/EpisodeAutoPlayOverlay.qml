@@ -30,13 +30,15 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
             Text {
+                objectName: "nextEpisodeLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Texts.nextEpisode
                 font.pixelSize: 16
                 font.weight: Font.Medium
-                color: Colors.themeTextMuted
+                color: Colors.episodeCountdownTextMuted
             }
             Text {
+                objectName: "nextEpisodeHeading"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: overlay.controller.nextEpisodeHeading
                 font.pixelSize: 28
@@ -44,13 +46,14 @@ Rectangle {
                 color: "white"
             }
             Text {
+                objectName: "nextEpisodeTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: text !== ""
                 width: Math.min(implicitWidth, 480)
                 text: overlay.controller.nextEpisodeTitle
                 font.pixelSize: 18
                 font.weight: Font.Medium
-                color: Colors.themeTextSecondary
+                color: Colors.episodeCountdownTextSecondary
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
@@ -63,16 +66,19 @@ Rectangle {
             width: 100
             height: 100
             Shape {
+                objectName: "episodeCountdownRing"
                 anchors.fill: parent
                 layer.enabled: true
                 layer.samples: 4
                 ShapePath {
-                    strokeColor: Colors.themeElevatedSurface
+                    objectName: "episodeCountdownTrack"
+                    strokeColor: Colors.episodeCountdownControl
                     strokeWidth: 6
                     fillColor: "transparent"
                     PathAngleArc { centerX: 50; centerY: 50; radiusX: 47; radiusY: 47; startAngle: 0; sweepAngle: 360 }
                 }
                 ShapePath {
+                    objectName: "episodeCountdownArc"
                     strokeColor: Colors.episodeAccent
                     strokeWidth: 6
                     fillColor: "transparent"
@@ -105,7 +111,7 @@ Rectangle {
                 objectName: "episodeCancelAutoPlay"
                 symbol: "xmark"
                 label: Texts.cancel
-                fill: Colors.themeElevatedSurface
+                fill: Colors.episodeCountdownControl
                 onClicked: overlay.controller.cancelAutoPlay()
             }
             EpisodeCountdownButton {

@@ -59,6 +59,7 @@ Row {
         }
     }
     PlayerCircleButton {
+        objectName: "episodeSkipForward"
         anchors.verticalCenter: parent.verticalCenter
         symbol: "goforward.10"
         glyphSize: 28

@@ -20,12 +20,14 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 8
         SymbolIcon {
+            objectName: "countdownButtonSymbol"
             anchors.verticalCenter: parent.verticalCenter
             name: button.symbol
             size: 16
             color: "white"
         }
         Text {
+            objectName: "countdownButtonLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: button.label
             font.pixelSize: 16

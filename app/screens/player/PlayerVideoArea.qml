@@ -88,6 +88,7 @@ Item {
     }
 
     PlayerCenterTransport {
+        id: transport
         anchors.centerIn: parent
         anchors.verticalCenterOffset: area.controller.isFullscreen ? 0 : -24
         controller: area.controller
@@ -102,6 +103,10 @@ Item {
         anchors.fill: parent
         retryText: Texts.retry
         accent: Colors.playerAccent
+        // Above the back / play / forward circles, clear of the top bar (22
+        // from the top, 44 tall): a second click on Retry never lands on
+        // play/pause once the card has gone.
+        cardCenterY: Math.max(22 + 44 + 12 + cardHeight / 2, transport.y - 16 - cardHeight / 2)
     }
 
     PlaybackStatusToastView {
