@@ -32,6 +32,13 @@ APIError APIError::tooLarge(qint64 limitBytes)
     return error;
 }
 
+APIError APIError::retriesSpent(Kind cause, const QString &detail)
+{
+    APIError error(Kind::networkError, detail);
+    error.m_retriedCause = cause;
+    return error;
+}
+
 QString APIError::describe(Kind kind, const QString &detail)
 {
     switch (kind) {

@@ -37,8 +37,12 @@ public:
     // with ": " and the server's text when given (even empty);
     static APIError httpStatus(int status, const std::optional<QString> &serverText = std::nullopt);
     // an answer that grew past the download bound; the detail is
-    // DownloadTooLargeError's message.
+    // DownloadTooLargeError's message;
     static APIError tooLarge(qint64 limitBytes);
+    // the end of a request whose retries were spent on answers that were
+    // not HTTP (`cause` invalidResponse, the detail its text) or did not
+    // decode (`cause` decodingError, the detail the decoder's own words).
+    static APIError retriesSpent(Kind cause, const QString &detail);
     static APIError invalidURL() { return APIError(Kind::invalidURL); }
     static APIError noData() { return APIError(Kind::noData); }
     static APIError decodingError() { return APIError(Kind::decodingError); }
@@ -54,6 +58,8 @@ public:
     int statusCode() const { return m_statusCode; }
     // 0 unless made by tooLarge.
     qint64 limitBytes() const { return m_limitBytes; }
+    // The cause given to retriesSpent; none for the others.
+    std::optional<Kind> retriedCause() const { return m_retriedCause; }
     // The same text as message().
     QString errorDescription() const { return message(); }
 
@@ -72,4 +78,5 @@ private:
     QNetworkReply::NetworkError m_transferCode = QNetworkReply::NoError;
     int m_statusCode = 0;
     qint64 m_limitBytes = 0;
+    std::optional<Kind> m_retriedCause;
 };

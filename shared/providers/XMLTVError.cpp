@@ -1,9 +1,10 @@
 #include "shared/providers/XMLTVError.h"
 
-XMLTVError::XMLTVError(Kind kind, int statusCode, QString parserMessage)
+XMLTVError::XMLTVError(Kind kind, int statusCode, QString parserMessage, ParseFault fault)
     : m_kind(kind)
     , m_statusCode(statusCode)
     , m_parserMessage(std::move(parserMessage))
+    , m_parseFault(fault)
 {
     if (m_kind == Kind::httpError)
         setMessage(QStringLiteral("EPG sunucusu cevap vermedi (HTTP ") + QString::number(m_statusCode)
@@ -17,9 +18,9 @@ XMLTVError XMLTVError::httpError(int statusCode)
     return XMLTVError(Kind::httpError, statusCode, QString());
 }
 
-XMLTVError XMLTVError::parseFailed(const QString &message)
+XMLTVError XMLTVError::parseFailed(const QString &message, ParseFault fault)
 {
-    return XMLTVError(Kind::parseFailed, 0, message);
+    return XMLTVError(Kind::parseFailed, 0, message, fault);
 }
 
 XMLTVError::XMLTVError(Kind kind, qint64 limit)

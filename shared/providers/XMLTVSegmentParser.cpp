@@ -149,7 +149,7 @@ void XMLTVSegmentParser::addData(QByteArrayView bytes)
     for (qsizetype at = 0; at < bytes.size() && !m_ended; at += slice) {
         const QByteArrayView part = bytes.sliced(at, std::min(slice, bytes.size() - at));
         if (!m_utf8.add(part))
-            throw XMLTVError::parseFailed(XMLTVUtf8Check::message());
+            throw XMLTVError::parseFailed(XMLTVUtf8Check::message(), XMLTVError::ParseFault::malformed);
         m_reader.addData(part.toByteArray());
         process();
     }
@@ -161,7 +161,7 @@ void XMLTVSegmentParser::finishDocument()
     if (!m_ended)
         fail();
     if (!m_utf8.finish())
-        throw XMLTVError::parseFailed(XMLTVUtf8Check::message());
+        throw XMLTVError::parseFailed(XMLTVUtf8Check::message(), XMLTVError::ParseFault::malformed);
 }
 
 void XMLTVSegmentParser::finishInsideRoot()
@@ -178,7 +178,8 @@ void XMLTVSegmentParser::finishOverlong(qsizetype limitBytes)
     if (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
         fail();
     throw XMLTVError::parseFailed(
-        u"An element is longer than the limit of %1 bytes."_s.arg(QString::number(limitBytes)));
+        u"An element is longer than the limit of %1 bytes."_s.arg(QString::number(limitBytes)),
+        XMLTVError::ParseFault::malformed);
 }
 
 XMLTVSegmentParser::Result XMLTVSegmentParser::takeResult()
@@ -190,10 +191,15 @@ XMLTVSegmentParser::Result XMLTVSegmentParser::takeResult()
 
 void XMLTVSegmentParser::fail()
 {
-    QString message = m_reader.errorString();
-    if (message.isEmpty())
-        message = m_ended ? u"unknown"_s : u"Premature end of document."_s;
-    throw XMLTVError::parseFailed(message);
+    using Fault = XMLTVError::ParseFault;
+    const QString message = m_reader.errorString();
+    if (message.isEmpty()) {
+        if (m_ended)
+            throw XMLTVError::parseFailed(u"unknown"_s, Fault::unknown);
+        throw XMLTVError::parseFailed(u"Premature end of document."_s, Fault::incomplete);
+    }
+    const bool early = m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+    throw XMLTVError::parseFailed(message, early ? Fault::incomplete : Fault::malformed);
 }
 
 void XMLTVSegmentParser::process()

@@ -450,10 +450,12 @@ QCoro::Task<std::shared_ptr<void>> XtreamAPIService::performRequestErased(
             co_await sleeping;
             continue;
         }
-        // A network error is passed on whole: what it was, not only its words.
+        // A network error is passed on whole: what it was, not only its words;
+        // so is an answer that was not HTTP or did not decode.
         if (apiFailure && apiFailure->kind() == APIError::Kind::networkError)
             throw *apiFailure;
-        throw APIError::networkError(description);
+        throw APIError::retriesSpent(
+            apiFailure ? apiFailure->kind() : APIError::Kind::decodingError, description);
     }
 }
 

@@ -892,6 +892,8 @@ constexpr std::array<const char *, LocalizedKeyCount> kNames { {
     "networkClosedEarly",
     "networkUnpackFailed",
     "networkUnpackTooLarge",
+    "networkUnreachable",
+    "networkFailed",
     "bytesUnit",
     "errorInvalidM3UAddress",
     "errorM3UEncoding",

@@ -896,6 +896,8 @@ enum class LocalizedKey : unsigned short {
     networkClosedEarly,
     networkUnpackFailed,
     networkUnpackTooLarge,
+    networkUnreachable,
+    networkFailed,
     bytesUnit,
     errorInvalidM3UAddress,
     errorM3UEncoding,
@@ -973,7 +975,7 @@ enum class LocalizedKey : unsigned short {
     trackLabel,
 };
 
-inline constexpr int LocalizedKeyCount = 960;
+inline constexpr int LocalizedKeyCount = 962;
 
 QString toRaw(LocalizedKey key);
 template<> std::optional<LocalizedKey> fromRaw<LocalizedKey>(QStringView raw);

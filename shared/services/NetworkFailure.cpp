@@ -20,6 +20,20 @@ bool isPastUnpackBound(const QString &description)
     return description.contains("exceeds the limit"_L1, Qt::CaseInsensitive);
 }
 
+// A socket failure passed on as an unknown network error keeps the socket
+// layer's words: "Network unreachable", "Host unreachable".
+bool isUnreachable(const QString &description)
+{
+    return description.contains("unreachable"_L1, Qt::CaseInsensitive);
+}
+
+// The same for a connection that found no answer in time ("Connection timed
+// out", "Network operation timed out").
+bool isSocketTimeout(const QString &description)
+{
+    return description.contains("timed out"_L1, Qt::CaseInsensitive);
+}
+
 QString hostIn(const QString &description)
 {
     static const QRegularExpression pattern(u"^Host (\\S+) not found"_s);
@@ -68,6 +82,15 @@ NetworkFailure NetworkFailure::of(QNetworkReply::NetworkError code, const QStrin
         return NetworkFailure(Kind::closedEarly);
     case QNetworkReply::OperationCanceledError:
         return NetworkFailure(Kind::cancelled);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return NetworkFailure(Kind::unreachable);
+    case QNetworkReply::UnknownNetworkError:
+        if (isUnreachable(description))
+            return NetworkFailure(Kind::unreachable);
+        if (isSocketTimeout(description))
+            return NetworkFailure(Kind::timedOut);
+        break;
     default:
         break;
     }

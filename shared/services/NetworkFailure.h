@@ -6,14 +6,15 @@
 // What a failed transfer comes to, read from the network layer's error code
 // and its own (English) description: the common failures by kind, so they
 // can be worded in the interface language with their particulars (the host
-// not found, the HTTP status); the rest stays `other`, with the network
-// layer's words.
+// not found, the HTTP status); the rest is `other`, a failed connection
+// without more to say.
 class NetworkFailure
 {
 public:
     enum class Kind {
         refused, // nothing listens at the address
         hostNotFound, // the name does not resolve
+        unreachable, // no route to the server's network or host, or no network at all
         timedOut,
         secureConnection, // the TLS handshake failed
         serverStatus, // an HTTP status the transfer failed on

@@ -52,9 +52,9 @@ QString downloadTooLarge(qint64 limitBytes, AppLanguage language)
     return text(K::errorDownloadTooLarge, language) + u" ("_s + limitText(limitBytes, language) + u")."_s;
 }
 
-// What the failure was, in the interface language; the network layer's own
-// words for a failure without an entry.
-QString failureWords(const NetworkFailure &failure, const QString &detail, AppLanguage language)
+// What the failure was, in the interface language; a failed connection for
+// one without an entry (the network layer's own words are English only).
+QString failureWords(const NetworkFailure &failure, AppLanguage language)
 {
     switch (failure.kind()) {
     case NetworkFailure::Kind::refused:
@@ -62,6 +62,8 @@ QString failureWords(const NetworkFailure &failure, const QString &detail, AppLa
     case NetworkFailure::Kind::hostNotFound:
         return failure.host().isEmpty() ? text(K::networkHostNotFound, language)
                                         : text(K::networkHostNotFound, language) + u" ("_s + failure.host() + u')';
+    case NetworkFailure::Kind::unreachable:
+        return text(K::networkUnreachable, language);
     case NetworkFailure::Kind::secureConnection:
         return text(K::networkSecureFailed, language);
     case NetworkFailure::Kind::serverStatus:
@@ -79,7 +81,7 @@ QString failureWords(const NetworkFailure &failure, const QString &detail, AppLa
     case NetworkFailure::Kind::other:
         break;
     }
-    return detail;
+    return text(K::networkFailed, language);
 }
 
 QString transferFailure(QNetworkReply::NetworkError code, const QString &detail, AppLanguage language,
@@ -90,7 +92,7 @@ QString transferFailure(QNetworkReply::NetworkError code, const QString &detail,
         return ErrorText::timedOut(language);
     if (failure.kind() == NetworkFailure::Kind::cancelled)
         return text(K::errorCancelled, language);
-    const QString words = failureWords(failure, detail, language);
+    const QString words = failureWords(failure, language);
     if (context == ErrorText::Context::tmdb)
         return text(K::tmdbUnreachable, language) + u": "_s + words;
     return ErrorText::networkError(words, language);
@@ -104,6 +106,11 @@ QString describeAPIError(const APIError &error, AppLanguage language)
             return text(K::errorCancelled, language);
         if (error.limitBytes() > 0)
             return downloadTooLarge(error.limitBytes(), language);
+        // The detail is then the decoder's English or the client's Turkish.
+        if (error.retriedCause() == APIError::Kind::invalidResponse)
+            return ErrorText::networkError(text(K::errorInvalidResponse, language), language);
+        if (error.retriedCause())
+            return ErrorText::networkError(text(K::errorUnreadableData, language), language);
         if (error.transferCode() != QNetworkReply::NoError || error.statusCode() > 0) {
             return transferFailure(
                 error.transferCode(), error.detail(), language, ErrorText::Context::provider, error.statusCode());
@@ -199,9 +206,16 @@ QString describeGuideError(const XMLTVError &error, AppLanguage language)
     case XMLTVError::Kind::httpError:
         return text(K::guideServerNoAnswer, language) + u' ' + httpStatus(error.statusCode()) + u'.';
     case XMLTVError::Kind::parseFailed:
-        return error.parserMessage().trimmed().isEmpty()
-            ? text(K::guideFileUnreadable, language) + u'.'
-            : text(K::guideFileUnreadable, language) + u": "_s + error.parserMessage();
+        // The reader's own message is English: it is logged, not shown.
+        switch (error.parseFault()) {
+        case XMLTVError::ParseFault::malformed:
+            return text(K::guideFileUnreadable, language) + u": "_s + text(K::guideFileDamaged, language);
+        case XMLTVError::ParseFault::incomplete:
+            return text(K::guideFileUnreadable, language) + u": "_s + text(K::guideFileIncomplete, language);
+        case XMLTVError::ParseFault::unknown:
+            break;
+        }
+        return text(K::guideFileUnreadable, language) + u'.';
     case XMLTVError::Kind::tooManyProgrammes:
         return text(K::guideTooManyProgrammes, language) + u" ("_s + QString::number(error.limit()) + u")."_s;
     }

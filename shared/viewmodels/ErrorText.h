@@ -8,11 +8,13 @@
 
 // The text a screen shows for a failure, in the interface language. Typed
 // errors are worded by their kind; a failed transfer by what it was (refused,
-// host not found, timed out, TLS, HTTP status, closed early, an answer that
-// does not unpack) after one "network error" prefix, and by the network
-// layer's own description when it is none of those. What helps only
-// a developer (file paths, SQLite messages) is left out: callers log the
-// error's own message.
+// host not found, unreachable, timed out, TLS, HTTP status, closed early, an
+// answer that does not unpack) after one "network error" prefix, and as
+// a failed connection when it is none of those; a guide file that does not
+// parse by what is wrong with it. The network layer's and the XML reader's
+// own descriptions (English only) never reach the screen, nor what helps
+// only a developer (file paths, SQLite messages): callers log the error's
+// own message.
 class ErrorText
 {
 public:

@@ -115,13 +115,15 @@ QList<EPGItem> only(const XMLTVEPGData::Programmes &programmes, const QString &c
     return programmes.value(channel);
 }
 
-QString parseError(const std::function<void()> &run)
+// The reader's message and what it comes to of the parse failure that
+// `run` throws.
+std::pair<QString, XMLTVError::ParseFault> parseError(const std::function<void()> &run)
 {
     try {
         run();
     } catch (const XMLTVError &error) {
         EXPECT_EQ(error.kind(), XMLTVError::Kind::parseFailed);
-        return error.parserMessage();
+        return { error.parserMessage(), error.parseFault() };
     }
     ADD_FAILURE() << "no parse error";
     return {};
@@ -158,7 +160,7 @@ TEST(XMLTVErrorTest, TextsAreTheTurkishOnes)
 {
     EXPECT_EQ(XMLTVError::httpError(500).message(), u"EPG sunucusu cevap vermedi (HTTP 500)."_s);
     EXPECT_EQ(XMLTVError::httpError(404).statusCode(), 404);
-    EXPECT_EQ(XMLTVError::parseFailed(u"Premature end of document."_s).message(),
+    EXPECT_EQ(XMLTVError::parseFailed(u"Premature end of document."_s, XMLTVError::ParseFault::incomplete).message(),
         u"EPG dosyası okunamadı: Premature end of document."_s);
     EXPECT_STREQ(XMLTVError::httpError(503).what(), "EPG sunucusu cevap vermedi (HTTP 503).");
     EXPECT_EQ(XMLTVDecompressionError::tooLarge(qint64(1) << 30).message(),
@@ -346,21 +348,31 @@ TEST(XMLTVParserTest, DocumentsWithoutProgrammesAndMalformedDocuments)
     pool.setMaxThreadCount(3);
     const QByteArray good
         = programme("c", "20250106120000 +0000", "20250106130000 +0000", "<title>A</title>");
-    const QByteArray malformed[] = {
-        "",
-        "not xml at all",
-        "<tv>" + good + good, // the root never closes
-        "<tv>" + good + "<programme channel=\"c\"><title>A</desc></programme>" + good + "</tv>",
-        "<tv>" + good + "</tv><tv/>",
-        "<tv>" + good + "<title>&nbsp;</title>" + good + "</tv>",
-        "<tv>" + good + "<programme channel=\"c\" channel=\"d\"/>" + good + "</tv>",
+    using Fault = XMLTVError::ParseFault;
+    const struct
+    {
+        QByteArray doc;
+        Fault fault;
+    } malformed[] = {
+        { "", Fault::incomplete },
+        { "not xml at all", Fault::malformed },
+        { "<tv>" + good + good, Fault::incomplete }, // the root never closes
+        { "<tv>" + good + "<programme channel=\"c\"><title>A</desc></programme>" + good + "</tv>",
+            Fault::malformed },
+        { "<tv>" + good + "</tv><tv/>", Fault::malformed },
+        { "<tv>" + good + "<title>&nbsp;</title>" + good + "</tv>", Fault::malformed },
+        { "<tv>" + good + "<programme channel=\"c\" channel=\"d\"/>" + good + "</tv>", Fault::malformed },
+        { "<tv>" + good + "<programme channel=\"c\" <title>A</title></programme></tv>", Fault::malformed },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tv>" + good + "<title>\xff</title>" + good + "</tv>",
+            Fault::malformed }, // not UTF-8
     };
-    for (const QByteArray &doc : malformed) {
+    for (const auto &[doc, fault] : malformed) {
         SCOPED_TRACE(doc.left(80).constData());
-        const QString single = parseError([&] { parse(doc); });
-        EXPECT_FALSE(single.isEmpty());
+        const auto single = parseError([&] { parse(doc); });
+        EXPECT_FALSE(single.first.isEmpty());
+        EXPECT_EQ(single.second, fault) << single.first.toStdString();
         // Read in pieces, the document fails with the same message.
-        const QString pieces = parseError([&] { parse(doc, &pool, 1); });
+        const auto pieces = parseError([&] { parse(doc, &pool, 1); });
         EXPECT_EQ(pieces, single);
     }
 }

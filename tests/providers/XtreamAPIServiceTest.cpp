@@ -261,6 +261,7 @@ TEST_F(XtreamAPIServiceTest, ServerErrorsAreRetriedThreeTimesWithGrowingWaits)
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), APIError::Kind::networkError);
         EXPECT_EQ(error->message(), QString::fromUtf8(c.text));
+        EXPECT_FALSE(error->retriedCause());
         EXPECT_EQ(panel.requestCount(QStringLiteral("get_live_categories")), 3);
         EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds> { 1000ms, 2000ms }));
     }
@@ -431,6 +432,7 @@ TEST_F(XtreamAPIServiceTest, AShortGuideOfTheWrongShapeIsRetriedThenFails)
     EXPECT_EQ(error->kind(), APIError::Kind::networkError);
     EXPECT_EQ(error->message(),
         QStringLiteral("Ağ hatası: The data couldn’t be read because it isn’t in the correct format."));
+    EXPECT_EQ(error->retriedCause(), APIError::Kind::decodingError) << "so that it can be worded";
     EXPECT_EQ(panel.requestCount(QStringLiteral("get_short_epg")), 3);
     EXPECT_EQ(waits->all(), (QList<std::chrono::milliseconds> { 1000ms, 2000ms }));
 }

@@ -63,6 +63,10 @@ TestCase {
         PlaylistHeroStatCard { width: 400; icon: "tv"; title: "CHANNELS"; valueText: "12.345" }
     }
     Component {
+        id: countRowComponent
+        LoadingCountRow { width: 600 }
+    }
+    Component {
         id: settingsComponent
         QtObject {
             property string parentControlPin: "0000"
@@ -326,6 +330,65 @@ TestCase {
         verify(numberRight <= barsLeft, "the number ends at " + numberRight + ", the bars start at " + barsLeft)
         verify(value.fontScale >= 0.65, "scale " + value.fontScale)
         compare(value.fontScale < 1, data.shrinks, "scale " + value.fontScale)
+    }
+
+    // A load brings the channels first and then, while the channels' item
+    // is still coming, the films and the series together. Every kind with
+    // a count ends shown, whole, with its number, and the shown items stand
+    // 24 apart, centred in the row; a kind without any takes no place.
+    function test_loadingCountsEndShownAndCentred_data() {
+        return [
+            { tag: "all three kinds", counts: [450, 1500, 200] },
+            { tag: "no series", counts: [450, 1500, 0] },
+            { tag: "films only", counts: [0, 1500, 0] },
+        ]
+    }
+    function test_loadingCountsEndShownAndCentred(data) {
+        const row = createTemporaryObject(countRowComponent, testCase)
+        const items = ["loadingChannels", "loadingMovies", "loadingSeries"].map(name => findObject(row, name))
+        for (const item of items)
+            verify(item !== null && !item.visible, "nothing shows before a count")
+
+        const first = data.counts.findIndex(count => count > 0)
+        const arrive = index => {
+            if (index === 0) row.channelCount = data.counts[0]
+            else if (index === 1) row.movieCount = data.counts[1]
+            else row.seriesCount = data.counts[2]
+        }
+        arrive(first)
+        // It grows from nothing, alone.
+        tryVerify(() => items[first].visible && items[first].scale < 1, 5000, "the first count comes in")
+        for (let i = first + 1; i < 3; ++i)
+            arrive(i)
+
+        const shown = items.filter((item, i) => data.counts[i] > 0)
+        for (let i = 0; i < 3; ++i) {
+            if (data.counts[i] === 0) {
+                verify(!items[i].visible, items[i].objectName + " has no count and stays away")
+                continue
+            }
+            tryCompare(items[i], "opacity", 1, 10000, items[i].objectName)
+            tryCompare(items[i], "scale", 1, 10000, items[i].objectName)
+            verify(items[i].visible)
+            compare(findObject(items[i], "statCount").text, String(data.counts[i]))
+        }
+        // Side by side, 24 apart, as much room left of them as right.
+        const spread = () => {
+            const boxes = shown.map(item => item.mapToItem(row, 0, 0, item.width, item.height))
+            const last = boxes[boxes.length - 1]
+            let gaps = []
+            for (let i = 1; i < boxes.length; ++i)
+                gaps.push(boxes[i].x - (boxes[i - 1].x + boxes[i - 1].width))
+            return { left: boxes[0].x, right: row.width - (last.x + last.width), gaps: gaps }
+        }
+        let last = null
+        tryVerify(() => {
+            last = spread()
+            return Math.abs(last.left - last.right) < 0.5 && last.gaps.every(gap => Math.abs(gap - 24) < 0.5)
+        }, 10000, "the shown items stand centred, 24 apart")
+        verify(last.left > 0, "room on both sides: " + JSON.stringify(last))
+        const width = shown.reduce((sum, item) => sum + item.width, 0) + 24 * (shown.length - 1)
+        fuzzyCompare(row.implicitWidth, width, 0.5, "the row is as wide as its shown items")
     }
 
     // The page's content fades in and rises 14 into place when it comes.

@@ -164,6 +164,11 @@ TestCase {
         compare(row.name, "Crime")
         verify(row.isMember)
         compare(row.itemCount, 1)
+        compare(row.itemCountText, "1 item")
+        LocalizationManager.language = "tr"
+        tryCompare(row, "itemCountText", "1 içerik")
+        LocalizationManager.language = "en"
+        tryCompare(row, "itemCountText", "1 item")
 
         mouseClick(row)
         tryCompare(row, "isMember", false)
@@ -207,6 +212,8 @@ TestCase {
 
         controller.askDeleteSelectedList()
         tryVerify(() => findObject(view, "listDeleteMessage") !== null)
+        verify(findObject(view, "listDeleteCount").text.startsWith("0 items will be removed"))
+        compare(findObject(view, "listsRailCount").text, controller.listCountText)
         mouseClick(findObject(view, "listDeleteMessage"))
         const confirmationPanel = findObject(view, "listDeleteMessage").parent
         mouseClick(confirmationPanel, confirmationPanel.width - 4, 4)

@@ -9,6 +9,7 @@
 #include "shared/providers/EPGUnavailableError.h"
 #include "shared/providers/M3UTransferError.h"
 #include "shared/providers/XMLTVDecompressionError.h"
+#include "shared/providers/XMLTVDocumentParser.h"
 #include "shared/providers/XMLTVError.h"
 #include "shared/services/URLError.h"
 #include "tests/support/InterfaceLanguageCheck.h"
@@ -139,6 +140,21 @@ std::vector<Case> cases()
             "The compressed EPG file could not be unpacked: invalid block type" },
         { "guide server 502", thrown<XMLTVError>([] { return XMLTVError::httpError(502); }), Context::guide,
             "EPG sunucusu cevap vermedi (HTTP 502).", "The EPG server did not answer (HTTP 502)." },
+        // A guide that does not parse: what is wrong with it, never the
+        // reader's English.
+        { "guide not well-formed",
+            thrown<XMLTVError>(
+                [] { return XMLTVError::parseFailed(u"Unexpected '<'."_s, XMLTVError::ParseFault::malformed); }),
+            Context::guide, "EPG dosyası okunamadı: dosya bozuk.",
+            "The EPG file could not be read: the file is damaged." },
+        { "guide cut short",
+            thrown<XMLTVError>([] {
+                return XMLTVError::parseFailed(u"Premature end of document."_s, XMLTVError::ParseFault::incomplete);
+            }),
+            Context::guide, "EPG dosyası okunamadı: dosya eksik.", "The EPG file could not be read: the file is incomplete." },
+        { "guide reader without words",
+            thrown<XMLTVError>([] { return XMLTVError::parseFailed(u"unknown"_s, XMLTVError::ParseFault::unknown); }),
+            Context::guide, "EPG dosyası okunamadı.", "The EPG file could not be read." },
         { "guide too long", thrown<XMLTVError>([] { return XMLTVError::tooManyProgrammes(2000000); }),
             Context::guide, "EPG dosyası çok büyük: program sayısı sınırı aşıyor (2000000).",
             "The EPG file is too large: it holds more programmes than its limit (2000000)." },
@@ -189,9 +205,9 @@ TEST(ErrorText, TheNetworkPrefixStandsOnce)
     }
 }
 
-// The failures a transfer commonly meets, on every road (account client,
-// playlist download, other downloads), worded wholly in the interface
-// language: no English of the network layer in the Turkish text.
+// The failures a transfer meets, on every road (account client, playlist
+// download, other downloads), worded wholly in the interface language: no
+// English of the network layer in the Turkish text, whatever the failure.
 TEST(ErrorText, CommonNetworkFailuresReadWhollyInTheInterfaceLanguage)
 {
     using E = QNetworkReply::NetworkError;
@@ -241,6 +257,54 @@ TEST(ErrorText, CommonNetworkFailuresReadWhollyInTheInterfaceLanguage)
         { "account, answer over the download bound", thrown<APIError>([] { return APIError::tooLarge(50 << 20); }),
             Context::provider, "İndirme durduruldu: indirilen veri sınırı aşıyor (50 MiB).",
             "The download was stopped: it is larger than its limit (50 MiB)." },
+        // No route: the socket's words come as an unknown network error.
+        { "account, network unreachable", account(E::UnknownNetworkError, u"Network unreachable"_s),
+            Context::provider, "Ağ hatası: bu ağdan sunucuya ulaşılamıyor",
+            "Network error: the server cannot be reached from this network" },
+        { "playlist, host unreachable", playlist(E::UnknownNetworkError, u"Host unreachable"_s), Context::provider,
+            "Ağ hatası: bu ağdan sunucuya ulaşılamıyor",
+            "Network error: the server cannot be reached from this network" },
+        { "guide download, network unreachable", download(E::UnknownNetworkError, u"Network unreachable"_s),
+            Context::guide, "Ağ hatası: bu ağdan sunucuya ulaşılamıyor",
+            "Network error: the server cannot be reached from this network" },
+        { "TMDB, network unreachable", download(E::UnknownNetworkError, u"Network unreachable"_s), Context::tmdb,
+            "TMDB'ye ulaşılamadı: bu ağdan sunucuya ulaşılamıyor",
+            "TMDB could not be reached: the server cannot be reached from this network" },
+        { "subtitles, network unreachable",
+            thrown<OpenSubtitlesTransportError>([] {
+                return OpenSubtitlesTransportError(QNetworkReply::UnknownNetworkError, u"Network unreachable"_s);
+            }),
+            Context::openSubtitles, "Ağ hatası: bu ağdan sunucuya ulaşılamıyor",
+            "Network error: the server cannot be reached from this network" },
+        { "download, no network at all", download(E::TemporaryNetworkFailureError, u"Temporary network failure."_s),
+            Context::provider, "Ağ hatası: bu ağdan sunucuya ulaşılamıyor",
+            "Network error: the server cannot be reached from this network" },
+        { "account, network session lost", account(E::NetworkSessionFailedError, u"Network session error."_s),
+            Context::provider, "Ağ hatası: bu ağdan sunucuya ulaşılamıyor",
+            "Network error: the server cannot be reached from this network" },
+        { "account, connection attempt timed out", account(E::UnknownNetworkError, u"Connection timed out"_s),
+            Context::provider, "İstek çok uzun sürdü: sunucu süresi içinde yanıt vermedi.",
+            "The request took too long: the server did not answer in time." },
+        // Retries spent on answers that do not decode or are not HTTP: the
+        // decoder's English and the client's Turkish stay off the screen.
+        { "account, answers that never decode",
+            thrown<APIError>([] {
+                return APIError::retriesSpent(APIError::Kind::decodingError,
+                    u"The data couldn’t be read because it isn’t in the correct format."_s);
+            }),
+            Context::provider, "Ağ hatası: Veri çözümlenemedi", "Network error: The data could not be read" },
+        { "account, answers that are not HTTP",
+            thrown<APIError>([] {
+                return APIError::retriesSpent(APIError::Kind::invalidResponse, APIError::invalidResponse().message());
+            }),
+            Context::provider, "Ağ hatası: Geçersiz yanıt", "Network error: Invalid response" },
+        // Anything else is a failed connection, in the interface's words.
+        { "download, too many redirects", download(E::TooManyRedirectsError, u"Too many redirects"_s),
+            Context::provider, "Ağ hatası: bağlantı başarısız oldu", "Network error: the connection failed" },
+        { "account, unknown protocol", account(E::ProtocolUnknownError, u"Unknown protocol specified"_s),
+            Context::provider, "Ağ hatası: bağlantı başarısız oldu", "Network error: the connection failed" },
+        { "playlist, an unknown socket failure", playlist(E::UnknownNetworkError, u"Permission denied"_s),
+            Context::provider, "Ağ hatası: bağlantı başarısız oldu", "Network error: the connection failed" },
     };
     for (const Case &c : table) {
         SCOPED_TRACE(c.what);
@@ -252,9 +316,40 @@ TEST(ErrorText, CommonNetworkFailuresReadWhollyInTheInterfaceLanguage)
         EXPECT_TRUE(InterfaceLanguageCheck::englishIn(turkish).isEmpty()) << turkish.toStdString();
         EXPECT_TRUE(InterfaceLanguageCheck::turkishIn(english).isEmpty()) << english.toStdString();
     }
-    // What has no entry keeps the network layer's words.
-    const QString unreachable = ErrorText::describe(
-        std::make_exception_ptr(APIError::transferFailed(E::NetworkSessionFailedError, u"Network unreachable"_s)),
-        AppLanguage::turkish);
-    EXPECT_EQ(unreachable, u"Ağ hatası: Network unreachable"_s);
+}
+
+// A guide that arrives as something else than XMLTV reads, on the guide
+// screen, as what is wrong with it in the interface language; the XML
+// reader's own words ("Unexpected '<'.") stay in the log.
+TEST(ErrorText, AGuideThatDoesNotParseReadsInTheInterfaceLanguage)
+{
+    const struct
+    {
+        QByteArray body;
+        const char *turkish;
+        const char *english;
+    } cases[] = {
+        { "<tv><programme channel=\"c\" <title>A</title></programme></tv>", "EPG dosyası okunamadı: dosya bozuk.",
+            "The EPG file could not be read: the file is damaged." },
+        { "<html><body>Service <b>unavailable</body></html>", "EPG dosyası okunamadı: dosya bozuk.",
+            "The EPG file could not be read: the file is damaged." },
+        { "<tv><programme channel=\"c\"><title>A</title>", "EPG dosyası okunamadı: dosya eksik.",
+            "The EPG file could not be read: the file is incomplete." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body.constData());
+        std::exception_ptr error;
+        try {
+            XMLTVDocumentParser parser(XMLTVDocumentParser::Options {});
+            parser.feed(c.body);
+            parser.finishTable();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        ASSERT_TRUE(error) << "the document parsed";
+        const QString turkish = ErrorText::describe(error, AppLanguage::turkish, Context::guide);
+        EXPECT_EQ(turkish, QString::fromUtf8(c.turkish));
+        EXPECT_EQ(ErrorText::describe(error, AppLanguage::english, Context::guide), QString::fromUtf8(c.english));
+        EXPECT_TRUE(InterfaceLanguageCheck::englishIn(turkish).isEmpty()) << turkish.toStdString();
+    }
 }

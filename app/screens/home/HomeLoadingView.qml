@@ -165,25 +165,13 @@ Rectangle {
             }
         }
 
-        Row {
+        LoadingCountRow {
             objectName: "loadingCounts"
-            Layout.alignment: Qt.AlignHCenter
-            visible: card.viewModel.channelCount > 0 || card.viewModel.movieCount > 0 || card.viewModel.seriesCount > 0
-            spacing: 24
-            // An item that comes grows from its centre while it fades in;
-            // the others move aside with a spring.
-            add: Transition {
-                ParallelAnimation {
-                    NumberAnimation { property: "scale"; from: 0.00001; to: 1; duration: Motion.springDuration(0.5, 0.7); easing.type: Motion.springEasing(0.7); easing.overshoot: Motion.springBackAmount(0.7) }
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.springDuration(0.5, 0.7) }
-                }
-            }
-            move: Transition {
-                SpringMotion { properties: "x"; response: 0.5; dampingFraction: 0.7 }
-            }
-            LoadingStatItem { visible: card.viewModel.channelCount > 0; icon: "tv"; count: card.viewModel.channelCount; label: Texts.channels }
-            LoadingStatItem { visible: card.viewModel.movieCount > 0; icon: "film"; count: card.viewModel.movieCount; label: Texts.movies }
-            LoadingStatItem { visible: card.viewModel.seriesCount > 0; icon: "play.rectangle.on.rectangle"; count: card.viewModel.seriesCount; label: Texts.series }
+            Layout.fillWidth: true
+            visible: channelCount > 0 || movieCount > 0 || seriesCount > 0
+            channelCount: card.viewModel.channelCount
+            movieCount: card.viewModel.movieCount
+            seriesCount: card.viewModel.seriesCount
         }
     }
 }

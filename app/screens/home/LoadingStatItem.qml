@@ -26,6 +26,7 @@ Rectangle {
             color: Colors.accent500
         }
         Text {
+            objectName: "statCount"
             anchors.horizontalCenter: parent.horizontalCenter
             text: String(item.count)
             font.pixelSize: 18

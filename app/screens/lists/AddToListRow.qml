@@ -11,6 +11,7 @@ MouseArea {
     required property string name
     required property string icon
     required property int itemCount
+    required property string itemCountText
     required property bool isMember
     required property color accent
 
@@ -51,7 +52,7 @@ MouseArea {
                 elide: Text.ElideRight
             }
             Text {
-                text: Texts.counted(row.itemCount, "itemCountSuffix", Texts.itemCountSuffix)
+                text: row.itemCountText
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.family: "monospace"

@@ -32,7 +32,8 @@ Rectangle {
                     color: Colors.listsAccent
                 }
                 Text {
-                    text: Texts.counted(rail.controller.lists.count, "listCountSuffix", Texts.listCountSuffix)
+                    objectName: "listsRailCount"
+                    text: rail.controller.listCountText
                     font.pixelSize: 10
                     font.weight: Font.Bold
                     font.family: "monospace"

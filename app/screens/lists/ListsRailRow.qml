@@ -12,6 +12,7 @@ MouseArea {
     required property string name
     required property string icon
     required property int itemCount
+    required property string itemCountText
     required property color accent
     property bool highlighted
 
@@ -58,7 +59,7 @@ MouseArea {
                 elide: Text.ElideRight
             }
             Text {
-                text: Texts.counted(row.itemCount, "itemCountSuffix", Texts.itemCountSuffix)
+                text: row.itemCountText
                 font.pixelSize: 10
                 font.weight: Font.Bold
                 font.family: "monospace"

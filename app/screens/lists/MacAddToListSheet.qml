@@ -11,7 +11,9 @@ import ZumliTV.Lists
 Popup {
     id: sheet
 
-    readonly property MacAddToListSheetController controller: MacAddToListSheetController {}
+    readonly property MacAddToListSheetController controller: MacAddToListSheetController {
+        turkish: ListsText.tr
+    }
 
     function openForMovie(streamId, title) { controller.setMovie(streamId, title); open() }
     function openForSeries(streamId, title) { controller.setSeries(streamId, title); open() }

@@ -12,6 +12,14 @@ MacAddToListSheetController::MacAddToListSheetController(QObject *parent)
     : MacAddToListSheetController(MacListStore::shared(), parent)
 { }
 
+void MacAddToListSheetController::setTurkish(bool turkish)
+{
+    if (turkish == m_lists.turkish())
+        return;
+    m_lists.setTurkish(turkish);
+    emit turkishChanged();
+}
+
 void MacAddToListSheetController::setContent(const MacListContentRef &content)
 {
     m_content = content;

@@ -21,6 +21,8 @@ class MacAddToListSheetController : public QObject
     Q_PROPERTY(QString title READ title NOTIFY contentChanged)
     Q_PROPERTY(QString icon READ icon NOTIFY contentChanged)
     Q_PROPERTY(MacListEditorModel *editor READ editor NOTIFY editorChanged)
+    // The language of the rows' texts.
+    Q_PROPERTY(bool turkish READ turkish WRITE setTurkish NOTIFY turkishChanged)
 
 public:
     explicit MacAddToListSheetController(MacListStore &store, QObject *parent = nullptr);
@@ -31,6 +33,8 @@ public:
     QString title() const { return m_content.title; }
     QString icon() const { return m_content.icon; }
     MacListEditorModel *editor() const { return m_editor; }
+    bool turkish() const { return m_lists.turkish(); }
+    void setTurkish(bool turkish);
 
     void setContent(const MacListContentRef &content);
     // The presenters' ways to name the item.
@@ -45,6 +49,7 @@ public:
 signals:
     void contentChanged();
     void editorChanged();
+    void turkishChanged();
 
 private:
     void createList();

@@ -9,7 +9,8 @@ ListsPanel {
     id: confirmation
 
     property string listName
-    property int itemCount
+    // How many entries leave with it, as a sentence.
+    property string itemCountText
     signal cancelClicked()
     signal deleteClicked()
 
@@ -36,7 +37,8 @@ ListsPanel {
         Text {
             Layout.fillWidth: true
             Layout.bottomMargin: 24
-            text: Texts.counted(confirmation.itemCount, "listItemsWillBeRemoved", Texts.listItemsWillBeRemoved)
+            objectName: "listDeleteCount"
+            text: confirmation.itemCountText
             font.pixelSize: 13
             font.weight: Font.Medium
             color: Colors.listsTextSecondary

@@ -5,6 +5,7 @@
 #include "app/services/HexColor.h"
 #include "app/shell/NavigationManager.h"
 #include "shared/persistence/StorageService.h"
+#include "shared/services/CountText.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -49,6 +50,9 @@ MacListsController::MacListsController(MacListStore &store, Resolver resolver, Q
 {
     connect(&store, &MacListStore::listsChanged, this, &MacListsController::handleListsChange);
     connect(&store, &MacListStore::unreadableNoticeChanged, this, &MacListsController::unreadableNoticeChanged);
+    connect(&m_lists, &MacListsModel::countChanged, this, &MacListsController::countTextsChanged);
+    connect(this, &MacListsController::deletingChanged, this, &MacListsController::countTextsChanged);
+    connect(this, &MacListsController::turkishChanged, this, &MacListsController::countTextsChanged);
 }
 
 MacListsController::MacListsController(QObject *parent)
@@ -138,7 +142,20 @@ void MacListsController::setTurkish(bool turkish)
     m_turkish = turkish;
     for (MacListSectionModel *section : { &m_movies, &m_series, &m_channels })
         section->setTurkish(turkish);
+    m_lists.setTurkish(turkish);
     emit turkishChanged();
+}
+
+QString MacListsController::listCountText() const
+{
+    return CountText::plainCounted(m_lists.count(), LocalizedKey::listCountSuffix,
+        m_turkish ? AppLanguage::turkish : AppLanguage::english);
+}
+
+QString MacListsController::deletingCountText() const
+{
+    return CountText::plainCounted(deletingItemCount(), LocalizedKey::listItemsWillBeRemoved,
+        m_turkish ? AppLanguage::turkish : AppLanguage::english);
 }
 
 void MacListsController::setSelectedListId(std::optional<QUuid> id)

@@ -44,6 +44,10 @@ class MacListsController : public QObject
     Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY deletingChanged)
     Q_PROPERTY(QString deletingName READ deletingName NOTIFY deletingChanged)
     Q_PROPERTY(int deletingItemCount READ deletingItemCount NOTIFY deletingChanged)
+    // The rail's count of lists and the delete panel's sentence, with their
+    // counts in plain digits.
+    Q_PROPERTY(QString listCountText READ listCountText NOTIFY countTextsChanged)
+    Q_PROPERTY(QString deletingCountText READ deletingCountText NOTIFY countTextsChanged)
     Q_PROPERTY(bool turkish READ turkish WRITE setTurkish NOTIFY turkishChanged)
     // Some stored list data could not be read (it is kept aside): shown until
     // dismissed, once.
@@ -84,6 +88,8 @@ public:
     bool isDeleting() const { return m_deleting.has_value(); }
     QString deletingName() const { return m_deleting ? m_deleting->shownName() : QString(); }
     int deletingItemCount() const { return m_deleting ? int(m_deleting->itemCount()) : 0; }
+    QString listCountText() const;
+    QString deletingCountText() const;
     bool turkish() const { return m_turkish; }
     void setTurkish(bool turkish);
 
@@ -112,6 +118,7 @@ signals:
     void editorChanged();
     void deletingChanged();
     void turkishChanged();
+    void countTextsChanged();
     void navigationChanged();
     void unreadableNoticeChanged();
 

@@ -3,6 +3,7 @@
 #include "MacListStore.h"
 
 #include "app/services/HexColor.h"
+#include "shared/services/CountText.h"
 
 #include <QSet>
 
@@ -50,6 +51,9 @@ QVariant MacListsModel::data(const QModelIndex &index, int role) const
         return m_item ? list->contains(*m_item) : false;
     case AccentRole:
         return colorFromHex(list->accentHex);
+    case ItemCountTextRole:
+        return CountText::plainCounted(qint64(list->itemCount()), LocalizedKey::itemCountSuffix,
+            m_turkish ? AppLanguage::turkish : AppLanguage::english);
     default:
         return {};
     }
@@ -69,6 +73,7 @@ QHash<int, QByteArray> MacListsModel::roleNames() const
         { ChannelCountRole, "channelCount" },
         { IsMemberRole, "isMember" },
         { AccentRole, "accent" },
+        { ItemCountTextRole, "itemCountText" },
     };
 }
 
@@ -77,6 +82,15 @@ void MacListsModel::setItem(std::optional<MacListContentRef> item)
     m_item = std::move(item);
     if (!m_ids.isEmpty())
         emit dataChanged(index(0), index(int(m_ids.size()) - 1), { IsMemberRole });
+}
+
+void MacListsModel::setTurkish(bool turkish)
+{
+    if (turkish == m_turkish)
+        return;
+    m_turkish = turkish;
+    if (!m_ids.isEmpty())
+        emit dataChanged(index(0), index(int(m_ids.size()) - 1), { ItemCountTextRole });
 }
 
 void MacListsModel::sync()

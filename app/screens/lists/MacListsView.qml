@@ -99,7 +99,7 @@ Item {
                 anchors.centerIn: parent
                 width: 480
                 listName: screen.controller.deletingName
-                itemCount: screen.controller.deletingItemCount
+                itemCountText: screen.controller.deletingCountText
                 onCancelClicked: screen.controller.cancelDelete()
                 onDeleteClicked: screen.controller.confirmDelete()
             }

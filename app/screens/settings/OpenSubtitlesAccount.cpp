@@ -1,7 +1,9 @@
 #include "OpenSubtitlesAccount.h"
 
+#include "shared/metadata/OpenSubtitlesError.h"
 #include "shared/metadata/OpenSubtitlesService.h"
-#include "shared/model/ZumliError.h"
+#include "shared/services/LocalizationManager.h"
+#include "shared/viewmodels/ErrorText.h"
 
 #include <QPointer>
 
@@ -89,10 +91,13 @@ QCoro::Task<> OpenSubtitlesAccount::runLogin()
     try {
         QCoro::Task<void> login = m_service.login(trimmedName(m_username), m_password);
         co_await login;
-    } catch (const ZumliError &error) {
+    } catch (const OpenSubtitlesError &error) {
         failure = error.message();
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        // A failed transfer: in the interface language, not the network
+        // layer's English.
+        failure = ErrorText::describe(std::current_exception(), LocalizationManager::shared().currentLanguage(),
+            ErrorText::Context::openSubtitles);
     }
     if (!self)
         co_return;

@@ -47,7 +47,8 @@ public:
     QString allowedDownloads() const;
 
     // The trimmed name and the password as typed. Success empties the
-    // password; failure shows the service's text and keeps both fields.
+    // password; failure keeps both fields and shows the service's text, or
+    // for a failed transfer what it was in the interface language.
     Q_INVOKABLE void login();
     // Never fails; the form keeps its username.
     Q_INVOKABLE void logout();

@@ -334,6 +334,74 @@ TEST(AddToListSheet, TogglesMembershipAndCreatesAListHoldingTheItem)
     EXPECT_EQ(store.lists().size(), 1);
 }
 
+// The lists screens write their counts in plain digits whatever their
+// size, with the word in the interface language: the rail's count of lists
+// and its rows, the add-to-list sheet's rows and the delete panel's
+// sentence. The first list holds `items` films.
+TEST(ListsCounts, ArePlainDigitsInEitherLanguage)
+{
+    const struct
+    {
+        int lists;
+        int items;
+        const char *railTurkish, *railEnglish;
+        const char *rowTurkish, *rowEnglish;
+        const char *removedTurkish, *removedEnglish; // the delete sentence's start
+    } cases[] = {
+        { 1, 0, "1 LİSTE", "1 LIST", "0 içerik", "0 items", "0 içerik listeden", "0 items will be" },
+        { 2, 1, "2 LİSTE", "2 LISTS", "1 içerik", "1 item", "1 içerik listeden", "1 item will be" },
+        { 3, 999, "3 LİSTE", "3 LISTS", "999 içerik", "999 items", "999 içerik listeden", "999 items will be" },
+        { 1200, 1200, "1200 LİSTE", "1200 LISTS", "1200 içerik", "1200 items", "1200 içerik listeden",
+            "1200 items will be" },
+        { 4, 45000, "4 LİSTE", "4 LISTS", "45000 içerik", "45000 items", "45000 içerik listeden",
+            "45000 items will be" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rowEnglish);
+        QList<MacUserList> stored;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < c.lists; ++i) {
+            MacUserList list = MacUserList::makeNew(now.addSecs(-i));
+            list.name = u"List %1"_s.arg(i);
+            stored.append(list);
+        }
+        for (int id = 1; id <= c.items; ++id)
+            stored.first().movieIds.append(id);
+        MemoryPreferences preferences;
+        preferences.setData(QString::fromLatin1(MacListStore::defaultsKey), MacUserList::encode(stored));
+        MacListStore store(preferences);
+        ASSERT_EQ(store.lists().size(), c.lists);
+        ASSERT_EQ(store.lists().first().itemCount(), c.items);
+
+        MacListsController screen(store, [](const MacListResolution::Request &, auto) { });
+        MacAddToListSheetController sheet(store);
+        sheet.setMovie(1, u"Heat"_s);
+        screen.appear();
+        screen.selectList(store.lists().first().id.toString());
+        screen.askDeleteSelectedList();
+        const QModelIndex railRow = screen.lists()->index(0);
+        const QModelIndex sheetRow = sheet.lists()->index(0);
+        for (const bool turkish : { true, false }) {
+            SCOPED_TRACE(turkish ? "Turkish" : "English");
+            QSignalSpy texts(&screen, &MacListsController::countTextsChanged);
+            QSignalSpy rows(screen.lists(), &QAbstractItemModel::dataChanged);
+            screen.setTurkish(turkish);
+            sheet.setTurkish(turkish);
+            if (turkish != true) {
+                EXPECT_EQ(texts.count(), 1) << "a change of language tells the counts' texts";
+                EXPECT_EQ(rows.count(), 1) << "and the rows'";
+            }
+            EXPECT_EQ(screen.listCountText(), QString::fromUtf8(turkish ? c.railTurkish : c.railEnglish));
+            const QString row = QString::fromUtf8(turkish ? c.rowTurkish : c.rowEnglish);
+            EXPECT_EQ(railRow.data(MacListsModel::ItemCountTextRole).toString(), row);
+            EXPECT_EQ(sheetRow.data(MacListsModel::ItemCountTextRole).toString(), row);
+            EXPECT_TRUE(screen.deletingCountText().startsWith(
+                QString::fromUtf8(turkish ? c.removedTurkish : c.removedEnglish)))
+                << screen.deletingCountText().toStdString();
+        }
+    }
+}
+
 TEST(ListTileTexts, SubtitlesAndArtwork)
 {
     Movie movie = film(1, u"A"_s);

@@ -2,12 +2,14 @@
 #include "shared/metadata/OpenSubtitlesService.h"
 #include "shared/platform/MemoryKeychain.h"
 #include "shared/platform/MemoryPreferences.h"
+#include "shared/services/LocalizationManager.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/FakeOpenSubtitles.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -116,6 +118,42 @@ TEST_F(OpenSubtitlesAccountTest, FailedLoginShowsTheServiceTextAndKeepsTheForm)
     EXPECT_FALSE(account->canLogin());
     ASSERT_TRUE(waitUntil([&] { return account->isConnected(); }));
     EXPECT_EQ(account->allowedDownloads(), u"200"_s);
+}
+
+// A login that never reaches the service says what went wrong in the
+// interface language, not in the network layer's English.
+TEST_F(OpenSubtitlesAccountTest, ALoginThatFindsNoServerSaysSoInTheInterfaceLanguage)
+{
+    // A port nothing listens on any more.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    OpenSubtitlesService::Configuration config;
+    config.baseURL = QUrl(u"http://127.0.0.1:%1/api/v1"_s.arg(port));
+    config.apiKey = u"key"_s;
+    config.userAgent = u"ZumliTV v1"_s;
+    OpenSubtitlesService unreachable(config, keychain, preferences);
+    const AppLanguage before = LocalizationManager::shared().currentLanguage();
+    const struct
+    {
+        AppLanguage language;
+        const char *shown;
+    } cases[] = {
+        { AppLanguage::turkish, "Ağ hatası: sunucu bağlantıyı reddetti" },
+        { AppLanguage::english, "Network error: the server refused the connection" },
+    };
+    for (const auto &c : cases) {
+        LocalizationManager::shared().setCurrentLanguage(c.language);
+        account = std::make_unique<OpenSubtitlesAccount>(unreachable);
+        account->setUsername(u"ali"_s);
+        account->setPassword(u"p"_s);
+        login();
+        EXPECT_FALSE(account->isConnected());
+        EXPECT_EQ(account->loginError(), QString::fromUtf8(c.shown)) << account->loginError().toStdString();
+        EXPECT_EQ(account->password(), u"p"_s);
+    }
+    LocalizationManager::shared().setCurrentLanguage(before);
 }
 
 TEST_F(OpenSubtitlesAccountTest, LogoutThatTheServerRefusesStillLogsOut)
