@@ -28,13 +28,13 @@ function(zumli_module target)
 endfunction()
 
 # zumli_test(<name> LIBS <libs>... [SOURCES <files>...] [LABELS <labels>...] [GUI] [SCREEN <lane>]
-#            [COST <n>])
+#            [COST <n>] [TIMEOUT <seconds>])
 #   One GoogleTest executable per folder of tests/. Without SOURCES every
 #   .cpp of the calling folder is compiled. Each test case becomes a CTest
 #   test, discovered when CTest runs. GUI gives the tests a QGuiApplication
 #   (offscreen) instead of a QCoreApplication.
 function(zumli_test name)
-  cmake_parse_arguments(T "GUI" "SCREEN;COST" "LIBS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "SCREEN;COST;TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -70,11 +70,16 @@ function(zumli_test name)
   elseif(T_COST)
     list(APPEND _extra_properties COST ${T_COST})
   endif()
+  # TIMEOUT <seconds>: a limit for programs whose single test walks the
+  # whole application (default five minutes a test).
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300
+    PROPERTIES TIMEOUT ${T_TIMEOUT}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ${_extra_properties})
 endfunction()
