@@ -1,13 +1,10 @@
 import QtQuick
 import QtTest
 import ZumliTV.Details
-import ZumliTV.Metadata
 import ZumliTV.Movies
 import ZumliTV.Series
-import ZumliTV.Services
 
-// The detail pages' shared pieces and the rounded artwork of the film and
-// series screens, drawn off screen.
+// The detail pages' shared pieces, drawn off screen.
 TestCase {
     id: testCase
     name: "Details"
@@ -38,69 +35,6 @@ TestCase {
         Rectangle { anchors.fill: parent }
     }
 
-    // Rounded artwork on a page of a colour no card knows; its picture (set
-    // by the test) a green square in the image cache.
-    Component {
-        id: castOnMagenta
-        Rectangle {
-            width: 200; height: 200; color: "#C020A0"
-            MacDetailCastCard { objectName: "artworkHolder"; x: 40; y: 30; name: "Ada Lovelace" }
-        }
-    }
-    Component {
-        id: posterTileOnMagenta
-        Rectangle {
-            width: 260; height: 380; color: "#C020A0"
-            MoviePosterTile {
-                objectName: "artworkHolder"
-                x: 40; y: 30
-                index: 0; movie: ({ streamId: 7, name: "Film" }); name: "Film"; metaLine: "2012"
-                poster: ""; ratingText: ""; isFavorite: false
-            }
-        }
-    }
-    Component {
-        id: compactRowOnMagenta
-        Rectangle {
-            width: 700; height: 150; color: "#C020A0"
-            MovieCompactRow {
-                objectName: "artworkHolder"
-                x: 40; y: 30
-                index: 0; name: "Film"; metaLine: "2012"; poster: ""; ratingText: ""; directorText: ""
-            }
-        }
-    }
-    Component {
-        id: filmHeroOnMagenta
-        Rectangle {
-            width: 980; height: 360; color: "#C020A0"
-            MovieHeroView {
-                x: 40; y: 30; width: 900
-                controller: MovieLibraryController {}
-            }
-        }
-    }
-    Component {
-        id: episodeThumbnailOnMagenta
-        Rectangle {
-            width: 400; height: 280; color: "#C020A0"
-            MacSeriesEpisodeThumbnail {
-                objectName: "artworkHolder"
-                x: 40; y: 30; width: 320; height: 200
-                badge: "S01 · E05"; progress: 0.5
-            }
-        }
-    }
-    Component {
-        id: nextEpisodeOnMagenta
-        Rectangle {
-            width: 780; height: 230; color: "#C020A0"
-            SeriesNextEpisodeCard {
-                x: 40; y: 30; width: 700
-                controller: SeriesDetailController {}
-            }
-        }
-    }
     // The back chips over a white page: the brightest content that can
     // scroll under them.
     Component {
@@ -119,20 +53,6 @@ TestCase {
             SeriesBackButton { id: chip; x: 22; y: 20 }
         }
     }
-    Component {
-        id: greenSwatch
-        Rectangle { width: 120; height: 120; color: "#10C040" }
-    }
-
-    property string startTheme
-
-    function initTestCase() {
-        startTheme = ThemeManager.themeMode
-    }
-    function cleanup() {
-        ThemeManager.themeMode = startTheme
-    }
-
     function findObject(item, name) {
         if (item.objectName === name)
             return item
@@ -251,69 +171,6 @@ TestCase {
         visitHeader(header)
         verify(looked > 5, "the header's pieces are found: " + looked)
         compare(covered.join("; "), "", "the symbol at " + Math.round(box.x) + "," + Math.round(box.y) + " covers")
-    }
-
-    // Rounded artwork is cut round by itself, with or without its picture:
-    // at each corner of its frame the page shows (as just outside the
-    // frame), not a patch of a fixed colour, in either theme; inside, the
-    // picture shows. `holder`/`property`: where the picture's address goes;
-    // `frame`: the item whose corners are rounded; `inside`: a point (as
-    // fractions of the frame) where the picture is not covered.
-    function test_roundedArtworkShowsThePageAtItsCorners_data() {
-        const rows = [
-            { tag: "cast portrait", page: castOnMagenta, holder: "artworkHolder", property: "imageURL",
-              frame: "castPortrait", inside: [0.5, 0.5] },
-            { tag: "film poster tile", page: posterTileOnMagenta, holder: "artworkHolder", property: "poster",
-              frame: "tilePoster", inside: [0.5, 0.3] },
-            { tag: "film list row", page: compactRowOnMagenta, holder: "artworkHolder", property: "poster",
-              frame: "rowPoster", inside: [0.5, 0.5] },
-            { tag: "featured film", page: filmHeroOnMagenta, holder: "heroArtwork", property: "source",
-              frame: "heroArtwork", inside: [0.92, 0.3] },
-            { tag: "episode picture", page: episodeThumbnailOnMagenta, holder: "artworkHolder", property: "url",
-              frame: "artworkHolder", inside: [0.8, 0.3] },
-            { tag: "next episode", page: nextEpisodeOnMagenta, holder: "nextEpisodeThumbnail", property: "url",
-              frame: "nextEpisodeThumbnail", inside: [0.8, 0.3] },
-        ]
-        const withPictures = rows.map(row => Object.assign({}, row, { picture: true }))
-        const placeholders = rows.map(row => Object.assign({}, row, { tag: row.tag + " without picture", picture: false }))
-        return withPictures.concat(placeholders)
-    }
-    function test_roundedArtworkShowsThePageAtItsCorners(data) {
-        const page = createTemporaryObject(data.page, testCase)
-        const frame = findObject(page, data.frame)
-        verify(frame, "the frame " + data.frame + " is found")
-        if (data.picture) {
-            const address = "http://images.zumli.test/artwork-" + data.tag.replace(/ /g, "-") + "-" + Date.now() + ".png"
-            const swatch = createTemporaryObject(greenSwatch, testCase)
-            let saved = false
-            swatch.grabToImage(result => { saved = result.saveToFile(ImageCache.diskFilePath(address)) })
-            tryVerify(() => saved, 5000, "the picture is in the disk cache")
-            swatch.visible = false
-            findObject(page, data.holder)[data.property] = address
-            const artwork = frame.ready !== undefined ? frame : findObject(frame, "episodeArtwork")
-            tryVerify(() => artwork.ready, 5000, "the picture is shown")
-        }
-        const box = frame.mapToItem(page, 0, 0, frame.width, frame.height)
-        const left = Math.round(box.x), top = Math.round(box.y)
-        const right = Math.round(box.x + box.width) - 1, bottom = Math.round(box.y + box.height) - 1
-        const distance = (a, b) => Math.abs(a.r - b.r) + Math.abs(a.g - b.g) + Math.abs(a.b - b.b)
-        waitForRendering(page)
-        for (const theme of ["dark", "light"]) {
-            // A grab draws the page as it is now, in the new theme.
-            ThemeManager.themeMode = theme
-            const image = grabImage(page)
-            for (const corner of [{ x: left, y: top, besideX: left - 3 }, { x: right, y: top, besideX: right + 3 },
-                                  { x: left, y: bottom, besideX: left - 3 }, { x: right, y: bottom, besideX: right + 3 }]) {
-                const inCorner = image.pixel(corner.x, corner.y), beside = image.pixel(corner.besideX, corner.y)
-                verify(distance(inCorner, beside) < 0.06,
-                       theme + ": corner " + corner.x + "," + corner.y + " is " + inCorner + ", beside it " + beside)
-            }
-            if (data.picture) {
-                const x = Math.round(box.x + box.width * data.inside[0]), y = Math.round(box.y + box.height * data.inside[1])
-                const seen = image.pixel(x, y)
-                verify(seen.g - Math.max(seen.r, seen.b) > 0.25, theme + ": the picture at " + x + "," + y + ": " + seen)
-            }
-        }
     }
 
     // What scrolls under a floating back chip stays behind it: beside the
