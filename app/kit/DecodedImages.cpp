@@ -113,23 +113,26 @@ QImage DecodedImages::rounded(const QImage &image, QSize box, int cornerRadius)
     else
         cut.setHeight(std::max(1, int(std::lround(image.width() / boxAspect))));
     const QPoint origin((image.width() - cut.width()) / 2, (image.height() - cut.height()) / 2);
-    // A picture smaller than the box is drawn scaled up: its radius shrinks
-    // with it so that the corners come out as asked on screen.
-    const double radius = std::min(cornerRadius * double(cut.width()) / box.width(),
-        std::min(cut.width(), cut.height()) / 2.0);
+    // A picture smaller than the box is enlarged to it here: the view
+    // would enlarge it anyway, and enlarging a cut-out arc there would blur
+    // it over several screen pixels, leaving the picture's square corner
+    // half showing.
+    const QSize size = cut.width() < box.width() ? box : cut;
+    const double radius = std::min(
+        cornerRadius * double(size.width()) / box.width(), std::min(size.width(), size.height()) / 2.0);
 
-    QImage result(cut, QImage::Format_ARGB32_Premultiplied);
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(cut)), radius, radius);
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawPath(shape);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.drawImage(QPoint(0, 0), image, QRect(origin, cut));
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image, QRectF(origin, cut));
     painter.end();
     return result;
 }

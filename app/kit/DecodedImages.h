@@ -50,7 +50,9 @@ public:
     static QImage decode(const QString &path, QSize box, int cornerRadius = 0);
     // `image` cut to the proportions of `box` around its centre, with
     // transparent rounded corners whose radius is `cornerRadius` at the
-    // box's scale. The image as it is when either is empty or 0.
+    // box's scale; a cut smaller than the box is enlarged to the box, so
+    // that the arc is drawn at the size it shows at. The image as it is
+    // when either is empty or 0.
     static QImage rounded(const QImage &image, QSize box, int cornerRadius);
     static qint64 costOf(const QImage &image);
 

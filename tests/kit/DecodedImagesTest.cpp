@@ -111,8 +111,10 @@ TEST_F(DecodedImagesTest, RoundedDecodeCutsToTheBoxWithTransparentCorners)
         { "same proportions", picture(QStringLiteral("poster.png"), QSize(600, 900)), { 200, 300 }, 20,
             { 200, 300 }, 20 },
         { "square picture, tall box", square, { 200, 300 }, 12, { 200, 300 }, 12 },
+        // Enlarged to the box: the arc is cut at the size it is shown at.
         { "smaller than the box", picture(QStringLiteral("small.png"), QSize(60, 90)), { 200, 300 }, 20,
-            { 60, 90 }, 6 },
+            { 200, 300 }, 20 },
+        { "much smaller than a wide box", square, { 2400, 750 }, 16, { 2400, 750 }, 16 },
         { "circle", square, { 210, 210 }, 105, { 210, 210 }, 105 },
     };
     for (const Case &c : cases) {

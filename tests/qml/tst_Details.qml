@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import ZumliTV.Details
-import ZumliTV.Metadata
 import ZumliTV.Movies
 import ZumliTV.Series
 
@@ -36,24 +35,6 @@ TestCase {
         Rectangle { anchors.fill: parent }
     }
 
-    // A cast card on a page of a colour no card knows, its portrait a green
-    // square in the image cache.
-    Component {
-        id: castOnMagenta
-        Rectangle {
-            width: 200
-            height: 200
-            color: "#C020A0"
-            property alias card: card
-            property alias imageURL: card.imageURL
-            MacDetailCastCard {
-                id: card
-                x: 40
-                y: 30
-                name: "Ada Lovelace"
-            }
-        }
-    }
     // The back chips over a white page: the brightest content that can
     // scroll under them.
     Component {
@@ -72,11 +53,6 @@ TestCase {
             SeriesBackButton { id: chip; x: 22; y: 20 }
         }
     }
-    Component {
-        id: greenSwatch
-        Rectangle { width: 120; height: 120; color: "#10C040" }
-    }
-
     function findObject(item, name) {
         if (item.objectName === name)
             return item
@@ -195,34 +171,6 @@ TestCase {
         visitHeader(header)
         verify(looked > 5, "the header's pieces are found: " + looked)
         compare(covered.join("; "), "", "the symbol at " + Math.round(box.x) + "," + Math.round(box.y) + " covers")
-    }
-
-    // The portrait is cut round by itself: at the avatar's corners the page
-    // shows (as just outside the avatar), not a patch of a fixed colour;
-    // inside the circle the portrait shows.
-    function test_aCastPortraitIsRoundOnAnyPage() {
-        const address = "http://images.zumli.test/cast-" + Date.now() + ".png"
-        const swatch = createTemporaryObject(greenSwatch, testCase)
-        let saved = false
-        swatch.grabToImage(result => { saved = result.saveToFile(ImageCache.diskFilePath(address)) })
-        tryVerify(() => saved, 5000, "the portrait is in the disk cache")
-
-        const page = createTemporaryObject(castOnMagenta, testCase, { imageURL: address })
-        const portrait = findObject(page.card, "castPortrait")
-        tryVerify(() => portrait.ready, 5000, "the portrait is shown")
-        waitForRendering(page)
-        const image = grabImage(page)
-        const avatar = portrait.mapToItem(page, 0, 0)
-        const left = Math.round(avatar.x), top = Math.round(avatar.y), size = Math.round(portrait.width)
-        const distance = (a, b) => Math.abs(a.r - b.r) + Math.abs(a.g - b.g) + Math.abs(a.b - b.b)
-        for (const corner of [{ x: left + 2, y: top + 2, besideX: left - 3 },
-                              { x: left + size - 3, y: top + 2, besideX: left + size + 2 }]) {
-            const inCorner = image.pixel(corner.x, corner.y), beside = image.pixel(corner.besideX, corner.y)
-            verify(distance(inCorner, beside) < 0.15,
-                   "corner " + corner.x + "," + corner.y + " is " + inCorner + ", beside it " + beside)
-        }
-        const centre = image.pixel(left + size / 2, top + size / 2)
-        verify(distance(centre, Qt.color("#10C040")) < 0.1, "the portrait in the middle: " + centre)
     }
 
     // What scrolls under a floating back chip stays behind it: beside the

@@ -15,7 +15,6 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: width * 3 / 2
         radius: 6
-        clip: true
         gradient: Gradient {
             orientation: Gradient.Vertical
             GradientStop { position: 0; color: Qt.rgba(1, 0.72, 0.16, 0.55) }
@@ -23,9 +22,13 @@ ColumnLayout {
         }
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.08)
+        // Cut round with transparent corners (a clip is square), inside
+        // the outline.
         CachedImage {
+            objectName: "similarSeriesPoster"
             anchors.fill: parent
             anchors.margins: 1
+            cornerRadius: 5
             source: card.card.posterURL
             fillMode: Image.PreserveAspectCrop
             placeholder: Component { Item {} }

@@ -43,11 +43,12 @@ Item {
             offsetY: 10
         }
 
+        // A clip is square: the artwork and what lies over it take the
+        // poster's corners themselves.
         Rectangle {
             id: frame
             anchors.fill: parent
             radius: 10
-            clip: true
             gradient: Gradient {
                 orientation: Gradient.Vertical
                 GradientStop { position: 0; color: "#17212C" }
@@ -60,7 +61,9 @@ Item {
                 color: Qt.rgba(Colors.favoritesAccent.r, Colors.favoritesAccent.g, Colors.favoritesAccent.b, 0.3)
             }
             CachedImage {
+                objectName: "favoritePoster"
                 anchors.fill: parent
+                cornerRadius: 10
                 visible: tile.image.length > 0
                 source: tile.image
                 fillMode: Image.PreserveAspectCrop
@@ -68,6 +71,7 @@ Item {
             }
             Rectangle {
                 anchors.fill: parent
+                radius: 10
                 gradient: Gradient {
                     GradientStop { position: 0.5; color: "transparent" }
                     GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.35) }
@@ -100,6 +104,7 @@ Item {
                 visible: opacity > 0
                 opacity: tile.hovered ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Motion.hover } }
+                radius: 10
                 color: Qt.rgba(0, 0, 0, 0.34)
                 Rectangle {
                     anchors.centerIn: parent

@@ -64,10 +64,13 @@ Item {
                 font.weight: Font.Bold
                 color: Qt.rgba(tile.accent.r, tile.accent.g, tile.accent.b, 0.3)
             }
+            // The artwork and what lies over it take the poster's corners
+            // themselves.
             CachedImage {
                 id: image
                 objectName: "listTileImage"
                 anchors.fill: parent
+                cornerRadius: 10
                 visible: tile.found && tile.imageURL !== ""
                 source: tile.found ? tile.imageURL : ""
                 fillMode: Image.PreserveAspectCrop
@@ -76,6 +79,7 @@ Item {
             Rectangle {
                 visible: tile.found
                 anchors.fill: parent
+                radius: 10
                 gradient: Gradient {
                     GradientStop { position: 0.5; color: "transparent" }
                     GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.4) }
@@ -119,7 +123,7 @@ Item {
                 active: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: Motion.hover } }
                 sourceComponent: Item {
-                    Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.34) }
+                    Rectangle { anchors.fill: parent; radius: 10; color: Qt.rgba(0, 0, 0, 0.34) }
                     Rectangle {
                         anchors.centerIn: parent
                         width: 46; height: 46; radius: 23

@@ -43,12 +43,14 @@ MouseArea {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 16
 
+        // The poster and its placeholder are rounded by themselves: the
+        // row shows at the corners.
         Item {
             Layout.preferredWidth: 44
             Layout.preferredHeight: 66
-            clip: true
             Rectangle {
                 anchors.fill: parent
+                radius: 5
                 visible: !image.ready
                 color: MovieStyle.white(0.055)
                 SymbolIcon {
@@ -60,16 +62,12 @@ MouseArea {
             }
             CachedImage {
                 id: image
+                objectName: "rowPoster"
                 anchors.fill: parent
                 source: row.poster
                 fillMode: Image.PreserveAspectCrop
+                cornerRadius: 5
                 placeholder: null
-            }
-            RoundedCornerMask {
-                anchors.fill: parent
-                radius: 5
-                color: MovieStyle.deep
-                visible: image.ready
             }
         }
         ColumnLayout {

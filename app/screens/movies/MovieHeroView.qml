@@ -24,6 +24,8 @@ Item {
         offsetY: 18
         strength: 0.42
     }
+    // Every layer is rounded by itself (the artwork is cut with transparent
+    // corners), so the page shows at the corners.
     Item {
         anchors.fill: parent
         clip: true
@@ -33,6 +35,7 @@ Item {
             visible: !art.ready
             Rectangle {
                 anchors.fill: parent
+                radius: 16
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: "#10262D" }
@@ -52,10 +55,12 @@ Item {
             anchors.fill: parent
             source: hero.facts.artwork ?? ""
             fillMode: Image.PreserveAspectCrop
+            cornerRadius: 16
             placeholder: null
         }
         Rectangle {
             anchors.fill: parent
+            radius: 16
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: MovieStyle.black(0.88) }
@@ -65,6 +70,7 @@ Item {
         }
         Rectangle {
             anchors.fill: parent
+            radius: 16
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
                 GradientStop { position: 1; color: MovieStyle.black(0.45) }
@@ -192,11 +198,6 @@ Item {
                 }
             }
         }
-    }
-    RoundedCornerMask {
-        anchors.fill: parent
-        radius: 16
-        color: MovieStyle.deep
     }
     Rectangle {
         anchors.fill: parent

@@ -51,12 +51,14 @@ Item {
                 color: tile.isHovered ? MovieStyle.accent : "black"
                 strength: tile.isHovered ? 0.24 : 0.32
             }
+            // Every layer is rounded by itself (the poster is cut with
+            // transparent corners), so the page shows at the corners.
             Item {
                 anchors.fill: parent
-                clip: true
 
                 Rectangle {
                     anchors.fill: parent
+                    radius: 10
                     visible: !image.ready
                     gradient: Gradient {
                         orientation: Gradient.Vertical
@@ -76,10 +78,12 @@ Item {
                     anchors.fill: parent
                     source: tile.poster
                     fillMode: Image.PreserveAspectCrop
+                    cornerRadius: 10
                     placeholder: null
                 }
                 Rectangle {
                     anchors.fill: parent
+                    radius: 10
                     gradient: Gradient {
                         GradientStop { position: 0.5; color: "transparent" }
                         GradientStop { position: 1.0; color: MovieStyle.black(0.35) }
@@ -118,7 +122,7 @@ Item {
                         visible: opacity > 0
                         Component.onCompleted: made = true
                         Behavior on opacity { NumberAnimation { duration: Motion.hover } }
-                        Rectangle { anchors.fill: parent; color: MovieStyle.black(0.34) }
+                        Rectangle { anchors.fill: parent; radius: 10; color: MovieStyle.black(0.34) }
                         Rectangle {
                             anchors.centerIn: parent
                             width: 46; height: 46; radius: 23
@@ -138,11 +142,6 @@ Item {
                     cursorShape: Qt.PointingHandCursor
                     onClicked: tile.open(tile.index)
                 }
-            }
-            RoundedCornerMask {
-                anchors.fill: parent
-                radius: 10
-                color: MovieStyle.deep
             }
             Rectangle {
                 anchors.fill: parent

@@ -14,7 +14,6 @@ Column {
         width: tile.width
         height: width * 1.5
         radius: 6
-        clip: true
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.08)
         gradient: Gradient {
@@ -22,8 +21,11 @@ Column {
             GradientStop { position: 0; color: Qt.rgba(Colors.playerAccent.r, Colors.playerAccent.g, Colors.playerAccent.b, 0.55) }
             GradientStop { position: 1; color: Qt.rgba(Colors.playerSlate.r, Colors.playerSlate.g, Colors.playerSlate.b, 0.9) }
         }
+        // Cut round with transparent corners (a clip is square).
         CachedImage {
+            objectName: "similarFilmPoster"
             anchors.fill: parent
+            cornerRadius: 6
             source: tile.posterURL
             fillMode: Image.PreserveAspectCrop
             placeholder: Component { Item {} }

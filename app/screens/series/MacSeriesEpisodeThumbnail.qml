@@ -5,7 +5,9 @@ import ZumliTV.Series
 
 // An episode's picture: the artwork (or the placeholder), a shade, the
 // "S01 · E05" badge, the play mark and, with a progress, the watched part
-// along the bottom edge. It takes no clicks; its holder does.
+// along the bottom edge. It takes no clicks; its holder does. Every layer
+// is rounded by itself (the artwork is cut with transparent corners), so
+// whatever lies behind it shows at its corners.
 Item {
     id: thumbnail
 
@@ -13,14 +15,12 @@ Item {
     property string badge
     // The watched fraction; a negative value draws no bar.
     property real progress: -1
-    // The colour around the picture (its rounded corners are painted with it).
-    property color surroundColor: SeriesText.pageSurround
-
-    clip: true
+    readonly property real radius: 10
 
     Component {
         id: placeholder
         Rectangle {
+            radius: thumbnail.radius
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: Colors.seriesPosterTop }
@@ -41,14 +41,17 @@ Item {
         sourceComponent: placeholder
     }
     CachedImage {
+        objectName: "episodeArtwork"
         anchors.fill: parent
         visible: thumbnail.url.length > 0
         source: thumbnail.url
         fillMode: Image.PreserveAspectCrop
+        cornerRadius: thumbnail.radius
         placeholder: placeholder
     }
     Rectangle {
         anchors.fill: parent
+        radius: thumbnail.radius
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.18) }
             GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.62) }
@@ -87,24 +90,30 @@ Item {
             color: Colors.seriesBackground
         }
     }
-    Rectangle {
+    // The bar follows the picture's rounded bottom corners; the watched
+    // part is the start of a bar as long as the track.
+    RoundedBand {
         objectName: "episodeProgress"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 3
         visible: thumbnail.progress >= 0
+        roundTop: false
+        radius: thumbnail.radius
         color: Qt.rgba(1, 1, 1, 0.2)
-        Rectangle {
+        Item {
             objectName: "episodeProgressFill"
             width: parent.width * Math.max(0, thumbnail.progress)
             height: parent.height
-            color: Colors.seriesAccent
+            clip: true
+            RoundedBand {
+                width: thumbnail.width
+                height: parent.height
+                roundTop: false
+                radius: thumbnail.radius
+                color: Colors.seriesAccent
+            }
         }
-    }
-    RoundedCornerMask {
-        anchors.fill: parent
-        radius: 10
-        color: thumbnail.surroundColor
     }
 }

@@ -10,7 +10,7 @@ Item {
     property string source
     // Rounded artwork (the placeholder rounds itself).
     property alias cornerRadius: image.cornerRadius
-    property Component placeholder: Component { SeriesPosterPlaceholder {} }
+    property Component placeholder: Component { SeriesPosterPlaceholder { radius: artwork.cornerRadius } }
     // The decoded picture's address once it shows (for a zoomed view of it).
     readonly property url picture: image.ready ? image.image.source : ""
 

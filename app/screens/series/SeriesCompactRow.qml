@@ -39,24 +39,22 @@ MouseArea {
         anchors.rightMargin: 16
         spacing: 16
 
-        Rectangle {
+        // The poster and its placeholder are rounded by themselves: the
+        // row shows at the corners.
+        SeriesArtworkImage {
+            objectName: "seriesRowArtwork"
             Layout.preferredWidth: 44
             Layout.preferredHeight: 66
-            radius: 5
-            clip: true
-            color: "transparent"
-            layer.enabled: true
-            SeriesArtworkImage {
-                anchors.fill: parent
-                source: row.poster
-                placeholder: Component {
-                    Rectangle {
-                        color: Qt.rgba(1, 1, 1, 0.055)
-                        SymbolIcon {
-                            anchors.centerIn: parent
-                            name: "play.tv.fill"; size: 17; font.bold: true
-                            color: SeriesText.alpha(Colors.seriesAccent, 0.45)
-                        }
+            cornerRadius: 5
+            source: row.poster
+            placeholder: Component {
+                Rectangle {
+                    radius: 5
+                    color: Qt.rgba(1, 1, 1, 0.055)
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        name: "play.tv.fill"; size: 17; font.bold: true
+                        color: SeriesText.alpha(Colors.seriesAccent, 0.45)
                     }
                 }
             }

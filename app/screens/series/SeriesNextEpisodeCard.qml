@@ -27,6 +27,7 @@ MouseArea {
     }
     MacSeriesEpisodeThumbnail {
         id: thumbnail
+        objectName: "nextEpisodeThumbnail"
         x: 16
         y: 16
         width: 180
@@ -34,7 +35,6 @@ MouseArea {
         url: card.controller.resumeImageUrl
         badge: card.controller.resumeBadge
         progress: card.controller.resumeProgress
-        surroundColor: "#191710"
     }
     Column {
         anchors.left: thumbnail.right

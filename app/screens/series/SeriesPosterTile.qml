@@ -53,17 +53,21 @@ Item {
                 strength: tile.isHovered ? 0.24 : 0.32
             }
 
-            Rectangle {
+            // Every layer is rounded by itself (the artwork is cut with
+            // transparent corners), so the page shows at the corners.
+            Item {
                 id: poster
                 anchors.fill: parent
-                radius: 10
-                clip: true
-                color: "transparent"
-                layer.enabled: true
 
-                SeriesArtworkImage { anchors.fill: parent; source: tile.poster }
+                SeriesArtworkImage {
+                    objectName: "seriesTileArtwork"
+                    anchors.fill: parent
+                    cornerRadius: 10
+                    source: tile.poster
+                }
                 Rectangle {
                     anchors.fill: parent
+                    radius: 10
                     gradient: Gradient {
                         GradientStop { position: 0.5; color: "transparent" }
                         GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.35) }
@@ -78,7 +82,7 @@ Item {
                     anchors.fill: parent
                     opacity: tile.isHovered ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: Motion.fade } }
-                    Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.34) }
+                    Rectangle { anchors.fill: parent; radius: 10; color: Qt.rgba(0, 0, 0, 0.34) }
                     Rectangle {
                         anchors.centerIn: parent
                         width: 46; height: 46; radius: 23
