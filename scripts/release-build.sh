@@ -12,7 +12,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=build/release
-if [ ! -f "$build/build.ninja" ] || [ CMakePresets.json -nt "$build/build.ninja" ]; then
+if [ ! -f "$build/build.ninja" ] || [ -n "$(find CMakePresets.json -newer "$build/build.ninja")" ]; then
   cmake --preset release >/dev/null
 fi
 cmake --build --preset release -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}" \
