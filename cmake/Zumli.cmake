@@ -243,8 +243,13 @@ function(zumli_unity_separate)
       endif()
     endforeach()
   endforeach()
+  # A stale entry (a file renamed or removed) is reported. Builds with the
+  # tests compile every file of the list; builds without them leave the
+  # tests' files out, so there only a file that is missing altogether is.
   foreach(_abs IN LISTS _wanted)
-    if(NOT _abs IN_LIST _found)
+    if(NOT EXISTS "${_abs}")
+      message(WARNING "zumli_unity_separate: ${_abs} does not exist")
+    elseif(ZUMLI_BUILD_TESTS AND NOT _abs IN_LIST _found)
       message(WARNING "zumli_unity_separate: no target compiles ${_abs}")
     endif()
   endforeach()

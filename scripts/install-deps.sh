@@ -22,11 +22,20 @@ fonts-dejavu-core fontconfig
 fonts-material-design-icons-iconfont
 "
 
+# One query for the whole list (one per package took seconds on a busy
+# machine, at every start of the scripts that call this one).
+# shellcheck disable=SC2086
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' $PACKAGES 2>/dev/null || true)
 missing=""
 for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
+  case "
+$installed
+" in
+  *"
+$p install ok installed
+"*) ;;
+  *) missing="$missing $p" ;;
+  esac
 done
 
 if [ -n "$missing" ]; then

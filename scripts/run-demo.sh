@@ -13,21 +13,20 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
-# The application is the one scripts/run-app.sh builds (build/release); the
-# provider, which uses the tests' helpers, builds in build/demo (the "demo"
-# preset, shared with scripts/speed-figures.sh). Neither folder is ever
-# configured with other options, so no script undoes another's build.
+# The application and the provider (which uses the tests' helpers) build
+# in one go in build/release, the folder scripts/run-app.sh uses too: the
+# provider adds only its own sources and the helpers' to the application's
+# build.
 if [ ! -f build/release/app/zumlitv ]; then
   echo "run-demo: the first build compiles the whole program (see the README for how long it takes)"
+elif [ ! -f build/release/tools/demo-provider/zumli-demo-provider ]; then
+  echo "run-demo: building the demo provider beside the application"
 fi
-cmake --preset release >/dev/null
-cmake --build --preset release --target zumlitv
-cmake --preset demo >/dev/null
-cmake --build --preset demo --target zumli-demo-provider
+sh scripts/release-build.sh zumlitv zumli-demo-provider
 
 port=${ZUMLI_DEMO_PORT:-18080}
 log=$(mktemp "${TMPDIR:-/tmp}/zumli-demo.XXXXXX")
-./build/demo/tools/demo-provider/zumli-demo-provider --port "$port" "$@" >"$log" 2>&1 &
+./build/release/tools/demo-provider/zumli-demo-provider --port "$port" "$@" >"$log" 2>&1 &
 provider=$!
 cleanup() {
   kill "$provider" 2>/dev/null || true

@@ -16,8 +16,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${RUNS:-3}
-# Its own folder (the "demo" preset, which scripts/run-demo.sh shares with
-# the same options).
+# Its own folder (the "demo" preset: release, with the tests' helpers that
+# some benchmarks use).
 build=build/demo
 data=bench-data
 pin=()
