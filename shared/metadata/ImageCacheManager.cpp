@@ -34,6 +34,7 @@ struct ImageCacheManager::Fetch
     QString key;
     QUrl url;
     qint64 askedAtMs = 0; // on the manager's clock
+    quint64 askedAs = 0; // its place among the fetches asked for
     Stage stage = Stage::disk;
     QList<QPointer<ImageCacheRequest>> waiters;
     QPointer<QNetworkReply> reply;
@@ -249,6 +250,7 @@ ImageCacheRequest *ImageCacheManager::request(const QUrl &url, Lookup lookup)
         fetch->key = key;
         fetch->url = url;
         fetch->askedAtMs = m_clock.elapsed();
+        fetch->askedAs = ++m_asked;
         m_fetches.insert(key, fetch);
         fetch->waiters.append(request);
 
@@ -312,8 +314,10 @@ void ImageCacheManager::startDiskLookup(const std::shared_ptr<Fetch> &fetch)
 void ImageCacheManager::queueDownload(const std::shared_ptr<Fetch> &fetch)
 {
     fetch->stage = Fetch::Stage::waiting;
-    const auto later = std::upper_bound(m_waiting.begin(), m_waiting.end(), fetch->askedAtMs,
-        [](qint64 askedAtMs, const std::shared_ptr<Fetch> &other) { return askedAtMs < other->askedAtMs; });
+    // In the order asked for, not the order the disk lookups ended in (two
+    // run at once, and a page of tiles asks within one millisecond).
+    const auto later = std::upper_bound(m_waiting.begin(), m_waiting.end(), fetch->askedAs,
+        [](quint64 askedAs, const std::shared_ptr<Fetch> &other) { return askedAs < other->askedAs; });
     m_waiting.insert(later, fetch);
     scheduleWaitingDownloads(0);
 }

@@ -38,10 +38,13 @@ class QNetworkReply;
 // - Network: a plain GET; only status 200 with a complete image body counts.
 //   Concurrent requests for one address share one download. A download
 //   starts at the earliest `downloadDelayMs` after its address was first
-//   asked for, and at most `maxDownloads` run at once, the others waiting in
-//   the order they were asked for: a view scrolled past before then (its
-//   request deleted) never reaches the network. A download nobody waits for
-//   any more is stopped. Once a host's name fails to resolve, its addresses
+//   asked for, and at most `maxDownloads` run at once: a view scrolled past
+//   before then (its request deleted) never reaches the network. An address
+//   waits for a download once its disk lookup missed; each download that
+//   ends hands its place to the address asked for first among those
+//   waiting. (Which addresses take free places at once depends on which
+//   disk lookups end first.) A download nobody waits for any more is
+//   stopped. Once a host's name fails to resolve, its addresses
 //   fail without a download for `unresolvedHostMs` (a list of thousands of
 //   logos on a dead host would otherwise look the name up for each).
 //
@@ -164,5 +167,6 @@ private:
     qint64 m_downloadTimerDueMs = 0; // on m_clock
     int m_downloading = 0;
     int m_started = 0;
+    quint64 m_asked = 0; // fetches asked for so far
     QHash<QString, qint64> m_unresolvedHosts; // when each failed, on m_clock
 };

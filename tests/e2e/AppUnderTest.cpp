@@ -1,9 +1,11 @@
 #include "AppUnderTest.h"
 
 #include "ScriptErrors.h"
+#include "tests/support/MachineLoad.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -75,8 +77,7 @@ bool AppUnderTest::start(const QString &display, int timeoutMs)
     while (!deadline.hasExpired() && isRunning()) {
         m_socket.connectToServer(socket);
         if (m_socket.waitForConnected(kPollMs)) {
-            const int left = int(std::max<qint64>(deadline.remainingTime(), kPollMs));
-            return command(QStringLiteral("state"), left).value(QStringLiteral("ok")).toBool();
+            return exchange(QStringLiteral("state"), deadline).value(QStringLiteral("ok")).toBool();
         }
         m_socket.abort();
         m_process.waitForFinished(kPollMs);
@@ -163,11 +164,17 @@ QStringList AppUnderTest::scriptErrors() const
 
 QJsonObject AppUnderTest::command(const QString &line, int timeoutMs)
 {
+    return exchange(line, QDeadlineTimer(MachineLoad::allowFor(timeoutMs)));
+}
+
+QJsonObject AppUnderTest::exchange(const QString &line, const QDeadlineTimer &deadline)
+{
     if (m_socket.state() != QLocalSocket::ConnectedState)
         return failed(QStringLiteral("the automation channel is closed"));
     m_socket.write(line.toUtf8() + '\n');
     m_socket.flush();
-    QDeadlineTimer deadline(timeoutMs);
+    QElapsedTimer waited;
+    waited.start();
     for (;;) {
         // Answers come in the order of the commands: those of commands
         // that gave up waiting come first and are not this one's.
@@ -181,7 +188,7 @@ QJsonObject AppUnderTest::command(const QString &line, int timeoutMs)
         }
         if (deadline.hasExpired() || m_socket.state() != QLocalSocket::ConnectedState) {
             ++m_lateAnswers;
-            m_error = QStringLiteral("no answer to \"%1\"").arg(line);
+            m_error = QStringLiteral("no answer to \"%1\" within %2 s").arg(line).arg(waited.elapsed() / 1000);
             if (const QString stacks = keepStacks(); !stacks.isEmpty())
                 m_error += QStringLiteral(" (its threads' stacks then: %1)").arg(stacks);
             return failed(m_error);

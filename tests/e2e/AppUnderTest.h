@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
@@ -66,7 +67,14 @@ public:
 
     // One command of the channel; an answer with "ok" false when the
     // channel does not answer in time (its late answer is dropped when it
-    // comes, so later commands still get their own).
+    // comes, so later commands still get their own). `timeoutMs` is how
+    // long the application may take to answer on a quiet machine, where its
+    // main thread answers within a frame or two: ten seconds without an
+    // answer is a frozen window. On a loaded machine every thread of the
+    // application (and the software renderer's, whose frames the main
+    // thread waits for) gets only a share of a core, and the limit is
+    // stretched by MachineLoad to the same amount of the application's own
+    // work. A window that never answers fails either way.
     QJsonObject command(const QString &line, int timeoutMs = 10000);
     // The named item of the current state, if there is one.
     std::optional<QJsonObject> item(const QString &name);
@@ -87,6 +95,8 @@ public:
     QImage grab(const QString &name);
 
 private:
+    // One command, its answer awaited until `deadline`.
+    QJsonObject exchange(const QString &line, const QDeadlineTimer &deadline);
     // Keeps the stacks of the application's threads (through gdb, where it
     // is installed) in the output folder, once a run; the file's path, or
     // empty when none was taken.

@@ -530,54 +530,82 @@ TEST_F(ImageCacheManagerTest, AHostWhoseNameDoesNotResolveIsNotAskedAgainForAWhi
     }
 }
 
+// At most the limit of downloads run at once, and each one that ends hands
+// its place to the address asked for first among those waiting for one.
+// Which addresses take the first places depends on which disk lookups end
+// first (they run two at a time, on threads a loaded machine may hold
+// back), so the test reads which did and decides from there. Every answer
+// waits for its own gate: the test alone decides when a download ends.
 TEST_F(ImageCacheManagerTest, AtMostTheLimitDownloadAtOnceInTheOrderAsked)
 {
-    FakeResponse slow = FakeResponse::text(pngImage(2, 2), "image/png");
-    slow.delayMs = 300;
-    // No answer leaves the server before the test has looked at the
-    // downloads in flight: however slowly the test runs, none can end
-    // before it looks. (A gate dropped unopened lets them go too.)
-    std::promise<void> gate;
-    const std::shared_future<void> opened = gate.get_future().share();
+    constexpr int kAsked = 12;
+    constexpr int kLimit = 2;
     const auto path = [](int i) { return QStringLiteral("/q%1.png").arg(i); };
-    for (int i = 0; i < 5; ++i) {
-        server.onGet(path(i), [slow, opened](const FakeRequest &) {
+    const auto number = [](const QString &path) { return path.mid(2).chopped(4).toInt(); };
+    // (Gates dropped unopened at the end let any answer still held go.)
+    std::vector<std::promise<void>> gates(kAsked);
+    for (int i = 0; i < kAsked; ++i) {
+        server.onGet(path(i), [opened = gates[i].get_future().share()](const FakeRequest &) {
             opened.wait();
-            return slow;
+            return FakeResponse::text(pngImage(2, 2), "image/png");
         });
     }
     auto manager = make([](ImageCacheManager::Options &o) {
         o.downloadDelayMs = 0;
-        o.maxDownloads = 2;
+        o.maxDownloads = kLimit;
     });
 
+    // Asked for in one go, as a page of tiles asks (within a millisecond or
+    // two).
     std::vector<std::unique_ptr<ImageCacheRequest>> requests;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kAsked; ++i)
         requests.emplace_back(manager->request(image(path(i))));
-        pumpEvents(3); // asked for one after the other
+    const auto served = [&] {
+        QStringList paths;
+        for (const FakeRequest &request : server.requests())
+            paths << request.path;
+        return paths;
+    };
+    // Every disk lookup missed: the limit downloads, the others wait.
+    ASSERT_TRUE(waitUntil(
+        [&] { return manager->downloadsWaiting() == kAsked - kLimit && served().size() == kLimit; },
+        kEventually))
+        << manager->downloadsWaiting() << " waiting, served " << served().join(u' ').toStdString();
+    QStringList inFlight = served();
+    QStringList waiting;
+    for (int i = 0; i < kAsked; ++i) {
+        if (!inFlight.contains(path(i)))
+            waiting << path(i);
     }
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() >= 2; }, kEventually));
-    pumpEvents(100);
-    EXPECT_EQ(server.requests().size(), 2) << "the others wait for a download to end";
-    EXPECT_EQ(manager->downloadsInFlight(), 2);
-    EXPECT_EQ(manager->downloadsWaiting(), 3);
-    gate.set_value();
 
+    // One download at a time ends (the older or the newer of the two in
+    // turn): the first asked of those waiting, and only it, takes its place.
+    for (int step = 0; !waiting.isEmpty(); ++step) {
+        const QString ending = inFlight.takeAt(step % kLimit);
+        const int index = number(ending);
+        gates[index].set_value();
+        const qsizetype before = served().size();
+        ASSERT_TRUE(waitUntil([&] { return requests[index]->isFinished() && served().size() > before; },
+            kEventually))
+            << ending.toStdString() << " did not end or no download took its place";
+        ASSERT_EQ(served().mid(before).join(u' ').toStdString(), waiting.first().toStdString())
+            << "took the place of " << ending.toStdString() << "; waiting were "
+            << waiting.join(u' ').toStdString();
+        EXPECT_EQ(manager->downloadsInFlight(), kLimit);
+        inFlight << waiting.takeFirst();
+    }
+
+    for (const QString &last : inFlight)
+        gates[number(last)].set_value();
     ASSERT_TRUE(waitUntil(
         [&] {
             return std::all_of(
                 requests.begin(), requests.end(), [](const auto &r) { return r->isFinished(); });
         },
         kEventually));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kAsked; ++i)
         EXPECT_EQ(requests[i]->result(), QUrl::fromLocalFile(fileOf(image(path(i)))));
-    // Two at a time, in the order asked for.
-    const QList<FakeRequest> served = server.requests();
-    ASSERT_EQ(served.size(), 5);
-    const auto pair = [&](int first) { return QSet<QString> { served[first].path, served[first + 1].path }; };
-    EXPECT_EQ(pair(0), (QSet<QString> { path(0), path(1) }));
-    EXPECT_EQ(pair(2), (QSet<QString> { path(2), path(3) }));
-    EXPECT_EQ(served[4].path, path(4));
+    EXPECT_EQ(served().size(), kAsked);
     EXPECT_EQ(manager->downloadsInFlight(), 0);
     EXPECT_EQ(manager->downloadsWaiting(), 0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/LibraryCaches.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,10 +9,12 @@
 
 // The body of a Qt Quick Test executable's main: off screen unless a display
 // is asked for explicitly, with the views' caches, preferences and stored
-// files in folders of this run only. `setup` receives Qt Quick Test's
+// files in folders of this run only (and the libraries' caches as
+// LibraryCaches sets them up). `setup` receives Qt Quick Test's
 // set-up calls (applicationAvailable, qmlEngineAvailable, ...).
 inline int runQuickTests(int argc, char **argv, const char *name, QObject *setup)
 {
+    LibraryCaches::prepare();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;

@@ -1,6 +1,7 @@
 // Runs the tests on an X display: the one named in ZUMLI_TEST_DISPLAY, else
 // an Xvfb of its own. Listing the tests needs none.
 #include "tests/gui/VirtualDisplay.h"
+#include "tests/support/LibraryCaches.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -15,6 +16,7 @@
 
 int main(int argc, char **argv)
 {
+    LibraryCaches::prepare();
     ::testing::InitGoogleMock(&argc, argv);
     std::unique_ptr<VirtualDisplay> display;
     bool listing = false;
