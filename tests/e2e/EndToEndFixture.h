@@ -9,6 +9,7 @@
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"
 #include "shared/providers/APIError.h"
+#include "tests/support/MachineLoad.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -130,13 +131,22 @@ inline QRect itemRect(const QJsonObject &item)
     return QRectF(number("x"), number("y"), number("width"), number("height")).toAlignedRect();
 }
 
+// The waits for a picture to move are waits on first frames: a player
+// window that just opened (full screen, the mini-player) or took the
+// picture back compiles its shaders and draws its first frames, and each
+// look at the whole screen is an ffmpeg process of its own. On a loaded
+// machine all of that takes longer by MachineLoad's factor (one look took
+// 9 s at four times the cores): `timeoutMs` is the wait on a quiet machine,
+// stretched by it. A picture that never moves fails either way.
+
 // Whether the picture inside `region` moves: two grabs a little apart,
-// retried until `timeoutMs` ran out.
+// retried until `timeoutMs` (stretched for the load) ran out.
 inline bool pictureMoves(const std::function<QImage()> &grab, const QRect &region, int timeoutMs)
 {
+    const int limitMs = MachineLoad::allowFor(timeoutMs);
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < timeoutMs) {
+    while (timer.elapsed() < limitMs) {
         const QImage first = grab();
         QThread::msleep(400);
         const QImage second = grab();
@@ -153,16 +163,17 @@ inline bool pictureMoves(const std::function<QImage()> &grab, const QRect &regio
 constexpr int kChangesInARow = 4;
 
 // Whether the picture inside `region` plays: kChangesInARow successive
-// grabs each differ from the one before, tried until `timeoutMs` ran out.
-// Screens that come in move too: callers look once the player shows that
-// it plays, when they have settled.
+// grabs each differ from the one before, tried until `timeoutMs` (stretched
+// for the load) ran out. Screens that come in move too: callers look once
+// the player shows that it plays, when they have settled.
 inline bool picturePlays(const std::function<QImage()> &grab, const QRect &region, int timeoutMs)
 {
+    const int limitMs = MachineLoad::allowFor(timeoutMs);
     QElapsedTimer timer;
     timer.start();
     QImage previous = grab();
     int inARow = 0;
-    while (timer.elapsed() < timeoutMs) {
+    while (timer.elapsed() < limitMs) {
         QThread::msleep(300);
         const QImage next = grab();
         const bool changed = !previous.isNull() && previous.size() == next.size()
