@@ -96,7 +96,11 @@ ProbeReport VirtualDisplay::runProbe(
     report.errors = QString::fromUtf8(probe.readAllStandardError()).right(4000);
     if (!report.finished)
         report.errors.append(QStringLiteral("\n(the probe did not finish within %1 ms)").arg(timeoutMs));
-    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    const QString printed = QString::fromUtf8(probe.readAllStandardOutput());
+    // A probe that stopped short: what it reported up to there says where.
+    if (report.exitCode != 0)
+        report.errors.append(QStringLiteral("\n--- the probe reported:\n") + printed.right(4000));
+    for (const QString &line : printed.split(QLatin1Char('\n'))) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals > 0)
             report.facts.insert(line.left(equals), line.mid(equals + 1));

@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     controller->setAutoHideEnabled(false);
 
     // Playing through the coordinator, with frames under the overlays.
-    const bool playing = waitFor([&] { return coordinator.stateName() == QLatin1String("playing"); }, 30000);
+    const bool playing = stage.waitUntilPlaying();
     report(QStringLiteral("playing"), playing ? coordinator.stateEngine() : QStringLiteral("no"));
     if (!playing)
         return 1;

@@ -52,9 +52,7 @@ bool FilmPlayerStage::open(QString &error)
     }
     m_server.serveDirectory(QStringLiteral("/media"), m_folder);
 
-    // The probes check what the chosen engine does: on a busy machine it
-    // gets more time to start before the next engine is tried.
-    PlaybackCoordinator::shared().setStartLimitFactor(4);
+    PlaybackCoordinator::shared().setStartLimitFactor(kStartLimitFactor);
     StorageService &storage = StorageService::shared();
     AppSettings settings = storage.loadSettings();
     settings.playerEngine = AppSettings::PlayerEngine::vlc;
@@ -117,10 +115,18 @@ bool FilmPlayerStage::open(QString &error)
     return m_controller != nullptr;
 }
 
-bool FilmPlayerStage::waitUntilPlaying(int ms)
+bool FilmPlayerStage::waitUntilPlaying()
 {
+    using namespace std::chrono_literals;
     PlaybackCoordinator &coordinator = PlaybackCoordinator::shared();
-    return ProbeSupport::waitFor([&] { return coordinator.stateName() == QLatin1String("playing"); }, ms);
+    const auto limit
+        = PlaybackCoordinator::startLimit(ContentKind::movie, PlayerKind::vlc) * kStartLimitFactor + 30s;
+    const auto decided = [&] {
+        const QString state = coordinator.stateName();
+        return state == QLatin1String("playing") || state == QLatin1String("failed");
+    };
+    ProbeSupport::waitFor(decided, int(limit.count()));
+    return coordinator.stateName() == QLatin1String("playing");
 }
 
 void FilmPlayerStage::closeView()

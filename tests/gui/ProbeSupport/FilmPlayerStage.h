@@ -30,8 +30,16 @@ public:
     // Makes the film, stores the settings and the playlist, and opens the
     // player; false with `error` set when something could not be made.
     bool open(QString &error);
-    // Until the coordinator plays the film.
-    bool waitUntilPlaying(int ms = 30000);
+    // Until the coordinator plays the film (on whichever engine), or has
+    // given up on it: as long as the coordinator itself gives libvlc to
+    // start (kStartLimitFactor times its limit), and half a minute more
+    // for the view and the engine to be made. Whether it plays.
+    bool waitUntilPlaying();
+
+    // How many times its usual limit the coordinator gives an engine to
+    // start here: the probes check what the chosen engine does, and on a
+    // busy machine it gets more time before the next engine is tried.
+    static constexpr int kStartLimitFactor = 4;
 
     QQmlEngine &engine() { return m_engine; }
     QQuickWindow *window() const { return m_window; }
