@@ -715,10 +715,16 @@ void PlaybackCoordinator::recoverFromStall()
     setFallbackReason(stallMessage());
     setFallbackInProgress(true);
 
+    // An engine that could not seek to where the item was opened gets it
+    // last: on it the item would start from the beginning again.
+    const auto *reporter = dynamic_cast<const PlaybackLoadFailureReporting *>(&engine(stalled));
+    QList<PlayerKind> order = leading(stalled, m_order);
+    if (reporter && reporter->cannotReachStart() && order.size() > 1)
+        order.append(order.takeFirst());
     auto attempt = std::make_shared<Attempt>();
     attempt->generation = m_loadGeneration;
     attempt->reopening = true;
-    attempt->order = applyFallbackFilter(leading(stalled, m_order), request);
+    attempt->order = applyFallbackFilter(order, request);
     attempt->request = request;
     QPointer<PlaybackCoordinator> self(this);
     m_loadCall = m_clock.schedule(0ms, [self, attempt] {

@@ -16,6 +16,11 @@ public:
     virtual ~PlaybackLoadFailureReporting() = default;
 
     virtual bool hasFailedToLoad() const = 0;
+    // The item plays, but not from the position it was opened at, and the
+    // engine has given up going there: it cannot seek in this stream, so
+    // reopening it on the same engine would start it from the beginning
+    // again. Reset with the load failure.
+    virtual bool cannotReachStart() const { return false; }
 
 protected:
     PlaybackLoadFailureReporting() = default;

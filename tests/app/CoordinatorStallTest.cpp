@@ -109,6 +109,7 @@ public:
         position = 0;
         paused = false;
         failed = false;
+        unreachableStart = false;
     }
     void pause() override
     {
@@ -122,14 +123,15 @@ public:
     }
     void stop() override
     {
-        playing = buffering = paused = failed = false;
+        playing = buffering = paused = failed = unreachableStart = false;
         ++stops;
     }
     void seek(double to) override { position = to; }
     void setVolume(float) override { }
     void setRate(float) override { }
     bool isPausedOnRequest() const override { return paused; }
-    bool hasFailedToLoad() const override { return failed; }
+    bool hasFailedToLoad() const override { return failed || unreachableStart; }
+    bool cannotReachStart() const override { return unreachableStart; }
 
     // Plays at `at` (the start is confirmed at the next check).
     void playsAt(double at, double of = 0)
@@ -147,6 +149,9 @@ public:
     bool paused = false;
     // The stream it was given failed (the server closed it).
     bool failed = false;
+    // It plays, but from the beginning: it could not seek to where it was
+    // opened and gave up.
+    bool unreachableStart = false;
     double position = 0;
     double length = 0;
 
@@ -325,6 +330,37 @@ TEST_F(CoordinatorStallTest, AStreamTheEngineSaysFailedIsReopenedAndLeftAtOnce)
     clock.advance(500ms);
     ASSERT_EQ(avplayer.loads.size(), 2);
     EXPECT_EQ(avplayer.loads.last().startPosition, 86.0);
+}
+
+// An engine that plays a reopened film from its beginning because it
+// cannot seek in the stream (Qt's player on a Matroska file over HTTP) and
+// gives up going to the position: the film goes to another engine at that
+// position, not back to the same one to start from the beginning again.
+TEST_F(CoordinatorStallTest, AFilmTheEngineCannotSeekInGoesOnElsewhereWhereItStopped)
+{
+    coordinator.play(request(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/u/p/7.mp4")));
+    playsOnVlcFor(80, 180, 6);
+    vlc.playing = false;
+    vlc.failed = true;
+    clock.advance(500ms);
+    vlc.failed = true; // libvlc cannot bring it back: the platform player is next
+    clock.advance(400ms);
+    ASSERT_EQ(coordinator.activeKind(), PlayerKind::avplayer);
+    ASSERT_EQ(avplayer.loads.size(), 1);
+    EXPECT_EQ(avplayer.loads.last().startPosition, 86.0);
+    avplayer.playsAt(0.5, 180);
+    clock.advance(200ms);
+    ASSERT_TRUE(isPlaying());
+
+    // It plays on from the beginning and gives up reaching 86 s.
+    avplayer.position = 13;
+    avplayer.unreachableStart = true;
+    clock.advance(500ms);
+    const qsizetype elsewhere = vlc.loads.size() + mpv.loads.size();
+    EXPECT_EQ(avplayer.loads.size(), 1) << "reopened on the engine that cannot seek in it";
+    ASSERT_EQ(elsewhere, 3) << "libvlc's two loads and one more";
+    const PlaybackRequest &next = mpv.loads.isEmpty() ? vlc.loads.last() : mpv.loads.last();
+    EXPECT_EQ(next.startPosition, 86.0) << "where it stopped, not where the engine played from the start";
 }
 
 // A stream that stops again each time it is reopened is given up after

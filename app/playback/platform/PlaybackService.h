@@ -106,6 +106,7 @@ public:
     // The start position could not be reached: the player only ever played
     // on from the start (a server that fails past a point).
     bool hasFailedToLoad() const override { return m_startUnreachable; }
+    bool cannotReachStart() const override { return m_startUnreachable; }
     Q_INVOKABLE void stop() override;
     Q_INVOKABLE void seek(double position) override;
     Q_INVOKABLE void setVolume(float volume) override;
