@@ -195,6 +195,13 @@ struct CoordinatorStallTest : ::testing::Test
             clock.advance(1s);
         }
     }
+    // The server closes the stream libvlc plays and libvlc says so.
+    void vlcStreamCut()
+    {
+        vlc.playing = false;
+        vlc.failed = true;
+        clock.advance(500ms);
+    }
     bool isPlaying() const
     {
         return coordinator.state().kind() == PlaybackCoordinator::CoordinatorState::Kind::playing;
@@ -305,9 +312,7 @@ TEST_F(CoordinatorStallTest, AStreamTheEngineSaysFailedIsReopenedAndLeftAtOnce)
 {
     coordinator.play(request(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/u/p/7.mp4")));
     playsOnVlcFor(80, 180, 6);
-    vlc.playing = false;
-    vlc.failed = true;
-    clock.advance(500ms);
+    vlcStreamCut();
     ASSERT_EQ(vlc.loads.size(), 2) << "reopened without the stall wait";
     EXPECT_EQ(vlc.loads.last().startPosition, 86.0);
     EXPECT_TRUE(toast.isShown());
@@ -340,11 +345,8 @@ TEST_F(CoordinatorStallTest, AFilmTheEngineCannotSeekInGoesOnElsewhereWhereItSto
 {
     coordinator.play(request(ContentKind::movie, QStringLiteral("http://127.0.0.1/movie/u/p/7.mp4")));
     playsOnVlcFor(80, 180, 6);
-    vlc.playing = false;
-    vlc.failed = true;
-    clock.advance(500ms);
-    vlc.failed = true; // libvlc cannot bring it back: the platform player is next
-    clock.advance(400ms);
+    vlcStreamCut();
+    vlcStreamCut(); // libvlc cannot bring it back: the platform player is next
     ASSERT_EQ(coordinator.activeKind(), PlayerKind::avplayer);
     ASSERT_EQ(avplayer.loads.size(), 1);
     EXPECT_EQ(avplayer.loads.last().startPosition, 86.0);
