@@ -16,17 +16,26 @@ double slowdown(std::optional<double> load, int cores)
     return std::clamp(*load / cores, 1.0, kMostSlowdown);
 }
 
+std::optional<double> loadFrom(const QByteArray &line)
+{
+    // "0.52 0.58 0.59 2/1234 5678": the one-minute average, then the
+    // threads runnable now (the reader among them) of all there are.
+    const QList<QByteArray> fields = line.trimmed().split(' ');
+    bool averageRead = false;
+    const double average = fields.value(0).toDouble(&averageRead);
+    bool runningRead = false;
+    const int running = fields.value(3).split('/').value(0).toInt(&runningRead);
+    if (!averageRead && !runningRead)
+        return std::nullopt;
+    return std::max(averageRead ? average : 0.0, runningRead ? double(std::max(running - 1, 0)) : 0.0);
+}
+
 double slowdown()
 {
-    // "0.52 0.58 0.59 2/1234 5678": the first is the one-minute average.
     QFile file(QStringLiteral("/proc/loadavg"));
     std::optional<double> load;
-    if (file.open(QIODevice::ReadOnly)) {
-        bool ok = false;
-        const double value = file.readLine().split(' ').value(0).toDouble(&ok);
-        if (ok)
-            load = value;
-    }
+    if (file.open(QIODevice::ReadOnly))
+        load = loadFrom(file.readLine());
     return slowdown(load, QThread::idealThreadCount());
 }
 

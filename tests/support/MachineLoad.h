@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <optional>
 
 // How much slower than on a quiet machine a program runs on this one now,
@@ -17,6 +19,12 @@ constexpr double kMostSlowdown = 8;
 // load / cores, never below 1 (a quiet machine) nor above kMostSlowdown.
 // An unknown load or core count counts as quiet.
 double slowdown(std::optional<double> load, int cores);
+
+// The load in a line of /proc/loadavg: the one-minute average, or the
+// threads runnable at this moment (less the reader) when there are more,
+// since the average trails a load that has just come by a minute or so.
+// Nothing when the line has neither.
+std::optional<double> loadFrom(const QByteArray &line);
 
 // The slowdown of this machine now (/proc/loadavg over the cores Qt sees).
 double slowdown();
