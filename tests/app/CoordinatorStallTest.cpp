@@ -469,9 +469,7 @@ TEST_F(CoordinatorStallTest, AFilmCutBeforeItsEngineReachedItsStartReopensAtThat
             playsOnVlcFor(at, 7200, 6);
             at += 6;
             // The server cuts it; libvlc says so and it is reopened there.
-            vlc.playing = false;
-            vlc.failed = true;
-            clock.advance(500ms);
+            vlcStreamCut();
             ASSERT_EQ(vlc.loads.size(), 2);
             ASSERT_EQ(vlc.loads.last().startPosition, at);
             vlc.playsAt(0.2, 7200);
@@ -508,9 +506,7 @@ TEST_F(CoordinatorStallTest, RetryAndTheNextPlayStartOnTheFirstEngineNotTheOneTh
     coordinator.play(episode);
     playsOnVlcFor(40, 90, 4);
     // Cut: every reopen fails at once until libmpv gets it going.
-    vlc.playing = false;
-    vlc.failed = true;
-    clock.advance(500ms);
+    vlcStreamCut();
     ASSERT_EQ(vlc.loads.size(), 2);
     vlc.failed = true;
     clock.advance(200ms);
