@@ -1,8 +1,19 @@
 #include "app/playback/vlc/VLCCommandQueue.h"
 
+#include <QCoreApplication>
+
 VLCCommandQueue &VLCCommandQueue::shared()
 {
     static VLCCommandQueue queue;
+    // Players are released on the queue as their screens close, the last
+    // ones as the application ends. Those releases run while the application
+    // object still stands: libvlc's last threads (its subtitle renderer's
+    // fonts among them) must not overlap its teardown.
+    static const bool drainsWithTheApplication = [] {
+        qAddPostRoutine([] { queue.waitForIdle(); });
+        return true;
+    }();
+    Q_UNUSED(drainsWithTheApplication);
     return queue;
 }
 
