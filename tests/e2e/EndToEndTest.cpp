@@ -210,20 +210,27 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
         ASSERT_TRUE(s_provider->misbehave(QStringLiteral("off")));
 
         // With the server well again the item is reopened where it stopped
-        // and plays on past that point. Played again from its beginning it
-        // could not get there within the deadline (the cut lies 45 s and
-        // more into each file).
+        // and plays on past that point. On a loaded machine a reopen can
+        // stall again and go on to the next engine, so the wait is stretched
+        // by the load; an item played again from its beginning shows on the
+        // seek bar between its start and the cut (the cut lies 45 s and more
+        // into each file; a reopen reads 0 while it opens).
         const double passed = stoppedAt + 0.01;
         QStringList shares;
+        bool fromTheStart = false;
         double after = playedShare(seekBar);
-        for (QDeadlineTimer deadline(40000); after < passed && !deadline.hasExpired(); QThread::msleep(500)) {
+        for (QDeadlineTimer deadline(MachineLoad::allowFor(40000)); after < passed && !deadline.hasExpired();
+             QThread::msleep(500)) {
             after = playedShare(seekBar);
+            fromTheStart = fromTheStart || (after > 0.02 && after < stoppedAt - 0.02);
             if (shares.isEmpty() || shares.last() != QString::number(after, 'f', 3))
                 shares.append(QString::number(after, 'f', 3));
         }
         EXPECT_GE(after, passed) << "the item did not play on from " << stoppedAt
                                  << "; the seek bar read: " << shares.join(u' ').toStdString() << "\n"
                                  << why();
+        EXPECT_FALSE(fromTheStart) << "the item played again from its beginning; the seek bar read: "
+                                   << shares.join(u' ').toStdString();
     };
     ASSERT_TRUE(open(QStringLiteral("movies"), QStringLiteral("posterTile_0")));
     ASSERT_TRUE(app.click(QStringLiteral("posterTile_0"))) << why();
