@@ -373,3 +373,13 @@ function(zumli_portable_unity)
     set_target_properties(${_target} PROPERTIES UNITY_BUILD OFF)
   endforeach()
 endfunction()
+
+# zumli_test_probe(<test> <probe> <definition>)
+#   A test program that starts a probe program of the folder: the probe is
+#   built with it and its path reaches the tests as the macro <definition>.
+function(zumli_test_probe test probe definition)
+  if(TARGET ${test})
+    add_dependencies(${test} ${probe})
+    target_compile_definitions(${test} PRIVATE ${definition}="$<TARGET_FILE:${probe}>")
+  endif()
+endfunction()
