@@ -213,8 +213,10 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
         // and plays on past that point. On a loaded machine a reopen can
         // stall again and go on to the next engine, so the wait is stretched
         // by the load; an item played again from its beginning shows on the
-        // seek bar between its start and the cut (the cut lies 45 s and more
-        // into each file; a reopen reads 0 while it opens).
+        // seek bar in the first half of what it had played (the cut lies 45 s
+        // and more into each file; a reopen reads 0 while it opens, and one
+        // that lands on the key frame before the cut, up to 2 s early, stays
+        // far above that half).
         const double passed = stoppedAt + 0.01;
         QStringList shares;
         bool fromTheStart = false;
@@ -222,7 +224,7 @@ TEST_F(EndToEndPlayback, ACutLiveChannelSaysItReconnectsWithinTenSeconds)
         for (QDeadlineTimer deadline(MachineLoad::allowFor(40000)); after < passed && !deadline.hasExpired();
              QThread::msleep(500)) {
             after = playedShare(seekBar);
-            fromTheStart = fromTheStart || (after > 0.02 && after < stoppedAt - 0.02);
+            fromTheStart = fromTheStart || (after > 0.02 && after < stoppedAt / 2);
             if (shares.isEmpty() || shares.last() != QString::number(after, 'f', 3))
                 shares.append(QString::number(after, 'f', 3));
         }
